@@ -1,5 +1,6 @@
 #include "Runtime/Camera/CameraDepthTextures.h"
 
+#include "Runtime/Camera/BuiltinPassShaders.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
@@ -16,12 +17,15 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 namespace
 {
 constexpr int kCameraEventBeforeDepthTexture = 0;
 constexpr int kCameraEventAfterDepthTexture = 1;
+constexpr int kCameraEventBeforeDepthNormalsTexture = 2;
+constexpr int kCameraEventAfterDepthNormalsTexture = 3;
 
 bool HasShadowedDirectionalLight(const CullResults& results)
 {
@@ -53,10 +57,18 @@ void RunCameraEvent(Camera& camera, int event, ShaderPassContext& context)
     events.ExecuteEvent(event, context, noNodes);
 }
 
+void ReleaseTexture(RenderTexture*& texture)
+{
+    if (texture != nullptr)
+        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+            pool->ReleaseTemporary(texture);
+    texture = nullptr;
+}
+
 void RenderDepthTexture(Camera& camera, CullResults& results, SharedRendererScene& scene, ShaderPassContext& context,
                         CameraDepthTextures& textures)
 {
-    textures.Release();
+    ReleaseTexture(textures.depth);
     RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, 2, kRTFormatDepth, 0, 1, 0, 1);
     if (texture == nullptr)
         return;
@@ -78,14 +90,43 @@ void RenderDepthTexture(Camera& camera, CullResults& results, SharedRendererScen
     context.properties.SetTexture(s_LastDepth, texture);
     RunCameraEvent(camera, kCameraEventAfterDepthTexture, context);
 }
+
+void RenderDepthNormalsTexture(Camera& camera, SharedRendererScene& scene, ShaderPassContext& context,
+                               CameraDepthTextures& textures)
+{
+    Shader* shader = GetBuiltinPassShader(kBuiltinDepthNormals);
+    if (shader == nullptr)
+        return;
+    ReleaseTexture(textures.depthNormals);
+    const PlayerSettings* player = GetPlayerSettingsPtr();
+    const int depthBits = player != nullptr && player->uiUse16BitDepthBuffer ? 1 : 2;
+    RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, depthBits, kRTFormatARGB32, 0, 1, 0, 1);
+    if (texture == nullptr)
+        return;
+    textures.depthNormals = texture;
+    texture->SetName("Camera DepthNormalsTexture");
+    texture->SetFilterMode(0);
+    texture->ApplySettings();
+    GfxDevice& device = GetGfxDevice();
+    RenderTexture::SetActive(texture, 0, -1, 0, 0);
+    const ColorRGBAf flat(0.5f, 0.5f, 1.0f, 1.0f);
+    device.Clear(7, &flat, 1.0f, 0);
+    CameraSetupRender(camera, context, GetCameraRenderMatrices(camera), 0);
+    RunCameraEvent(camera, kCameraEventBeforeDepthNormalsTexture, context);
+    RenderReplacementPassForScene(scene, *shader, "RenderType", context);
+    device.SetOddNegativeScale(false);
+    static const FastPropertyName s_DepthNormals("_CameraDepthNormalsTexture");
+    static const FastPropertyName s_LastDepthNormals("_LastCameraDepthNormalsTexture");
+    context.properties.SetTexture(s_DepthNormals, texture);
+    context.properties.SetTexture(s_LastDepthNormals, texture);
+    RunCameraEvent(camera, kCameraEventAfterDepthNormalsTexture, context);
+}
 } // namespace
 
 void CameraDepthTextures::Release()
 {
-    if (depth != nullptr)
-        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
-            pool->ReleaseTemporary(depth);
-    depth = nullptr;
+    ReleaseTexture(depth);
+    ReleaseTexture(depthNormals);
 }
 
 void RenderCameraDepthTextures(Camera& camera, CullResults& results, SharedRendererScene& scene,
@@ -110,12 +151,16 @@ void RenderCameraDepthTextures(Camera& camera, CullResults& results, SharedRende
             wanted &= ~Camera::kDepthTextureDepth;
         wanted &= ~Camera::kDepthTextureDepthNormals;
     }
-    // The depth-and-normals texture and motion vectors are drawn by their own passes; only the depth is made here.
-    if ((wanted & Camera::kDepthTextureDepth) == 0 || !caps.supportsRenderTextureFormat[kRTFormatDepth] ||
-        !camera.IsValidToRender())
+    // Motion vectors are drawn by their own pass.
+    wanted &= Camera::kDepthTextureDepth | Camera::kDepthTextureDepthNormals;
+    if (wanted == 0 || !caps.supportsRenderTextureFormat[kRTFormatDepth] || !camera.IsValidToRender())
         return;
-    if (soft)
+    if (soft && (wanted & Camera::kDepthTextureDepth) != 0)
         context.keywords.Enable(kShaderKeywordSoftParticlesOn);
-    RenderDepthTexture(camera, results, scene, context, textures);
-    RenderTexture::SetActive(camera.GetCurrentTargetTexture(), 0, -1, 0, 0);
+    if ((wanted & Camera::kDepthTextureDepth) != 0)
+        RenderDepthTexture(camera, results, scene, context, textures);
+    if ((wanted & Camera::kDepthTextureDepthNormals) != 0)
+        RenderDepthNormalsTexture(camera, scene, context, textures);
+    if (textures.depth != nullptr || textures.depthNormals != nullptr)
+        RenderTexture::SetActive(camera.GetCurrentTargetTexture(), 0, -1, 0, 0);
 }

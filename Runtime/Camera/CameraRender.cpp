@@ -388,7 +388,7 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
         results.SyncFences();
         return;
     }
-    if (data.depthTextures.depth != nullptr)
+    if (data.depthTextures.depth != nullptr || data.depthTextures.depthNormals != nullptr)
         CameraSetupRender(camera, passContext, used, flags);
     // Scripts run by the loop, the post-render messages and the filters may destroy the camera, and its loop and
     // shadow maps with it: then only the cull's jobs are left to join.

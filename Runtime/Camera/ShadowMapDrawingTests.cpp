@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/CameraCulling.h"
@@ -647,6 +648,83 @@ TEST_F(ShadowMapPixelTest, MotionVectorsWithoutDepthAddTheDepthBitWithAWarning)
                   log.CountOf("Motion vectors require depth texture. Adding this flag to depthTexureMode"))
             << asked;
     }
+}
+
+// The depth-and-normals texture through the replacement pass: a wall facing the camera gives the view normal
+// (0, 0, 1) and its depth over the far plane; a shadows-only wall is drawn too (the replacement pass takes every
+// node). With the graphics settings' depth-normals pass off nothing is rendered and the global keeps its texture.
+TEST_P(ShadowMapLevelPixelTest, TheDepthNormalsTextureHoldsTheViewNormalAndDepthOfAWall)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures";
+    std::string error;
+    Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
+    ASSERT_NE(nullptr, depthNormals) << error;
+    m_Objects.insert(m_Objects.begin(), depthNormals);
+    GraphicsSettings graphics(kMemTest);
+    struct GraphicsScope
+    {
+        Object* saved;
+        ~GraphicsScope() { SetManagerByIndex(ManagerContext::kGraphicsSettings, saved); }
+    } graphicsScope{GetManagerByIndex(ManagerContext::kGraphicsSettings)};
+    SetManagerByIndex(ManagerContext::kGraphicsSettings, &graphics);
+    m_Quality.GetCurrent().shadows = 0;
+    AddBox(Vector3f(-2.0f, 0, 2.05f), Vector3f(2.0f, 4.0f, 0.05f), 0);
+    AddBox(Vector3f(2.0f, 0, 4.05f), Vector3f(2.0f, 4.0f, 0.05f), 3); // shadows only
+    Camera& camera = MakeCamera("normals");
+    camera.SetFov(90.0f);
+    camera.SetNear(0.5f);
+    camera.SetFar(10.0f);
+    camera.SetDepthTextureMode(Camera::kDepthTextureDepthNormals);
+    GetRenderManager().SetCurrentCamera(&camera);
+    const FastPropertyName global("_CameraDepthNormalsTexture");
+    for (const int mode : {1, 0})
+    {
+        SCOPED_TRACE(mode);
+        graphics.GetBuiltinShaderSettings(kBuiltinDepthNormals) = {
+            mode, PPtr<ShaderReference>(depthNormals->GetInstanceID())};
+        const int before = gShaderPassContext->properties.FindTexture(global);
+        const int32_t boundBefore =
+            before >= 0 ? gShaderPassContext->properties.GetTextureValueAt(before).textureID : -1;
+        CullResults results;
+        CameraCull(camera, results, 0);
+        CameraDepthTextures textures;
+        RenderCameraDepthTextures(camera, results, GetOrCreateSharedRendererScene(results), *gShaderPassContext,
+                                  textures);
+        EXPECT_EQ(nullptr, textures.depth) << "only depth and normals were asked for";
+        if (mode == 0)
+        {
+            EXPECT_EQ(nullptr, textures.depthNormals);
+            const int after = gShaderPassContext->properties.FindTexture(global);
+            EXPECT_EQ(boundBefore, after >= 0 ? gShaderPassContext->properties.GetTextureValueAt(after).textureID : -1);
+            results.SyncFences();
+            continue;
+        }
+        ASSERT_NE(nullptr, textures.depthNormals);
+        EXPECT_EQ(std::string("Camera DepthNormalsTexture"), textures.depthNormals->GetName());
+        const int width = textures.depthNormals->GetWidth();
+        const int height = textures.depthNormals->GetHeight();
+        RenderTexture::SetActive(textures.depthNormals);
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        ImageReference image(width, height, width * 4, kTexFormatRGBA32, pixels.data());
+        ASSERT_TRUE(static_cast<GfxDeviceGLES&>(GetGfxDevice()).ReadbackImage(image, 0, 0, width, height, 0, 0));
+        RenderTexture::SetActive(nullptr);
+        const auto channel = [](uint32_t p, int c) { return float((p >> (8 * c)) & 0xFFu); };
+        for (const auto& [x, z] : {std::pair{width / 4, 2.0f}, std::pair{width * 3 / 4, 4.0f}})
+        {
+            const uint32_t p = pixels[size_t((height / 2) * width + x)];
+            EXPECT_NEAR(127.5f, channel(p, 0), 1.5f) << x;
+            EXPECT_NEAR(127.5f, channel(p, 1), 1.5f) << x;
+            const float depth = channel(p, 2) / 255.0f + channel(p, 3) / (255.0f * 255.0f);
+            EXPECT_NEAR(z / 10.0f, depth, 2.0f / 255.0f) << x;
+        }
+        results.SyncFences();
+    }
+    GetRenderManager().SetCurrentCamera(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShadowMapLevelPixelTest, ::testing::Values(2, 3),

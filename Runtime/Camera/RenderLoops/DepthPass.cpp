@@ -18,8 +18,11 @@
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
 
 namespace
@@ -50,6 +53,33 @@ uint64_t DepthSortKey(int subShaderIndex, const RenderNode& node, float depth, i
            (static_cast<uint64_t>(bits >> 22) << 32) |
            (static_cast<uint64_t>((static_cast<uint32_t>(materialID) >> 1) & 0xFFu) << 24) |
            (static_cast<uint64_t>(batch.firstSubMesh & 0xFFu) << 16) | (static_cast<uint64_t>(node.meshID) & 0xFFFFu);
+}
+
+struct ReplacementEntry
+{
+    uint64_t drawKey;
+    int32_t nodeIndex;
+    int32_t subShaderIndex;
+    int32_t materialIndex;
+    float lodFade;
+    uint32_t sortingKey;
+};
+
+struct ReplacementPass
+{
+    SharedRendererScene* scene = nullptr;
+    Shader* shader = nullptr;
+    std::vector<ReplacementEntry> entries;
+    Matrix4x4f worldToCamera = Matrix4x4f::identity;
+    bool dynamicBatching = false;
+};
+
+// The submesh a material slot draws: its own, or the last of a static batch's range.
+int DrawnSubMesh(const RenderNode& node, int slot)
+{
+    const StaticBatchInfo& batch = node.settings.staticBatchInfo;
+    const int subMeshCount = batch.subMeshCount;
+    return batch.firstSubMesh + (subMeshCount == 0 || subMeshCount > slot ? slot : subMeshCount - 1);
 }
 
 struct DepthPass
@@ -129,6 +159,60 @@ void DepthPassSlice(GfxDeviceAsyncCommandArg* command, void* userData)
     batcher.Flush();
     context.keywords.Disable(kKeywordInstancingOn);
 }
+void ReplacementPassSlice(GfxDeviceAsyncCommandArg* command, void* userData)
+{
+    auto& scratch = *static_cast<DepthPassScratch*>(command);
+    const ReplacementPass& pass = *static_cast<const ReplacementPass*>(userData);
+    GfxDevice& device = *command->device;
+    ShaderPassContext& context = scratch.passContext;
+    const RenderNodeQueue& queue = pass.scene->nodeQueue;
+    RenderNodeBatcher batcher(&context, queue, pass.dynamicBatching, true);
+    device.SetViewMatrix(pass.worldToCamera);
+    const ShaderLab::IntShader* form = pass.shader->GetIntShader();
+    for (int i = scratch.start; i < scratch.start + scratch.count; ++i)
+    {
+        const ReplacementEntry& entry = pass.entries[static_cast<size_t>(i)];
+        const RenderNode& node = queue.GetNode(entry.nodeIndex);
+        SharedMaterialData* material = node.materials[entry.materialIndex].sharedData;
+        if (material == nullptr || form == nullptr ||
+            static_cast<size_t>(entry.subShaderIndex) >= form->subShaders.size())
+            continue;
+        SetLODFade(device, context, entry.lodFade);
+        SetWorldTransformSign(device, (node.transformType & kOddNegativeScaleTransform) != 0);
+        ShaderLab::SubShader& subShader = *form->subShaders[static_cast<size_t>(entry.subShaderIndex)];
+        for (int p = 0; p < subShader.GetPassCount(); ++p)
+            batcher.DrawSingle(context, *material, pass.shader, *subShader.GetPass(p), p, nullptr,
+                               static_cast<uint32_t>(entry.nodeIndex),
+                               static_cast<uint32_t>(DrawnSubMesh(node, entry.materialIndex)));
+    }
+    context.keywords.Disable(kKeywordInstancingOn);
+}
+
+// The slices as device commands, each with its own copy of the caller's context.
+template <typename Pass>
+void ExecuteSlices(Pass& pass, int entryCount, GfxDeviceAsyncFunc slice, ShaderPassContext& context, bool jobs)
+{
+    const std::vector<int> starts = SplitDepthPassSlices(jobs ? GetJobQueueThreadCount() : 1, entryCount);
+    std::vector<std::unique_ptr<DepthPassScratch>> scratches;
+    std::vector<GfxDeviceAsyncCommandArg*> commands;
+    for (size_t s = 0; s + 1 < starts.size(); ++s)
+    {
+        auto scratch = std::make_unique<DepthPassScratch>();
+        scratch->passContext.CopyFrom(context);
+        scratch->passContext.executingCommandBuffer = false;
+        scratch->start = starts[s];
+        scratch->count = starts[s + 1] - starts[s];
+        commands.push_back(scratch.get());
+        scratches.push_back(std::move(scratch));
+    }
+    GetGfxDevice().ExecuteAsync(static_cast<int>(commands.size()), slice, commands.data(), &pass, nullptr);
+}
+
+Matrix4x4f CurrentWorldToCamera()
+{
+    const Camera* camera = GetRenderManager().GetCurrentCamera();
+    return camera != nullptr ? camera->GetWorldToCameraMatrix() : Matrix4x4f::identity;
+}
 } // namespace
 
 std::vector<int> SplitDepthPassSlices(int workers, int entryCount)
@@ -154,8 +238,7 @@ void RenderDepthPassForScene(SharedRendererScene& scene, const ReplacementShader
         return;
     DepthPass pass;
     pass.scene = &scene;
-    if (const Camera* camera = GetRenderManager().GetCurrentCamera())
-        pass.worldToCamera = camera->GetWorldToCameraMatrix();
+    pass.worldToCamera = CurrentWorldToCamera();
     const QualitySettings* quality = GetQualitySettingsPtr();
     pass.shadowProjection = quality != nullptr ? quality->GetCurrent().shadowProjection : 0;
     const BuildSettings* build = GetBuildSettingsPtr();
@@ -201,19 +284,47 @@ void RenderDepthPassForScene(SharedRendererScene& scene, const ReplacementShader
                       static_cast<int64_t>(pass.entries.size()),
                       [](const DepthEntry& a, const DepthEntry& b) { return a.sortKey < b.sortKey; });
 
-    const int workers = jobs ? GetJobQueueThreadCount() : 1;
-    const std::vector<int> starts = SplitDepthPassSlices(workers, static_cast<int>(pass.entries.size()));
-    std::vector<std::unique_ptr<DepthPassScratch>> scratches;
-    std::vector<GfxDeviceAsyncCommandArg*> commands;
-    for (size_t s = 0; s + 1 < starts.size(); ++s)
+    ExecuteSlices(pass, static_cast<int>(pass.entries.size()), &DepthPassSlice, context, jobs);
+}
+
+void RenderReplacementPassForScene(SharedRendererScene& scene, Shader& replacement, const char* tagName,
+                                   ShaderPassContext& context)
+{
+    const RenderNodeQueue& queue = scene.nodeQueue;
+    const int nodeCount = queue.GetNodeCount();
+    if (nodeCount == 0 || replacement.GetIntShader() == nullptr)
+        return;
+    const int32_t tagID = tagName != nullptr && tagName[0] != '\0' ? GetShaderTagID(tagName) : -1;
+    ReplacementPass pass;
+    pass.scene = &scene;
+    pass.shader = &replacement;
+    pass.worldToCamera = CurrentWorldToCamera();
+    const BuildSettings* build = GetBuildSettingsPtr();
+    const bool jobs = gShaderPassContext != nullptr && gShaderPassContext->jobifiedRendering;
+    pass.dynamicBatching = build != nullptr && build->enableDynamicBatching && !jobs;
+    const Matrix4x4f& m = pass.worldToCamera;
+    for (int i = 0; i < nodeCount; ++i)
     {
-        auto scratch = std::make_unique<DepthPassScratch>();
-        scratch->passContext.CopyFrom(context);
-        scratch->passContext.executingCommandBuffer = false;
-        scratch->start = starts[s];
-        scratch->count = starts[s + 1] - starts[s];
-        commands.push_back(scratch.get());
-        scratches.push_back(std::move(scratch));
+        const RenderNode& node = queue.GetNode(i);
+        const Vector3f& c = node.worldAABB.m_Center;
+        const float depth = c.x * m[2] + c.y * m[6] + c.z * m[10] + m[14];
+        for (int j = 0; j < node.materialCount; ++j)
+        {
+            const SharedMaterialData* material = node.materials[j].sharedData;
+            if (material == nullptr)
+                continue;
+            const int subShaderIndex = FindReplacementSubShader(replacement, tagID, *material);
+            if (subShaderIndex < 0)
+                continue;
+            pass.entries.push_back({DepthSortKey(subShaderIndex, node, depth, material->ownerInstanceID), i,
+                                    subShaderIndex, j, node.lodFade, node.settings.sortingKey});
+        }
     }
-    GetGfxDevice().ExecuteAsync(static_cast<int>(commands.size()), &DepthPassSlice, commands.data(), &pass, nullptr);
+    if (pass.entries.empty())
+        return;
+    SortRenderEntries(pass.entries.data(), pass.entries.data() + pass.entries.size(),
+                      static_cast<int64_t>(pass.entries.size()),
+                      [](const ReplacementEntry& a, const ReplacementEntry& b)
+                      { return a.sortingKey != b.sortingKey ? a.sortingKey < b.sortingKey : a.drawKey < b.drawKey; });
+    ExecuteSlices(pass, static_cast<int>(pass.entries.size()), &ReplacementPassSlice, context, jobs);
 }

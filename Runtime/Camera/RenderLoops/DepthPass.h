@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+class Shader;
 class SharedRendererScene;
 struct ReplacementShaderInfo;
 struct ShaderPassContext;
@@ -16,3 +17,9 @@ std::vector<int> SplitDepthPassSlices(int workers, int entryCount);
 // its sub-shader chosen by the tag draws instead. The caller binds the target and sets up the camera.
 void RenderDepthPassForScene(SharedRendererScene& scene, const ReplacementShaderInfo& replacement,
                              bool noDynamicBatching, ShaderPassContext& context);
+
+// Draws every node of the scene's main queue that has a material, shadows-only nodes included and whatever its
+// queue, with the replacement shader's sub-shader that the tag chooses for the material (every pass in order); an
+// empty tag chooses the active sub-shader. Sorted by sorting key, then like the depth pass.
+void RenderReplacementPassForScene(SharedRendererScene& scene, Shader& replacement, const char* tagName,
+                                   ShaderPassContext& context);
