@@ -485,7 +485,8 @@ TEST_P(ShadowMapLevelPixelTest, TheSunsMapHoldsTheCubesDepthInsideItsSquareAndTh
 
 // The cube over the ground under the sun, through the camera's whole render with a diffuse ground: ground pixels
 // well inside the square the cube shades are albedo × ambient, those well outside albedo × (ambient + colour), as
-// the diffuse shader's header computes them; with the quality level's shadows off every ground pixel is lit.
+// the diffuse shader's header computes them; with the quality level's shadows off every ground pixel is lit, and so
+// it is when the ground is transparent.
 // Mesa advertises no native shadow maps, so the record says it has them; without shadow samplers the map is not a
 // comparison texture and the ground compares depths itself.
 TEST_P(ShadowMapLevelPixelTest, TheGroundUnderTheCubeIsShadedWhereTheCubeHidesTheSun)
@@ -572,6 +573,12 @@ TEST_P(ShadowMapLevelPixelTest, TheGroundUnderTheCubeIsShadedWhereTheCubeHidesTh
         for (const auto& p : outside)
             expectColour(pixelOf(p[0], p[1]), lit, "outside", p[0], p[1]);
     }
+    // A transparent list collects no receivers: the same ground drawn in queue 3000 is lit under the cube too.
+    ground->SetCustomRenderQueue(3000);
+    m_Quality.GetCurrent().shadows = 2;
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    for (const auto& p : inside)
+        expectColour(pixelOf(p[0], p[1]), lit, "transparent inside", p[0], p[1]);
 }
 
 // A camera asking for its depth: the depth texture holds the window depth of a wall at a known distance (within
