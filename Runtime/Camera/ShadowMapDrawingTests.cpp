@@ -583,7 +583,7 @@ TEST_P(ShadowMapLevelPixelTest, TheGroundUnderTheCubeIsShadedWhereTheCubeHidesTh
 
 // A camera asking for its depth: the depth texture holds the window depth of a wall at a known distance (within
 // the 8-bit step of the readback), computed from the camera's projection; a wall of queue 2501 is not drawn, one
-// of queue 2500 is. Soft particles follow the camera's projection.
+// of queue 2500 is, and one whose shader has no caster pass is not. Soft particles follow the camera's projection.
 TEST_P(ShadowMapLevelPixelTest, TheCameraDepthTextureHoldsTheAnalyticDepthOfAWall)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -600,9 +600,18 @@ TEST_P(ShadowMapLevelPixelTest, TheCameraDepthTextureHoldsTheAnalyticDepthOfAWal
     m_Objects.insert(m_Objects.begin(), beyond);
     opaque->SetCustomRenderQueue(2500);
     beyond->SetCustomRenderQueue(2501);
-    // Two walls facing the camera, their front faces at z = 2 (left half of the view) and z = 1.5 (right half).
-    AddBox(Vector3f(-2.0f, 0, 2.05f), Vector3f(2.0f, 4.0f, 0.05f), 0, opaque);
-    AddBox(Vector3f(2.0f, 0, 1.55f), Vector3f(2.0f, 4.0f, 0.05f), 0, beyond);
+    // Walls facing the camera: z = 2 in the lower left of the view, z = 1.5 in the lower right, and over the upper
+    // half one whose shader has no caster pass.
+    AddBox(Vector3f(-2.0f, -2.0f, 2.05f), Vector3f(2.0f, 2.0f, 0.05f), 0, opaque);
+    AddBox(Vector3f(2.0f, -2.0f, 1.55f), Vector3f(2.0f, 2.0f, 0.05f), 0, beyond);
+    std::string error;
+    Shader* noCaster = LoadAuthoredShader("Internal-DepthNormals", error);
+    ASSERT_NE(nullptr, noCaster) << error;
+    m_Objects.insert(m_Objects.begin(), noCaster);
+    ASSERT_EQ(nullptr, noCaster->GetShadowCasterPass(noCaster->GetActiveSubShaderIndex()).first);
+    Material* uncast = Material::CreateMaterial(noCaster, 0);
+    m_Objects.insert(m_Objects.begin(), uncast);
+    AddBox(Vector3f(0, 2.0f, 2.05f), Vector3f(4.0f, 2.0f, 0.05f), 0, uncast);
     Camera& camera = MakeCamera("depth");
     camera.SetFov(90.0f);
     camera.SetNear(0.5f);
@@ -634,9 +643,11 @@ TEST_P(ShadowMapLevelPixelTest, TheCameraDepthTextureHoldsTheAnalyticDepthOfAWal
         const int width = textures.depth->GetWidth();
         const std::vector<uint8_t> depths = ReadDepths(*textures.depth);
         ASSERT_EQ(size_t(width) * size_t(textures.depth->GetHeight()), depths.size());
-        const int row = textures.depth->GetHeight() / 2;
+        const int row = textures.depth->GetHeight() / 4;
+        const int top = textures.depth->GetHeight() * 3 / 4;
         EXPECT_NEAR(windowDepth(2.0f) * 255.0f, float(depths[size_t(row * width + width / 4)]), 1.5f) << "queue 2500";
         EXPECT_NEAR(255.0f, float(depths[size_t(row * width + width * 3 / 4)]), 1.0f) << "queue 2501 is not drawn";
+        EXPECT_NEAR(255.0f, float(depths[size_t(top * width + width / 2)]), 1.0f) << "no caster pass, no depth";
         results.SyncFences();
     }
     GetRenderManager().SetCurrentCamera(nullptr);

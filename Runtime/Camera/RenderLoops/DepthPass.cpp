@@ -229,6 +229,8 @@ std::vector<int> SplitDepthPassSlices(int workers, int entryCount)
 void RenderDepthPassForScene(SharedRendererScene& scene, const ReplacementShaderInfo& replacement,
                              bool noDynamicBatching, ShaderPassContext& context)
 {
+    // The cull's jobs may still be filling the queue.
+    SyncFence(scene.fillFence);
     const RenderNodeQueue& queue = scene.nodeQueue;
     const int nodeCount = queue.GetNodeCount();
     if (nodeCount == 0)
@@ -290,6 +292,7 @@ void RenderDepthPassForScene(SharedRendererScene& scene, const ReplacementShader
 void RenderReplacementPassForScene(SharedRendererScene& scene, Shader& replacement, const char* tagName,
                                    ShaderPassContext& context)
 {
+    SyncFence(scene.fillFence);
     const RenderNodeQueue& queue = scene.nodeQueue;
     const int nodeCount = queue.GetNodeCount();
     if (nodeCount == 0 || replacement.GetIntShader() == nullptr)
