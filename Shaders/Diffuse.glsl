@@ -8,6 +8,10 @@
 // (_WorldSpaceLightPos0.w = 1) L points from the surface to it and attenuation = 1 / (1 + 25 × |p|²)
 // with p = vanto_WorldToLight × world position (the light's space scaled by 1 / range).
 // Position = MVP × vertex; normals go through vanto_WorldToObject's transpose.
+// Received shadows (SHADOWS_DEPTH, forward base): the light term is multiplied by s, 1 where the surface's depth in
+// the light's map, p = vanto_WorldToShadow0 × world position, is not beyond the map's stored depth at p.xy, else 0
+// (hard shadows): albedo × (ambient + light colour × max(0, N·L) × s). A device with shadow samplers compares in
+// the sampler (its depth maps are comparison textures); without them the stored depth is read and compared here.
 // Shadow caster (PASS_SHADOWCASTER): position = MVP × vertex; the depth buffer holds the map. A map without depth
 // textures keeps the window depth z in colour: rgba = fract((1, 255, 255², 255³) × z) − (g, b, a, 0) / 255, so
 // that z = dot(rgba, (1, 1/255, 1/255², 1/255³)).
@@ -37,6 +41,12 @@ void main()
 #endif
 #endif
 #ifdef FRAGMENT
+#ifdef SHADOWS_DEPTH
+#ifdef GL_EXT_shadow_samplers
+#extension GL_EXT_shadow_samplers : require
+#define SHADOWS_COMPARED 1
+#endif
+#endif
 #ifdef PASS_SHADOWCASTER
 void main()
 {
@@ -49,6 +59,14 @@ uniform lowp vec4 _Color;
 uniform mediump vec4 _WorldSpaceLightPos0;
 uniform mediump vec4 _LightColor0;
 uniform mediump vec4 glstate_lightmodel_ambient;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 vanto_WorldToShadow0;
+#ifdef SHADOWS_COMPARED
+uniform highp sampler2DShadow _ShadowMapTexture;
+#else
+uniform highp sampler2D _ShadowMapTexture;
+#endif
+#endif
 #ifdef PASS_ADD
 uniform highp mat4 vanto_WorldToLight;
 #endif
@@ -61,6 +79,15 @@ void main()
     highp vec3 toLight = _WorldSpaceLightPos0.xyz - vWorldPos * _WorldSpaceLightPos0.w;
     mediump float lambert = max(0.0, dot(normalize(vNormal), normalize(toLight)));
     mediump vec3 light = _LightColor0.rgb * lambert;
+#ifdef SHADOWS_DEPTH
+    highp vec4 shadowCoord = vanto_WorldToShadow0 * vec4(vWorldPos, 1.0);
+#ifdef SHADOWS_COMPARED
+    light *= shadow2DEXT(_ShadowMapTexture, shadowCoord.xyz / shadowCoord.w);
+#else
+    highp float stored = texture2D(_ShadowMapTexture, shadowCoord.xy / shadowCoord.w).r;
+    light *= shadowCoord.z / shadowCoord.w <= stored ? 1.0 : 0.0;
+#endif
+#endif
 #ifdef PASS_ADD
     if (_WorldSpaceLightPos0.w != 0.0)
     {
@@ -103,12 +130,25 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
+#ifdef SHADOWS_DEPTH
+#ifdef GL_EXT_shadow_samplers
+#define SHADOWS_COMPARED 1
+#endif
+#endif
 precision mediump float;
 uniform lowp sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform mediump vec4 _WorldSpaceLightPos0;
 uniform mediump vec4 _LightColor0;
 uniform mediump vec4 glstate_lightmodel_ambient;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 vanto_WorldToShadow0;
+#ifdef SHADOWS_COMPARED
+uniform highp sampler2DShadow _ShadowMapTexture;
+#else
+uniform highp sampler2D _ShadowMapTexture;
+#endif
+#endif
 #ifdef PASS_ADD
 uniform highp mat4 vanto_WorldToLight;
 #endif
@@ -122,6 +162,15 @@ void main()
     highp vec3 toLight = _WorldSpaceLightPos0.xyz - vWorldPos * _WorldSpaceLightPos0.w;
     mediump float lambert = max(0.0, dot(normalize(vNormal), normalize(toLight)));
     mediump vec3 light = _LightColor0.rgb * lambert;
+#ifdef SHADOWS_DEPTH
+    highp vec4 shadowCoord = vanto_WorldToShadow0 * vec4(vWorldPos, 1.0);
+#ifdef SHADOWS_COMPARED
+    light *= texture(_ShadowMapTexture, shadowCoord.xyz / shadowCoord.w);
+#else
+    highp float stored = texture(_ShadowMapTexture, shadowCoord.xy / shadowCoord.w).r;
+    light *= shadowCoord.z / shadowCoord.w <= stored ? 1.0 : 0.0;
+#endif
+#endif
 #ifdef PASS_ADD
     if (_WorldSpaceLightPos0.w != 0.0)
     {

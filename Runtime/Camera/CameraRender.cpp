@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraDepthTextures.h"
 #include "Runtime/Camera/ForwardLightLists.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
@@ -44,6 +45,7 @@ struct CameraRenderData
 {
     RenderLoop* loop = nullptr;
     ShadowMapCache shadowMaps;
+    CameraDepthTextures depthTextures;
 };
 
 namespace
@@ -386,6 +388,14 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
     CameraSetupRender(camera, passContext, used, flags | kCameraRenderPrepareImageFilters);
 
     CameraRenderData& data = CameraRenderDataOf(camera);
+    RenderCameraDepthTextures(camera, results, scene, passContext, data.depthTextures);
+    if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
+    {
+        results.SyncFences();
+        return;
+    }
+    if (data.depthTextures.depth != nullptr || data.depthTextures.depthNormals != nullptr)
+        CameraSetupRender(camera, passContext, used, flags);
     // Scripts run by the loop, the post-render messages and the filters may destroy the camera, and its loop and
     // shadow maps with it: then only the cull's jobs are left to join.
     const auto cameraDestroyed = [&]()
@@ -435,6 +445,7 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
     // The buffers' temporaries and material references live until the camera has finished.
     camera.GetCommandBuffers().ReleaseFrameResources();
     data.shadowMaps.ReleaseAll();
+    data.depthTextures.Release();
 }
 
 namespace
@@ -540,6 +551,7 @@ void InstallCameraRender()
         CameraRenderData& data = CameraRenderDataOf(camera);
         CameraRenderLoop::Cleanup(*data.loop);
         data.shadowMaps.ReleaseAll();
+        data.depthTextures.Release();
     };
     SetCameraRenderEntry(entry);
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/ShadowCasterCullingPlanes.h"
 #include "Runtime/Camera/ShadowMapJobHeader.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Math/Frustum.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
 
@@ -37,91 +38,6 @@ void GrowBox(Vector3f& min, Vector3f& max, const AABB& box)
 {
     min = Min(min, box.GetMin());
     max = Max(max, box.GetMax());
-}
-
-// The eight corners of a clip-to-world matrix: near (z = −1) x/y corners 0-3, far 4-7.
-void FrustumCorners(const Matrix4x4f& clipToWorld, Vector3f corners[8])
-{
-    int i = 0;
-    for (float z : {-1.0f, 1.0f})
-        for (float y : {-1.0f, 1.0f})
-            for (float x : {-1.0f, 1.0f})
-            {
-                const Vector4f p = clipToWorld.MultiplyVector4(Vector4f(x, y, z, 1.0f));
-                corners[i++] = std::fabs(p.w) > 1e-7f ? Vector3f(p.x / p.w, p.y / p.w, p.z / p.w) : Vector3f::zero;
-            }
-}
-
-void SubFrustum(const Vector3f corners[8], float from, float to, Vector3f out[8])
-{
-    for (int i = 0; i < 4; ++i)
-    {
-        const Vector3f edge = corners[i + 4] - corners[i];
-        out[i] = corners[i] + edge * from;
-        out[i + 4] = corners[i] + edge * to;
-    }
-}
-
-// The parts of the sub-frustum's six faces inside the box.
-std::vector<Vector3f> ClipFrustumToBox(const Vector3f corners[8], const AABB& box)
-{
-    static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 2, 6, 4},
-                                         {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}};
-    const Vector3f min = box.GetMin();
-    const Vector3f max = box.GetMax();
-    const Plane planes[6] = {Plane(Vector3f(1, 0, 0), -min.x), Plane(Vector3f(-1, 0, 0), max.x),
-                             Plane(Vector3f(0, 1, 0), -min.y), Plane(Vector3f(0, -1, 0), max.y),
-                             Plane(Vector3f(0, 0, 1), -min.z), Plane(Vector3f(0, 0, -1), max.z)};
-    std::vector<Vector3f> points;
-    std::vector<Vector3f> polygon;
-    std::vector<Vector3f> clipped;
-    for (const auto& face : kFaces)
-    {
-        polygon.assign({corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]});
-        for (const Plane& plane : planes)
-        {
-            clipped.clear();
-            for (size_t i = 0; i < polygon.size(); ++i)
-            {
-                const Vector3f& a = polygon[i];
-                const Vector3f& b = polygon[(i + 1) % polygon.size()];
-                const float da = plane.GetDistanceToPoint(a);
-                const float db = plane.GetDistanceToPoint(b);
-                if (da >= 0.0f)
-                    clipped.push_back(a);
-                if ((da >= 0.0f) != (db >= 0.0f))
-                    clipped.push_back(a + (b - a) * (da / (da - db)));
-            }
-            polygon.swap(clipped);
-            if (polygon.empty())
-                break;
-        }
-        points.insert(points.end(), polygon.begin(), polygon.end());
-    }
-    // A box wholly inside the sub-frustum meets none of its faces: then the box's own corners bound the region.
-    if (points.empty())
-    {
-        bool inside = true;
-        const Vector3f centre = box.m_Center;
-        for (const auto& face : kFaces)
-        {
-            const Vector3f a = corners[face[0]];
-            Vector3f normal = Cross(corners[face[1]] - a, corners[face[3]] - a);
-            Vector3f mid = Vector3f::zero;
-            for (const Vector3f& c : std::vector<Vector3f>(corners, corners + 8))
-                mid = mid + c * 0.125f;
-            if (Dot(normal, mid - a) < 0.0f)
-                normal = -normal;
-            if (Dot(normal, centre - a) < 0.0f)
-                inside = false;
-        }
-        if (inside)
-            for (float x : {min.x, max.x})
-                for (float y : {min.y, max.y})
-                    for (float z : {min.z, max.z})
-                        points.emplace_back(x, y, z);
-    }
-    return points;
 }
 
 void BoundingSphere(const Vector3f corners[8], Vector3f& centre, float& radius)
@@ -228,18 +144,18 @@ void FitCascade(ShadowMapJobHeader& header, int k)
         return;
     }
     Vector3f corners[8];
-    FrustumCorners(cornerMatrix, corners);
+    GetFrustumCorners(cornerMatrix, corners);
     const float from = fraction * header.splitPercentages[k];
     const float to = fraction * header.splitPercentages[k + 1];
     cascade.nearDistance = nearPlane + (farPlane - nearPlane) * from;
     cascade.farDistance = nearPlane + (farPlane - nearPlane) * to;
     Vector3f sub[8];
-    SubFrustum(corners, from, to, sub);
+    SliceFrustumCorners(corners, sub, from, to);
 
-    std::vector<Vector3f> points;
+    dynamic_array<Vector3f> points(kMemTempJobAlloc);
     if (!stable)
     {
-        points = ClipFrustumToBox(sub, *header.visibleBounds);
+        ClipFrustumToBox(sub, MinMaxAABB(header.visibleBounds->GetMin(), header.visibleBounds->GetMax()), points);
         if (points.empty())
         {
             SetDefaultCamera(cascade);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/Core/Math/Frustum.h"
 
 namespace
 {
@@ -29,8 +29,7 @@ Vector3f NormalizedOrZero(const Vector3f& v)
 
 Vector3f EdgePoint(const ShadowCasterPlaneInput& input, const float clip[3])
 {
-    const Vector4f p = input.clipToWorld.MultiplyVector4(Vector4f(clip[0], clip[1], clip[2], 1.0f));
-    Vector3f world = std::fabs(p.w) > 1e-7f ? Vector3f(p.x / p.w, p.y / p.w, p.z / p.w) : Vector3f::zero;
+    Vector3f world = ProjectPoint(input.clipToWorld, Vector3f(clip[0], clip[1], clip[2]));
     if (!input.orthographic)
     {
         const float k = clip[2] < 0.0f ? input.nearFactor : input.farFactor;

@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Math/Frustum.h"
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/QualitySettings.h"
 
 namespace
 {
-Vector3f ClipCorner(const Matrix4x4f& clipToWorld, float x, float y, float z)
-{
-    const Vector4f p = clipToWorld.MultiplyVector4(Vector4f(x, y, z, 1.0f));
-    if (std::fabs(p.w) <= 1e-7f)
-        return Vector3f::zero;
-    return Vector3f(p.x / p.w, p.y / p.w, p.z / p.w);
-}
-
 // A regular frustum has its far corners where the near ones, pushed out from the camera position by
 // far ÷ near, land.
 bool IsRegularFrustum(const Matrix4x4f& clipToWorld, const Vector3f& position, float projectionNear,
@@ -27,8 +20,8 @@ bool IsRegularFrustum(const Matrix4x4f& clipToWorld, const Vector3f& position, f
     {
         for (float y : {-1.0f, 1.0f})
         {
-            const Vector3f n = ClipCorner(clipToWorld, x, y, -1.0f);
-            const Vector3f f = ClipCorner(clipToWorld, x, y, 1.0f);
+            const Vector3f n = ProjectPoint(clipToWorld, Vector3f(x, y, -1.0f));
+            const Vector3f f = ProjectPoint(clipToWorld, Vector3f(x, y, 1.0f));
             const Vector3f predicted = position + (n - position) * scale;
             if (SqrMagnitude(predicted - f) > 0.01f * SqrMagnitude(f - n))
                 return false;

@@ -13,7 +13,9 @@ struct CachedShadowMap
 {
     RenderTexture* shadowMap = nullptr; // a temporary of the render-texture pool
     Matrix4x4f matrices[4];
-    Vector4f values[4];
+    Vector4f values[4]; // split spheres
+    float splitDistances[5] = {};
+    int32_t cascadeCount = 1;
 };
 
 // A camera's shadow maps of its current render, by the light's owner instance ID. The render loops look a

@@ -3,18 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraDepthTextures.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightTestSupport.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMapJobHeader.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/ShadowMapSetup.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -42,6 +48,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Testing/GLES/GLESTestDevice.h"
+#include "Testing/LogCapture.h"
 
 namespace
 {
@@ -108,7 +115,7 @@ protected:
         m_OwnsContext = gShaderPassContext == nullptr;
         if (m_OwnsContext)
             ShaderPassContext::CreateGlobal();
-        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Unlit"})
+        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit"})
         {
             std::string error;
             Shader* shader = LoadAuthoredShader(file, error);
@@ -117,6 +124,8 @@ protected:
                 return false;
             m_Objects.push_back(shader);
             m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+            if (std::string(file) == "Diffuse")
+                m_Diffuse = shader;
             m_Unlit = shader;
         }
         m_Mapper.GetShaders().RebuildNameIndex();
@@ -155,10 +164,13 @@ protected:
         Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
         m_Objects.insert(m_Objects.begin(), mesh);
         std::vector<Vector3f> positions;
+        std::vector<Vector3f> normals;
         std::vector<uint32_t> indices;
         for (int axis = 0; axis < 3; ++axis)
             for (float side : {-1.0f, 1.0f})
             {
+                Vector3f normal = Vector3f::zero;
+                normal[axis] = side;
                 const int u = (axis + 1) % 3;
                 const int v = (axis + 2) % 3;
                 const uint32_t base = static_cast<uint32_t>(positions.size());
@@ -170,12 +182,14 @@ protected:
                     p[u] = c[0] * half[u];
                     p[v] = c[1] * half[v];
                     positions.emplace_back(p[0], p[1], p[2]);
+                    normals.push_back(normal);
                 }
                 const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
                 for (uint32_t i : order[side > 0 ? 0 : 1])
                     indices.push_back(base + i);
             }
         mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+        mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
         EXPECT_TRUE(
             mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
         // Without its buffers on the device the mesh's node draws nothing.
@@ -289,6 +303,7 @@ protected:
     bool m_Started = false;
     bool m_OwnsContext = false;
     Shader* m_Unlit = nullptr;
+    Shader* m_Diffuse = nullptr;
     Camera* m_View = nullptr;
     std::vector<Object*> m_Objects;
     std::vector<GameObject*> m_GameObjects;
@@ -468,6 +483,268 @@ TEST_P(ShadowMapLevelPixelTest, TheSunsMapHoldsTheCubesDepthInsideItsSquareAndTh
     EXPECT_GT(outside, 0);
 }
 
+// The cube over the ground under the sun, through the camera's whole render with a diffuse ground: ground pixels
+// well inside the square the cube shades are albedo × ambient, those well outside albedo × (ambient + colour), as
+// the diffuse shader's header computes them; with the quality level's shadows off every ground pixel is lit, and so
+// it is when the ground is transparent.
+// Mesa advertises no native shadow maps, so the record says it has them; without shadow samplers the map is not a
+// comparison texture and the ground compares depths itself.
+TEST_P(ShadowMapLevelPixelTest, TheGroundUnderTheCubeIsShadedWhereTheCubeHidesTheSun)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    ASSERT_NE(nullptr, m_Diffuse);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    struct CapsScope
+    {
+        GraphicsCaps& caps;
+        bool native;
+        bool format;
+        ~CapsScope()
+        {
+            caps.hasNativeShadowMap = native;
+            caps.supportsRenderTextureFormat[kRTFormatShadowMap] = format;
+        }
+    } capsScope{caps, caps.hasNativeShadowMap, caps.supportsRenderTextureFormat[kRTFormatShadowMap]};
+    caps.hasNativeShadowMap = caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    BuildSettings ownBuild(kMemTest);
+    struct BuildScope
+    {
+        Object* saved;
+        ~BuildScope() { SetManagerByIndex(ManagerContext::kBuildSettings, saved); }
+    } buildScope{GetManagerByIndex(ManagerContext::kBuildSettings)};
+    SetManagerByIndex(ManagerContext::kBuildSettings, &ownBuild);
+    m_Quality.GetCurrent().shadowDistance = 10.0f;
+    ScopedLightColorSpace gamma(0);
+    RenderSettings settings(kMemTest);
+    settings.Reset();
+    settings.m_AmbientMode = kAmbientFlat;
+    settings.m_AmbientSkyColor = ColorRGBAf(0.2f, 0.25f, 0.3f, 1.0f);
+    settings.PushAmbientVectors();
+    const Vector3f ambient(0.2f, 0.25f, 0.3f);
+    const Vector3f albedo(0.9f, 0.8f, 0.7f);
+    const Vector3f colour(0.5f, 0.45f, 0.35f);
+
+    Material* ground = Material::CreateMaterial(m_Diffuse, 0);
+    m_Objects.insert(m_Objects.begin(), ground);
+    ground->SetColor(FastPropertyName("_Color"), {albedo.x, albedo.y, albedo.z, 1.0f});
+    AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0, ground).SetReceiveShadows(true);
+    AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
+    Light& sun = AddSun();
+    sun.SetColor(ColorRGBAf(colour.x, colour.y, colour.z, 1.0f));
+    Camera& camera = MakeCamera("view");
+    camera.SetFov(60.0f);
+    camera.SetNear(0.5f);
+    camera.SetFar(50.0f);
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor({0, 0, 0, 1});
+    TransformOf(camera).SetPosition(Vector3f(0, 6, -6));
+    TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+
+    const auto pixelOf = [&](float x, float z)
+    {
+        const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(x, 0.05f, z, 1.0f));
+        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+        return device.ReadPixel(px, py);
+    };
+    const auto expectColour = [](uint32_t pixel, const Vector3f& expected, const char* what, float x, float z)
+    {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(std::min(expected[c], 1.0f) * 255.0f, float((pixel >> (8 * c)) & 0xFFu), 2.0f)
+                << what << " at " << x << ", " << z << " channel " << c;
+    };
+    const Vector3f shaded(albedo.x * ambient.x, albedo.y * ambient.y, albedo.z * ambient.z);
+    const Vector3f lit(albedo.x * (ambient.x + colour.x), albedo.y * (ambient.y + colour.y),
+                       albedo.z * (ambient.z + colour.z));
+    // The square x, z in ±0.5 is the cube's shadow; the points keep at least two map texels from its edge, and
+    // outside it away from where the cube hides the ground from the camera.
+    const float inside[][2] = {{0, 0}, {-0.25f, -0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}, {0.25f, 0.25f}};
+    const float outside[][2] = {{1.5f, 0}, {-1.5f, 0}, {1.5f, -1.0f}, {-1.5f, 0.5f}, {0, -1.5f}};
+    for (const bool shadows : {true, false})
+    {
+        SCOPED_TRACE(shadows ? "shadows" : "no shadows");
+        m_Quality.GetCurrent().shadows = shadows ? 2 : 0;
+        CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+        for (const auto& p : inside)
+            expectColour(pixelOf(p[0], p[1]), shadows ? shaded : lit, "inside", p[0], p[1]);
+        for (const auto& p : outside)
+            expectColour(pixelOf(p[0], p[1]), lit, "outside", p[0], p[1]);
+    }
+    // A transparent list collects no receivers: the same ground drawn in queue 3000 is lit under the cube too.
+    ground->SetCustomRenderQueue(3000);
+    m_Quality.GetCurrent().shadows = 2;
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    for (const auto& p : inside)
+        expectColour(pixelOf(p[0], p[1]), lit, "transparent inside", p[0], p[1]);
+}
+
+// A camera asking for its depth: the depth texture holds the window depth of a wall at a known distance (within
+// the 8-bit step of the readback), computed from the camera's projection; a wall of queue 2501 is not drawn, one
+// of queue 2500 is, and one whose shader has no caster pass is not. Soft particles follow the camera's projection.
+TEST_P(ShadowMapLevelPixelTest, TheCameraDepthTextureHoldsTheAnalyticDepthOfAWall)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures";
+    m_Quality.GetCurrent().shadows = 0;
+    m_Quality.GetCurrent().softParticles = true;
+    Material* opaque = Material::CreateMaterial(m_Unlit, 0);
+    Material* beyond = Material::CreateMaterial(m_Unlit, 0);
+    m_Objects.insert(m_Objects.begin(), opaque);
+    m_Objects.insert(m_Objects.begin(), beyond);
+    opaque->SetCustomRenderQueue(2500);
+    beyond->SetCustomRenderQueue(2501);
+    // Walls facing the camera: z = 2 in the lower left of the view, z = 1.5 in the lower right, and over the upper
+    // half one whose shader has no caster pass.
+    AddBox(Vector3f(-2.0f, -2.0f, 2.05f), Vector3f(2.0f, 2.0f, 0.05f), 0, opaque);
+    AddBox(Vector3f(2.0f, -2.0f, 1.55f), Vector3f(2.0f, 2.0f, 0.05f), 0, beyond);
+    std::string error;
+    Shader* noCaster = LoadAuthoredShader("Internal-DepthNormals", error);
+    ASSERT_NE(nullptr, noCaster) << error;
+    m_Objects.insert(m_Objects.begin(), noCaster);
+    ASSERT_EQ(nullptr, noCaster->GetShadowCasterPass(noCaster->GetActiveSubShaderIndex()).first);
+    Material* uncast = Material::CreateMaterial(noCaster, 0);
+    m_Objects.insert(m_Objects.begin(), uncast);
+    AddBox(Vector3f(0, 2.0f, 2.05f), Vector3f(4.0f, 2.0f, 0.05f), 0, uncast);
+    Camera& camera = MakeCamera("depth");
+    camera.SetFov(90.0f);
+    camera.SetNear(0.5f);
+    camera.SetFar(50.0f);
+    camera.SetDepthTextureMode(Camera::kDepthTextureDepth);
+    GetRenderManager().SetCurrentCamera(&camera);
+
+    const auto windowDepth = [&](float z)
+    {
+        const Vector4f clip = camera.GetProjectionMatrix().MultiplyVector4(Vector4f(0, 0, -z, 1));
+        return clip.z / clip.w * 0.5f + 0.5f;
+    };
+    for (const bool orthographic : {false, true})
+    {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        camera.SetOrthographic(orthographic);
+        camera.SetOrthographicSize(4.0f);
+        CullResults results;
+        CameraCull(camera, results, 0);
+        CameraDepthTextures textures;
+        RenderCameraDepthTextures(camera, results, GetOrCreateSharedRendererScene(results), *gShaderPassContext,
+                                  textures);
+        EXPECT_EQ(!orthographic, gShaderPassContext->keywords.IsEnabled(kShaderKeywordSoftParticlesOn));
+        ASSERT_NE(nullptr, textures.depth);
+        EXPECT_EQ(std::string("Camera DepthTexture"), textures.depth->GetName());
+        const int bound = gShaderPassContext->properties.FindTexture(FastPropertyName("_CameraDepthTexture"));
+        ASSERT_GE(bound, 0);
+        EXPECT_EQ(textures.depth->GetTextureID(), gShaderPassContext->properties.GetTextureValueAt(bound).textureID);
+        const int width = textures.depth->GetWidth();
+        const std::vector<uint8_t> depths = ReadDepths(*textures.depth);
+        ASSERT_EQ(size_t(width) * size_t(textures.depth->GetHeight()), depths.size());
+        const int row = textures.depth->GetHeight() / 4;
+        const int top = textures.depth->GetHeight() * 3 / 4;
+        EXPECT_NEAR(windowDepth(2.0f) * 255.0f, float(depths[size_t(row * width + width / 4)]), 1.5f) << "queue 2500";
+        EXPECT_NEAR(255.0f, float(depths[size_t(row * width + width * 3 / 4)]), 1.0f) << "queue 2501 is not drawn";
+        EXPECT_NEAR(255.0f, float(depths[size_t(top * width + width / 2)]), 1.0f) << "no caster pass, no depth";
+        results.SyncFences();
+    }
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
+
+TEST_F(ShadowMapPixelTest, MotionVectorsWithoutDepthAddTheDepthBitWithAWarning)
+{
+    Camera& camera = MakeCamera("modes");
+    for (const auto& [asked, stored, warned] :
+         {std::tuple{4, 5, true}, std::tuple{6, 7, true}, std::tuple{2, 2, false}, std::tuple{5, 5, false}})
+    {
+        LogCapture log;
+        camera.SetDepthTextureMode(asked);
+        EXPECT_EQ(stored, camera.GetDepthTextureMode()) << asked;
+        EXPECT_EQ(warned ? 1u : 0u,
+                  log.CountOf("Motion vectors require depth texture. Adding this flag to depthTexureMode"))
+            << asked;
+    }
+}
+
+// The depth-and-normals texture through the replacement pass: a wall facing the camera gives the view normal
+// (0, 0, 1) and its depth over the far plane; a shadows-only wall is drawn too (the replacement pass takes every
+// node). With the graphics settings' depth-normals pass off nothing is rendered and the global keeps its texture.
+TEST_P(ShadowMapLevelPixelTest, TheDepthNormalsTextureHoldsTheViewNormalAndDepthOfAWall)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures";
+    std::string error;
+    Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
+    ASSERT_NE(nullptr, depthNormals) << error;
+    m_Objects.insert(m_Objects.begin(), depthNormals);
+    GraphicsSettings graphics(kMemTest);
+    struct GraphicsScope
+    {
+        Object* saved;
+        ~GraphicsScope() { SetManagerByIndex(ManagerContext::kGraphicsSettings, saved); }
+    } graphicsScope{GetManagerByIndex(ManagerContext::kGraphicsSettings)};
+    SetManagerByIndex(ManagerContext::kGraphicsSettings, &graphics);
+    m_Quality.GetCurrent().shadows = 0;
+    AddBox(Vector3f(-2.0f, 0, 2.05f), Vector3f(2.0f, 4.0f, 0.05f), 0);
+    AddBox(Vector3f(2.0f, 0, 4.05f), Vector3f(2.0f, 4.0f, 0.05f), 3); // shadows only
+    Camera& camera = MakeCamera("normals");
+    camera.SetFov(90.0f);
+    camera.SetNear(0.5f);
+    camera.SetFar(10.0f);
+    camera.SetDepthTextureMode(Camera::kDepthTextureDepthNormals);
+    GetRenderManager().SetCurrentCamera(&camera);
+    const FastPropertyName global("_CameraDepthNormalsTexture");
+    for (const int mode : {1, 0})
+    {
+        SCOPED_TRACE(mode);
+        graphics.GetBuiltinShaderSettings(kBuiltinDepthNormals) = {
+            mode, PPtr<ShaderReference>(depthNormals->GetInstanceID())};
+        const int before = gShaderPassContext->properties.FindTexture(global);
+        const int32_t boundBefore =
+            before >= 0 ? gShaderPassContext->properties.GetTextureValueAt(before).textureID : -1;
+        CullResults results;
+        CameraCull(camera, results, 0);
+        CameraDepthTextures textures;
+        RenderCameraDepthTextures(camera, results, GetOrCreateSharedRendererScene(results), *gShaderPassContext,
+                                  textures);
+        EXPECT_EQ(nullptr, textures.depth) << "only depth and normals were asked for";
+        if (mode == 0)
+        {
+            EXPECT_EQ(nullptr, textures.depthNormals);
+            const int after = gShaderPassContext->properties.FindTexture(global);
+            EXPECT_EQ(boundBefore, after >= 0 ? gShaderPassContext->properties.GetTextureValueAt(after).textureID : -1);
+            results.SyncFences();
+            continue;
+        }
+        ASSERT_NE(nullptr, textures.depthNormals);
+        EXPECT_EQ(std::string("Camera DepthNormalsTexture"), textures.depthNormals->GetName());
+        const int width = textures.depthNormals->GetWidth();
+        const int height = textures.depthNormals->GetHeight();
+        RenderTexture::SetActive(textures.depthNormals);
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        ImageReference image(width, height, width * 4, kTexFormatRGBA32, pixels.data());
+        ASSERT_TRUE(static_cast<GfxDeviceGLES&>(GetGfxDevice()).ReadbackImage(image, 0, 0, width, height, 0, 0));
+        RenderTexture::SetActive(nullptr);
+        const auto channel = [](uint32_t p, int c) { return float((p >> (8 * c)) & 0xFFu); };
+        for (const auto& [x, z] : {std::pair{width / 4, 2.0f}, std::pair{width * 3 / 4, 4.0f}})
+        {
+            const uint32_t p = pixels[size_t((height / 2) * width + x)];
+            EXPECT_NEAR(127.5f, channel(p, 0), 1.5f) << x;
+            EXPECT_NEAR(127.5f, channel(p, 1), 1.5f) << x;
+            const float depth = channel(p, 2) / 255.0f + channel(p, 3) / (255.0f * 255.0f);
+            EXPECT_NEAR(z / 10.0f, depth, 2.0f / 255.0f) << x;
+        }
+        results.SyncFences();
+    }
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShadowMapLevelPixelTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return "Level" + std::to_string(info.param - 1); });
@@ -574,6 +851,62 @@ TEST_F(ShadowMapPixelTest, TheCascadeCountChangingBetweenFramesResizesTheMapAndD
         EXPECT_GT(EventLog()[1].second, EventLog()[0].second);
     }
 }
+// Casters enough for three device commands: the light's after-casters buffer runs once for the map, not once per
+// command, and a texture it binds as "current target" is the map.
+TEST_F(ShadowMapPixelTest, TheAfterCastersEventRunsOncePerMapWithTheMapAsItsCurrentTarget)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    const bool ownJobs = !HasJobQueue();
+    if (ownJobs)
+        CreateWorkerJobQueue("Shadow Jobs", "Shadow Worker", 4);
+    struct JobsScope
+    {
+        bool own;
+        bool jobified;
+        ~JobsScope()
+        {
+            gShaderPassContext->jobifiedRendering = jobified;
+            if (own)
+                DestroyJobSystem();
+        }
+    } jobs{ownJobs, gShaderPassContext->jobifiedRendering};
+    if (GetJobQueueThreadCount() < 3)
+        GTEST_SKIP() << "three workers needed";
+    gShaderPassContext->jobifiedRendering = true;
+
+    Light& sun = AddCubeScene();
+    Material* shared = Material::CreateMaterial(m_Unlit, 0);
+    m_Objects.insert(m_Objects.begin(), shared);
+    for (int i = 0; i < 299; ++i)
+        AddBox(Vector3f(float(i % 20) * 0.3f - 3.0f, 1.0f, float(i / 20) * 0.3f - 2.0f), Vector3f(0.1f, 0.1f, 0.1f), 1,
+               shared);
+    const FastPropertyName afterMap("_AfterMapTarget");
+    auto* after = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "after");
+    CommandBufferRecorder recorder(*after);
+    recorder.PluginCallback(&LogLightEvent, 1);
+    recorder.SetGlobalTexture(afterMap.index, CommandBufferRecorder::Builtin(2));
+    ASSERT_TRUE(sun.GetLightData().m_CommandBuffers.Add(1, *after));
+    after->Release();
+
+    CullResults results;
+    ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+    ASSERT_NE(nullptr, header);
+    SyncFence(header->setupFence);
+    ASSERT_EQ(300u, header->casters.size());
+    ASSERT_EQ(3, ComputeShadowSliceCount(false, GetJobQueueThreadCount(), 300));
+    RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(1u, EventLog().size()) << "once per map";
+    const int bound = gShaderPassContext->properties.FindTexture(afterMap);
+    ASSERT_GE(bound, 0);
+    EXPECT_EQ(map->GetTextureID(), gShaderPassContext->properties.GetTextureValueAt(bound).textureID);
+    GetRenderTexturePool().ReleaseTemporary(map);
+    ReleaseShadowMapJob(header);
+}
+
 // Small casters of one material, with the build's dynamic batching off and on: each is drawn without batching,
 // and the map holds the same depths either way.
 TEST_F(ShadowMapPixelTest, SmallCastersOfOneMaterialLeaveTheSameMapWithAndWithoutDynamicBatching)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
@@ -36,16 +38,20 @@ struct ShadowSortEntry
     uint32_t partIndex;
 };
 
-// The casters of one device command and the faces it draws (point lights).
-struct ShadowSlice
+// One device command of a map: its casters (their masks are its own to write) and, for point lights, the cube faces
+// it draws.
+struct ShadowMapJobHeaderScratch final : public GfxDeviceAsyncCommandArg
 {
+    RenderTexture* target = nullptr;
+    ShaderPassContext passContext;
     std::vector<ShadowCasterEntry> casters;
+    bool dynamicBatching = false;
     int firstFace = 0;
     int lastFace = 5;
 };
 
 void RenderShadowCasters(uint32_t maskBit, ShadowMapJobHeader& header, ShaderPassContext& context,
-                         std::vector<ShadowCasterEntry>& casters)
+                         std::vector<ShadowCasterEntry>& casters, bool dynamicBatching)
 {
     GfxDevice& device = GetGfxDevice();
     const Matrix4x4f savedView = device.GetViewMatrix();
@@ -76,9 +82,6 @@ void RenderShadowCasters(uint32_t maskBit, ShadowMapJobHeader& header, ShaderPas
 
     device.SetGlobalDepthBias(1.0f, 1.0f);
     SetLODFade(device, context, 0.0f);
-    // Dynamic batching as the build asks, unless the render loops run as jobs.
-    const BuildSettings* build = GetBuildSettingsPtr();
-    const bool dynamicBatching = build != nullptr && build->enableDynamicBatching && !context.jobifiedRendering;
     RenderNodeBatcher batcher(&context, header.nodeQueue, dynamicBatching, true);
     LODFadeSetter lodFade(batcher);
     const Vector4f withNormal = device.GetBuiltinVector(kBuiltinVectorLightShadowBias);
@@ -141,9 +144,13 @@ void ClearTarget(GfxDevice& device)
     device.Clear(7, &white, 1.0f, 0);
 }
 
-void RenderSlice(ShadowMapJobHeader& header, RenderTexture& target, ShadowSlice& slice, ShaderPassContext& context)
+void RenderShadowMapCommand(GfxDeviceAsyncCommandArg* command, void* userData)
 {
-    GfxDevice& device = GetGfxDevice();
+    ShadowMapJobHeaderScratch& slice = *static_cast<ShadowMapJobHeaderScratch*>(command);
+    ShadowMapJobHeader& header = *static_cast<ShadowMapJobHeader*>(userData);
+    RenderTexture& target = *slice.target;
+    ShaderPassContext& context = slice.passContext;
+    GfxDevice& device = *command->device;
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
     const bool backface = device.GetUserBackfaceMode();
@@ -163,7 +170,7 @@ void RenderSlice(ShadowMapJobHeader& header, RenderTexture& target, ShadowSlice&
             ExtractProjectionPlanes(faceClip, planes);
             for (ShadowCasterEntry& caster : slice.casters)
                 caster.cascadeMask = IntersectAABBPlanes(*caster.bounds, planes, 4) ? 1u : 0u;
-            RenderShadowCasters(0, header, context, slice.casters);
+            RenderShadowCasters(0, header, context, slice.casters, slice.dynamicBatching);
         }
     }
     else if (header.lightType == kLightDirectional)
@@ -190,7 +197,7 @@ void RenderSlice(ShadowMapJobHeader& header, RenderTexture& target, ShadowSlice&
                 // edge read "not shadowed".
                 if (header.cascadeCount == 1)
                     device.SetScissorRect({tile.x + 1, tile.y + 1, tile.width - 2, tile.height - 2});
-                RenderShadowCasters(static_cast<uint32_t>(k), header, context, slice.casters);
+                RenderShadowCasters(static_cast<uint32_t>(k), header, context, slice.casters, slice.dynamicBatching);
                 if (header.cascadeCount == 1)
                     device.DisableScissor();
             }
@@ -202,10 +209,9 @@ void RenderSlice(ShadowMapJobHeader& header, RenderTexture& target, ShadowSlice&
         device.SetViewMatrix(header.spotView);
         device.SetBuiltinVector(kBuiltinVectorLightShadowBias,
                                 Vector4f(SpotShadowBias(header, GetGraphicsCaps()), 0, 0, 0));
-        RenderShadowCasters(0, header, context, slice.casters);
+        RenderShadowCasters(0, header, context, slice.casters, slice.dynamicBatching);
     }
     device.SetUserBackfaceMode(backface);
-    header.light->m_CommandBuffers.ExecuteEvent(1, context, header.nodeQueue);
     device.SetWireframe(wireframe);
 }
 } // namespace
@@ -351,22 +357,39 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& header, ShaderPassContext& co
     const int casterCount = static_cast<int>(header.casters.size());
     const int slices = ComputeShadowSliceCount(point, workers, casterCount);
     const std::vector<int> starts = SplitShadowCasters(point, slices, casterCount);
-    // The device runs the commands on this thread, one after another.
+    // Dynamic batching as the build asks, unless the render loops run as jobs.
+    const BuildSettings* build = GetBuildSettingsPtr();
+    const bool dynamicBatching = build != nullptr && build->enableDynamicBatching && !context.jobifiedRendering;
+    std::vector<std::unique_ptr<ShadowMapJobHeaderScratch>> scratches;
+    std::vector<GfxDeviceAsyncCommandArg*> commands;
+    scratches.reserve(static_cast<size_t>(slices));
+    commands.reserve(static_cast<size_t>(slices));
     for (int s = 0; s < slices; ++s)
     {
-        ShadowSlice slice;
-        slice.casters.assign(header.casters.begin() + starts[static_cast<size_t>(s)],
-                             header.casters.begin() + starts[static_cast<size_t>(s) + 1]);
+        auto scratch = std::make_unique<ShadowMapJobHeaderScratch>();
+        scratch->target = target;
+        scratch->dynamicBatching = dynamicBatching;
+        scratch->casters.assign(header.casters.begin() + starts[static_cast<size_t>(s)],
+                                header.casters.begin() + starts[static_cast<size_t>(s) + 1]);
         if (point)
         {
             const int faces = 6 / slices;
-            slice.firstFace = faces * s;
-            slice.lastFace = faces * s + faces - 1;
+            scratch->firstFace = faces * s;
+            scratch->lastFace = faces * s + faces - 1;
         }
-        ShaderPassContext copy;
-        copy.CopyFrom(context);
-        copy.executingCommandBuffer = false;
-        RenderSlice(header, *target, slice, copy);
+        scratch->passContext.CopyFrom(context);
+        scratch->passContext.executingCommandBuffer = false;
+        scratch->passContext.keywords.Disable(kShaderKeywordStereoInstancingOn); // a map is drawn once, for no eye
+        commands.push_back(scratch.get());
+        scratches.push_back(std::move(scratch));
     }
+    device.ExecuteAsync(slices, &RenderShadowMapCommand, commands.data(), &header, &header.setupFence);
+
+    // The light's after-casters buffers run once per map, whatever the number of commands that drew it, with the
+    // map as their current target.
+    context.executingCommandBuffer = true;
+    events.ReplayEventGlobalState(1, context, target);
+    events.ExecuteEvent(1, context, header.nodeQueue);
+    context.executingCommandBuffer = wasExecuting;
     return target;
 }

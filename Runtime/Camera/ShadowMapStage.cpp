@@ -1,5 +1,8 @@
 #include "Runtime/Camera/ShadowMapStage.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/ShadowMapCache.h"
@@ -34,6 +37,8 @@ void RenderShadowMapStage(CullResults& results, ShadowMapCache& cache, ShaderPas
                 entry.matrices[k] = header->worldToShadow[k];
                 entry.values[k] = header->splitSpheres[k];
             }
+            std::copy(std::begin(header->splitDistances), std::end(header->splitDistances), entry.splitDistances);
+            entry.cascadeCount = header->cascadeCount;
             cache.Insert(light.lightData->m_Owner, entry);
         }
         ReleaseShadowMapJob(header);

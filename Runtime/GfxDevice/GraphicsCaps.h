@@ -84,8 +84,9 @@ struct GraphicsCaps
     bool hasShadowSamplers = false;
     bool hasNativeShadowMap = false;
     bool hasNativeShadowMapFiltering = false;
-    bool doublesShadowBias = false;   // point- and spot-light shadow bias is doubled
-    bool disablesSoftShadows = false; // soft shadows are not drawn
+    bool doublesShadowBias = false;          // point- and spot-light shadow bias is doubled
+    bool disablesSoftShadows = false;        // soft shadows are not drawn
+    bool disablesScreenSpaceShadows = false; // cascaded maps are sampled directly, never resolved into a mask
     bool hasMipLevelBias = false;
     bool hasMipMaxLevel = false;
     bool hasMipmappedRenderTextures = false;

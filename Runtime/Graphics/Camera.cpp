@@ -249,7 +249,8 @@ void Camera::SetDepthTextureMode(int32_t mode)
 {
     if ((mode & kDepthTextureMotionVectors) != 0 && (mode & kDepthTextureDepth) == 0)
     {
-        LogString("Motion vectors require depth texture. Adding this flag to depthTexureMode");
+        WarningStringObject("Motion vectors require depth texture. Adding this flag to depthTexureMode",
+                            GetInstanceID());
         mode |= kDepthTextureDepth;
     }
     m_DepthTextureMode = mode;

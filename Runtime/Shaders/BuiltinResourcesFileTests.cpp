@@ -114,6 +114,7 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
                                         "Hidden/BlitCopyDepth",
                                         "Legacy Shaders/Diffuse",
                                         "Standard",
+                                        "Hidden/Internal-DepthNormalsTexture",
                                         "Hidden/Internal-GUITexture",
                                         "Hidden/Internal-GUITextureBlit",
                                         "Hidden/Internal-GUITextureClip",

@@ -21,10 +21,17 @@ constexpr int kNoShaderKeyword = -1;
 // The built-in keywords hold these indices in every run; code sets them by index.
 enum BuiltinShaderKeyword : int
 {
+    kShaderKeywordShadowsDepth = 5,
+    kShaderKeywordShadowsScreen = 6,
+    kShaderKeywordShadowsCube = 7,
+    kShaderKeywordShadowsSoft = 8,
+    kShaderKeywordShadowsSplitSpheres = 9,
     kShaderKeywordShadowsSingleCascade = 10,
     kShaderKeywordFogLinear = 15,
     kShaderKeywordFogExp = 16,
     kShaderKeywordFogExp2 = 17,
+    kShaderKeywordSoftParticlesOn = 20,
+    kShaderKeywordStereoInstancingOn = 27,
 };
 
 class ShaderKeywordMap;

@@ -57,34 +57,6 @@ private:
     RenderLoopContext* m_Context;
 };
 
-// The replacement shader as it is now: a script may have destroyed it since the cull picked it.
-Shader* ResolveReplacementShader(const ReplacementShaderInfo& replacement)
-{
-    if (replacement.shaderID == 0)
-        return nullptr;
-    Object* object = FindObjectInRegistry(replacement.shaderID);
-    return object != nullptr && object->IsDerivedFrom(&TypeOf::Shader) ? static_cast<Shader*>(object) : nullptr;
-}
-
-// The sub-shader of the replacement shader that draws a material: the one whose value of the replacement tag is
-// the material's (an override on the material first, then its shader's); without a tag, the active one. -1 when
-// none matches.
-int FindReplacementSubShader(Shader& replacement, int32_t tagID, const SharedMaterialData& material)
-{
-    if (replacement.GetIntShader() == nullptr)
-        return -1;
-    if (tagID < 0)
-        return replacement.GetActiveSubShaderIndex();
-    int32_t value = -1;
-    if (const MaterialTagPair* pair = material.FindTag(tagID); pair != nullptr && pair->value >= 0)
-        value = pair->value;
-    else if (material.shader != nullptr && material.shader->GetIntShader() != nullptr)
-        value = material.shader->GetIntShader()->GetTag(tagID, false);
-    if (value < 0)
-        return -1;
-    return replacement.FindSubShaderWithTag(tagID, value);
-}
-
 void SetupCameraMatrices(Camera& camera, bool regularProjection)
 {
     // No projection jitter exists yet: the non-jittered projection is the camera's own.
@@ -179,6 +151,7 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
                                  ? *results.renderingParams.cullingParameters
                                  : results.cullingParameters;
     context->shadowCache = &shadowMaps;
+    context->cullResults = &results;
 
     // A camera event may destroy the camera and its loop: the context stays alive until this render returns.
     ContextHold hold(context);
@@ -220,6 +193,30 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     SetupCameraMatrices(camera, true);
 }
 } // namespace
+
+Shader* ResolveReplacementShader(const ReplacementShaderInfo& replacement)
+{
+    if (replacement.shaderID == 0)
+        return nullptr;
+    Object* object = FindObjectInRegistry(replacement.shaderID);
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::Shader) ? static_cast<Shader*>(object) : nullptr;
+}
+
+int FindReplacementSubShader(Shader& replacement, int32_t tagID, const SharedMaterialData& material)
+{
+    if (replacement.GetIntShader() == nullptr)
+        return -1;
+    if (tagID < 0)
+        return replacement.GetActiveSubShaderIndex();
+    int32_t value = -1;
+    if (const MaterialTagPair* pair = material.FindTag(tagID); pair != nullptr && pair->value >= 0)
+        value = pair->value;
+    else if (material.shader != nullptr && material.shader->GetIntShader() != nullptr)
+        value = material.shader->GetIntShader()->GetTag(tagID, false);
+    if (value < 0)
+        return -1;
+    return replacement.FindSubShaderWithTag(tagID, value);
+}
 
 RenderLoopContext::RenderLoopContext(MemLabelIdentifier label)
     : ThreadSharedObject(label), opaqueObjects(label), transparentObjects(label)

@@ -15,6 +15,7 @@ class RenderNodeQueue;
 class RenderTexture;
 class Shader;
 class ShadowMapCache;
+class SharedMaterialData;
 class SharedRendererScene;
 struct RenderLoopContext;
 
@@ -68,6 +69,7 @@ struct RenderLoopContext : public ThreadSharedObject
     CameraRenderingParams renderingParams;
     SceneCullingParameters cullingParams;
     ShadowMapCache* shadowCache = nullptr;
+    CullResults* cullResults = nullptr; // this render's cull, for the lights' shadow jobs
     Matrix4x4f worldToCamera = Matrix4x4f::identity;
     Rectf targetRect;
     Vector3f cameraPosition = Vector3f::zero;
@@ -85,6 +87,13 @@ protected:
     // Releases the scene reference; only the last Release destroys.
     ~RenderLoopContext() override;
 };
+
+// The replacement shader as it is now: a script may have destroyed it since the cull picked it.
+Shader* ResolveReplacementShader(const ReplacementShaderInfo& replacement);
+// The sub-shader of the replacement shader that draws a material: the one whose value of the replacement tag is
+// the material's (an override on the material first, then its shader's); without a tag, the active one. -1 when
+// none matches.
+int FindReplacementSubShader(Shader& replacement, int32_t tagID, const SharedMaterialData& material);
 
 // Splits the queue's visible nodes into the context's opaque and transparent lists (the context's camera values
 // must be prepared). Nodes that only cast shadows are in neither; a material without a sub-shader matching the

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -43,6 +45,7 @@ constexpr int32_t kTransparentQueueHigh = 5000;
 constexpr uint32_t kDrawStateOddNegativeScale = 1u << 15;
 constexpr uint32_t kDrawStateLODFade = 0x10000;
 constexpr uint32_t kDrawStateLODFadeNegative = 0x20000;
+constexpr uint32_t kDrawStateReceivesShadows = 0x40000;
 constexpr uint32_t kNodeDrawInstancing = 2;
 // Built-in vectors of the spherical-harmonics ambient: SHAr, SHAg, SHAb, SHBr, SHBg, SHBb, SHC.
 constexpr int kBuiltinVectorSHAr = 63;
@@ -414,6 +417,10 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
             stateFlags |= kDrawStateLODFade;
         if (node.lodFade < 0.0f)
             stateFlags |= kDrawStateLODFadeNegative;
+        const bool receives =
+            (loop.flags & kForwardLoopShadows) != 0 && (node.settings.flags & BaseRenderer::kReceiveShadowsBit) != 0;
+        if (receives)
+            stateFlags |= kDrawStateReceivesShadows;
         state.key.words[0] = reinterpret_cast<uintptr_t>(material);
         state.key.words[1] = reinterpret_cast<uintptr_t>(shader);
         state.key.words[2] = reinterpret_cast<uintptr_t>(&shaderPass);
@@ -464,6 +471,8 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
                 const ActiveLight& light = *lights.GetPixelLight(j);
                 const float fade = j == lights.pixelCount - 1 ? lights.pixelFade : 1.0f;
                 SetupForwardAddLight(device, light, pass, loop.lightTextures[0], loop.lightTextures[1], fade);
+                if ((loop.flags & kForwardLoopShadows) != 0)
+                    SelectForwardShadow(device, pass, loop.shadows, &light, receives);
                 const bool local = light.type != kLightDirectional;
                 if (local)
                     SetLightScissorRect(device, light, light.stereo, context.targetRect, false);
@@ -491,6 +500,8 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
                 break;
             case ShaderLab::kLightModeForwardBase:
                 SetupForwardBaseLights(device, lights, pass, loop.lightTextures[0], loop.lightTextures[1]);
+                if ((loop.flags & kForwardLoopShadows) != 0)
+                    SelectForwardShadow(device, pass, loop.shadows, lights.mainLight, receives);
                 break;
             default:
                 SetupVertexLitLights(device, 0, nullptr, pass);
@@ -606,6 +617,8 @@ ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext,
     if (const RenderSettings* settings = GetRenderSettingsPtr())
         lightTextures[0] = settings->GetSpotCookie();
     lightTextures[1] = GetBuiltinTextures().GetAttenuationTexture();
+    // Transparent lists receive no shadows.
+    shadowsOn = opaque && !vertexLit && ShadowsEnabled(true);
     if (const LightmapSettings* settings = GetLightmapSettings())
     {
         lightmaps = settings->AcquireSharedData();
@@ -620,6 +633,7 @@ ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext,
 
 ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
 {
+    ReleaseForwardShadows(shadows);
     if (lightmaps != nullptr)
         const_cast<SharedLightmapSettingsData*>(lightmaps)->Release();
 }
@@ -661,6 +675,7 @@ void ForwardShaderRenderLoop::PrepareObjects()
         probeContext.userData = &blendSource;
     }
     dynamic_array<ForwardLightCandidate> candidates(kMemTempAlloc);
+    const float shadowDistance = quality != nullptr ? quality->GetShadowDistance() : 0.0f;
 
     for (uint32_t k = 0; k < objects.size(); ++k)
     {
@@ -731,6 +746,10 @@ void ForwardShaderRenderLoop::PrepareObjects()
                                                   activeLights, lightObject, skipOffScreen, settings);
         lightDataOffsets.back() = static_cast<uint32_t>(offset);
         const bool additionalLights = GetForwardLightBlock(lightData, offset).pixelCount > 0;
+        if (shadowsOn && (node.settings.flags & BaseRenderer::kReceiveShadowsBit) != 0 &&
+            (objectFlags & kForwardObjectVertexLit) == 0)
+            CollectForwardShadowReceivers(shadows, GetForwardLightBlock(lightData, offset), node.worldAABB, true,
+                                          shadowDistance, loopContext.worldToCamera);
 
         query.lightmapped = lightmapped;
         query.hasAdditionalPixelLights = additionalLights;
@@ -766,12 +785,47 @@ void ForwardShaderRenderLoop::PrepareObjects()
     }
 }
 
+void ForwardShaderRenderLoop::ActivateShadows()
+{
+    RenderLoopContext& loopContext = *context;
+    PrepareForwardShadows(shadows, loopContext.shadowCache, loopContext.cullResults);
+    if (shadows.mainShadowLight == nullptr && shadows.shadowLights.empty())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    RenderTexture* target = RenderTexture::GetActive();
+    const RectInt viewport = device.GetViewport();
+    const bool scissor = device.IsScissorEnabled();
+    const RectInt scissorRect = device.GetScissorRect();
+    static ShaderPassContext s_FallbackContext;
+    ActivateForwardShadows(shadows, loopContext.shadowCache,
+                           gShaderPassContext != nullptr ? *gShaderPassContext : s_FallbackContext, loopContext.camera);
+    // Drawn maps live on in the camera's cache; the jobs that made them go here, on the main thread.
+    ReleaseForwardShadows(shadows);
+    if (RenderTexture::GetActive() != target)
+        RenderTexture::SetActive(target);
+    device.SetViewport(viewport);
+    if (scissor)
+        device.SetScissorRect(scissorRect);
+    else
+        device.DisableScissor();
+    if (loopContext.camera != nullptr)
+        device.SetProjectionMatrix(loopContext.camera->GetProjectionMatrix());
+    device.SetViewMatrix(loopContext.worldToCamera);
+    if (shadows.inUse)
+        flags |= kForwardLoopShadows;
+    if (shadows.soft)
+        flags |= kForwardLoopSoftShadows;
+}
+
 bool ForwardShaderRenderLoop::Execute(bool clearTarget)
 {
     RenderLoopContext& loopContext = *context;
     const RenderNodeQueue& queue = *loopContext.nodeQueue;
     GfxDevice& device = GetGfxDevice();
     const uint32_t shadersDestroyed = Shader::GetDestroyedCount();
+
+    if (shadowsOn)
+        ActivateShadows();
 
     // Opaque objects go front to back: no device here makes distance sorting unnecessary.
     const bool frontToBack = true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
@@ -103,9 +104,16 @@ public:
     dynamic_array<ForwardPassEntry> passEntries;
     // The lightmap settings' snapshot, held until the loop's slices are drawn; null without lightmap settings.
     const SharedLightmapSettingsData* lightmaps = nullptr;
+    // Opaque lists of a device and quality level that draw shadows collect receivers; the others draw none.
+    bool shadowsOn = false;
+    ForwardShadows shadows;
 
 protected:
     ~ForwardShaderRenderLoop() override;
+
+private:
+    // Takes or draws the receivers' shadow maps; the camera's target, viewport and matrices come back after.
+    void ActivateShadows();
 };
 
 // Draws one object list with forward shading. False when a camera event destroyed the camera.

@@ -157,8 +157,11 @@ void GetPyramidCorners(const Matrix4x4f& matrix, Vector3f outCorners[5], float r
     outCorners[4] = base - x + y;
 }
 
-void ExtrudeFrustumInBox(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,
-                         dynamic_array<Vector3f>& outPoints)
+namespace
+{
+// The faces of the frustum clipped to the box, each clipping pass closing the cut with a cap face. Answers the
+// list holding the result.
+const FaceList& ClipFrustumFacesToBox(const Vector3f corners[8], const MinMaxAABB& box, FaceList (&lists)[2])
 {
     static constexpr int kFaceIndices[6][4] = {{0, 1, 2, 3}, {7, 6, 5, 4}, {0, 3, 7, 4},
                                                {1, 5, 6, 2}, {4, 5, 1, 0}, {6, 7, 3, 2}};
@@ -168,7 +171,8 @@ void ExtrudeFrustumInBox(const Vector3f corners[8], const Vector3f& direction, c
         Plane(Vector3f(0.0f, 0.0f, 1.0f), -box.m_Min.z), Plane(Vector3f(0.0f, 0.0f, -1.0f), box.m_Max.z),
     };
 
-    FaceList lists[2];
+    lists[0].faceCount = 0;
+    lists[0].vertexCount = 0;
     for (const auto& face : kFaceIndices)
     {
         const Vector3f quad[4] = {corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]};
@@ -196,13 +200,31 @@ void ExtrudeFrustumInBox(const Vector3f corners[8], const Vector3f& direction, c
                 target.AddFace(clipped, clippedCount);
             }
         }
-        // The last plane's cap is not needed: nothing is clipped after it.
+        // The last plane's cap is not needed: nothing is clipped after it, and its points are the clipped faces'.
         if (planeIndex < 5 && capCount > 0)
             target.AddFace(capPoints, capCount);
         current ^= 1;
     }
+    return lists[current];
+}
+} // namespace
 
-    const FaceList& result = lists[current];
+void ClipFrustumToBox(const Vector3f corners[8], const MinMaxAABB& box, dynamic_array<Vector3f>& outPoints)
+{
+    FaceList lists[2];
+    const FaceList& result = ClipFrustumFacesToBox(corners, box, lists);
+    if (result.faceCount == 0)
+        return;
+    outPoints.reserve(outPoints.size() + static_cast<size_t>(result.vertexCount));
+    for (int i = 0; i < result.vertexCount; ++i)
+        outPoints.push_back(result.vertices[i]);
+}
+
+void ExtrudeFrustumInBox(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,
+                         dynamic_array<Vector3f>& outPoints)
+{
+    FaceList lists[2];
+    const FaceList& result = ClipFrustumFacesToBox(corners, box, lists);
     if (result.faceCount == 0)
         return;
 

@@ -24,6 +24,9 @@ void CircumsphereOfFourPoints(const Vector3f points[4], Vector3f& outCenter, flo
 // matrix's z axis with half-size range / scale along its x and y axes.
 void GetPyramidCorners(const Matrix4x4f& matrix, Vector3f outCorners[5], float range, float scale);
 
+// Appends the vertices of the part of the frustum inside the box (with the box's own corners where they lie in the
+// frustum); a frustum wholly outside appends nothing. The points repeat where faces meet.
+void ClipFrustumToBox(const Vector3f corners[8], const MinMaxAABB& box, dynamic_array<Vector3f>& outPoints);
 // Appends the part of the frustum inside the box and, after each of its points, where the
 // ray from it along -direction leaves the box. A frustum wholly outside appends nothing.
 void ExtrudeFrustumInBox(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,

@@ -194,3 +194,39 @@ TEST(Frustum, ExtrudeClipsToTheBox)
     EXPECT_TRUE(onNearFace);
 }
 } // namespace
+
+// The points bound the frustum and the box's common part: a box inside gives its own corners' bounds, a box
+// cutting the frustum the overlap of both, a box apart nothing.
+TEST(Frustum, ClipToBoxBoundsTheCommonPart)
+{
+    struct Case
+    {
+        const char* name;
+        MinMaxAABB box;
+        bool empty;
+        MinMaxAABB expected;
+    };
+    const Case cases[] = {
+        {"box inside", MinMaxAABB(Vector3f(-0.5f, -0.25f, 0.0f), Vector3f(0.5f, 0.25f, 0.5f)), false,
+         MinMaxAABB(Vector3f(-0.5f, -0.25f, 0.0f), Vector3f(0.5f, 0.25f, 0.5f))},
+        {"box over one side", MinMaxAABB(Vector3f(0.5f, -3.0f, -3.0f), Vector3f(3.0f, 3.0f, 3.0f)), false,
+         MinMaxAABB(Vector3f(0.5f, -1.0f, -1.0f), Vector3f(1.0f, 1.0f, 1.0f))},
+        {"frustum inside", MinMaxAABB(Vector3f(-5, -5, -5), Vector3f(5, 5, 5)), false,
+         MinMaxAABB(Vector3f(-1, -1, -1), Vector3f(1, 1, 1))},
+        {"box apart", MinMaxAABB(Vector3f(2, 2, 2), Vector3f(3, 3, 3)), true, MinMaxAABB()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dynamic_array<Vector3f> points(kMemTempAlloc);
+        ClipFrustumToBox(kClipCorners, c.box, points);
+        ASSERT_EQ(c.empty, points.empty());
+        if (c.empty)
+            continue;
+        MinMaxAABB bounds;
+        for (const Vector3f& p : points)
+            bounds.Encapsulate(p);
+        ExpectFrustumNear(bounds.m_Min, c.expected.m_Min, 1e-5f);
+        ExpectFrustumNear(bounds.m_Max, c.expected.m_Max, 1e-5f);
+    }
+}

@@ -136,8 +136,12 @@ void CommandBufferEventLists::ExecuteEvent(int event, ShaderPassContext& context
 
 void CommandBufferEventLists::ReplayEventGlobalState(int event, ShaderPassContext& context, RenderTexture* target)
 {
-    static_cast<void>(target);
-    RunEvent(event, [&](RenderingCommandBuffer& buffer) { buffer.ReplayGlobalState(context); });
+    RunEvent(event,
+             [&](RenderingCommandBuffer& buffer)
+             {
+                 buffer.SetCurrentTarget(target);
+                 buffer.ReplayGlobalState(context);
+             });
 }
 
 void CommandBufferEventLists::ReleaseFrameResources()

@@ -49,6 +49,8 @@ public:
     // event's later buffers do not run.
     void PrepareEvent(int event, ShaderPassContext& context, RenderNodeQueue& queue);
     void ExecuteEvent(int event, ShaderPassContext& context, RenderNodeQueue& queue);
+    // After a light's shadow map is drawn: each buffer of the event takes the map as its current target (for its
+    // target references and temporaries) and replays its global state against it.
     void ReplayEventGlobalState(int event, ShaderPassContext& context, RenderTexture* target);
     // After the owner's camera render: every buffer gives back its temporaries and material references.
     void ReleaseFrameResources();

@@ -856,6 +856,11 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
     context.executingCommandBuffer = wasExecuting;
 }
 
+void RenderingCommandBuffer::SetCurrentTarget(RenderTexture* target)
+{
+    m_BuiltinTargets[kBuiltinCurrentTarget] = target;
+}
+
 void RenderingCommandBuffer::ReplayGlobalState(ShaderPassContext& context)
 {
     if (m_Stream.empty() || m_GlobalState == 0 || !m_Prepared)

@@ -38,6 +38,9 @@ public:
     // Only the commands that change global state (temporaries, global properties); nothing without the global-state
     // flag.
     void ReplayGlobalState(ShaderPassContext& context);
+    // What the built-in "current target" stands for until the next Prepare: a light's buffers run after its shadow
+    // map is drawn resolve it to the map.
+    void SetCurrentTarget(RenderTexture* target);
     void ReleaseFrameResources();
 
     // What a recorder writes (CommandBufferRecorder).

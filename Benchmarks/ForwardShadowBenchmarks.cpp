@@ -1,0 +1,157 @@
+// A whole forward frame of 1,000 diffuse cubes over a diffuse ground under a shadowed sun on llvmpipe, with the
+// quality level's shadows off and hard: the cost of receiving shadows (map drawn, receivers' shadow variant) is the
+// ratio. Its own binary: the process has one software device.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Benchmarks/CameraFrameBench.h"
+#include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Shims/OS/GLContext.h"
+
+namespace
+{
+// The scene, built once.
+// Mesa has no native shadow maps: the record says it has them, as a device that shows shadows would.
+struct ForwardFrameBench
+{
+    CameraFrameBench frame{256, "Diffuse",
+                           []
+                           {
+                               Light::InitializeClass();
+                               CreateLightManager();
+                           }};
+    QualitySettings quality{kMemDefault};
+    BuildSettings build{kMemDefault};
+    Camera* camera = nullptr;
+
+    ForwardFrameBench()
+    {
+        if (!frame.Ready())
+            return;
+        InstallCameraRender();
+        quality.Reset();
+        quality.GetCurrent().shadowProjection = 1;
+        quality.GetCurrent().shadowDistance = 60.0f;
+        SetManagerByIndex(ManagerContext::kQualitySettings, &quality);
+        SetManagerByIndex(ManagerContext::kBuildSettings, &build);
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.hasNativeShadowMap = caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+        Mesh* cube = MakeBox(Vector3f(0.5f, 0.5f, 0.5f));
+        Mesh* ground = MakeBox(Vector3f(40.0f, 0.05f, 40.0f));
+        Material* material = Material::CreateMaterial(frame.shader, 0);
+        AddRenderer(ground, material, Vector3f(0, 0, 0));
+        for (int i = 0; i < 1000; ++i)
+            AddRenderer(
+                cube, material,
+                Vector3f(-30.0f + 2.0f * float(i % 30), 1.0f + float(i / 900), -30.0f + 2.0f * float((i / 30) % 30)));
+        GameObject& light = CreateGameObject("sun", {"Transform", "Light"});
+        Light* sun = static_cast<Light*>(light.QueryComponentByType(&TypeOf::Light));
+        sun->SetType(kLightDirectional);
+        sun->SetShadows(1);
+        light.QueryTransform()->SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.3f));
+        sun->TransformChanged();
+        GameObject& view = CreateGameObject("view", {"Transform", "Camera"});
+        camera = static_cast<Camera*>(view.QueryComponentByType(&TypeOf::Camera));
+        camera->SetFov(60.0f);
+        camera->SetNear(0.5f);
+        camera->SetFar(100.0f);
+        view.QueryTransform()->SetPosition(Vector3f(0, 25, -45));
+        view.QueryTransform()->SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.6f));
+    }
+
+    static Mesh* MakeBox(const Vector3f& half)
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemDefault)(kMemDefault)));
+        std::vector<Vector3f> positions;
+        std::vector<Vector3f> normals;
+        std::vector<uint32_t> indices;
+        for (int axis = 0; axis < 3; ++axis)
+            for (float side : {-1.0f, 1.0f})
+            {
+                const uint32_t base = static_cast<uint32_t>(positions.size());
+                Vector3f normal = Vector3f::zero;
+                normal[axis] = side;
+                for (const auto& c : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
+                {
+                    float p[3];
+                    p[axis] = side * half[axis];
+                    p[(axis + 1) % 3] = c.first * half[(axis + 1) % 3];
+                    p[(axis + 2) % 3] = c.second * half[(axis + 2) % 3];
+                    positions.emplace_back(p[0], p[1], p[2]);
+                    normals.push_back(normal);
+                }
+                const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
+                for (uint32_t i : order[side > 0 ? 0 : 1])
+                    indices.push_back(base + i);
+            }
+        mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+        mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
+        mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true);
+        mesh->UploadToDevice();
+        return mesh;
+    }
+
+    static void AddRenderer(Mesh* mesh, Material* material, const Vector3f& position)
+    {
+        GameObject& object = CreateGameObject("object", {"Transform", "MeshFilter", "MeshRenderer"});
+        object.QueryTransform()->SetPosition(position);
+        static_cast<MeshFilter*>(object.QueryComponentByType(&TypeOf::MeshFilter))
+            ->SetSharedMeshID(mesh->GetInstanceID());
+        auto* renderer = static_cast<MeshRenderer*>(object.QueryComponentByType(&TypeOf::MeshRenderer));
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(material->GetInstanceID(), 0);
+        renderer->SetCastShadows(1);
+        renderer->SetReceiveShadows(true);
+    }
+    bool Ready() const { return frame.Ready(); }
+};
+
+ForwardFrameBench& GetForwardFrameBench()
+{
+    static ForwardFrameBench* s_Bench = new ForwardFrameBench();
+    return *s_Bench;
+}
+} // namespace
+
+// Arg: the quality level's shadows (0 off, 1 hard). One iteration: one whole camera frame, finished on the device.
+void BM_ForwardFrameShadows(benchmark::State& state)
+{
+    ForwardFrameBench& bench = GetForwardFrameBench();
+    if (!bench.Ready())
+    {
+        state.SkipWithError(("no OpenGL ES device or shader: " + osshim::LastGLContextError()).c_str());
+        return;
+    }
+    bench.quality.GetCurrent().shadows = static_cast<int32_t>(state.range(0));
+    GfxDeviceGLES& device = *bench.frame.device;
+    int64_t draws = 0;
+    for (auto _ : state)
+    {
+        const int64_t before = device.GetFrameStats().draws.calls;
+        CameraStandaloneRender(*bench.camera, kCameraRenderSetViewport, nullptr, "");
+        draws = device.GetFrameStats().draws.calls - before;
+        device.Finish();
+    }
+    state.counters["draws"] = static_cast<double>(draws);
+}
+BENCHMARK(BM_ForwardFrameShadows)->ArgName("shadows")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,166 @@
+#include "Runtime/Camera/CameraDepthTextures.h"
+
+#include "Runtime/Camera/BuiltinPassShaders.h"
+#include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/RenderLoops/DepthPass.h"
+#include "Runtime/Camera/ShadowSupport.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/CommandBuffer/CommandBufferEventLists.h"
+#include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+
+namespace
+{
+constexpr int kCameraEventBeforeDepthTexture = 0;
+constexpr int kCameraEventAfterDepthTexture = 1;
+constexpr int kCameraEventBeforeDepthNormalsTexture = 2;
+constexpr int kCameraEventAfterDepthNormalsTexture = 3;
+
+bool HasShadowedDirectionalLight(const CullResults& results)
+{
+    if (results.activeLights == nullptr)
+        return false;
+    for (const ActiveLight& light : results.activeLights->lights)
+        if (light.type == kLightDirectional && light.shadowSlot >= 0 && light.lightData != nullptr &&
+            light.lightData->m_Shadows.m_Type != 0)
+            return true;
+    return false;
+}
+
+// The screen-space shadow collector needs the camera's depth.
+bool ScreenSpaceShadowsNeedDepth(const CullResults& results)
+{
+    const GraphicsSettings* graphics = GetGraphicsSettingsPtr();
+    if (graphics == nullptr || results.renderingParams.replacement.shaderID != 0)
+        return false;
+    return graphics->GetTierSettings(GetGraphicsCaps().activeTier).useCascadedShadowMaps &&
+           graphics->GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows).m_Mode != 0 &&
+           HasShadowedDirectionalLight(results) && ShadowsEnabled(true);
+}
+
+void RunCameraEvent(Camera& camera, int event, ShaderPassContext& context)
+{
+    RenderNodeQueue noNodes;
+    CommandBufferEventLists& events = camera.GetCommandBuffers();
+    events.PrepareEvent(event, context, noNodes);
+    events.ExecuteEvent(event, context, noNodes);
+}
+
+void ReleaseTexture(RenderTexture*& texture)
+{
+    if (texture != nullptr)
+        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+            pool->ReleaseTemporary(texture);
+    texture = nullptr;
+}
+
+void RenderDepthTexture(Camera& camera, CullResults& results, SharedRendererScene& scene, ShaderPassContext& context,
+                        CameraDepthTextures& textures)
+{
+    ReleaseTexture(textures.depth);
+    RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, 2, kRTFormatDepth, 0, 1, 0, 1);
+    if (texture == nullptr)
+        return;
+    textures.depth = texture;
+    texture->SetName("Camera DepthTexture");
+    texture->SetFilterMode(0);
+    texture->ApplySettings();
+    GfxDevice& device = GetGfxDevice();
+    RenderTexture::SetActive(texture, 0, -1, 0, 0);
+    const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
+    device.Clear(7, &white, 1.0f, 0);
+    CameraSetupRender(camera, context, GetCameraRenderMatrices(camera), 0);
+    RunCameraEvent(camera, kCameraEventBeforeDepthTexture, context);
+    RenderDepthPassForScene(scene, results.renderingParams.replacement, false, context);
+    device.SetOddNegativeScale(false);
+    static const FastPropertyName s_Depth("_CameraDepthTexture");
+    static const FastPropertyName s_LastDepth("_LastCameraDepthTexture");
+    context.properties.SetTexture(s_Depth, texture);
+    context.properties.SetTexture(s_LastDepth, texture);
+    RunCameraEvent(camera, kCameraEventAfterDepthTexture, context);
+}
+
+void RenderDepthNormalsTexture(Camera& camera, SharedRendererScene& scene, ShaderPassContext& context,
+                               CameraDepthTextures& textures)
+{
+    Shader* shader = GetBuiltinPassShader(kBuiltinDepthNormals);
+    if (shader == nullptr)
+        return;
+    ReleaseTexture(textures.depthNormals);
+    const PlayerSettings* player = GetPlayerSettingsPtr();
+    const int depthBits = player != nullptr && player->uiUse16BitDepthBuffer ? 1 : 2;
+    RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, depthBits, kRTFormatARGB32, 0, 1, 0, 1);
+    if (texture == nullptr)
+        return;
+    textures.depthNormals = texture;
+    texture->SetName("Camera DepthNormalsTexture");
+    texture->SetFilterMode(0);
+    texture->ApplySettings();
+    GfxDevice& device = GetGfxDevice();
+    RenderTexture::SetActive(texture, 0, -1, 0, 0);
+    const ColorRGBAf flat(0.5f, 0.5f, 1.0f, 1.0f);
+    device.Clear(7, &flat, 1.0f, 0);
+    CameraSetupRender(camera, context, GetCameraRenderMatrices(camera), 0);
+    RunCameraEvent(camera, kCameraEventBeforeDepthNormalsTexture, context);
+    RenderReplacementPassForScene(scene, *shader, "RenderType", context);
+    device.SetOddNegativeScale(false);
+    static const FastPropertyName s_DepthNormals("_CameraDepthNormalsTexture");
+    static const FastPropertyName s_LastDepthNormals("_LastCameraDepthNormalsTexture");
+    context.properties.SetTexture(s_DepthNormals, texture);
+    context.properties.SetTexture(s_LastDepthNormals, texture);
+    RunCameraEvent(camera, kCameraEventAfterDepthNormalsTexture, context);
+}
+} // namespace
+
+void CameraDepthTextures::Release()
+{
+    ReleaseTexture(depth);
+    ReleaseTexture(depthNormals);
+}
+
+void RenderCameraDepthTextures(Camera& camera, CullResults& results, SharedRendererScene& scene,
+                               ShaderPassContext& context, CameraDepthTextures& textures)
+{
+    context.keywords.Disable(kShaderKeywordSoftParticlesOn);
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool soft = !camera.GetOrthographic() && quality != nullptr && quality->GetCurrent().softParticles;
+    const int path = results.cullingParameters.renderPath;
+    const bool deferred = path == 2 || path == 3;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (soft && deferred)
+        context.keywords.Enable(kShaderKeywordSoftParticlesOn);
+    int32_t wanted = camera.GetDepthTextureMode();
+    if (deferred && !caps.supportsDepthTextures)
+        wanted |= Camera::kDepthTextureDepth;
+    if (!deferred && ScreenSpaceShadowsNeedDepth(results))
+        wanted |= Camera::kDepthTextureDepth;
+    if (deferred)
+    {
+        if (caps.supportsDepthTextures)
+            wanted &= ~Camera::kDepthTextureDepth;
+        wanted &= ~Camera::kDepthTextureDepthNormals;
+    }
+    // Motion vectors are drawn by their own pass.
+    wanted &= Camera::kDepthTextureDepth | Camera::kDepthTextureDepthNormals;
+    if (wanted == 0 || !caps.supportsRenderTextureFormat[kRTFormatDepth] || !camera.IsValidToRender())
+        return;
+    if (soft && (wanted & Camera::kDepthTextureDepth) != 0)
+        context.keywords.Enable(kShaderKeywordSoftParticlesOn);
+    if ((wanted & Camera::kDepthTextureDepth) != 0)
+        RenderDepthTexture(camera, results, scene, context, textures);
+    if ((wanted & Camera::kDepthTextureDepthNormals) != 0)
+        RenderDepthNormalsTexture(camera, scene, context, textures);
+    if (textures.depth != nullptr || textures.depthNormals != nullptr)
+        RenderTexture::SetActive(camera.GetCurrentTargetTexture(), 0, -1, 0, 0);
+}

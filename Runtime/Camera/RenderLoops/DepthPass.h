@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Shader;
+class SharedRendererScene;
+struct ReplacementShaderInfo;
+struct ShaderPassContext;
+
+// How many device commands a depth or replacement pass draws in: never more than the workers, at least 256 entries
+// each. Answers the first entry of each slice, with the entry count after the last.
+std::vector<int> SplitDepthPassSlices(int workers, int entryCount);
+
+// Draws every opaque node of the scene's main queue (queue 2500 and below; shadows-only nodes left out) with its
+// shadow-caster pass into the bound target, nearest first per sub-shader and material. With a replacement shader
+// its sub-shader chosen by the tag draws instead. The caller binds the target and sets up the camera.
+void RenderDepthPassForScene(SharedRendererScene& scene, const ReplacementShaderInfo& replacement,
+                             bool noDynamicBatching, ShaderPassContext& context);
+
+// Draws every node of the scene's main queue that has a material, shadows-only nodes included and whatever its
+// queue, with the replacement shader's sub-shader that the tag chooses for the material (every pass in order); an
+// empty tag chooses the active sub-shader. Sorted by sorting key, then like the depth pass.
+void RenderReplacementPassForScene(SharedRendererScene& scene, Shader& replacement, const char* tagName,
+                                   ShaderPassContext& context);
