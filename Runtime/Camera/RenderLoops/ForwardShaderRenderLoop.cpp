@@ -74,13 +74,15 @@ void BlendBakedProbes(const void* userData, const ForwardLightObject& object, co
     for (int i = 0; i < 4; ++i)
     {
         const int32_t probe = sample->probeIndices[i];
-        if (probe < 0 || sample->weights[i] == 0.0f)
+        // A fixed probe's sample carries no weights: its one probe counts whole.
+        const float weight = object.fixedProbe ? (i == 0 ? 1.0f : 0.0f) : sample->weights[i];
+        if (probe < 0 || weight == 0.0f)
             continue;
         const size_t index = static_cast<size_t>(probe);
         if (index < probes.m_BakedCoefficients.size())
-            lighting.AddWeighted(probes.m_BakedCoefficients[index], sample->weights[i]);
+            lighting.AddWeighted(probes.m_BakedCoefficients[index], weight);
         if (realtime != nullptr && index < realtime->size())
-            lighting.AddWeighted((*realtime)[index], sample->weights[i]);
+            lighting.AddWeighted((*realtime)[index], weight);
     }
 }
 
@@ -723,6 +725,7 @@ void ForwardShaderRenderLoop::PrepareObjects()
         lightObject.boundsExtents = node.worldAABB.m_Extent;
         lightObject.lightProbeUsage = node.GetLightProbeUsage();
         lightObject.probeSample = &node.lightProbeSample;
+        lightObject.fixedProbe = fixedProbe;
         ForwardLightSettings settings;
         settings.flags = builderFlags;
         settings.pixelLightLimit = pixelLightCount;
