@@ -22,6 +22,10 @@ constexpr int kNoShaderKeyword = -1;
 enum BuiltinShaderKeyword : int
 {
     kShaderKeywordShadowsSingleCascade = 10,
+    kShaderKeywordLightmapOn = 11,
+    kShaderKeywordDirLightmapCombined = 12,
+    kShaderKeywordDirLightmapSeparate = 13,
+    kShaderKeywordDynamicLightmapOn = 14,
     kShaderKeywordFogLinear = 15,
     kShaderKeywordFogExp = 16,
     kShaderKeywordFogExp2 = 17,

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
 #include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
 #include "Runtime/Camera/ShadowMapStage.h"
@@ -64,25 +65,6 @@ Shader* ResolveReplacementShader(const ReplacementShaderInfo& replacement)
         return nullptr;
     Object* object = FindObjectInRegistry(replacement.shaderID);
     return object != nullptr && object->IsDerivedFrom(&TypeOf::Shader) ? static_cast<Shader*>(object) : nullptr;
-}
-
-// The sub-shader of the replacement shader that draws a material: the one whose value of the replacement tag is
-// the material's (an override on the material first, then its shader's); without a tag, the active one. -1 when
-// none matches.
-int FindReplacementSubShader(Shader& replacement, int32_t tagID, const SharedMaterialData& material)
-{
-    if (replacement.GetIntShader() == nullptr)
-        return -1;
-    if (tagID < 0)
-        return replacement.GetActiveSubShaderIndex();
-    int32_t value = -1;
-    if (const MaterialTagPair* pair = material.FindTag(tagID); pair != nullptr && pair->value >= 0)
-        value = pair->value;
-    else if (material.shader != nullptr && material.shader->GetIntShader() != nullptr)
-        value = material.shader->GetIntShader()->GetTag(tagID, false);
-    if (value < 0)
-        return -1;
-    return replacement.FindSubShaderWithTag(tagID, value);
 }
 
 void SetupCameraMatrices(Camera& camera, bool regularProjection)
@@ -317,8 +299,9 @@ void BuildRenderObjectLists(RenderLoopContext& context, const RenderNodeQueue& q
             int subShaderIndex = -1;
             if (replacementShader != nullptr)
             {
-                subShaderIndex = FindReplacementSubShader(*replacementShader, replacement.tagID, material);
-                if (subShaderIndex < 0)
+                subShaderIndex =
+                    GetReplacementSubShaderIndexCached(shader, replacementShader, replacement.tagID, material);
+                if (subShaderIndex < 0 || replacementShader->GetIntShader() == nullptr)
                     continue;
                 shader = replacementShader;
             }
