@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/ReflectionProbeSelection.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
@@ -246,14 +247,10 @@ void BaseRenderer::FillNodeCommonData(BaseRenderer& renderer, RenderNode& node, 
 
 void BaseRenderer::FillNodeProbeData(BaseRenderer& renderer, const LightProbes* probes, RenderNode& node)
 {
-    // Reflection-probe anchor: the sample bounds move to the anchor; no probe is fixed without a manager.
     Transform* anchor =
         renderer.m_ProbeAnchor != 0 ? dynamic_cast<Transform*>(FindObjectInRegistry(renderer.m_ProbeAnchor)) : nullptr;
-    node.reflectionProbeSampleBounds = renderer.m_WorldAABB;
-    if (anchor != nullptr)
-        node.reflectionProbeSampleBounds.m_Center = anchor->GetPosition();
-    node.fixedReflectionProbeIndex = -1;
-    node.fixedReflectionProbeImportance = -1;
+    ComputeReflectionProbeAnchor(anchor, renderer.m_WorldAABB, node.reflectionProbeSampleBounds,
+                                 node.fixedReflectionProbeIndex, node.fixedReflectionProbeImportance);
 
     // No light-probe proxy volumes exist here: usage 2 falls back to plain interpolation in the node.
     node.lightProbeProxyVolumeIndex = 0xFFFF;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -13,12 +15,15 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeManager.h"
 
 namespace
 {
 RuntimeStatic<ReflectionProbeManager> s_ReflectionProbeManager("Graphics", "ReflectionProbeManager",
                                                                kRuntimeStaticCreateAtInit, 0, kMemRenderer);
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 const char* const kReflectionProbeDisabledUpdate =
     "Attempting to update a disabled Reflection Probe. Action will be ignored.";
@@ -29,10 +34,23 @@ int32_t CurrentReflectionProbeFrame()
     return time != nullptr ? time->GetFrameCount() : 0;
 }
 
-TextureID ResolvedTextureID(int32_t instanceID, TextureID fallback)
+// A texture's device id and decode values with an intensity; the fallback and the plain decode values when the
+// identifier does not resolve.
+struct PublishedTexture
 {
-    const Texture* texture = PPtr<Texture>(instanceID).Resolve();
-    return texture != nullptr ? texture->GetTextureID() : fallback;
+    TextureID id;
+    Vector4f decode;
+};
+
+PublishedTexture PublishTexture(int32_t instanceID, TextureID fallback, float intensity)
+{
+    const Texture* texture = instanceID != 0 ? PPtr<Texture>(instanceID).Resolve() : nullptr;
+    if (texture == nullptr)
+        return {fallback, GetTextureDecodeValues(0, false)};
+    const int32_t colorSpace = GetActiveColorSpace();
+    const bool linear = colorSpace == 1 && texture->GetStoredColorSpace() != 0;
+    return {texture->GetTextureID(),
+            GetTextureDecodeValuesWithIntensity(texture->GetUsageMode(), linear, colorSpace, intensity)};
 }
 
 TextureID BlackCubeTextureID()
@@ -102,7 +120,16 @@ void ReflectionProbeManager::Update()
     m_CubeData.reserve(m_Probes.size());
     m_PlanarFrames.reserve(m_Probes.size());
     m_PlanarData.reserve(m_Probes.size());
-    m_DefaultTexture = ResolvedTextureID(m_DefaultReflection, BlackCubeTextureID());
+    const PublishedTexture reflection =
+        PublishTexture(m_DefaultReflection, BlackCubeTextureID(), m_DefaultReflectionIntensity);
+    ReflectionProbeSample& sample = m_DefaultBlend.samples[0];
+    sample.bounds = AABB(Vector3f::zero, Vector3f(kInfinity, kInfinity, kInfinity));
+    sample.texture = static_cast<int32_t>(reflection.id);
+    sample.decode = reflection.decode;
+    sample.position = Vector3f::zero;
+    sample.boxProjection = 0.0f;
+    m_DefaultBlend.samples[1] = sample;
+    m_DefaultBlend.blendFactor = 0.0f;
     for (ReflectionProbeRecord* probe : m_Probes)
     {
         if (probe->type == ReflectionProbeRecord::kTypeCube)
@@ -133,7 +160,6 @@ void ReflectionProbeManager::UpdateProbeData(const ReflectionProbeRecord& probe)
         m_CubeBounds[probe.index] =
             AABB(position + probe.boxOffset, Vector3f(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)) * 0.5f);
         CubeProbeData& data = m_CubeData[probe.index];
-        data.texture = ResolvedTextureID(GetProbeTexture(probe), BlackCubeTextureID());
         data.position = position;
         data.boxProjection = probe.boxProjection ? 1.0f : 0.0f;
         data.importance = probe.importance;
@@ -144,7 +170,30 @@ void ReflectionProbeManager::UpdateProbeData(const ReflectionProbeRecord& probe)
         const Matrix4x4f frame =
             transform != nullptr ? transform->GetLocalToWorldMatrixNoScale() : Matrix4x4f::identity;
         m_PlanarFrames[probe.index] = {frame.GetPosition(), frame.GetAxisZ()};
-        m_PlanarData[probe.index].texture = ResolvedTextureID(GetProbeTexture(probe), BlackTextureID());
+        const Vector3f scale = transform != nullptr ? transform->GetLossyScale() : Vector3f::one;
+        PlanarProbeData& data = m_PlanarData[probe.index];
+        data.xAxis = frame.GetAxisX() / std::max(scale.x, 0.01f);
+        data.yAxis = frame.GetAxisY() / std::max(scale.y, 0.01f);
+    }
+    else
+        return;
+    SetProbeTexture(probe, GetProbeTexture(probe));
+}
+
+void ReflectionProbeManager::SetProbeTexture(const ReflectionProbeRecord& probe, int32_t textureInstanceID)
+{
+    if (probe.type == ReflectionProbeRecord::kTypeCube && probe.index < static_cast<int32_t>(m_CubeData.size()))
+    {
+        const PublishedTexture texture = PublishTexture(textureInstanceID, BlackCubeTextureID(), probe.intensity);
+        m_CubeData[probe.index].texture = static_cast<int32_t>(texture.id);
+        m_CubeData[probe.index].decode = texture.decode;
+    }
+    else if (probe.type == ReflectionProbeRecord::kTypePlanar &&
+             probe.index < static_cast<int32_t>(m_PlanarData.size()))
+    {
+        const PublishedTexture texture = PublishTexture(textureInstanceID, BlackTextureID(), probe.intensity);
+        m_PlanarData[probe.index].texture = static_cast<int32_t>(texture.id);
+        m_PlanarData[probe.index].decode = texture.decode;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/ReflectionProbeSelection.h"
 
 class GameObject;
 
@@ -48,6 +49,7 @@ struct ReflectionProbeRecord
     bool boxProjection = false;
     int32_t bakedTexture = 0;
     int32_t customTexture = 0;
+    float intensity = 1.0f;
 
     // Written by the manager.
     int32_t index = 0;        // place in the published arrays of its type
@@ -66,22 +68,6 @@ struct ReflectionProbeRecord
 class ReflectionProbeManager
 {
 public:
-    struct CubeProbeData
-    {
-        TextureID texture = 0;
-        Vector3f position = Vector3f::zero;
-        float boxProjection = 0.0f;
-        int32_t importance = 0;
-    };
-    struct PlanarProbeFrame
-    {
-        Vector3f position = Vector3f::zero;
-        Vector3f forward = Vector3f::zero;
-    };
-    struct PlanarProbeData
-    {
-        TextureID texture = 0;
-    };
     // One step of a probe update: faces rendered (mask bit i for cube face i), the two convolution steps, or
     // all of it at once.
     struct ProbeTask
@@ -122,7 +108,12 @@ public:
     // The texture a probe shows: its custom one, its latest realtime result, else its baked one.
     int32_t GetProbeTexture(const ReflectionProbeRecord& probe) const;
 
-    TextureID GetDefaultReflectionTextureID() const { return m_DefaultTexture; }
+    // Overwrites the texture a probe's published record shows (the black one for 0) until the next Update.
+    void SetProbeTexture(const ReflectionProbeRecord& probe, int32_t textureInstanceID);
+
+    TextureID GetDefaultReflectionTextureID() const { return m_DefaultBlend.samples[0].texture; }
+    // The default reflection twice, with infinite bounds and factor 0: what objects no probe covers sample.
+    const ReflectionProbeBlend& GetDefaultBlend() const { return m_DefaultBlend; }
     const dynamic_array<AABB>& GetCubeProbeBounds() const { return m_CubeBounds; }
     const dynamic_array<CubeProbeData>& GetCubeProbeData() const { return m_CubeData; }
     const dynamic_array<PlanarProbeFrame>& GetPlanarProbeFrames() const { return m_PlanarFrames; }
@@ -141,7 +132,7 @@ private:
     dynamic_array<ReflectionProbeRecord*> m_Probes;
     dynamic_array<ProbeTask> m_ImmediateTasks;
     std::deque<ProbeTask> m_TimeSlicedTasks;
-    TextureID m_DefaultTexture = 0;
+    ReflectionProbeBlend m_DefaultBlend;
     dynamic_array<AABB> m_CubeBounds;
     dynamic_array<CubeProbeData> m_CubeData;
     dynamic_array<PlanarProbeFrame> m_PlanarFrames;

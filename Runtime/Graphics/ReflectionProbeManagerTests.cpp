@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "Runtime/Core/Image/TextureFormat.h"
+
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -53,6 +57,18 @@ TEST_F(ReflectionProbeManagerTest, WithoutProbesOnlyTheDefaultReflectionIsPublis
     EXPECT_TRUE(manager.GetPlanarProbeData().empty());
     EXPECT_EQ(GetBuiltinTextures().GetBlackCubeTextureID(), manager.GetDefaultReflectionTextureID());
     EXPECT_EQ(0.5f, manager.GetDefaultReflectionIntensity());
+    // The default blend: the black cube with the decode values of no texture in both slots, unbounded, factor 0.
+    const ReflectionProbeBlend& blend = manager.GetDefaultBlend();
+    EXPECT_EQ(0.0f, blend.blendFactor);
+    for (const ReflectionProbeSample& sample : blend.samples)
+    {
+        EXPECT_EQ(static_cast<int32_t>(GetBuiltinTextures().GetBlackCubeTextureID()), sample.texture);
+        EXPECT_EQ(GetTextureDecodeValues(0, false), sample.decode);
+        EXPECT_EQ(Vector3f::zero, sample.bounds.m_Center);
+        EXPECT_TRUE(std::isinf(sample.bounds.m_Extent.x) && std::isinf(sample.bounds.m_Extent.y) &&
+                    std::isinf(sample.bounds.m_Extent.z));
+        EXPECT_EQ(0.0f, sample.boxProjection);
+    }
 }
 
 TEST_F(ReflectionProbeManagerTest, ProbesArePublishedInRegistrationOrderByType)
