@@ -326,6 +326,8 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
                               (loop.flags & kForwardLoopInstancing) != 0);
     LightmapSTSetter lightmapST(batcher);
     LODFadeSetter lodFade(batcher);
+    ReflectionProbeSetter reflections(batcher);
+    const ReflectionProbeSnapshot* probes = context.scene != nullptr ? &context.scene->reflectionProbes : nullptr;
     batcher.GetProperties().SetVector(kBuiltinVectorLightmapST, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
     batcher.GetProperties().SetVector(kBuiltinVectorDynamicLightmapST, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
     batcher.GetProperties().SetVector(kBuiltinVectorLODFade, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
@@ -411,6 +413,8 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
         previousLightMode = entry.lightMode;
 
         lightmapST.Set(node);
+        if (probes != nullptr)
+            reflections.SetIfChanged(SelectReflectionProbes(*probes, node));
         lodFade.Set(node.lodFade);
 
         const float* sh = entry.lightMode == ShaderLab::kLightModeForwardBase ? lights.ambient.m_Coefficients : kZeroSH;
