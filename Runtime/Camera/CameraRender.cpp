@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/CameraRenderToCubemap.h"
 
 #include <cmath>
 #include <cstring>
@@ -535,5 +536,6 @@ void InstallCameraRender()
         CameraRenderLoop::Cleanup(*data.loop);
         data.shadowMaps.ReleaseAll();
     };
+    entry.renderToCubemap = &CameraRenderToCubemap;
     SetCameraRenderEntry(entry);
 }
