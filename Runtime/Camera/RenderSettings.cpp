@@ -214,6 +214,7 @@ void RenderSettings::ApplyToGlobalState()
     {
         probes->SetDefaultReflection(m_DefaultReflectionMode == 0 ? m_GeneratedSkyboxReflection : m_CustomReflection,
                                      m_ReflectionIntensity);
+        probes->SetReflectionBounces(m_ReflectionBounces);
         probes->Update();
     }
     UpdateIndirectSpecularColor();

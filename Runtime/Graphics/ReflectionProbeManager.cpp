@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Runtime/Core/Assert.h"
@@ -9,10 +10,18 @@
 #include "Runtime/Core/Init/RuntimeStatic.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Utilities/SpookyHash.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -68,6 +77,59 @@ const Transform* ProbeTransform(const ReflectionProbeRecord& probe)
     return probe.gameObject != nullptr ? probe.gameObject->QueryTransform() : nullptr;
 }
 
+constexpr uint32_t kProbeHideFlags = 61;
+constexpr int kMinimumProbeResolution = 16;
+constexpr int kMaximumProbeResolution = 2048;
+
+RenderTexture* ResolveRenderTexture(int32_t instanceID)
+{
+    Object* object = instanceID != 0 ? FindObjectInRegistry(instanceID) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::RenderTexture) ? static_cast<RenderTexture*>(object)
+                                                                              : nullptr;
+}
+
+void DestroyProbeTexture(int32_t instanceID)
+{
+    if (RenderTexture* texture = ResolveRenderTexture(instanceID))
+        DestroyAndFreeObject(texture);
+}
+
+// The texture a probe's update goes to: its target when that is a live render texture.
+RenderTexture* ProbeTargetTexture(const ReflectionProbeRecord& probe)
+{
+    return ResolveRenderTexture(probe.targetTexture);
+}
+
+// The quality level's shadow distance replaced by the probe's for its render.
+class ProbeShadowDistanceScope
+{
+public:
+    explicit ProbeShadowDistanceScope(float distance) : m_Quality(GetQualitySettingsPtr())
+    {
+        if (m_Quality == nullptr)
+            return;
+        m_Saved = m_Quality->GetShadowDistance();
+        m_Quality->SetShadowDistance(distance);
+    }
+    ~ProbeShadowDistanceScope()
+    {
+        if (m_Quality != nullptr)
+            m_Quality->SetShadowDistance(m_Saved);
+    }
+    ProbeShadowDistanceScope(const ProbeShadowDistanceScope&) = delete;
+    ProbeShadowDistanceScope& operator=(const ProbeShadowDistanceScope&) = delete;
+
+private:
+    QualitySettings* m_Quality;
+    float m_Saved = 0.0f;
+};
+
+// Probes render only the sky: every visible list is emptied.
+void CullEverythingButTheSky(const RendererSceneEntry*, const AABB*, int*, int& count, void*)
+{
+    count = 0;
+}
+
 // No global-illumination runtime exists here, so it never reports itself ready.
 bool IsGlobalIlluminationReady()
 {
@@ -76,9 +138,24 @@ bool IsGlobalIlluminationReady()
 } // namespace
 
 ReflectionProbeManager::ReflectionProbeManager()
-    : m_Probes(kMemRenderer), m_ImmediateTasks(kMemRenderer), m_CubeBounds(kMemRenderer), m_CubeData(kMemRenderer),
-      m_PlanarFrames(kMemRenderer), m_PlanarData(kMemRenderer)
+    : m_RenderStates(kMemRenderer), m_Probes(kMemRenderer), m_ImmediateTasks(kMemRenderer), m_CubeBounds(kMemRenderer),
+      m_CubeData(kMemRenderer), m_PlanarFrames(kMemRenderer), m_PlanarData(kMemRenderer)
 {
+}
+
+ReflectionProbeManager::~ReflectionProbeManager()
+{
+    ReleaseRenderStates(true);
+    for (ProbeRenderState* state : m_RenderStates)
+    {
+        if (state->ownsTextures)
+        {
+            DestroyProbeTexture(state->textureA);
+            DestroyProbeTexture(state->textureB);
+        }
+        VantoDelete(state, kMemRenderer);
+    }
+    m_RenderStates.clear();
 }
 
 void ReflectionProbeManager::SetDefaultReflection(int32_t cubemapInstanceID, float intensity)
@@ -103,6 +180,7 @@ void ReflectionProbeManager::RemoveProbe(ReflectionProbeRecord& probe)
     m_TimeSlicedTasks.erase(std::remove_if(m_TimeSlicedTasks.begin(), m_TimeSlicedTasks.end(), ofProbe),
                             m_TimeSlicedTasks.end());
     probe.rendering = probe.updating = false;
+    FreeRenderState(probe);
 }
 
 bool ReflectionProbeManager::IsRegistered(const ReflectionProbeRecord& probe) const
@@ -293,14 +371,222 @@ bool ReflectionProbeManager::ProcessTasks()
 
 void ReflectionProbeManager::ExecuteTask(const ProbeTask& task)
 {
-    // Rendering the faces and convolving them need the cube-map render and the convolution, which this engine
-    // does not have yet: an update's steps pass in their order and its end publishes the probe's texture.
-    if (task.type == ProbeTask::kConvolveAndFinish || task.type == ProbeTask::kCompleteUpdate)
-        FinishProbeUpdate(*task.probe);
+    ReflectionProbeRecord& probe = *task.probe;
+    switch (task.type)
+    {
+    case ProbeTask::kRenderFaces:
+        RenderFaces(probe, task.faceMask);
+        break;
+    case ProbeTask::kConvolveFirst:
+        // The mip chain's convolution is not built yet: the rendered faces stand as they are.
+        break;
+    case ProbeTask::kConvolveAndFinish:
+        FinishProbeUpdate(probe);
+        break;
+    case ProbeTask::kCompleteUpdate:
+        for (int bounce = 0; bounce < std::clamp(m_ReflectionBounces, 1, 5); ++bounce)
+            RenderFaces(probe, kAllFaces);
+        FinishProbeUpdate(probe);
+        break;
+    default:
+        break;
+    }
+}
+
+void ReflectionProbeManager::RenderFaces(ReflectionProbeRecord& probe, int32_t faceMask)
+{
+    // With one bounce the probes' own renders show no probe reflections.
+    const bool blackOut = m_ReflectionBounces == 1;
+    if (blackOut)
+        for (const ReflectionProbeRecord* other : m_Probes)
+            SetProbeTexture(*other, 0);
+    if (probe.renderState == nullptr)
+        probe.renderState = &AcquireRenderState(probe);
+    RenderProbeFaces(*probe.renderState, probe, faceMask);
+    if (blackOut)
+        Update();
+}
+
+ProbeRenderState& ReflectionProbeManager::AcquireRenderState(const ReflectionProbeRecord& probe)
+{
+    const RenderTexture* target = ProbeTargetTexture(probe);
+    struct
+    {
+        uint64_t feature;
+        int32_t type;
+        int32_t resolution;
+        uint8_t hdr;
+        int32_t colorSpace;
+        uint8_t linearLowRange;
+    } keyData{};
+    std::memset(&keyData, 0, sizeof keyData);
+    keyData.feature = GetGfxDevice().QueryFeature207();
+    keyData.type = probe.type;
+    keyData.resolution = target != nullptr ? target->GetWidth() : probe.resolution;
+    keyData.hdr = probe.hdr ? 1 : 0;
+    keyData.colorSpace = GetActiveColorSpace();
+    keyData.linearLowRange = keyData.colorSpace == 1 && !probe.hdr ? 1 : 0;
+    // Hashed field by field, so that padding never reaches the key.
+    uint8_t bytes[8 + 4 + 4 + 1 + 4 + 1];
+    size_t at = 0;
+    const auto append = [&bytes, &at](const void* data, size_t size)
+    {
+        std::memcpy(bytes + at, data, size);
+        at += size;
+    };
+    append(&keyData.feature, 8);
+    append(&keyData.type, 4);
+    append(&keyData.resolution, 4);
+    append(&keyData.hdr, 1);
+    append(&keyData.colorSpace, 4);
+    append(&keyData.linearLowRange, 1);
+    uint64_t key[2] = {0, 0};
+    SpookyHash::Hash128(bytes, at, &key[0], &key[1]);
+    for (ProbeRenderState* state : m_RenderStates)
+        if (state->free && state->key[0] == key[0] && state->key[1] == key[1])
+        {
+            state->free = false;
+            return *state;
+        }
+    auto* state = VANTO_NEW(ProbeRenderState, kMemRenderer)();
+    state->key[0] = key[0];
+    state->key[1] = key[1];
+    const bool mipmaps = ProbeTexturesUseMipmaps();
+    RenderTexture* a = CreateProbeTexture(probe, mipmaps);
+    RenderTexture* b = CreateProbeTexture(probe, mipmaps);
+    state->textureA = a != nullptr ? a->GetInstanceID() : 0;
+    state->textureB = b != nullptr ? b->GetInstanceID() : 0;
+    m_RenderStates.push_back(state);
+    return *state;
+}
+
+void ReflectionProbeManager::RenderProbeFaces(ProbeRenderState& state, const ReflectionProbeRecord& probe,
+                                              int32_t faceMask)
+{
+    // Planar probes render through a camera render of the camera area; none registers here.
+    if (probe.type != ReflectionProbeRecord::kTypeCube)
+        return;
+    RenderTexture* texture = ResolveRenderTexture(state.textureA);
+    if (texture == nullptr)
+        return;
+    texture->DiscardContents(faceMask == kAllFaces, true);
+    Camera& camera = GetProbesCamera();
+    const Transform* probeTransform = ProbeTransform(probe);
+    if (Transform* transform = camera.GetGameObject().QueryTransform())
+    {
+        transform->SetPosition(probeTransform != nullptr ? probeTransform->GetPosition() : Vector3f::zero);
+        transform->SetRotation(Quaternionf::identity());
+    }
+    camera.SetOrthographic(false);
+    camera.SetNear(probe.nearClip);
+    camera.SetFar(probe.farClip);
+    camera.SetClearFlags(probe.clearFlags);
+    camera.SetCullingMask(probe.cullingMask);
+    ColorRGBAf background = probe.backgroundColor;
+    background.a = 1.0f;
+    camera.SetBackgroundColor(background);
+    camera.SetAspect(1.0f);
+    camera.SetOcclusionCulling(probe.occlusionCulling);
+    const ProbeShadowDistanceScope shadowDistance(probe.shadowDistance);
+    Camera::BeginCubemapRender();
+    camera.RenderToCubemap(texture, faceMask, &CullEverythingButTheSky, nullptr);
+    Camera::EndCubemapRender();
+}
+
+void ReflectionProbeManager::FreeRenderState(ReflectionProbeRecord& probe)
+{
+    if (probe.renderState != nullptr)
+        probe.renderState->free = true;
+    probe.renderState = nullptr;
+}
+
+Camera& ReflectionProbeManager::GetProbesCamera()
+{
+    Object* object = m_ProbesCamera != 0 ? FindObjectInRegistry(m_ProbesCamera) : nullptr;
+    if (object != nullptr && object->IsDerivedFrom(&TypeOf::Camera))
+        return *static_cast<Camera*>(object);
+    GameObject& gameObject =
+        CreateGameObjectWithHideFlags("Reflection Probes Camera", true, kProbeHideFlags, {"Camera"});
+    auto* camera = static_cast<Camera*>(gameObject.QueryComponentByType(&TypeOf::Camera));
+    camera->SetEnabled(false);
+    m_ProbesCamera = camera->GetInstanceID();
+    return *camera;
+}
+
+void ReflectionProbeManager::ReleaseRenderStates(bool destroy)
+{
+    size_t kept = 0;
+    for (ProbeRenderState* state : m_RenderStates)
+    {
+        if (!state->free)
+        {
+            m_RenderStates[kept++] = state;
+            continue;
+        }
+        if (destroy && state->ownsTextures)
+        {
+            DestroyProbeTexture(state->textureA);
+            DestroyProbeTexture(state->textureB);
+        }
+        VantoDelete(state, kMemRenderer);
+    }
+    m_RenderStates.resize_uninitialized(kept);
+}
+
+bool ProbeTexturesUseMipmaps()
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (GetGfxDevice().GetRenderer() == kGfxRendererOpenGLES20)
+        return caps.hasMipmappedRenderTextures && caps.hasMipMaxLevel;
+    return caps.shaderCaps > 20;
+}
+
+RenderTexture* CreateProbeTexture(const ReflectionProbeRecord& probe, bool mipmaps)
+{
+    GfxDevice& device = GetGfxDevice();
+    const int format = probe.hdr ? device.GetDefaultHDRRTFormat() : device.GetDefaultRTFormat();
+    int resolution = probe.resolution;
+    if (const RenderTexture* target = ProbeTargetTexture(probe))
+    {
+        resolution = target->GetWidth();
+        mipmaps = mipmaps && target->GetMipMap();
+    }
+    const char* const kResolutionWarning = "The %s cubemap resolution is %d. The reflection probe '%s' will use this "
+                                           "resolution instead when baking the cubemap.";
+    if (resolution < kMinimumProbeResolution)
+    {
+        WarningString(Format(kResolutionWarning, "minimum", kMinimumProbeResolution, probe.name.c_str()).c_str());
+        resolution = kMinimumProbeResolution;
+    }
+    else if (resolution > kMaximumProbeResolution)
+    {
+        WarningString(Format(kResolutionWarning, "maximum", kMaximumProbeResolution, probe.name.c_str()).c_str());
+        resolution = kMaximumProbeResolution;
+    }
+    auto* texture =
+        static_cast<RenderTexture*>(Object::AssignNewInstanceID(VANTO_NEW(RenderTexture, kMemRenderer)(kMemRenderer)));
+    texture->Reset();
+    texture->SetName(probe.name.c_str());
+    texture->SetHideFlags(kProbeHideFlags);
+    texture->SetWidth(resolution);
+    texture->SetHeight(resolution);
+    texture->SetColorFormat(format);
+    texture->SetDepthFormat(0);
+    texture->SetDimension(probe.type == ReflectionProbeRecord::kTypeCube ? kTexDimCube : kTexDim2D);
+    texture->SetSRGBReadWrite(GetActiveColorSpace() == 1 && !probe.hdr);
+    texture->SetMipMap(mipmaps);
+    texture->SetGenerateMips(false);
+    texture->AwakeFromLoad(0);
+    if (texture->GetMipMap())
+        texture->SetFilterMode(2);
+    texture->SetAnisoLevel(0);
+    texture->Create();
+    return texture;
 }
 
 void ReflectionProbeManager::FinishProbeUpdate(ReflectionProbeRecord& probe)
 {
+    FreeRenderState(probe);
     probe.updating = false;
     probe.rendering = false;
     probe.lastFinished = CurrentReflectionProbeFrame();

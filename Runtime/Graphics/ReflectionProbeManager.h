@@ -2,14 +2,29 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/ReflectionProbeSelection.h"
 
+class Camera;
 class GameObject;
+class RenderTexture;
+
+// The two textures of one probe update (rendered into, and the convolution's partner), pooled across updates of
+// probes with the same key.
+struct ProbeRenderState
+{
+    uint64_t key[2] = {0, 0};
+    bool free = false;
+    int32_t textureA = 0;
+    int32_t textureB = 0;
+    bool ownsTextures = true;
+};
 
 // What the manager reads of one reflection probe's settings, and the state of its updates it writes.
 struct ReflectionProbeRecord
@@ -39,14 +54,24 @@ struct ReflectionProbeRecord
 
     int32_t instanceID = 0;
     GameObject* gameObject = nullptr;
+    std::string name;
     int32_t type = kTypeCube;
     int32_t mode = kModeBaked;
     int32_t refreshMode = kRefreshEveryFrame;
     int32_t timeSlicing = kTimeSlicingAllFacesAtOnce;
+    int32_t resolution = 128;
     int32_t importance = 1;
     Vector3f boxSize{10.0f, 10.0f, 10.0f};
     Vector3f boxOffset = Vector3f::zero;
     bool boxProjection = false;
+    bool hdr = true;
+    bool occlusionCulling = true;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    float shadowDistance = 100.0f;
+    uint32_t clearFlags = 1;
+    uint32_t cullingMask = ~0u;
+    ColorRGBAf backgroundColor{0.192f, 0.302f, 0.475f, 0.0f};
     int32_t bakedTexture = 0;
     int32_t customTexture = 0;
     float intensity = 1.0f;
@@ -60,6 +85,7 @@ struct ReflectionProbeRecord
     int32_t targetTexture = 0;
     int32_t realtimeTexture = 0;
     bool hasTexture = false;
+    ProbeRenderState* renderState = nullptr;
 };
 
 // The one registry of the scene's reflection probes: it publishes the default reflection and every registered
@@ -86,6 +112,18 @@ public:
     static constexpr int32_t kAllFaces = 63;
 
     ReflectionProbeManager();
+    ~ReflectionProbeManager();
+    ReflectionProbeManager(const ReflectionProbeManager&) = delete;
+    ReflectionProbeManager& operator=(const ReflectionProbeManager&) = delete;
+
+    // Render-settings bounces: how often a complete update renders and convolves (1 to 5); with 1 the probes'
+    // own renders show no probe reflections.
+    void SetReflectionBounces(int32_t bounces) { m_ReflectionBounces = bounces; }
+    // The hidden, disabled camera probes render with; made on first use.
+    Camera& GetProbesCamera();
+    // Drops the free render states with their textures (`destroy`), or all of them when the manager goes.
+    void ReleaseRenderStates(bool destroy);
+    size_t GetRenderStateCount() const { return m_RenderStates.size(); }
 
     // The scene's reflection where no probe covers a renderer; published by the next Update.
     void SetDefaultReflection(int32_t cubemapInstanceID, float intensity);
@@ -126,8 +164,15 @@ private:
     void ExecuteTask(const ProbeTask& task);
     void FinishProbeUpdate(ReflectionProbeRecord& probe);
     void UpdateProbeData(const ReflectionProbeRecord& probe);
+    void RenderFaces(ReflectionProbeRecord& probe, int32_t faceMask);
+    ProbeRenderState& AcquireRenderState(const ReflectionProbeRecord& probe);
+    void RenderProbeFaces(ProbeRenderState& state, const ReflectionProbeRecord& probe, int32_t faceMask);
+    void FreeRenderState(ReflectionProbeRecord& probe);
 
     int32_t m_DefaultReflection = 0;
+    int32_t m_ReflectionBounces = 1;
+    int32_t m_ProbesCamera = 0;
+    dynamic_array<ProbeRenderState*> m_RenderStates;
     float m_DefaultReflectionIntensity = 1.0f;
     dynamic_array<ReflectionProbeRecord*> m_Probes;
     dynamic_array<ProbeTask> m_ImmediateTasks;
@@ -138,6 +183,12 @@ private:
     dynamic_array<PlanarProbeFrame> m_PlanarFrames;
     dynamic_array<PlanarProbeData> m_PlanarData;
 };
+
+// A hidden render texture for a probe: its resolution (or the target's width) clamped to 16..2048 with a warning,
+// the device's default (HDR) format, a cube for cube probes, mip maps as asked.
+RenderTexture* CreateProbeTexture(const ReflectionProbeRecord& probe, bool mipmaps);
+// Whether probe textures carry mip maps on this device.
+bool ProbeTexturesUseMipmaps();
 
 // Exists from the engine's init phase to its cleanup; null outside it.
 ReflectionProbeManager* GetReflectionProbeManagerPtr();
