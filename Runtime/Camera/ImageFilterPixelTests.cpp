@@ -27,6 +27,7 @@
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -113,6 +114,26 @@ void DestroyingFilter(Object*, RenderTexture* source, RenderTexture* destination
 }
 
 // The stand-in loop: the current camera clears its target.
+// The colour a cube face's render shows, by the axis the camera looks along: +X, -X, +Y, -Y, +Z, -Z.
+const ColorRGBAf kFaceColours[6] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+
+// The stand-in loop of a cube-face render: the target cleared in the colour of the direction the camera looks.
+void ClearByLookDirectionLoop(RenderLoop&, int, CullResults&, ShadowMapCache&, int)
+{
+    Camera* camera = GetRenderManager().GetCurrentCamera();
+    if (camera == nullptr)
+        return;
+    const Matrix4x4f& view = camera->GetWorldToCameraMatrix();
+    const Vector3f look(-view.Get(2, 0), -view.Get(2, 1), -view.Get(2, 2));
+    const Vector3f axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int face = 0; face < 6; ++face)
+        if (Dot(look, axes[face]) > 0.99f)
+        {
+            GetGfxDevice().Clear(7, &kFaceColours[face], 1.0f, 0);
+            return;
+        }
+}
+
 void ClearOnlyLoop(RenderLoop&, int, CullResults&, ShadowMapCache&, int)
 {
     if (Camera* camera = GetRenderManager().GetCurrentCamera())
@@ -346,6 +367,53 @@ protected:
 } // namespace
 
 // The copy of a one-texel checker into a render texture of its size keeps every texel where it was.
+// Each face's render is copied into its own face of the cube render texture, the others left as they were.
+TEST_F(ImageFilterPixelTest, RenderToCubemapCopiesEachFaceIntoItsFace)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    CameraRenderLoop::Hooks hooks;
+    hooks.run = &ClearByLookDirectionLoop;
+    CameraRenderLoop::SetHooks(hooks);
+    GfxDeviceGLES& gfx = device.Device();
+    RenderTexture& cube = MakeRenderTexture(16, 16);
+    cube.SetDimension(kTexDimCube);
+    ASSERT_TRUE(cube.Create());
+    Camera& camera = MakeCamera("probe");
+    camera.GetGameObject().QueryTransform()->SetPosition(Vector3f(3.0f, -1.0f, 2.0f));
+    camera.SetClearFlags(Camera::kClearNothing);
+
+    const auto facePixel = [&gfx, &cube](int face, int x, int y)
+    {
+        RenderTexture::SetActive(&cube, 0, face, 0, 0);
+        uint32_t pixel = 0;
+        ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+        EXPECT_TRUE(gfx.ReadbackImage(image, x, y, 1, 1, 0, 0));
+        return pixel;
+    };
+    const uint32_t expected[6] = {FilterPixel(255, 0, 0),   FilterPixel(0, 255, 0),   FilterPixel(0, 0, 255),
+                                  FilterPixel(255, 255, 0), FilterPixel(0, 255, 255), FilterPixel(255, 0, 255)};
+    // The odd faces first: the even ones keep what a clear left.
+    const ColorRGBAf grey(0.5f, 0.5f, 0.5f, 1.0f);
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(&cube, 0, face, 0, 0);
+        gfx.Clear(7, &grey, 1.0f, 0);
+    }
+    const uint32_t cleared = facePixel(0, 8, 8);
+    ASSERT_TRUE(camera.RenderToCubemap(&cube, 2 | 8 | 32, nullptr, nullptr));
+    for (int face = 0; face < 6; ++face)
+        for (const auto& point : {std::pair{0, 0}, std::pair{8, 8}, std::pair{15, 15}})
+            EXPECT_EQ(face % 2 == 1 ? expected[face] : cleared, facePixel(face, point.first, point.second))
+                << "face " << face << " at " << point.first << "," << point.second;
+    ASSERT_TRUE(camera.RenderToCubemap(&cube, 63, nullptr, nullptr));
+    for (int face = 0; face < 6; ++face)
+        EXPECT_EQ(expected[face], facePixel(face, 5, 9)) << "face " << face;
+    RenderTexture::SetActive(nullptr);
+}
+
 TEST_F(ImageFilterPixelTest, BlitCopyOfACheckerIsExactWithNearestSampling)
 {
     GLESTestDevice device(3, 32, 32);
