@@ -89,6 +89,9 @@ ColorRGBAf LinearInLinearSpace(const ColorRGBAf& color)
 
 void ApplyActiveRenderSettings(int32_t, int32_t)
 {
+    // The free probe render states of the scene that was active go with their textures.
+    if (ReflectionProbeManager* probes = GetReflectionProbeManagerPtr())
+        probes->ReleaseRenderStates(true);
     if (RenderSettings* settings = GetRenderSettingsPtr())
         settings->ApplyToGlobalState();
 }
