@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Image/TextureFormat.h"
@@ -15,6 +16,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/CubemapUtilities.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
@@ -181,6 +183,9 @@ void ReflectionProbeManager::RemoveProbe(ReflectionProbeRecord& probe)
                             m_TimeSlicedTasks.end());
     probe.rendering = probe.updating = false;
     FreeRenderState(probe);
+    // The realtime result the manager made for the probe goes with it.
+    DestroyProbeTexture(std::exchange(probe.realtimeTexture, 0));
+    probe.hasTexture = false;
 }
 
 bool ReflectionProbeManager::IsRegistered(const ReflectionProbeRecord& probe) const
@@ -378,15 +383,21 @@ void ReflectionProbeManager::ExecuteTask(const ProbeTask& task)
         RenderFaces(probe, task.faceMask);
         break;
     case ProbeTask::kConvolveFirst:
-        // The mip chain's convolution is not built yet: the rendered faces stand as they are.
+        ConvolveProbeTexture(probe, 1, 1, false);
         break;
     case ProbeTask::kConvolveAndFinish:
+        ConvolveProbeTexture(probe, 2, static_cast<uint32_t>(-1), true);
         FinishProbeUpdate(probe);
         break;
     case ProbeTask::kCompleteUpdate:
+        // Each bounce renders with the previous bounce's result published.
         for (int bounce = 0; bounce < std::clamp(m_ReflectionBounces, 1, 5); ++bounce)
+        {
             RenderFaces(probe, kAllFaces);
-        FinishProbeUpdate(probe);
+            ConvolveProbeTexture(probe, 1, 1, false);
+            ConvolveProbeTexture(probe, 2, static_cast<uint32_t>(-1), true);
+            FinishProbeUpdate(probe);
+        }
         break;
     default:
         break;
@@ -493,6 +504,17 @@ void ReflectionProbeManager::RenderProbeFaces(ProbeRenderState& state, const Ref
     Camera::EndCubemapRender();
 }
 
+void ReflectionProbeManager::ConvolveProbeTexture(ReflectionProbeRecord& probe, int firstMip, uint32_t lastMip,
+                                                  bool finish)
+{
+    if (probe.renderState == nullptr)
+        return;
+    RenderTexture* a = ResolveRenderTexture(probe.renderState->textureA);
+    RenderTexture* b = ResolveRenderTexture(probe.renderState->textureB);
+    if (a != nullptr && a->GetMipmapCount() > 1)
+        ConvolveCubemap(a, b, true, kAllFaces, firstMip, lastMip, finish);
+}
+
 void ReflectionProbeManager::FreeRenderState(ReflectionProbeRecord& probe)
 {
     if (probe.renderState != nullptr)
@@ -586,6 +608,29 @@ RenderTexture* CreateProbeTexture(const ReflectionProbeRecord& probe, bool mipma
 
 void ReflectionProbeManager::FinishProbeUpdate(ReflectionProbeRecord& probe)
 {
+    // The rendered cube A is copied into the target, else into the probe's own realtime texture.
+    RenderTexture* rendered =
+        probe.renderState != nullptr ? ResolveRenderTexture(probe.renderState->textureA) : nullptr;
+    if (rendered != nullptr)
+    {
+        if (RenderTexture* target = ProbeTargetTexture(probe))
+        {
+            CubemapBlend(rendered, rendered, target, 1.0f);
+            DestroyProbeTexture(std::exchange(probe.realtimeTexture, 0));
+        }
+        else
+        {
+            RenderTexture* realtime = ResolveRenderTexture(probe.realtimeTexture);
+            if (realtime == nullptr)
+            {
+                realtime = CreateProbeTexture(probe, ProbeTexturesUseMipmaps());
+                probe.realtimeTexture = realtime != nullptr ? realtime->GetInstanceID() : 0;
+            }
+            if (realtime != nullptr)
+                CubemapBlend(rendered, rendered, realtime, 1.0f);
+        }
+        probe.hasTexture = true;
+    }
     FreeRenderState(probe);
     probe.updating = false;
     probe.rendering = false;

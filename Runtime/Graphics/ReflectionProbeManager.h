@@ -167,6 +167,7 @@ private:
     void RenderFaces(ReflectionProbeRecord& probe, int32_t faceMask);
     ProbeRenderState& AcquireRenderState(const ReflectionProbeRecord& probe);
     void RenderProbeFaces(ProbeRenderState& state, const ReflectionProbeRecord& probe, int32_t faceMask);
+    void ConvolveProbeTexture(ReflectionProbeRecord& probe, int firstMip, uint32_t lastMip, bool finish);
     void FreeRenderState(ReflectionProbeRecord& probe);
 
     int32_t m_DefaultReflection = 0;

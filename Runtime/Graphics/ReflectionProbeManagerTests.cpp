@@ -17,6 +17,10 @@
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/TestData/ShaderSketch.h"
+#include "Runtime/Shaders/TestData/ShaderTestDevice.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -335,6 +339,54 @@ TEST_F(ReflectionProbeManagerTest, UpdatesShareFreeRenderStatesOfTheSameKey)
     manager.ReleaseRenderStates(true);
     EXPECT_EQ(0u, manager.GetRenderStateCount());
     DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
+}
+
+// A finished update copies the rendered cube into a realtime texture of the probe's own, which the published data
+// shows from then on; the probe leaving takes that texture with it.
+TEST_F(ReflectionProbeManagerTest, AFinishedUpdatePublishesTheProbesRealtimeTexture)
+{
+    ShaderTestDevice device;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasMipmappedRenderTextures = true;
+    caps.supportsRenderTextures = 1;
+    caps.maxRenderTextureSize = caps.maxCubeMapSize = 4096;
+    for (bool& supported : caps.supportsRenderTextureFormat)
+        supported = true;
+    ShaderSketch::Shaders shaders;
+    ScriptMapper mapper(kMemTest);
+    for (const char* name : {"Hidden/CubeBlend", "Hidden/CubeBlur", "Hidden/CubeCopy"})
+    {
+        Shader* shader =
+            shaders.Add(ShaderSketch::Parsed(name, {ShaderSketch::SketchSubShader({ShaderSketch::SketchPass("P")})}));
+        mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+    }
+    mapper.GetShaders().RebuildNameIndex();
+    Object* previousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
+    SetManagerByIndex(ManagerContext::kScriptMapper, &mapper);
+    {
+        ReflectionProbeManager manager;
+        ReflectionProbeRecord probe = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingNone);
+        probe.resolution = 32;
+        manager.AddProbe(probe);
+        manager.Update();
+        EXPECT_EQ(static_cast<int32_t>(GetBuiltinTextures().GetBlackCubeTextureID()),
+                  manager.GetCubeProbeData()[0].texture);
+        manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, 0, false);
+        manager.ProcessTasks();
+        EXPECT_TRUE(probe.hasTexture);
+        Object* realtime = FindObjectInRegistry(probe.realtimeTexture);
+        ASSERT_NE(nullptr, realtime);
+        ASSERT_TRUE(realtime->IsDerivedFrom(&TypeOf::RenderTexture));
+        EXPECT_EQ(32, static_cast<RenderTexture*>(realtime)->GetWidth());
+        EXPECT_EQ(static_cast<int32_t>(static_cast<RenderTexture*>(realtime)->GetTextureID()),
+                  manager.GetCubeProbeData()[0].texture);
+        const int32_t realtimeID = probe.realtimeTexture;
+        manager.RemoveProbe(probe);
+        EXPECT_EQ(nullptr, FindObjectInRegistry(realtimeID));
+        manager.ReleaseRenderStates(true);
+        DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
+    }
+    SetManagerByIndex(ManagerContext::kScriptMapper, previousMapper);
 }
 
 } // namespace
