@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/CubemapUtilities.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderManager.h"
@@ -411,6 +412,70 @@ TEST_F(ImageFilterPixelTest, RenderToCubemapCopiesEachFaceIntoItsFace)
     ASSERT_TRUE(camera.RenderToCubemap(&cube, 63, nullptr, nullptr));
     for (int face = 0; face < 6; ++face)
         EXPECT_EQ(expected[face], facePixel(face, 5, 9)) << "face " << face;
+    RenderTexture::SetActive(nullptr);
+}
+
+// The authored cube blend copies each face of a cube into the same face of another exactly, and mixes two cubes
+// by its weight.
+TEST_F(ImageFilterPixelTest, CubeBlendCopiesEveryFaceIntoItsFaceAndMixesByWeight)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    std::string error;
+    Shader* blend = LoadAuthoredShader("CubeBlend", error);
+    ASSERT_NE(nullptr, blend) << error;
+    m_Objects.push_back(blend);
+    ASSERT_TRUE(blend->IsSupported());
+    m_Mapper.GetShaders().Insert(blend->GetInstanceID(), blend->GetName());
+    m_Mapper.GetShaders().RebuildNameIndex();
+    GfxDeviceGLES& gfx = device.Device();
+    const auto cube = [this]()
+    {
+        RenderTexture& texture = MakeRenderTexture(16, 16);
+        texture.SetDimension(kTexDimCube);
+        texture.SetFilterMode(0);
+        EXPECT_TRUE(texture.Create());
+        return &texture;
+    };
+    RenderTexture* source = cube();
+    RenderTexture* black = cube();
+    RenderTexture* copy = cube();
+    RenderTexture* mixed = cube();
+    const ColorRGBAf colours[6] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+    const ColorRGBAf none(0, 0, 0, 0);
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(source, 0, face, 0, 0);
+        gfx.Clear(7, &colours[face], 1.0f, 0);
+        RenderTexture::SetActive(black, 0, face, 0, 0);
+        gfx.Clear(7, &none, 1.0f, 0);
+    }
+    ASSERT_TRUE(CubemapBlend(source, source, copy, 1.0f));
+    ASSERT_TRUE(CubemapBlend(source, black, mixed, 0.5f));
+    const auto facePixel = [&gfx](RenderTexture* texture, int face, int x, int y)
+    {
+        RenderTexture::SetActive(texture, 0, face, 0, 0);
+        uint32_t pixel = 0;
+        ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+        EXPECT_TRUE(gfx.ReadbackImage(image, x, y, 1, 1, 0, 0));
+        return pixel;
+    };
+    for (int face = 0; face < 6; ++face)
+    {
+        const ColorRGBAf& c = colours[face];
+        const uint32_t whole = FilterPixel(int(c.r * 255), int(c.g * 255), int(c.b * 255));
+        for (const auto& point : {std::pair{0, 0}, std::pair{8, 8}, std::pair{15, 3}})
+            EXPECT_EQ(whole, facePixel(copy, face, point.first, point.second))
+                << "face " << face << " at " << point.first << "," << point.second;
+        const uint32_t half = facePixel(mixed, face, 8, 8);
+        for (int channel = 0; channel < 4; ++channel)
+        {
+            const int expected = (int((&c.r)[channel] * 255) + 1) / 2;
+            EXPECT_NEAR(expected, int((half >> (8 * channel)) & 0xFF), 1) << "face " << face << " channel " << channel;
+        }
+    }
     RenderTexture::SetActive(nullptr);
 }
 
