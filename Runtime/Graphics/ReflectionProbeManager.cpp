@@ -140,13 +140,17 @@ bool IsGlobalIlluminationReady()
 } // namespace
 
 ReflectionProbeManager::ReflectionProbeManager()
-    : m_RenderStates(kMemRenderer), m_Probes(kMemRenderer), m_ImmediateTasks(kMemRenderer), m_CubeBounds(kMemRenderer),
-      m_CubeData(kMemRenderer), m_PlanarFrames(kMemRenderer), m_PlanarData(kMemRenderer)
+    : m_RenderStates(kMemRenderer), m_RealtimeTextures(kMemRenderer), m_Probes(kMemRenderer),
+      m_ImmediateTasks(kMemRenderer), m_CubeBounds(kMemRenderer), m_CubeData(kMemRenderer),
+      m_PlanarFrames(kMemRenderer), m_PlanarData(kMemRenderer)
 {
 }
 
 ReflectionProbeManager::~ReflectionProbeManager()
 {
+    // The realtime results the manager made go with it (those still alive): nothing can show them any more.
+    for (const int32_t texture : m_RealtimeTextures)
+        DestroyProbeTexture(texture);
     ReleaseRenderStates(true);
     for (ProbeRenderState* state : m_RenderStates)
     {
@@ -184,6 +188,9 @@ void ReflectionProbeManager::RemoveProbe(ReflectionProbeRecord& probe)
     probe.rendering = probe.updating = false;
     FreeRenderState(probe);
     // The realtime result the manager made for the probe goes with it.
+    m_RealtimeTextures.resize_uninitialized(
+        static_cast<size_t>(std::remove(m_RealtimeTextures.begin(), m_RealtimeTextures.end(), probe.realtimeTexture) -
+                            m_RealtimeTextures.begin()));
     DestroyProbeTexture(std::exchange(probe.realtimeTexture, 0));
     probe.hasTexture = false;
 }
@@ -625,6 +632,8 @@ void ReflectionProbeManager::FinishProbeUpdate(ReflectionProbeRecord& probe)
             {
                 realtime = CreateProbeTexture(probe, ProbeTexturesUseMipmaps());
                 probe.realtimeTexture = realtime != nullptr ? realtime->GetInstanceID() : 0;
+                if (realtime != nullptr)
+                    m_RealtimeTextures.push_back(probe.realtimeTexture);
             }
             if (realtime != nullptr)
                 CubemapBlend(rendered, rendered, realtime, 1.0f);

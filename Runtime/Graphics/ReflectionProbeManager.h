@@ -174,6 +174,7 @@ private:
     int32_t m_ReflectionBounces = 1;
     int32_t m_ProbesCamera = 0;
     dynamic_array<ProbeRenderState*> m_RenderStates;
+    dynamic_array<int32_t> m_RealtimeTextures; // the realtime textures made for registered probes
     float m_DefaultReflectionIntensity = 1.0f;
     dynamic_array<ReflectionProbeRecord*> m_Probes;
     dynamic_array<ProbeTask> m_ImmediateTasks;
