@@ -479,6 +479,64 @@ TEST_F(ImageFilterPixelTest, CubeBlendCopiesEveryFaceIntoItsFaceAndMixesByWeight
     RenderTexture::SetActive(nullptr);
 }
 
+// The convolution's copy step (the mip below the first blurred one) copies each face of A's mip into B's exactly.
+TEST_F(ImageFilterPixelTest, CubeCopyOfAMipIsExactPerFace)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    for (const char* file : {"CubeCopy", "CubeBlur"})
+    {
+        std::string error;
+        Shader* shader = LoadAuthoredShader(file, error);
+        ASSERT_NE(nullptr, shader) << error;
+        m_Objects.push_back(shader);
+        ASSERT_TRUE(shader->IsSupported()) << file;
+        m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+    }
+    m_Mapper.GetShaders().RebuildNameIndex();
+    GfxDeviceGLES& gfx = device.Device();
+    if (!GetGraphicsCaps().hasMipmappedRenderTextures)
+        GTEST_SKIP() << "no mip-mapped render textures";
+    const auto cube = [this]()
+    {
+        RenderTexture& texture = MakeRenderTexture(16, 16);
+        texture.SetDimension(kTexDimCube);
+        texture.SetMipMap(true);
+        texture.SetGenerateMips(false);
+        EXPECT_TRUE(texture.Create());
+        return &texture;
+    };
+    RenderTexture* a = cube();
+    RenderTexture* b = cube();
+    const ColorRGBAf colours[6] = {{0.2f, 0.4f, 0.6f, 1.0f}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1},
+                                   {0.6f, 0.2f, 1.0f, 1.0f}};
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(a, 1, face, 0, 0);
+        gfx.Clear(7, &colours[face], 1.0f, 0);
+    }
+    // First mip 2, last 1: only mip 1 is copied from A into B, nothing blurred.
+    EXPECT_EQ(0, ConvolveCubemap(a, b, false, 63, 2, 1, false));
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(a, 1, face, 0, 0);
+        uint32_t expected = 0;
+        ImageReference source(1, 1, 4, kTexFormatRGBA32, &expected);
+        ASSERT_TRUE(gfx.ReadbackImage(source, 3, 5, 1, 1, 0, 0));
+        RenderTexture::SetActive(b, 1, face, 0, 0);
+        for (const auto& point : {std::pair{0, 0}, std::pair{3, 5}, std::pair{7, 7}})
+        {
+            uint32_t pixel = 0;
+            ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+            ASSERT_TRUE(gfx.ReadbackImage(image, point.first, point.second, 1, 1, 0, 0));
+            EXPECT_EQ(expected, pixel) << "face " << face << " at " << point.first << "," << point.second;
+        }
+    }
+    RenderTexture::SetActive(nullptr);
+}
+
 TEST_F(ImageFilterPixelTest, BlitCopyOfACheckerIsExactWithNearestSampling)
 {
     GLESTestDevice device(3, 32, 32);
