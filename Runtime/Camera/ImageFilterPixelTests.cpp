@@ -537,6 +537,64 @@ TEST_F(ImageFilterPixelTest, CubeCopyOfAMipIsExactPerFace)
     RenderTexture::SetActive(nullptr);
 }
 
+// The blur of a cube whose +X face alone is white, at the face centres of mips 1 and 2: every tap of the 27 around
+// a centre stays on its face, so +X stays white and the others black (±2).
+TEST_F(ImageFilterPixelTest, CubeBlurOfOneWhiteFaceAtTheFaceCentres)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    for (const char* file : {"CubeCopy", "CubeBlur"})
+    {
+        std::string error;
+        Shader* shader = LoadAuthoredShader(file, error);
+        ASSERT_NE(nullptr, shader) << error;
+        m_Objects.push_back(shader);
+        m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+    }
+    m_Mapper.GetShaders().RebuildNameIndex();
+    GfxDeviceGLES& gfx = device.Device();
+    if (!GetGraphicsCaps().hasMipmappedRenderTextures)
+        GTEST_SKIP() << "no mip-mapped render textures";
+    const auto cube = [this]()
+    {
+        RenderTexture& texture = MakeRenderTexture(32, 32);
+        texture.SetDimension(kTexDimCube);
+        texture.SetMipMap(true);
+        texture.SetGenerateMips(false);
+        EXPECT_TRUE(texture.Create());
+        return &texture;
+    };
+    RenderTexture* a = cube();
+    RenderTexture* b = cube();
+    const ColorRGBAf white(1, 1, 1, 1);
+    const ColorRGBAf black(0, 0, 0, 1);
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(a, 0, face, 0, 0);
+        gfx.Clear(7, face == 0 ? &white : &black, 1.0f, 0);
+    }
+    // Mip 1 blurred from A into B, mip 2 from B into A, then mip 1 copied back into A.
+    EXPECT_EQ(0, ConvolveCubemap(a, b, true, 63, 1, 2, false));
+    for (int mip = 1; mip <= 2; ++mip)
+    {
+        const int centre = (32 >> mip) / 2;
+        for (int face = 0; face < 6; ++face)
+        {
+            RenderTexture::SetActive(a, mip, face, 0, 0);
+            uint32_t pixel = 0;
+            ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+            ASSERT_TRUE(gfx.ReadbackImage(image, centre, centre, 1, 1, 0, 0));
+            const int expected = face == 0 ? 255 : 0;
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(expected, int((pixel >> (8 * channel)) & 0xFF), 2)
+                    << "mip " << mip << " face " << face << " channel " << channel;
+        }
+    }
+    RenderTexture::SetActive(nullptr);
+}
+
 TEST_F(ImageFilterPixelTest, BlitCopyOfACheckerIsExactWithNearestSampling)
 {
     GLESTestDevice device(3, 32, 32);
