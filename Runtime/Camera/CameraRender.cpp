@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/CameraRenderToCubemap.h"
 
 #include <cmath>
 #include <cstring>
@@ -553,5 +554,6 @@ void InstallCameraRender()
         data.shadowMaps.ReleaseAll();
         data.depthTextures.Release();
     };
+    entry.renderToCubemap = &CameraRenderToCubemap;
     SetCameraRenderEntry(entry);
 }

@@ -9,6 +9,7 @@
 
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/CameraRenderToCubemap.h"
 #include "Runtime/Camera/GUIElement.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
@@ -20,6 +21,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/CullingGroup.h"
 #include "Runtime/Graphics/ImageFilters.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
@@ -35,6 +37,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -1183,3 +1186,168 @@ TEST_F(CameraRenderBindingsTest, ACullingGroupsHandlerMayDestroyAndEnableRendere
         DestroyGameObjectHierarchy(*gameObject);
 }
 } // namespace
+
+namespace
+{
+// What the camera looked like at each face's render.
+struct CubemapFaceRender
+{
+    float fov;
+    float aspect;
+    Matrix4x4f view;
+    int32_t target;
+};
+
+class CameraRenderToCubemapTest : public CameraRenderTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraRenderTest::SetUp();
+        GetGraphicsCaps().supportsRenderTextures = 1;
+        m_Camera = &MakeCamera("probe");
+        m_Camera->GetGameObject().QueryTransform()->SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+        CameraRenderDuringRun() = [this]
+        {
+            m_Faces.push_back({m_Camera->GetFov(), m_Camera->GetAspect(), m_Camera->GetWorldToCameraMatrix(),
+                               m_Camera->GetTargetTextureInstanceID()});
+        };
+    }
+    void TearDown() override
+    {
+        CameraRenderDuringRun() = nullptr;
+        for (Object* object : m_Textures)
+            DestroyAndFreeObject(object);
+        CameraRenderTest::TearDown();
+    }
+    RenderTexture& MakeTarget(int dimension, int width = 16)
+    {
+        auto* texture =
+            static_cast<RenderTexture*>(Object::AssignNewInstanceID(VANTO_NEW(RenderTexture, kMemTest)(kMemTest)));
+        texture->Reset();
+        texture->SetWidth(width);
+        texture->SetHeight(16);
+        texture->SetDimension(dimension);
+        texture->AwakeFromLoad(0);
+        m_Textures.push_back(texture);
+        return *texture;
+    }
+    std::vector<std::string> Runs() const
+    {
+        std::vector<std::string> runs;
+        for (const std::string& call : CameraRenderLoopCalls())
+            if (call.rfind("run:", 0) == 0)
+                runs.push_back(call);
+        return runs;
+    }
+
+    Camera* m_Camera = nullptr;
+    std::vector<CubemapFaceRender> m_Faces;
+    std::vector<Object*> m_Textures;
+};
+} // namespace
+
+TEST_F(CameraRenderToCubemapTest, AllSixFacesRenderInOrderAndTheCameraComesBackWhole)
+{
+    Camera& camera = *m_Camera;
+    camera.SetFov(47.0f);
+    RenderTexture& own = MakeTarget(kTexDim2D, 32);
+    camera.SetTargetTexture(&own);
+    camera.UpdateAspect(); // follows the rectangle: 2
+    const float aspect = camera.GetAspect();
+    ASSERT_EQ(2.0f, aspect);
+    camera.SetRenderingPath(1);
+    RenderTexture& cube = MakeTarget(kTexDimCube);
+
+    EXPECT_TRUE(camera.RenderToCubemap(&cube, 63, nullptr, nullptr));
+    ASSERT_EQ(6u, m_Faces.size());
+    Matrix4x4f toOrigin;
+    toOrigin.SetTranslate(Vector3f(-1.0f, -2.0f, -3.0f));
+    for (int face = 0; face < 6; ++face)
+    {
+        EXPECT_EQ(90.0f, m_Faces[face].fov);
+        EXPECT_EQ(1.0f, m_Faces[face].aspect);
+        EXPECT_NE(own.GetInstanceID(), m_Faces[face].target) << "faces go to a temporary";
+        EXPECT_NE(0, m_Faces[face].target);
+        Matrix4x4f expected = GetCubemapFaceOrientation(face);
+        expected *= toOrigin;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(expected.m_Data[i], m_Faces[face].view.m_Data[i]) << "face " << face;
+        // The look direction (minus the third row) of face +X, -X, +Y, -Y, +Z, -Z.
+        const Vector3f look(-m_Faces[face].view.Get(2, 0), -m_Faces[face].view.Get(2, 1),
+                            -m_Faces[face].view.Get(2, 2));
+        const Vector3f axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        EXPECT_EQ(axes[face], look) << "face " << face;
+    }
+    EXPECT_EQ(47.0f, camera.GetFov());
+    EXPECT_EQ(aspect, camera.GetAspect());
+    EXPECT_TRUE(camera.GetAutoAspect());
+    EXPECT_EQ(own.GetInstanceID(), camera.GetTargetTextureInstanceID());
+    EXPECT_EQ(1, camera.GetRenderingPath());
+    EXPECT_FALSE(GetGfxDevice().GetUserBackfaceMode());
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the temporary went back";
+    // The view follows the transform again.
+    camera.GetGameObject().QueryTransform()->SetPosition(Vector3f(5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Vector3f(-5.0f, 0.0f, 0.0f), camera.GetWorldToCameraMatrix().GetPosition());
+}
+
+TEST_F(CameraRenderToCubemapTest, TheMaskPicksFacesAndZeroRendersNothing)
+{
+    RenderTexture& cube = MakeTarget(kTexDimCube);
+    EXPECT_TRUE(m_Camera->RenderToCubemap(&cube, 0, nullptr, nullptr));
+    EXPECT_TRUE(m_Faces.empty());
+    EXPECT_GE(GetRenderTexturePool().GetFreeCount(), 1) << "a temporary was taken and returned";
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+    EXPECT_TRUE(m_Camera->RenderToCubemap(&cube, (1 << 2) | (1 << 5), nullptr, nullptr));
+    ASSERT_EQ(2u, m_Faces.size());
+    EXPECT_EQ(-1.0f, m_Faces[0].view.Get(2, 1)) << "+Y";
+    EXPECT_EQ(1.0f, m_Faces[1].view.Get(2, 2)) << "-Z";
+}
+
+TEST_F(CameraRenderToCubemapTest, ADeferredCameraRendersFacesForwardAndStaysDeferred)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.renderingPath2Supported = true;
+    caps.renderingPath3Supported = true;
+    m_Camera->SetRenderingPath(3);
+    RenderTexture& cube = MakeTarget(kTexDimCube);
+    EXPECT_TRUE(m_Camera->RenderToCubemap(&cube, 63, nullptr, nullptr));
+    EXPECT_EQ(std::vector<std::string>(6, "run:1"), Runs());
+    EXPECT_EQ(3, m_Camera->GetRenderingPath());
+}
+
+TEST_F(CameraRenderToCubemapTest, TargetsThatAreNoCubeAreRefusedWithTheirMessage)
+{
+    RenderTexture& flat = MakeTarget(kTexDim2D);
+    auto* unreadable = static_cast<Cubemap*>(Object::AssignNewInstanceID(VANTO_NEW(Cubemap, kMemTest)(kMemTest)));
+    unreadable->Reset();
+    m_Textures.push_back(unreadable);
+    ASSERT_TRUE(unreadable->InitTexture(16, 16, kTexFormatRGBA32, 0));
+    unreadable->SetIsReadable(false);
+    auto* wrongFormat = static_cast<Cubemap*>(Object::AssignNewInstanceID(VANTO_NEW(Cubemap, kMemTest)(kMemTest)));
+    wrongFormat->Reset();
+    m_Textures.push_back(wrongFormat);
+    ASSERT_TRUE(wrongFormat->InitTexture(16, 16, kTexFormatRGB565, 0));
+    wrongFormat->SetIsReadable(true);
+    m_Camera->SetFov(33.0f);
+    struct Case
+    {
+        Texture* target;
+        const char* message;
+    } cases[] = {
+        {&flat, "Render texture must be a cubemap"},
+        {unreadable, "Unable to render to cubemap, make sure it's marked as'Readable'"},
+        {wrongFormat, "Unsupported texture format to render to cubemap - needs to be RGBA32, ARGB32, RGB24, RGBAFloat "
+                      "or RGBAHalf"},
+        {nullptr, "A valid Cubemap texture or render texture must be provided"},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        EXPECT_FALSE(m_Camera->RenderToCubemap(c.target, 63, nullptr, nullptr)) << c.message;
+        ASSERT_EQ(1u, log.Count()) << c.message;
+        EXPECT_EQ(c.message, log.Messages()[0].text);
+    }
+    EXPECT_TRUE(m_Faces.empty());
+    EXPECT_EQ(33.0f, m_Camera->GetFov());
+}

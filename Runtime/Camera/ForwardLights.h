@@ -41,6 +41,7 @@ struct ForwardLightObject
     Vector3f boundsExtents;
     int32_t lightProbeUsage = 0;                   // 1: the object samples the probes at its probe position
     const LightProbeSample* probeSample = nullptr; // the corners and weights its node found, when it samples
+    bool fixedProbe = false; // the sample names one probe, taken whole, in place of weighted corners
 };
 
 // The render loop's light-probe context: the ambient the object starts from and, when probes are

@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/CubemapUtilities.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderManager.h"
@@ -27,6 +28,7 @@
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -113,6 +115,26 @@ void DestroyingFilter(Object*, RenderTexture* source, RenderTexture* destination
 }
 
 // The stand-in loop: the current camera clears its target.
+// The colour a cube face's render shows, by the axis the camera looks along: +X, -X, +Y, -Y, +Z, -Z.
+const ColorRGBAf kFaceColours[6] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+
+// The stand-in loop of a cube-face render: the target cleared in the colour of the direction the camera looks.
+void ClearByLookDirectionLoop(RenderLoop&, int, CullResults&, ShadowMapCache&, int)
+{
+    Camera* camera = GetRenderManager().GetCurrentCamera();
+    if (camera == nullptr)
+        return;
+    const Matrix4x4f& view = camera->GetWorldToCameraMatrix();
+    const Vector3f look(-view.Get(2, 0), -view.Get(2, 1), -view.Get(2, 2));
+    const Vector3f axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int face = 0; face < 6; ++face)
+        if (Dot(look, axes[face]) > 0.99f)
+        {
+            GetGfxDevice().Clear(7, &kFaceColours[face], 1.0f, 0);
+            return;
+        }
+}
+
 void ClearOnlyLoop(RenderLoop&, int, CullResults&, ShadowMapCache&, int)
 {
     if (Camera* camera = GetRenderManager().GetCurrentCamera())
@@ -346,6 +368,233 @@ protected:
 } // namespace
 
 // The copy of a one-texel checker into a render texture of its size keeps every texel where it was.
+// Each face's render is copied into its own face of the cube render texture, the others left as they were.
+TEST_F(ImageFilterPixelTest, RenderToCubemapCopiesEachFaceIntoItsFace)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    CameraRenderLoop::Hooks hooks;
+    hooks.run = &ClearByLookDirectionLoop;
+    CameraRenderLoop::SetHooks(hooks);
+    GfxDeviceGLES& gfx = device.Device();
+    RenderTexture& cube = MakeRenderTexture(16, 16);
+    cube.SetDimension(kTexDimCube);
+    ASSERT_TRUE(cube.Create());
+    Camera& camera = MakeCamera("probe");
+    camera.GetGameObject().QueryTransform()->SetPosition(Vector3f(3.0f, -1.0f, 2.0f));
+    camera.SetClearFlags(Camera::kClearNothing);
+
+    const auto facePixel = [&gfx, &cube](int face, int x, int y)
+    {
+        RenderTexture::SetActive(&cube, 0, face, 0, 0);
+        uint32_t pixel = 0;
+        ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+        EXPECT_TRUE(gfx.ReadbackImage(image, x, y, 1, 1, 0, 0));
+        return pixel;
+    };
+    const uint32_t expected[6] = {FilterPixel(255, 0, 0),   FilterPixel(0, 255, 0),   FilterPixel(0, 0, 255),
+                                  FilterPixel(255, 255, 0), FilterPixel(0, 255, 255), FilterPixel(255, 0, 255)};
+    // The odd faces first: the even ones keep what a clear left.
+    const ColorRGBAf grey(0.5f, 0.5f, 0.5f, 1.0f);
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(&cube, 0, face, 0, 0);
+        gfx.Clear(7, &grey, 1.0f, 0);
+    }
+    const uint32_t cleared = facePixel(0, 8, 8);
+    ASSERT_TRUE(camera.RenderToCubemap(&cube, 2 | 8 | 32, nullptr, nullptr));
+    for (int face = 0; face < 6; ++face)
+        for (const auto& point : {std::pair{0, 0}, std::pair{8, 8}, std::pair{15, 15}})
+            EXPECT_EQ(face % 2 == 1 ? expected[face] : cleared, facePixel(face, point.first, point.second))
+                << "face " << face << " at " << point.first << "," << point.second;
+    ASSERT_TRUE(camera.RenderToCubemap(&cube, 63, nullptr, nullptr));
+    for (int face = 0; face < 6; ++face)
+        EXPECT_EQ(expected[face], facePixel(face, 5, 9)) << "face " << face;
+    RenderTexture::SetActive(nullptr);
+}
+
+// The authored cube blend copies each face of a cube into the same face of another exactly, and mixes two cubes
+// by its weight.
+TEST_F(ImageFilterPixelTest, CubeBlendCopiesEveryFaceIntoItsFaceAndMixesByWeight)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    std::string error;
+    Shader* blend = LoadAuthoredShader("CubeBlend", error);
+    ASSERT_NE(nullptr, blend) << error;
+    m_Objects.push_back(blend);
+    ASSERT_TRUE(blend->IsSupported());
+    m_Mapper.GetShaders().Insert(blend->GetInstanceID(), blend->GetName());
+    m_Mapper.GetShaders().RebuildNameIndex();
+    GfxDeviceGLES& gfx = device.Device();
+    const auto cube = [this]()
+    {
+        RenderTexture& texture = MakeRenderTexture(16, 16);
+        texture.SetDimension(kTexDimCube);
+        texture.SetFilterMode(0);
+        EXPECT_TRUE(texture.Create());
+        return &texture;
+    };
+    RenderTexture* source = cube();
+    RenderTexture* black = cube();
+    RenderTexture* copy = cube();
+    RenderTexture* mixed = cube();
+    const ColorRGBAf colours[6] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+    const ColorRGBAf none(0, 0, 0, 0);
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(source, 0, face, 0, 0);
+        gfx.Clear(7, &colours[face], 1.0f, 0);
+        RenderTexture::SetActive(black, 0, face, 0, 0);
+        gfx.Clear(7, &none, 1.0f, 0);
+    }
+    ASSERT_TRUE(CubemapBlend(source, source, copy, 1.0f));
+    ASSERT_TRUE(CubemapBlend(source, black, mixed, 0.5f));
+    const auto facePixel = [&gfx](RenderTexture* texture, int face, int x, int y)
+    {
+        RenderTexture::SetActive(texture, 0, face, 0, 0);
+        uint32_t pixel = 0;
+        ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+        EXPECT_TRUE(gfx.ReadbackImage(image, x, y, 1, 1, 0, 0));
+        return pixel;
+    };
+    for (int face = 0; face < 6; ++face)
+    {
+        const ColorRGBAf& c = colours[face];
+        const uint32_t whole = FilterPixel(int(c.r * 255), int(c.g * 255), int(c.b * 255));
+        for (const auto& point : {std::pair{0, 0}, std::pair{8, 8}, std::pair{15, 3}})
+            EXPECT_EQ(whole, facePixel(copy, face, point.first, point.second))
+                << "face " << face << " at " << point.first << "," << point.second;
+        const uint32_t half = facePixel(mixed, face, 8, 8);
+        for (int channel = 0; channel < 4; ++channel)
+        {
+            const int expected = (int((&c.r)[channel] * 255) + 1) / 2;
+            EXPECT_NEAR(expected, int((half >> (8 * channel)) & 0xFF), 1) << "face " << face << " channel " << channel;
+        }
+    }
+    RenderTexture::SetActive(nullptr);
+}
+
+// The convolution's copy step (the mip below the first blurred one) copies each face of A's mip into B's exactly.
+TEST_F(ImageFilterPixelTest, CubeCopyOfAMipIsExactPerFace)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    for (const char* file : {"CubeCopy", "CubeBlur"})
+    {
+        std::string error;
+        Shader* shader = LoadAuthoredShader(file, error);
+        ASSERT_NE(nullptr, shader) << error;
+        m_Objects.push_back(shader);
+        ASSERT_TRUE(shader->IsSupported()) << file;
+        m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+    }
+    m_Mapper.GetShaders().RebuildNameIndex();
+    GfxDeviceGLES& gfx = device.Device();
+    if (!GetGraphicsCaps().hasMipmappedRenderTextures)
+        GTEST_SKIP() << "no mip-mapped render textures";
+    const auto cube = [this]()
+    {
+        RenderTexture& texture = MakeRenderTexture(16, 16);
+        texture.SetDimension(kTexDimCube);
+        texture.SetMipMap(true);
+        texture.SetGenerateMips(false);
+        EXPECT_TRUE(texture.Create());
+        return &texture;
+    };
+    RenderTexture* a = cube();
+    RenderTexture* b = cube();
+    const ColorRGBAf colours[6] = {{0.2f, 0.4f, 0.6f, 1.0f}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1},
+                                   {0.6f, 0.2f, 1.0f, 1.0f}};
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(a, 1, face, 0, 0);
+        gfx.Clear(7, &colours[face], 1.0f, 0);
+    }
+    // First mip 2, last 1: only mip 1 is copied from A into B, nothing blurred.
+    EXPECT_EQ(0, ConvolveCubemap(a, b, false, 63, 2, 1, false));
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(a, 1, face, 0, 0);
+        uint32_t expected = 0;
+        ImageReference source(1, 1, 4, kTexFormatRGBA32, &expected);
+        ASSERT_TRUE(gfx.ReadbackImage(source, 3, 5, 1, 1, 0, 0));
+        RenderTexture::SetActive(b, 1, face, 0, 0);
+        for (const auto& point : {std::pair{0, 0}, std::pair{3, 5}, std::pair{7, 7}})
+        {
+            uint32_t pixel = 0;
+            ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+            ASSERT_TRUE(gfx.ReadbackImage(image, point.first, point.second, 1, 1, 0, 0));
+            EXPECT_EQ(expected, pixel) << "face " << face << " at " << point.first << "," << point.second;
+        }
+    }
+    RenderTexture::SetActive(nullptr);
+}
+
+// The blur of a cube whose +X face alone is white, at the face centres of mips 1 and 2: every tap of the 27 around
+// a centre stays on its face, so +X stays white and the others black (±2).
+TEST_F(ImageFilterPixelTest, CubeBlurOfOneWhiteFaceAtTheFaceCentres)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    for (const char* file : {"CubeCopy", "CubeBlur"})
+    {
+        std::string error;
+        Shader* shader = LoadAuthoredShader(file, error);
+        ASSERT_NE(nullptr, shader) << error;
+        m_Objects.push_back(shader);
+        m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+    }
+    m_Mapper.GetShaders().RebuildNameIndex();
+    GfxDeviceGLES& gfx = device.Device();
+    if (!GetGraphicsCaps().hasMipmappedRenderTextures)
+        GTEST_SKIP() << "no mip-mapped render textures";
+    const auto cube = [this]()
+    {
+        RenderTexture& texture = MakeRenderTexture(32, 32);
+        texture.SetDimension(kTexDimCube);
+        texture.SetMipMap(true);
+        texture.SetGenerateMips(false);
+        EXPECT_TRUE(texture.Create());
+        return &texture;
+    };
+    RenderTexture* a = cube();
+    RenderTexture* b = cube();
+    const ColorRGBAf white(1, 1, 1, 1);
+    const ColorRGBAf black(0, 0, 0, 1);
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(a, 0, face, 0, 0);
+        gfx.Clear(7, face == 0 ? &white : &black, 1.0f, 0);
+    }
+    // Mip 1 blurred from A into B, mip 2 from B into A, then mip 1 copied back into A.
+    EXPECT_EQ(0, ConvolveCubemap(a, b, true, 63, 1, 2, false));
+    for (int mip = 1; mip <= 2; ++mip)
+    {
+        const int centre = (32 >> mip) / 2;
+        for (int face = 0; face < 6; ++face)
+        {
+            RenderTexture::SetActive(a, mip, face, 0, 0);
+            uint32_t pixel = 0;
+            ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+            ASSERT_TRUE(gfx.ReadbackImage(image, centre, centre, 1, 1, 0, 0));
+            const int expected = face == 0 ? 255 : 0;
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(expected, int((pixel >> (8 * channel)) & 0xFF), 2)
+                    << "mip " << mip << " face " << face << " channel " << channel;
+        }
+    }
+    RenderTexture::SetActive(nullptr);
+}
+
 TEST_F(ImageFilterPixelTest, BlitCopyOfACheckerIsExactWithNearestSampling)
 {
     GLESTestDevice device(3, 32, 32);

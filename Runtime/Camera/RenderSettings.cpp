@@ -89,6 +89,9 @@ ColorRGBAf LinearInLinearSpace(const ColorRGBAf& color)
 
 void ApplyActiveRenderSettings(int32_t, int32_t)
 {
+    // The free probe render states of the scene that was active go with their textures.
+    if (ReflectionProbeManager* probes = GetReflectionProbeManagerPtr())
+        probes->ReleaseRenderStates(true);
     if (RenderSettings* settings = GetRenderSettingsPtr())
         settings->ApplyToGlobalState();
 }
@@ -214,6 +217,7 @@ void RenderSettings::ApplyToGlobalState()
     {
         probes->SetDefaultReflection(m_DefaultReflectionMode == 0 ? m_GeneratedSkyboxReflection : m_CustomReflection,
                                      m_ReflectionIntensity);
+        probes->SetReflectionBounces(m_ReflectionBounces);
         probes->Update();
     }
     UpdateIndirectSpecularColor();

@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/ReflectionProbeSelection.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
@@ -118,7 +119,7 @@ int BaseRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& en
     RefreshTransformInfoIfDirty();
     RenderNode& node = queue.GetNode(static_cast<int>(entry.nodeIndex));
     FillNodeCommonData(*this, node, entry.lodFade);
-    FillNodeProbeData(*this, node);
+    FillNodeProbeData(*this, entry.lightProbes, node);
     FillNodeMaterials(*this, entry.scratch != nullptr ? *entry.scratch : queue.GetScratch(), node);
     node.customData = nullptr;
     node.drawCallback = nullptr;
@@ -244,16 +245,12 @@ void BaseRenderer::FillNodeCommonData(BaseRenderer& renderer, RenderNode& node, 
     node.rendererInstanceID = renderer.GetKind() <= 8 ? renderer.GetRendererInstanceID() : 0;
 }
 
-void BaseRenderer::FillNodeProbeData(BaseRenderer& renderer, RenderNode& node)
+void BaseRenderer::FillNodeProbeData(BaseRenderer& renderer, const LightProbes* probes, RenderNode& node)
 {
-    // Reflection-probe anchor: the sample bounds move to the anchor; no probe is fixed without a manager.
     Transform* anchor =
         renderer.m_ProbeAnchor != 0 ? dynamic_cast<Transform*>(FindObjectInRegistry(renderer.m_ProbeAnchor)) : nullptr;
-    node.reflectionProbeSampleBounds = renderer.m_WorldAABB;
-    if (anchor != nullptr)
-        node.reflectionProbeSampleBounds.m_Center = anchor->GetPosition();
-    node.fixedReflectionProbeIndex = -1;
-    node.fixedReflectionProbeImportance = -1;
+    ComputeReflectionProbeAnchor(anchor, renderer.m_WorldAABB, node.reflectionProbeSampleBounds,
+                                 node.fixedReflectionProbeIndex, node.fixedReflectionProbeImportance);
 
     // No light-probe proxy volumes exist here: usage 2 falls back to plain interpolation in the node.
     node.lightProbeProxyVolumeIndex = 0xFFFF;
@@ -266,15 +263,13 @@ void BaseRenderer::FillNodeProbeData(BaseRenderer& renderer, RenderNode& node)
     sample = LightProbeSample();
     if ((renderer.m_Settings.flags & kFixedLightProbeBit) != 0)
     {
-        // One probe, whole.
+        // The owner's probe index, no interpolation: the weights stay zero.
         sample.tetrahedronIndex = renderer.m_Settings.lightProbeHint;
         sample.probeIndices[0] = renderer.m_Settings.lightProbeHint;
-        sample.weights[0] = 1.0f;
         return;
     }
     // The cell found last frame starts the search; with no probes, or a damaged cell, nothing is found and the
     // node keeps the ambient probe alone.
-    const LightProbes* probes = GetLightProbes();
     int32_t cell = renderer.m_Settings.lightProbeHint;
     LightProbeWeights weights;
     float extrusion = 0.0f;

@@ -8,6 +8,7 @@
 
 class BaseRenderer;
 class Camera;
+class LightProbes;
 class ShaderPropertySheet;
 class SharedMaterialData;
 class Transform;
@@ -159,7 +160,7 @@ public:
 
     // The pieces of a node fill, also called by kinds that fill their nodes themselves.
     static void FillNodeCommonData(BaseRenderer& renderer, RenderNode& node, float lodFade);
-    static void FillNodeProbeData(BaseRenderer& renderer, RenderNode& node);
+    static void FillNodeProbeData(BaseRenderer& renderer, const LightProbes* lightProbes, RenderNode& node);
     static bool FillNodeMaterials(BaseRenderer& renderer, PageAllocatorBuffer& scratch, RenderNode& node);
     // Worker-thread form: false (with every reference taken released) when a material is not ready.
     static bool FillNodeMaterialsIfReady(BaseRenderer& renderer, PageAllocatorBuffer& scratch, RenderNode& node);
@@ -286,6 +287,8 @@ struct RenderNodeCullEntry
     float lodFade = 0.0f;
     uint32_t nodeIndex = 0;
     PageAllocatorBuffer* scratch = nullptr;
+    // The scene's light probes for this cull; none samples nothing but the ambient probe.
+    const LightProbes* lightProbes = nullptr;
 };
 
 // A node the renderers append after the visible ones, drawn by its own callback when the render loop reaches its

@@ -587,6 +587,12 @@ void Camera::Render(CullResults& results, int renderFlags)
         s_AfterCameraRender();
 }
 
+bool Camera::RenderToCubemap(Texture* target, int faceMask, CullFilterFunction cullFilter, void* userData)
+{
+    return s_CameraRenderEntry.renderToCubemap != nullptr &&
+           s_CameraRenderEntry.renderToCubemap(*this, target, faceMask, cullFilter, userData);
+}
+
 void Camera::UpdateVelocity()
 {
     const Vector3f position = GetPosition();

@@ -32,6 +32,8 @@ struct CameraRenderEntry
     void (*render)(class Camera& camera, CullResults& results, int renderFlags) = nullptr;
     // Gives back what a render holds until its end (loop data, shadow maps); for a camera going away mid-frame.
     void (*releaseRenderTemporaries)(class Camera& camera) = nullptr;
+    bool (*renderToCubemap)(class Camera& camera, class Texture* target, int faceMask, CullFilterFunction cullFilter,
+                            void* userData) = nullptr;
 };
 void SetCameraRenderEntry(const CameraRenderEntry& entry);
 const CameraRenderEntry& GetCameraRenderEntry();
@@ -180,6 +182,12 @@ public:
     void Cull(CullResults& results);
     // A render of a camera that is rendering already warns and does nothing.
     void Render(CullResults& results, int renderFlags);
+    // Renders the faces of `faceMask` (bit i: face i, +X, -X, +Y, -Y, +Z, -Z) around the camera into a readable
+    // cube texture or a cube render texture; the camera's settings are put back afterwards. False when refused.
+    bool RenderToCubemap(Texture* target, int faceMask, CullFilterFunction cullFilter, void* userData);
+    // Ends a view set with SetWorldToCameraMatrix: the view follows the transform again.
+    void ResetWorldToCameraMatrix();
+    void SetAutoAspect(bool automatic) { m_AutoAspect = automatic; }
     // Set while Render runs: target setting gives the back buffer this camera's rectangle.
     bool IsRendering() const { return m_IsRendering; }
     bool IsCulling() const { return m_IsCulling; }

@@ -169,6 +169,12 @@ void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
     m_DirtyCameraToWorld = true;
 }
 
+void Camera::ResetWorldToCameraMatrix()
+{
+    m_CustomWorldToCamera = false;
+    m_DirtyWorldToCamera = m_DirtyWorldToClip = m_DirtyCameraToWorld = m_DirtyClipToWorld = true;
+}
+
 const Matrix4x4f& Camera::GetCameraToWorldMatrix() const
 {
     // Conversions ask for the inverse on every call; it changes only with the view.

@@ -429,12 +429,12 @@ void MeshRenderer::PrepareRenderNodeRun(RenderNodePreparationBlock& block, bool 
         }
         PrepareRendererNode(
             block, *renderer, onJob,
-            [renderer, flags](RenderNode& node)
+            [renderer, flags, &block](RenderNode& node)
             {
                 // No level-of-detail groups exist here: the fade stays 0.
                 FillNodeCommonData(*renderer, node, 0.0f);
                 if ((flags & kContextFillProbes) != 0)
-                    FillNodeProbeData(*renderer, node);
+                    FillNodeProbeData(*renderer, block.GetLightProbes(), node);
             },
             [renderer, &block](RenderNode& node)
             {

@@ -2,23 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Utilities/SpookyHash.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/CubemapUtilities.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeManager.h"
 
 namespace
 {
 RuntimeStatic<ReflectionProbeManager> s_ReflectionProbeManager("Graphics", "ReflectionProbeManager",
                                                                kRuntimeStaticCreateAtInit, 0, kMemRenderer);
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 const char* const kReflectionProbeDisabledUpdate =
     "Attempting to update a disabled Reflection Probe. Action will be ignored.";
@@ -29,10 +45,23 @@ int32_t CurrentReflectionProbeFrame()
     return time != nullptr ? time->GetFrameCount() : 0;
 }
 
-TextureID ResolvedTextureID(int32_t instanceID, TextureID fallback)
+// A texture's device id and decode values with an intensity; the fallback and the plain decode values when the
+// identifier does not resolve.
+struct PublishedTexture
 {
-    const Texture* texture = PPtr<Texture>(instanceID).Resolve();
-    return texture != nullptr ? texture->GetTextureID() : fallback;
+    TextureID id;
+    Vector4f decode;
+};
+
+PublishedTexture PublishTexture(int32_t instanceID, TextureID fallback, float intensity)
+{
+    const Texture* texture = instanceID != 0 ? PPtr<Texture>(instanceID).Resolve() : nullptr;
+    if (texture == nullptr)
+        return {fallback, GetTextureDecodeValues(0, false)};
+    const int32_t colorSpace = GetActiveColorSpace();
+    const bool linear = colorSpace == 1 && texture->GetStoredColorSpace() != 0;
+    return {texture->GetTextureID(),
+            GetTextureDecodeValuesWithIntensity(texture->GetUsageMode(), linear, colorSpace, intensity)};
 }
 
 TextureID BlackCubeTextureID()
@@ -50,6 +79,59 @@ const Transform* ProbeTransform(const ReflectionProbeRecord& probe)
     return probe.gameObject != nullptr ? probe.gameObject->QueryTransform() : nullptr;
 }
 
+constexpr uint32_t kProbeHideFlags = 61;
+constexpr int kMinimumProbeResolution = 16;
+constexpr int kMaximumProbeResolution = 2048;
+
+RenderTexture* ResolveRenderTexture(int32_t instanceID)
+{
+    Object* object = instanceID != 0 ? FindObjectInRegistry(instanceID) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::RenderTexture) ? static_cast<RenderTexture*>(object)
+                                                                              : nullptr;
+}
+
+void DestroyProbeTexture(int32_t instanceID)
+{
+    if (RenderTexture* texture = ResolveRenderTexture(instanceID))
+        DestroyAndFreeObject(texture);
+}
+
+// The texture a probe's update goes to: its target when that is a live render texture.
+RenderTexture* ProbeTargetTexture(const ReflectionProbeRecord& probe)
+{
+    return ResolveRenderTexture(probe.targetTexture);
+}
+
+// The quality level's shadow distance replaced by the probe's for its render.
+class ProbeShadowDistanceScope
+{
+public:
+    explicit ProbeShadowDistanceScope(float distance) : m_Quality(GetQualitySettingsPtr())
+    {
+        if (m_Quality == nullptr)
+            return;
+        m_Saved = m_Quality->GetShadowDistance();
+        m_Quality->SetShadowDistance(distance);
+    }
+    ~ProbeShadowDistanceScope()
+    {
+        if (m_Quality != nullptr)
+            m_Quality->SetShadowDistance(m_Saved);
+    }
+    ProbeShadowDistanceScope(const ProbeShadowDistanceScope&) = delete;
+    ProbeShadowDistanceScope& operator=(const ProbeShadowDistanceScope&) = delete;
+
+private:
+    QualitySettings* m_Quality;
+    float m_Saved = 0.0f;
+};
+
+// Probes render only the sky: every visible list is emptied.
+void CullEverythingButTheSky(const RendererSceneEntry*, const AABB*, int*, int& count, void*)
+{
+    count = 0;
+}
+
 // No global-illumination runtime exists here, so it never reports itself ready.
 bool IsGlobalIlluminationReady()
 {
@@ -58,9 +140,28 @@ bool IsGlobalIlluminationReady()
 } // namespace
 
 ReflectionProbeManager::ReflectionProbeManager()
-    : m_Probes(kMemRenderer), m_ImmediateTasks(kMemRenderer), m_CubeBounds(kMemRenderer), m_CubeData(kMemRenderer),
+    : m_RenderStates(kMemRenderer), m_RealtimeTextures(kMemRenderer), m_Probes(kMemRenderer),
+      m_ImmediateTasks(kMemRenderer), m_CubeBounds(kMemRenderer), m_CubeData(kMemRenderer),
       m_PlanarFrames(kMemRenderer), m_PlanarData(kMemRenderer)
 {
+}
+
+ReflectionProbeManager::~ReflectionProbeManager()
+{
+    // The realtime results the manager made go with it (those still alive): nothing can show them any more.
+    for (const int32_t texture : m_RealtimeTextures)
+        DestroyProbeTexture(texture);
+    ReleaseRenderStates(true);
+    for (ProbeRenderState* state : m_RenderStates)
+    {
+        if (state->ownsTextures)
+        {
+            DestroyProbeTexture(state->textureA);
+            DestroyProbeTexture(state->textureB);
+        }
+        VantoDelete(state, kMemRenderer);
+    }
+    m_RenderStates.clear();
 }
 
 void ReflectionProbeManager::SetDefaultReflection(int32_t cubemapInstanceID, float intensity)
@@ -85,6 +186,13 @@ void ReflectionProbeManager::RemoveProbe(ReflectionProbeRecord& probe)
     m_TimeSlicedTasks.erase(std::remove_if(m_TimeSlicedTasks.begin(), m_TimeSlicedTasks.end(), ofProbe),
                             m_TimeSlicedTasks.end());
     probe.rendering = probe.updating = false;
+    FreeRenderState(probe);
+    // The realtime result the manager made for the probe goes with it.
+    m_RealtimeTextures.resize_uninitialized(
+        static_cast<size_t>(std::remove(m_RealtimeTextures.begin(), m_RealtimeTextures.end(), probe.realtimeTexture) -
+                            m_RealtimeTextures.begin()));
+    DestroyProbeTexture(std::exchange(probe.realtimeTexture, 0));
+    probe.hasTexture = false;
 }
 
 bool ReflectionProbeManager::IsRegistered(const ReflectionProbeRecord& probe) const
@@ -102,7 +210,16 @@ void ReflectionProbeManager::Update()
     m_CubeData.reserve(m_Probes.size());
     m_PlanarFrames.reserve(m_Probes.size());
     m_PlanarData.reserve(m_Probes.size());
-    m_DefaultTexture = ResolvedTextureID(m_DefaultReflection, BlackCubeTextureID());
+    const PublishedTexture reflection =
+        PublishTexture(m_DefaultReflection, BlackCubeTextureID(), m_DefaultReflectionIntensity);
+    ReflectionProbeSample& sample = m_DefaultBlend.samples[0];
+    sample.bounds = AABB(Vector3f::zero, Vector3f(kInfinity, kInfinity, kInfinity));
+    sample.texture = static_cast<int32_t>(reflection.id);
+    sample.decode = reflection.decode;
+    sample.position = Vector3f::zero;
+    sample.boxProjection = 0.0f;
+    m_DefaultBlend.samples[1] = sample;
+    m_DefaultBlend.blendFactor = 0.0f;
     for (ReflectionProbeRecord* probe : m_Probes)
     {
         if (probe->type == ReflectionProbeRecord::kTypeCube)
@@ -133,7 +250,6 @@ void ReflectionProbeManager::UpdateProbeData(const ReflectionProbeRecord& probe)
         m_CubeBounds[probe.index] =
             AABB(position + probe.boxOffset, Vector3f(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)) * 0.5f);
         CubeProbeData& data = m_CubeData[probe.index];
-        data.texture = ResolvedTextureID(GetProbeTexture(probe), BlackCubeTextureID());
         data.position = position;
         data.boxProjection = probe.boxProjection ? 1.0f : 0.0f;
         data.importance = probe.importance;
@@ -144,7 +260,30 @@ void ReflectionProbeManager::UpdateProbeData(const ReflectionProbeRecord& probe)
         const Matrix4x4f frame =
             transform != nullptr ? transform->GetLocalToWorldMatrixNoScale() : Matrix4x4f::identity;
         m_PlanarFrames[probe.index] = {frame.GetPosition(), frame.GetAxisZ()};
-        m_PlanarData[probe.index].texture = ResolvedTextureID(GetProbeTexture(probe), BlackTextureID());
+        const Vector3f scale = transform != nullptr ? transform->GetLossyScale() : Vector3f::one;
+        PlanarProbeData& data = m_PlanarData[probe.index];
+        data.xAxis = frame.GetAxisX() / std::max(scale.x, 0.01f);
+        data.yAxis = frame.GetAxisY() / std::max(scale.y, 0.01f);
+    }
+    else
+        return;
+    SetProbeTexture(probe, GetProbeTexture(probe));
+}
+
+void ReflectionProbeManager::SetProbeTexture(const ReflectionProbeRecord& probe, int32_t textureInstanceID)
+{
+    if (probe.type == ReflectionProbeRecord::kTypeCube && probe.index < static_cast<int32_t>(m_CubeData.size()))
+    {
+        const PublishedTexture texture = PublishTexture(textureInstanceID, BlackCubeTextureID(), probe.intensity);
+        m_CubeData[probe.index].texture = static_cast<int32_t>(texture.id);
+        m_CubeData[probe.index].decode = texture.decode;
+    }
+    else if (probe.type == ReflectionProbeRecord::kTypePlanar &&
+             probe.index < static_cast<int32_t>(m_PlanarData.size()))
+    {
+        const PublishedTexture texture = PublishTexture(textureInstanceID, BlackTextureID(), probe.intensity);
+        m_PlanarData[probe.index].texture = static_cast<int32_t>(texture.id);
+        m_PlanarData[probe.index].decode = texture.decode;
     }
 }
 
@@ -244,14 +383,264 @@ bool ReflectionProbeManager::ProcessTasks()
 
 void ReflectionProbeManager::ExecuteTask(const ProbeTask& task)
 {
-    // Rendering the faces and convolving them need the cube-map render and the convolution, which this engine
-    // does not have yet: an update's steps pass in their order and its end publishes the probe's texture.
-    if (task.type == ProbeTask::kConvolveAndFinish || task.type == ProbeTask::kCompleteUpdate)
-        FinishProbeUpdate(*task.probe);
+    ReflectionProbeRecord& probe = *task.probe;
+    switch (task.type)
+    {
+    case ProbeTask::kRenderFaces:
+        RenderFaces(probe, task.faceMask);
+        break;
+    case ProbeTask::kConvolveFirst:
+        ConvolveProbeTexture(probe, 1, 1, false);
+        break;
+    case ProbeTask::kConvolveAndFinish:
+        ConvolveProbeTexture(probe, 2, static_cast<uint32_t>(-1), true);
+        FinishProbeUpdate(probe);
+        break;
+    case ProbeTask::kCompleteUpdate:
+        // Each bounce renders with the previous bounce's result published.
+        for (int bounce = 0; bounce < std::clamp(m_ReflectionBounces, 1, 5); ++bounce)
+        {
+            RenderFaces(probe, kAllFaces);
+            ConvolveProbeTexture(probe, 1, 1, false);
+            ConvolveProbeTexture(probe, 2, static_cast<uint32_t>(-1), true);
+            FinishProbeUpdate(probe);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ReflectionProbeManager::RenderFaces(ReflectionProbeRecord& probe, int32_t faceMask)
+{
+    // With one bounce the probes' own renders show no probe reflections.
+    const bool blackOut = m_ReflectionBounces == 1;
+    if (blackOut)
+        for (const ReflectionProbeRecord* other : m_Probes)
+            SetProbeTexture(*other, 0);
+    if (probe.renderState == nullptr)
+        probe.renderState = &AcquireRenderState(probe);
+    RenderProbeFaces(*probe.renderState, probe, faceMask);
+    if (blackOut)
+        Update();
+}
+
+ProbeRenderState& ReflectionProbeManager::AcquireRenderState(const ReflectionProbeRecord& probe)
+{
+    const RenderTexture* target = ProbeTargetTexture(probe);
+    struct
+    {
+        uint64_t feature;
+        int32_t type;
+        int32_t resolution;
+        uint8_t hdr;
+        int32_t colorSpace;
+        uint8_t linearLowRange;
+    } keyData{};
+    std::memset(&keyData, 0, sizeof keyData);
+    keyData.feature = GetGfxDevice().QueryFeature207();
+    keyData.type = probe.type;
+    keyData.resolution = target != nullptr ? target->GetWidth() : probe.resolution;
+    keyData.hdr = probe.hdr ? 1 : 0;
+    keyData.colorSpace = GetActiveColorSpace();
+    keyData.linearLowRange = keyData.colorSpace == 1 && !probe.hdr ? 1 : 0;
+    // Hashed field by field, so that padding never reaches the key.
+    uint8_t bytes[8 + 4 + 4 + 1 + 4 + 1];
+    size_t at = 0;
+    const auto append = [&bytes, &at](const void* data, size_t size)
+    {
+        std::memcpy(bytes + at, data, size);
+        at += size;
+    };
+    append(&keyData.feature, 8);
+    append(&keyData.type, 4);
+    append(&keyData.resolution, 4);
+    append(&keyData.hdr, 1);
+    append(&keyData.colorSpace, 4);
+    append(&keyData.linearLowRange, 1);
+    uint64_t key[2] = {0, 0};
+    SpookyHash::Hash128(bytes, at, &key[0], &key[1]);
+    for (ProbeRenderState* state : m_RenderStates)
+        if (state->free && state->key[0] == key[0] && state->key[1] == key[1])
+        {
+            state->free = false;
+            return *state;
+        }
+    auto* state = VANTO_NEW(ProbeRenderState, kMemRenderer)();
+    state->key[0] = key[0];
+    state->key[1] = key[1];
+    const bool mipmaps = ProbeTexturesUseMipmaps();
+    RenderTexture* a = CreateProbeTexture(probe, mipmaps);
+    RenderTexture* b = CreateProbeTexture(probe, mipmaps);
+    state->textureA = a != nullptr ? a->GetInstanceID() : 0;
+    state->textureB = b != nullptr ? b->GetInstanceID() : 0;
+    m_RenderStates.push_back(state);
+    return *state;
+}
+
+void ReflectionProbeManager::RenderProbeFaces(ProbeRenderState& state, const ReflectionProbeRecord& probe,
+                                              int32_t faceMask)
+{
+    // Planar probes render through a camera render of the camera area; none registers here.
+    if (probe.type != ReflectionProbeRecord::kTypeCube)
+        return;
+    RenderTexture* texture = ResolveRenderTexture(state.textureA);
+    if (texture == nullptr)
+        return;
+    texture->DiscardContents(faceMask == kAllFaces, true);
+    Camera& camera = GetProbesCamera();
+    const Transform* probeTransform = ProbeTransform(probe);
+    if (Transform* transform = camera.GetGameObject().QueryTransform())
+    {
+        transform->SetPosition(probeTransform != nullptr ? probeTransform->GetPosition() : Vector3f::zero);
+        transform->SetRotation(Quaternionf::identity());
+    }
+    camera.SetOrthographic(false);
+    camera.SetNear(probe.nearClip);
+    camera.SetFar(probe.farClip);
+    camera.SetClearFlags(probe.clearFlags);
+    camera.SetCullingMask(probe.cullingMask);
+    ColorRGBAf background = probe.backgroundColor;
+    background.a = 1.0f;
+    camera.SetBackgroundColor(background);
+    camera.SetAspect(1.0f);
+    camera.SetOcclusionCulling(probe.occlusionCulling);
+    const ProbeShadowDistanceScope shadowDistance(probe.shadowDistance);
+    Camera::BeginCubemapRender();
+    camera.RenderToCubemap(texture, faceMask, &CullEverythingButTheSky, nullptr);
+    Camera::EndCubemapRender();
+}
+
+void ReflectionProbeManager::ConvolveProbeTexture(ReflectionProbeRecord& probe, int firstMip, uint32_t lastMip,
+                                                  bool finish)
+{
+    if (probe.renderState == nullptr)
+        return;
+    RenderTexture* a = ResolveRenderTexture(probe.renderState->textureA);
+    RenderTexture* b = ResolveRenderTexture(probe.renderState->textureB);
+    if (a != nullptr && a->GetMipmapCount() > 1)
+        ConvolveCubemap(a, b, true, kAllFaces, firstMip, lastMip, finish);
+}
+
+void ReflectionProbeManager::FreeRenderState(ReflectionProbeRecord& probe)
+{
+    if (probe.renderState != nullptr)
+        probe.renderState->free = true;
+    probe.renderState = nullptr;
+}
+
+Camera& ReflectionProbeManager::GetProbesCamera()
+{
+    Object* object = m_ProbesCamera != 0 ? FindObjectInRegistry(m_ProbesCamera) : nullptr;
+    if (object != nullptr && object->IsDerivedFrom(&TypeOf::Camera))
+        return *static_cast<Camera*>(object);
+    GameObject& gameObject =
+        CreateGameObjectWithHideFlags("Reflection Probes Camera", true, kProbeHideFlags, {"Camera"});
+    auto* camera = static_cast<Camera*>(gameObject.QueryComponentByType(&TypeOf::Camera));
+    camera->SetEnabled(false);
+    m_ProbesCamera = camera->GetInstanceID();
+    return *camera;
+}
+
+void ReflectionProbeManager::ReleaseRenderStates(bool destroy)
+{
+    size_t kept = 0;
+    for (ProbeRenderState* state : m_RenderStates)
+    {
+        if (!state->free)
+        {
+            m_RenderStates[kept++] = state;
+            continue;
+        }
+        if (destroy && state->ownsTextures)
+        {
+            DestroyProbeTexture(state->textureA);
+            DestroyProbeTexture(state->textureB);
+        }
+        VantoDelete(state, kMemRenderer);
+    }
+    m_RenderStates.resize_uninitialized(kept);
+}
+
+bool ProbeTexturesUseMipmaps()
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (GetGfxDevice().GetRenderer() == kGfxRendererOpenGLES20)
+        return caps.hasMipmappedRenderTextures && caps.hasMipMaxLevel;
+    return caps.shaderCaps > 20;
+}
+
+RenderTexture* CreateProbeTexture(const ReflectionProbeRecord& probe, bool mipmaps)
+{
+    GfxDevice& device = GetGfxDevice();
+    const int format = probe.hdr ? device.GetDefaultHDRRTFormat() : device.GetDefaultRTFormat();
+    int resolution = probe.resolution;
+    if (const RenderTexture* target = ProbeTargetTexture(probe))
+    {
+        resolution = target->GetWidth();
+        mipmaps = mipmaps && target->GetMipMap();
+    }
+    const char* const kResolutionWarning = "The %s cubemap resolution is %d. The reflection probe '%s' will use this "
+                                           "resolution instead when baking the cubemap.";
+    if (resolution < kMinimumProbeResolution)
+    {
+        WarningString(Format(kResolutionWarning, "minimum", kMinimumProbeResolution, probe.name.c_str()).c_str());
+        resolution = kMinimumProbeResolution;
+    }
+    else if (resolution > kMaximumProbeResolution)
+    {
+        WarningString(Format(kResolutionWarning, "maximum", kMaximumProbeResolution, probe.name.c_str()).c_str());
+        resolution = kMaximumProbeResolution;
+    }
+    auto* texture =
+        static_cast<RenderTexture*>(Object::AssignNewInstanceID(VANTO_NEW(RenderTexture, kMemRenderer)(kMemRenderer)));
+    texture->Reset();
+    texture->SetName(probe.name.c_str());
+    texture->SetHideFlags(kProbeHideFlags);
+    texture->SetWidth(resolution);
+    texture->SetHeight(resolution);
+    texture->SetColorFormat(format);
+    texture->SetDepthFormat(0);
+    texture->SetDimension(probe.type == ReflectionProbeRecord::kTypeCube ? kTexDimCube : kTexDim2D);
+    texture->SetSRGBReadWrite(GetActiveColorSpace() == 1 && !probe.hdr);
+    texture->SetMipMap(mipmaps);
+    texture->SetGenerateMips(false);
+    texture->AwakeFromLoad(0);
+    if (texture->GetMipMap())
+        texture->SetFilterMode(2);
+    texture->SetAnisoLevel(0);
+    texture->Create();
+    return texture;
 }
 
 void ReflectionProbeManager::FinishProbeUpdate(ReflectionProbeRecord& probe)
 {
+    // The rendered cube A is copied into the target, else into the probe's own realtime texture.
+    RenderTexture* rendered =
+        probe.renderState != nullptr ? ResolveRenderTexture(probe.renderState->textureA) : nullptr;
+    if (rendered != nullptr)
+    {
+        if (RenderTexture* target = ProbeTargetTexture(probe))
+        {
+            CubemapBlend(rendered, rendered, target, 1.0f);
+            DestroyProbeTexture(std::exchange(probe.realtimeTexture, 0));
+        }
+        else
+        {
+            RenderTexture* realtime = ResolveRenderTexture(probe.realtimeTexture);
+            if (realtime == nullptr)
+            {
+                realtime = CreateProbeTexture(probe, ProbeTexturesUseMipmaps());
+                probe.realtimeTexture = realtime != nullptr ? realtime->GetInstanceID() : 0;
+                if (realtime != nullptr)
+                    m_RealtimeTextures.push_back(probe.realtimeTexture);
+            }
+            if (realtime != nullptr)
+                CubemapBlend(rendered, rendered, realtime, 1.0f);
+        }
+        probe.hasTexture = true;
+    }
+    FreeRenderState(probe);
     probe.updating = false;
     probe.rendering = false;
     probe.lastFinished = CurrentReflectionProbeFrame();

@@ -2,11 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/TestData/ShaderSketch.h"
+#include "Runtime/Shaders/TestData/ShaderTestDevice.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -18,6 +32,7 @@ protected:
     void SetUp() override
     {
         CameraTestBase::SetUp();
+        m_Swap.Install(m_Device);
         m_Quality.Reset();
         m_Previous = GetManagerByIndex(ManagerContext::kQualitySettings);
         SetManagerByIndex(ManagerContext::kQualitySettings, &m_Quality);
@@ -27,6 +42,7 @@ protected:
     {
         SetManagerByIndex(ManagerContext::kQualitySettings, m_Previous);
         CameraTestBase::TearDown();
+        m_Swap.Restore();
     }
     void SetRealtimeProbes(bool on) { m_Quality.GetCurrent().realtimeReflectionProbes = on; }
     static ReflectionProbeRecord RealtimeProbe(int32_t timeSlicing)
@@ -38,6 +54,8 @@ protected:
         return probe;
     }
 
+    NullGfxDevice m_Device;
+    GfxDeviceTestSwap m_Swap;
     QualitySettings m_Quality{kMemTest};
     Object* m_Previous = nullptr;
 };
@@ -53,6 +71,18 @@ TEST_F(ReflectionProbeManagerTest, WithoutProbesOnlyTheDefaultReflectionIsPublis
     EXPECT_TRUE(manager.GetPlanarProbeData().empty());
     EXPECT_EQ(GetBuiltinTextures().GetBlackCubeTextureID(), manager.GetDefaultReflectionTextureID());
     EXPECT_EQ(0.5f, manager.GetDefaultReflectionIntensity());
+    // The default blend: the black cube with the decode values of no texture in both slots, unbounded, factor 0.
+    const ReflectionProbeBlend& blend = manager.GetDefaultBlend();
+    EXPECT_EQ(0.0f, blend.blendFactor);
+    for (const ReflectionProbeSample& sample : blend.samples)
+    {
+        EXPECT_EQ(static_cast<int32_t>(GetBuiltinTextures().GetBlackCubeTextureID()), sample.texture);
+        EXPECT_EQ(GetTextureDecodeValues(0, false), sample.decode);
+        EXPECT_EQ(Vector3f::zero, sample.bounds.m_Center);
+        EXPECT_TRUE(std::isinf(sample.bounds.m_Extent.x) && std::isinf(sample.bounds.m_Extent.y) &&
+                    std::isinf(sample.bounds.m_Extent.z));
+        EXPECT_EQ(0.0f, sample.boxProjection);
+    }
 }
 
 TEST_F(ReflectionProbeManagerTest, ProbesArePublishedInRegistrationOrderByType)
@@ -222,5 +252,141 @@ TEST_F(ReflectionProbeManagerTest, TheTexturePassUpdatesRealtimeProbesThatRefres
     for (ReflectionProbeRecord* probe : {&everyFrame, &baked, &whenReady})
         manager.RemoveProbe(*probe);
     EXPECT_EQ(0u, manager.GetPendingTaskCount());
+    // The engine's manager outlives the test: what the renders left goes.
+    manager.ReleaseRenderStates(true);
+    EXPECT_EQ(0u, manager.GetRenderStateCount());
+    DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
 }
+TEST_F(ReflectionProbeManagerTest, ProbeTexturesClampTheirResolutionWithAWarningNamingTheProbe)
+{
+    struct Case
+    {
+        int32_t resolution;
+        int expected;
+        const char* warning;
+    } cases[] = {
+        {8, 16,
+         "The minimum cubemap resolution is 16. The reflection probe 'Hall' will use this resolution instead when "
+         "baking the cubemap."},
+        {4096, 2048,
+         "The maximum cubemap resolution is 2048. The reflection probe 'Hall' will use this resolution instead when "
+         "baking the cubemap."},
+        {128, 128, nullptr},
+    };
+    GetGraphicsCaps().hasMipmappedRenderTextures = true;
+    GetGraphicsCaps().supportsRenderTextures = 1;
+    GetGraphicsCaps().npotRTSupport = 2;
+    GetGraphicsCaps().maxRenderTextureSize = 4096;
+    GetGraphicsCaps().maxCubeMapSize = 4096;
+    for (bool& supported : GetGraphicsCaps().supportsRenderTextureFormat)
+        supported = true;
+    for (const Case& c : cases)
+    {
+        ReflectionProbeRecord probe;
+        probe.name = "Hall";
+        probe.hdr = false;
+        probe.resolution = c.resolution;
+        LogCapture log;
+        RenderTexture* texture = CreateProbeTexture(probe, true);
+        ASSERT_NE(nullptr, texture);
+        EXPECT_EQ(c.expected, texture->GetWidth());
+        EXPECT_EQ(c.expected, texture->GetHeight());
+        EXPECT_EQ(int(kTexDimCube), texture->GetDimension());
+        EXPECT_TRUE(texture->GetMipMap());
+        EXPECT_FALSE(texture->GetGenerateMips());
+        EXPECT_EQ(2, texture->GetFilterMode());
+        EXPECT_EQ(61u, texture->GetHideFlags());
+        if (c.warning != nullptr)
+        {
+            ASSERT_EQ(1u, log.Count()) << log.Messages()[0].text;
+            EXPECT_EQ(c.warning, log.Messages()[0].text);
+        }
+        else
+            EXPECT_EQ(0u, log.Count());
+        DestroyAndFreeObject(texture);
+    }
+}
+
+TEST_F(ReflectionProbeManagerTest, UpdatesShareFreeRenderStatesOfTheSameKey)
+{
+    ReflectionProbeManager manager;
+    ReflectionProbeRecord first = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingNone);
+    ReflectionProbeRecord second = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingNone);
+    ReflectionProbeRecord larger = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingNone);
+    larger.resolution = 256;
+    for (ReflectionProbeRecord* probe : {&first, &second, &larger})
+        manager.AddProbe(*probe);
+    for (ReflectionProbeRecord* probe : {&first, &second})
+    {
+        manager.RequestProbeUpdate(*probe, ReflectionProbeRecord::kTimeSlicingNone, 0, false);
+        manager.ProcessTasks();
+        EXPECT_FALSE(probe->rendering);
+        EXPECT_EQ(nullptr, probe->renderState) << "a finished update gives its state back";
+    }
+    EXPECT_EQ(1u, manager.GetRenderStateCount());
+    manager.RequestProbeUpdate(larger, ReflectionProbeRecord::kTimeSlicingNone, 0, false);
+    manager.ProcessTasks();
+    EXPECT_EQ(2u, manager.GetRenderStateCount());
+    // A time-sliced update holds its state until it finishes.
+    manager.RequestProbeUpdate(first, ReflectionProbeRecord::kTimeSlicingAllFacesAtOnce, 0, false);
+    manager.ProcessTasks();
+    ASSERT_NE(nullptr, first.renderState);
+    manager.ReleaseRenderStates(true);
+    EXPECT_EQ(1u, manager.GetRenderStateCount()) << "the state in use stays";
+    manager.ProcessTasks();
+    manager.ProcessTasks();
+    EXPECT_EQ(nullptr, first.renderState);
+    manager.ReleaseRenderStates(true);
+    EXPECT_EQ(0u, manager.GetRenderStateCount());
+    DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
+}
+
+// A finished update copies the rendered cube into a realtime texture of the probe's own, which the published data
+// shows from then on; the probe leaving takes that texture with it.
+TEST_F(ReflectionProbeManagerTest, AFinishedUpdatePublishesTheProbesRealtimeTexture)
+{
+    ShaderTestDevice device;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasMipmappedRenderTextures = true;
+    caps.supportsRenderTextures = 1;
+    caps.maxRenderTextureSize = caps.maxCubeMapSize = 4096;
+    for (bool& supported : caps.supportsRenderTextureFormat)
+        supported = true;
+    ShaderSketch::Shaders shaders;
+    ScriptMapper mapper(kMemTest);
+    for (const char* name : {"Hidden/CubeBlend", "Hidden/CubeBlur", "Hidden/CubeCopy"})
+    {
+        Shader* shader =
+            shaders.Add(ShaderSketch::Parsed(name, {ShaderSketch::SketchSubShader({ShaderSketch::SketchPass("P")})}));
+        mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+    }
+    mapper.GetShaders().RebuildNameIndex();
+    Object* previousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
+    SetManagerByIndex(ManagerContext::kScriptMapper, &mapper);
+    {
+        ReflectionProbeManager manager;
+        ReflectionProbeRecord probe = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingNone);
+        probe.resolution = 32;
+        manager.AddProbe(probe);
+        manager.Update();
+        EXPECT_EQ(static_cast<int32_t>(GetBuiltinTextures().GetBlackCubeTextureID()),
+                  manager.GetCubeProbeData()[0].texture);
+        manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, 0, false);
+        manager.ProcessTasks();
+        EXPECT_TRUE(probe.hasTexture);
+        Object* realtime = FindObjectInRegistry(probe.realtimeTexture);
+        ASSERT_NE(nullptr, realtime);
+        ASSERT_TRUE(realtime->IsDerivedFrom(&TypeOf::RenderTexture));
+        EXPECT_EQ(32, static_cast<RenderTexture*>(realtime)->GetWidth());
+        EXPECT_EQ(static_cast<int32_t>(static_cast<RenderTexture*>(realtime)->GetTextureID()),
+                  manager.GetCubeProbeData()[0].texture);
+        const int32_t realtimeID = probe.realtimeTexture;
+        manager.RemoveProbe(probe);
+        EXPECT_EQ(nullptr, FindObjectInRegistry(realtimeID));
+        manager.ReleaseRenderStates(true);
+        DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
+    }
+    SetManagerByIndex(ManagerContext::kScriptMapper, previousMapper);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/LODGroupManager.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/RendererScene.h"
 
 namespace
@@ -65,6 +66,7 @@ struct RenderNodePreparation
     RenderNodeQueue* queue = nullptr;
     RenderNodeCullingData culling;
     uint32_t flags = 0;
+    const LightProbes* lightProbes = nullptr;
     int preparedAtStart = 0;
     int visibleCount = 0;
     void* contexts[kRenderNodeBuilderSlots] = {};
@@ -108,6 +110,11 @@ float RenderNodePreparationBlock::GetLODFadeAtCursor() const
                             record.fades[entry.lodGroupIndex]);
 }
 
+const LightProbes* RenderNodePreparationBlock::GetLightProbes() const
+{
+    return preparation->lightProbes;
+}
+
 void* RenderNodePreparationBlock::GetKindContext(uint32_t kind) const
 {
     return preparation->contexts[kind % kRenderNodeBuilderSlots];
@@ -148,6 +155,7 @@ void DefaultAddNodes(CollectionCursor& cursor)
             entry.lodFade = cursor.GetLODFadeAtCursor();
             entry.nodeIndex = static_cast<uint32_t>(cursor.outputCursor);
             entry.scratch = &cursor.allocator;
+            entry.lightProbes = cursor.GetLightProbes();
             const int written = renderer->FillRenderNode(*cursor.queue, entry);
             if (cursor.allocator.data == nullptr)
             {
@@ -288,6 +296,7 @@ RenderNodePreparation* BeginBuildRenderNodes(RenderNodeQueue& queue, const Rende
     preparation->queue = &queue;
     preparation->culling = culling;
     preparation->flags = flags;
+    preparation->lightProbes = ::GetLightProbes();
     preparation->visibleCount = visible;
     for (int kind = 0; kind < kRenderNodeBuilderSlots; ++kind)
         if (s_RenderNodeBuilders[kind].createContext != nullptr)

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/RendererScene.h"
 
 class BaseRenderer;
+class LightProbes;
 class RenderNodeQueue;
 struct RenderNode;
 struct RenderNodePreparation;
@@ -71,6 +72,8 @@ struct RenderNodePreparationBlock
     uint32_t GetFlags() const;
     // The shader's LOD fade of the renderer at the cursor: 0 outside LOD groups.
     float GetLODFadeAtCursor() const;
+    // The scene's light probes, resolved once on the main thread before the jobs start.
+    const LightProbes* GetLightProbes() const;
     void* GetKindContext(uint32_t kind) const;
 };
 

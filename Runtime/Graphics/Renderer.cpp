@@ -9,6 +9,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/LODGroup.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/LineParametersPropertyBinding.h"
 #include "Runtime/Graphics/RendererAnimationBindings.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -416,6 +417,7 @@ int Renderer::AddRenderNodeOutsideCulling(RenderNodeQueue& queue)
     RenderNodeCullEntry entry;
     entry.renderer = this;
     entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+    entry.lightProbes = GetLightProbes();
     const int index = FillRenderNode(queue, entry);
     if (index == -1)
         queue.RemoveLastNode();

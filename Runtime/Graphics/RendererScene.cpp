@@ -8,6 +8,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/ReflectionProbeManager.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Objects/GameObject.h"
@@ -315,6 +316,8 @@ SharedRendererScene& GetOrCreateSharedRendererScene(CullResults& results)
     {
         SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
         scene->activeLights = results.activeLights;
+        if (const ReflectionProbeManager* probes = GetReflectionProbeManagerPtr())
+            scene->reflectionProbes.CopyFrom(*probes);
         results.sharedScene = scene;
         BuildRenderNodes(MakeRenderNodeCullingData(results), kRenderNodePrepareCamera, scene->nodeQueue);
     }

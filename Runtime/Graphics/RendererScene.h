@@ -10,6 +10,7 @@
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/ReflectionProbeSelection.h"
 
 class ActiveLights;
 class BaseRenderer;
@@ -170,6 +171,8 @@ public:
     JobFence fillFence;
     // Rebuilt for every render of the camera once its nodes are complete; the forward loop reads them.
     PerObjectLightLists forwardLights;
+    // What the reflection probe manager published when the scene was made; the nodes' selection reads it.
+    ReflectionProbeSnapshot reflectionProbes;
 
 protected:
     // Waits for the filling job first.

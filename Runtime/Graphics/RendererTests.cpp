@@ -37,6 +37,12 @@ public:
         Renderer::BecameVisible();
     }
     void UpdateLocalAABB() override { m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)); }
+    // What terrain trees do: name one probe for the renderer.
+    void SetFixedLightProbe(int32_t probe)
+    {
+        SetFlagField(13, 1u, 1u);
+        SetLightProbeHint(probe);
+    }
     int visibleCalls = 0;
     int invisibleCalls = 0;
 };
@@ -262,6 +268,7 @@ TEST_F(RendererComponentTest, NodesFindTheirProbeCellStartingFromTheLastOne)
         RenderNodeCullEntry entry;
         entry.renderer = &renderer;
         entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+        entry.lightProbes = GetLightProbes();
         renderer.FillRenderNode(queue, entry);
         return queue.GetNode(0).lightProbeSample;
     };
@@ -288,6 +295,15 @@ TEST_F(RendererComponentTest, NodesFindTheirProbeCellStartingFromTheLastOne)
     EXPECT_EQ(-1, broken.tetrahedronIndex);
     EXPECT_EQ(-1, renderer.GetLightProbeHint());
     EXPECT_EQ(1u, log.Count());
+
+    // A fixed probe is named, not interpolated: its index with zero weights, the hint untouched.
+    renderer.SetFixedLightProbe(3);
+    const LightProbeSample fixed = fill(Vector3f(0.3f, -0.2f, 0.5f));
+    EXPECT_EQ(3, fixed.tetrahedronIndex);
+    EXPECT_EQ(3, fixed.probeIndices[0]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(0.0f, fixed.weights[i]);
+    EXPECT_EQ(3, renderer.GetLightProbeHint());
 
     SetManagerByIndex(ManagerContext::kLightmapSettings, previous);
     DestroyAndFreeObject(probes);

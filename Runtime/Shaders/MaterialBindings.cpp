@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/MaterialBindings.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/SoftVegetation.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
@@ -188,7 +189,7 @@ bool Material_SetPass(ScriptingObject* self, int32_t pass)
                         .c_str());
         return false;
     }
-    if (gShaderPassContext == nullptr)
+    if (gShaderPassContext == nullptr || !IsPassAllowedBySoftVegetation(pass, material))
         return false;
     s_LastSetPassShaderID = material.GetShaderID();
     s_LastSetPassChannels = material.SetPass(pass, *gShaderPassContext);

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
 #include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
 #include "Runtime/Camera/ShadowMapStage.h"
@@ -314,8 +315,9 @@ void BuildRenderObjectLists(RenderLoopContext& context, const RenderNodeQueue& q
             int subShaderIndex = -1;
             if (replacementShader != nullptr)
             {
-                subShaderIndex = FindReplacementSubShader(*replacementShader, replacement.tagID, material);
-                if (subShaderIndex < 0)
+                subShaderIndex =
+                    GetReplacementSubShaderIndexCached(shader, replacementShader, replacement.tagID, material);
+                if (subShaderIndex < 0 || replacementShader->GetIntShader() == nullptr)
                     continue;
                 shader = replacementShader;
             }

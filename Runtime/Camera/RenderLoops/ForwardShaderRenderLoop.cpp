@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowSupport.h"
@@ -34,6 +35,7 @@
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
+#include "Runtime/Shaders/SoftVegetation.h"
 
 namespace
 {
@@ -77,55 +79,15 @@ void BlendBakedProbes(const void* userData, const ForwardLightObject& object, co
     for (int i = 0; i < 4; ++i)
     {
         const int32_t probe = sample->probeIndices[i];
-        if (probe < 0 || sample->weights[i] == 0.0f)
+        // A fixed probe's sample carries no weights: its one probe counts whole.
+        const float weight = object.fixedProbe ? (i == 0 ? 1.0f : 0.0f) : sample->weights[i];
+        if (probe < 0 || weight == 0.0f)
             continue;
         const size_t index = static_cast<size_t>(probe);
         if (index < probes.m_BakedCoefficients.size())
-            lighting.AddWeighted(probes.m_BakedCoefficients[index], sample->weights[i]);
+            lighting.AddWeighted(probes.m_BakedCoefficients[index], weight);
         if (realtime != nullptr && index < realtime->size())
-            lighting.AddWeighted((*realtime)[index], sample->weights[i]);
-    }
-}
-
-// The shader names the lightmap snapshot feeds.
-const struct LightmapNames
-{
-    FastPropertyName lightmap{"vanto_Lightmap"};
-    FastPropertyName indirect{"vanto_LightmapInd"};
-    FastPropertyName dynamic{"vanto_DynamicLightmap"};
-    FastPropertyName directionality{"vanto_DynamicDirectionality"};
-    FastPropertyName normal{"vanto_DynamicNormal"};
-    FastPropertyName decode{"vanto_Lightmap_HDR"};
-    FastPropertyName dynamicDecode{"vanto_DynamicLightmap_HDR"};
-} kLightmapNames;
-
-void BindTextureID(ShaderPassContext& pass, FastPropertyName name, TextureID id)
-{
-    TextureBinding binding{};
-    binding.textureID = static_cast<int32_t>(id);
-    binding.dimension = kTexDim2D;
-    pass.properties.SetTextureFromID(name, &binding);
-}
-
-// A node's baked pair and realtime triple from the snapshot the loop holds. Marker indices (0xFFFE, 0xFFFF) and
-// indices past a table bind nothing, leaving the pass's defaults.
-void BindLightmaps(const SharedLightmapSettingsData& lightmaps, const RenderNode& node, ShaderPassContext& pass)
-{
-    const size_t baked = node.settings.lightmapIndex;
-    if (baked < kForwardNoLightmap && baked < lightmaps.m_Baked.size())
-    {
-        BindTextureID(pass, kLightmapNames.lightmap, lightmaps.m_Baked[baked].lightmap);
-        BindTextureID(pass, kLightmapNames.indirect, lightmaps.m_Baked[baked].indirect);
-    }
-    const size_t realtime = node.settings.dynamicLightmapIndex;
-    if (realtime < kForwardNoLightmap && realtime < lightmaps.m_Realtime.size())
-    {
-        const RealtimeLightmapTextureIds& ids = lightmaps.m_Realtime[realtime];
-        BindTextureID(pass, kLightmapNames.dynamic, ids.lightmap);
-        if (lightmaps.m_LightmapsMode >= kLightmapsModeDirectional)
-            BindTextureID(pass, kLightmapNames.directionality, ids.directionality);
-        if (lightmaps.m_LightmapsMode == kLightmapsModeDirectionalSpecular)
-            BindTextureID(pass, kLightmapNames.normal, ids.normal);
+            lighting.AddWeighted((*realtime)[index], weight);
     }
 }
 
@@ -367,6 +329,8 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
                               (loop.flags & kForwardLoopInstancing) != 0);
     LightmapSTSetter lightmapST(batcher);
     LODFadeSetter lodFade(batcher);
+    ReflectionProbeSetter reflections(batcher);
+    const ReflectionProbeSnapshot* probes = context.scene != nullptr ? &context.scene->reflectionProbes : nullptr;
     batcher.GetProperties().SetVector(kBuiltinVectorLightmapST, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
     batcher.GetProperties().SetVector(kBuiltinVectorDynamicLightmapST, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
     batcher.GetProperties().SetVector(kBuiltinVectorLODFade, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
@@ -449,12 +413,15 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
             SetLODFadeKeywords(pass, fading && negative ? -1 : (fading ? 1 : 0));
             SetWorldTransformSign(device, oddNegative);
             if (loop.lightmaps != nullptr)
-                BindLightmaps(*loop.lightmaps, node, pass);
+                SetupLightmapTextures(*loop.lightmaps, node.settings.lightmapIndex, node.settings.dynamicLightmapIndex,
+                                      pass);
             changed = true;
         }
         previousLightMode = entry.lightMode;
 
         lightmapST.Set(node);
+        if (probes != nullptr)
+            reflections.SetIfChanged(SelectReflectionProbes(*probes, node));
         lodFade.Set(node.lodFade);
 
         const float* sh = entry.lightMode == ShaderLab::kLightModeForwardBase ? lights.ambient.m_Coefficients : kZeroSH;
@@ -625,8 +592,8 @@ ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext,
         // The slices start from the global pass state, set here on the main thread before they are recorded.
         if (ShaderPassContext* global = gShaderPassContext)
         {
-            global->properties.SetVector(kLightmapNames.decode, settings->GetLightmapDecodeValues(), 0);
-            global->properties.SetVector(kLightmapNames.dynamicDecode, settings->GetRealtimeLightmapDecodeValues(), 0);
+            SetLightmapDecodeValues(settings->GetLightmapDecodeValues(), settings->GetRealtimeLightmapDecodeValues(),
+                                    *global);
         }
     }
 }
@@ -653,10 +620,9 @@ void ForwardShaderRenderLoop::PrepareObjects()
             scene->forwardLights.offsets.size() == static_cast<size_t>(queue.GetNodeCount()) + 1)
             lists = &scene->forwardLights;
     }
-    const QualitySettings* quality = GetQualitySettingsPtr();
     ForwardPassQuery query;
     query.vertexLit = vertexLit;
-    query.softVegetation = quality != nullptr && quality->GetCurrent().softVegetation;
+    query.softVegetation = GetSoftVegetation();
     // No device here reports RGBM-encoded lightmaps.
     query.rgbmLightmaps = false;
     ForwardLightProbeContext probeContext;
@@ -688,8 +654,7 @@ void ForwardShaderRenderLoop::PrepareObjects()
         // Lit by probes: a node that samples them while the probes have cells, or one given a fixed probe while
         // they have positions; never a node with a baked or realtime lightmap.
         const bool fixedProbe = (node.settings.flags & BaseRenderer::kFixedLightProbeBit) != 0;
-        if (((node.GetLightProbeUsage() != 0 && probeCells) || (fixedProbe && probeCount > 0)) && !lightmapped &&
-            node.settings.dynamicLightmapIndex >= kForwardNoLightmap)
+        if (UsesLightProbes(node, probeCells, probeCount > 0))
             objectFlags |= kForwardObjectProbes;
         lightDataOffsets.push_back(static_cast<uint32_t>(lightData.size()));
 
@@ -738,6 +703,7 @@ void ForwardShaderRenderLoop::PrepareObjects()
         lightObject.boundsExtents = node.worldAABB.m_Extent;
         lightObject.lightProbeUsage = node.GetLightProbeUsage();
         lightObject.probeSample = &node.lightProbeSample;
+        lightObject.fixedProbe = fixedProbe;
         ForwardLightSettings settings;
         settings.flags = builderFlags;
         settings.pixelLightLimit = pixelLightCount;

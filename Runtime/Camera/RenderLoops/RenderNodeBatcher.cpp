@@ -289,6 +289,35 @@ void SetLODFade(GfxDevice& device, ShaderPassContext& context, float fade)
     SetLODFadeKeywords(context, FadeSignClass(fade));
 }
 
+ReflectionProbeSetter::ReflectionProbeSetter(RenderNodeBatcher& batcher) : m_Batcher(batcher)
+{
+    ClearReflectionBlend(m_Last);
+}
+
+void ReflectionProbeSetter::SetIfChanged(const ReflectionProbeBlend& blend)
+{
+    if (std::memcmp(&blend, &m_Last, sizeof blend) == 0)
+        return;
+    m_Last = blend;
+    m_Batcher.Flush();
+    BuiltinPropertySetter& properties = m_Batcher.GetProperties();
+    for (int i = 0; i < 2; ++i)
+    {
+        const ReflectionProbeSample& sample = blend.samples[i];
+        const int base = 4 * i;
+        const Vector3f low = sample.bounds.GetMin();
+        const Vector3f high = sample.bounds.GetMax();
+        properties.SetVector(kBuiltinVectorSpecCube0HDR + base, sample.decode);
+        properties.SetVector(kBuiltinVectorSpecCube0BoxMin + base,
+                             Vector4f(low.x, low.y, low.z, i == 0 ? blend.blendFactor : 1.0f));
+        properties.SetVector(kBuiltinVectorSpecCube0BoxMax + base, Vector4f(high.x, high.y, high.z, 1.0f));
+        properties.SetVector(kBuiltinVectorSpecCube0ProbePosition + base,
+                             Vector4f(sample.position.x, sample.position.y, sample.position.z, sample.boxProjection));
+        properties.GetDevice().SetBuiltinTexture(kBuiltinTextureSpecCube0 + i, static_cast<TextureID>(sample.texture),
+                                                 kTexDimCube);
+    }
+}
+
 void LightmapSTSetter::Set(const RenderNode& node)
 {
     const bool identity = (node.settings.lightmapIndex >= kFirstNoLightmapIndex &&

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/DynamicPropertySheet.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/InstancedDrawing.h"
+#include "Runtime/Graphics/ReflectionProbeSelection.h"
 
 class GfxDevice;
 class Shader;
@@ -24,6 +25,12 @@ constexpr int kBuiltinVectorWorldTransformParams = 37;
 constexpr int kBuiltinVectorLODFade = 60;
 constexpr int kBuiltinVectorLightmapST = 61;
 constexpr int kBuiltinVectorDynamicLightmapST = 62;
+// Per probe (0 at these, 1 four further): HDR decode, box maximum, box minimum, probe position.
+constexpr int kBuiltinVectorSpecCube0HDR = 95;
+constexpr int kBuiltinVectorSpecCube0BoxMax = 96;
+constexpr int kBuiltinVectorSpecCube0BoxMin = 97;
+constexpr int kBuiltinVectorSpecCube0ProbePosition = 98;
+constexpr int kBuiltinTextureSpecCube0 = 19;
 
 // Built-in keyword bits of the LOD cross-fade and of instancing.
 constexpr int kKeywordLODFadePercentage = 22;
@@ -165,6 +172,19 @@ public:
 
 private:
     bool m_LastWasIdentity = false;
+    RenderNodeBatcher& m_Batcher;
+};
+
+// The two reflection cubes a node blends: written (after a flush) only when they differ from the last node's.
+// Box minimum w holds the blend factor for probe 0 (1 for probe 1); probe position w the box projection.
+class ReflectionProbeSetter
+{
+public:
+    explicit ReflectionProbeSetter(RenderNodeBatcher& batcher);
+    void SetIfChanged(const ReflectionProbeBlend& blend);
+
+private:
+    ReflectionProbeBlend m_Last;
     RenderNodeBatcher& m_Batcher;
 };
 

@@ -361,3 +361,37 @@ TEST(RenderNodeValues, WorldTransformSignAndLightSetKeys)
         }
     }
 }
+
+TEST_F(RenderNodeBatcherTest, ReflectionProbesAreWrittenOnlyWhenTheBlendChanges)
+{
+    const int node = AddNode();
+    RenderNodeBatcher batcher(nullptr, queue, true, false);
+    batcher.SetAppliedPass(kAppliedChannels, false, kShaderBatchingAllowed);
+    ReflectionProbeSetter reflections(batcher);
+    ReflectionProbeBlend blend;
+    blend.samples[0] = {AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1)), 41, Vector4f(2, 1, 0, 0), Vector3f(1, 2, 4), 1.0f};
+    blend.samples[1] = {AABB(Vector3f::zero, Vector3f(5, 5, 5)), 42, Vector4f(1, 1, 0, 0), Vector3f(0, 0, 0), 0.0f};
+    blend.blendFactor = 0.25f;
+
+    reflections.SetIfChanged(blend);
+    EXPECT_TRUE(batcher.GetProperties().HasEntries());
+    EXPECT_EQ(Vector4f(2, 1, 0, 0), device.GetBuiltinVector(kBuiltinVectorSpecCube0HDR));
+    EXPECT_EQ(Vector4f(0, 1, 2, 0.25f), device.GetBuiltinVector(kBuiltinVectorSpecCube0BoxMin));
+    EXPECT_EQ(Vector4f(2, 3, 4, 1), device.GetBuiltinVector(kBuiltinVectorSpecCube0BoxMax));
+    EXPECT_EQ(Vector4f(1, 2, 4, 1), device.GetBuiltinVector(kBuiltinVectorSpecCube0ProbePosition));
+    EXPECT_EQ(Vector4f(-5, -5, -5, 1), device.GetBuiltinVector(kBuiltinVectorSpecCube0BoxMin + 4));
+    EXPECT_EQ(Vector4f(0, 0, 0, 0), device.GetBuiltinVector(kBuiltinVectorSpecCube0ProbePosition + 4));
+    EXPECT_EQ(TextureID(41), device.GetBuiltinTextureID(kBuiltinTextureSpecCube0));
+    EXPECT_EQ(TextureID(42), device.GetBuiltinTextureID(kBuiltinTextureSpecCube0 + 1));
+    EXPECT_EQ(int(kTexDimCube), device.GetBuiltinTextureDimension(kBuiltinTextureSpecCube0));
+    EXPECT_STREQ("vanto_SpecCube0_BoxMin", GetBuiltinVectorParamName(kBuiltinVectorSpecCube0BoxMin));
+    EXPECT_STREQ("vanto_SpecCube1_ProbePosition", GetBuiltinVectorParamName(kBuiltinVectorSpecCube0ProbePosition + 4));
+
+    batcher.Add({static_cast<uint32_t>(node), 0});
+    batcher.Flush();
+    reflections.SetIfChanged(blend);
+    EXPECT_FALSE(batcher.GetProperties().HasEntries()) << "the same blend again writes nothing";
+    blend.blendFactor = 0.5f;
+    reflections.SetIfChanged(blend);
+    EXPECT_EQ(0.5f, device.GetBuiltinVector(kBuiltinVectorSpecCube0BoxMin).w);
+}

@@ -1,0 +1,38 @@
+#version 300 es
+// Cube blur: with d the face direction of the quad's corners scaled so that its largest component is ±1, and
+// s = _Texel × _Scale × _Radius / 3, colour = the mean of the 27 samples textureLod(_MainTex, d + (i, j, k) × s,
+// _Level) for i, j, k in {−1, 0, 1} (offsets along the face's own axis change no direction, so the taps spread over
+// a 3 × 3 neighbourhood of texels of size s around d, reaching into the next faces at the edges).
+// No blending, depth always passes and is not written. Position = MVP × vertex.
+#ifdef VERTEX
+in vec4 in_POSITION0;
+in vec4 in_TEXCOORD0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec3 vDir;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    vDir = in_TEXCOORD0.xyz;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform lowp samplerCube _MainTex;
+uniform highp float _Level;
+uniform highp float _Texel;
+uniform highp float _Scale;
+uniform highp float _Radius;
+in highp vec3 vDir;
+out lowp vec4 fragColor;
+void main()
+{
+    highp vec3 d = vDir / max(max(abs(vDir.x), abs(vDir.y)), abs(vDir.z));
+    highp float s = _Texel * _Scale * _Radius / 3.0;
+    highp vec4 sum = vec4(0.0);
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+            for (int k = -1; k <= 1; ++k)
+                sum += textureLod(_MainTex, d + vec3(float(i), float(j), float(k)) * s, _Level);
+    fragColor = sum / 27.0;
+}
+#endif
