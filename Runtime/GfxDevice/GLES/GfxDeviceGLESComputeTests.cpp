@@ -128,6 +128,17 @@ layout(std140, binding = 2) uniform Settings { vec4 offset; };
 layout(std430, binding = 0) buffer Result { vec4 result[]; };
 void main() { result[0] = scale; result[1] = offset; }
 )";
+
+// The glMemoryBarrier calls a counter logged that carry `bit`.
+int BarriersWith(const GLESCallCounter& calls, uint32_t bit)
+{
+    int found = 0;
+    const std::string prefix = "glMemoryBarrier(";
+    for (const std::string& call : calls.Log())
+        if (call.rfind(prefix, 0) == 0 && (std::stoul(call.substr(prefix.size())) & bit) != 0)
+            ++found;
+    return found;
+}
 } // namespace
 
 TEST_F(GfxDeviceGLESComputeTest, DoublingKernelReadsBackDoubled)
@@ -443,4 +454,55 @@ TEST_F(GfxDeviceGLESComputeTest, LevelThreeGivesNoSkinPoseBuffers)
 {
     EXPECT_EQ(nullptr, Gfx().CreateGPUSkinPoseBuffer());
     Gfx().DeleteGPUSkinPoseBuffer(nullptr);
+}
+
+// A barrier issued by a dispatch comes before that dispatch's own writes: it never covers them. Kernels writing one
+// image in turn each wait for the one before.
+TEST_F(GfxDeviceGLESComputeTest, KernelsWritingAnImageInTurnEachWaitForThePrevious)
+{
+    ComputeProgramHandle writer = Program(kImageWrite);
+    ASSERT_NE(nullptr, writer);
+    const TextureID texture = Gfx().AllocTextureID();
+    const std::vector<uint8_t> black(2 * 2 * 4, 0);
+    Gfx().UploadTexture2D(texture, 2, black.data(), black.size(), 2, 2, kTexFormatRGBA32, 1, 0, 0, 0);
+    ComputeResourceBindings image;
+    image.randomWriteCount = 1;
+    image.randomWriteTextures[0] = static_cast<int32_t>(texture);
+    image.randomWriteBindPoints[0] = static_cast<int32_t>(0x80000000u);
+    Gfx().UpdateComputeResources(image);
+    Gfx().DispatchComputeProgram(writer, 1, 1, 1);
+
+    GLESCallCounter calls(Gfx().GetApi());
+    calls.SetLogging(true);
+    for (int i = 0; i < 3; ++i)
+    {
+        Gfx().UpdateComputeResources(image);
+        Gfx().DispatchComputeProgram(writer, 1, 1, 1);
+    }
+    EXPECT_EQ(3, BarriersWith(calls, GL_SHADER_IMAGE_ACCESS_BARRIER_BIT));
+    Gfx().DeleteTexture(texture);
+}
+
+// The counter a dispatch increments is taken back from the staging slot only after a barrier, even when that
+// dispatch itself issued one before it ran.
+TEST_F(GfxDeviceGLESComputeTest, ACounterLeavingItsSlotWaitsForTheLastDispatchUsingIt)
+{
+    ComputeProgramHandle program = Program(kAppending);
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID first = Buffer(64, 4, kAppendBuffer);
+    const ComputeBufferID second = Buffer(64, 4, kAppendBuffer);
+    BindOutput(first, 0, 0);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    BindOutput(first, 0, 0);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+
+    GLESCallCounter calls(Gfx().GetApi());
+    calls.SetLogging(true);
+    BindOutput(second, 0, 0);
+    EXPECT_EQ(1, BarriersWith(calls, GL_ATOMIC_COUNTER_BARRIER_BIT)) << "before the slot's value goes back";
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    const ComputeBufferID counts = Buffer(2, 4);
+    Gfx().CopyComputeBufferCount(first, counts, 0);
+    Gfx().CopyComputeBufferCount(second, counts, 4);
+    EXPECT_EQ((std::vector<uint32_t>{16, 8}), Read<uint32_t>(counts, 2));
 }
