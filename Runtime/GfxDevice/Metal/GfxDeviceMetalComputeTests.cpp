@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Metal/MetalTestShell.h"
 #include "Runtime/GfxDevice/SkinAndComputeArguments.h"
@@ -284,4 +285,46 @@ TEST_F(GfxDeviceMetalComputeTest, ConstantDataGoesThroughTheRing)
     EXPECT_EQ(0, std::memcmp(static_cast<const uint8_t*>(bound.buffer->contents()) + bound.offset, data + 4, 16));
     EXPECT_EQ(nullptr, Device().GetBufferBinding(0, 0).buffer) << "a negative bind value binds nothing";
     Device().DispatchComputeProgram(program, 1, 1, 1);
+}
+
+// Compute through a threaded client: the worker creates, binds, dispatches and reads back on the device as a caller
+// without one would, and the read that waits for the frame's work answers with the buffer's bytes.
+TEST_F(GfxDeviceMetalComputeTest, ComputeThroughAThreadedClientEncodesAndReadsBack)
+{
+    GfxDeviceClient client(true, 0, kGfxClientCommandBufferSize);
+    client.AttachRealDevice(&Device(), false);
+    GfxDevice& gfx = client;
+    const std::vector<uint8_t> blob = KernelBlob(kKernelSource, 64, 1, 1);
+    ComputeProgramHandle program = gfx.CreateComputeProgram(blob.data(), blob.size());
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID values = gfx.CreateComputeBufferID();
+    gfx.CreateComputeBuffer(values, 4, 4, 2);
+    const float input[4] = {1, 2, 3, 4};
+    gfx.SetComputeBufferData(values, input, sizeof(input));
+    gfx.BeginComputeDispatch(program);
+    ComputeResourceBindings resources;
+    resources.randomWriteCount = 1;
+    resources.randomWriteBindPoints[0] = 1;
+    resources.randomWriteHandles[0] = values;
+    gfx.UpdateComputeResources(resources);
+    gfx.DispatchComputeProgram(program, 3, 1, 1);
+    client.WaitOnCPUFence(client.InsertCPUFence());
+    GPUCommandBuffer* frame = GPURetain(Device().GetCommandBuffer());
+    EXPECT_EQ(1u, Count(frame, "setComputePipelineState(computeMain)"));
+    EXPECT_EQ(1u, Count(frame, "setBuffer(" + Label(values) + ", 0, 1)"));
+    EXPECT_EQ(1u, Count(frame, "dispatchThreadgroups(3, 1, 1, 64, 1, 1)"));
+
+    float output[4] = {};
+    gfx.GetComputeBufferData(values, output, sizeof(output));
+    EXPECT_EQ(0, std::memcmp(input, output, sizeof(input)));
+    EXPECT_EQ(kGPUCommandBufferCompleted, frame->status());
+    EXPECT_NE(frame, Device().GetCommandBuffer()) << "the frame goes on in a new command buffer";
+
+    gfx.DestroyComputeBuffer(values);
+    gfx.FreeComputeBufferID(values);
+    gfx.DestroyComputeProgram(program);
+    EXPECT_EQ(nullptr, program);
+    client.Finish();
+    EXPECT_EQ(0u, Device().GetComputePipelineCount());
+    GPURelease(frame);
 }
