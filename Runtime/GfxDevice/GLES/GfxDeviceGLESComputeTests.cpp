@@ -506,3 +506,44 @@ TEST_F(GfxDeviceGLESComputeTest, ACounterLeavingItsSlotWaitsForTheLastDispatchUs
     Gfx().CopyComputeBufferCount(second, counts, 4);
     EXPECT_EQ((std::vector<uint32_t>{16, 8}), Read<uint32_t>(counts, 2));
 }
+
+// An empty buffer takes no GL error and reads nothing until data gives it a store; ids that went or never were are
+// ignored, also as a random-write target of a draw; the device goes with a counter in its staging buffer and a target
+// still set.
+TEST_F(GfxDeviceGLESComputeTest, EmptyGoneAndLeftOverBuffers)
+{
+    ComputeProgramHandle program = Program(kAppending);
+    ASSERT_NE(nullptr, program);
+    {
+        GLESCallCounter calls(Gfx().GetApi());
+        const ComputeBufferID empty = Buffer(0, 4, kAppendBuffer);
+        float untouched[2] = {5, 5};
+        Gfx().GetComputeBufferData(empty, untouched, sizeof(untouched));
+        EXPECT_EQ(5.0f, untouched[0]);
+        BindOutput(empty, 0, 0);
+        Gfx().DispatchComputeProgram(program, 0, 1, 1);
+        const float two[2] = {1, 2};
+        Gfx().SetComputeBufferData(empty, two, sizeof(two));
+        EXPECT_EQ((std::vector<float>{1, 2}), Read<float>(empty, 2));
+        Gfx().CreateComputeBuffer(empty, 4, 4, 0);
+        EXPECT_EQ((std::vector<float>{0, 0}), Read<float>(empty, 2)) << "made again under its id: a new store";
+        Gfx().DestroyComputeBuffer(empty);
+        Gfx().DestroyComputeBuffer(empty);
+        Gfx().SetComputeBufferCounterValue(empty, 3);
+        Gfx().CopyComputeBufferCount(empty, empty, 0);
+
+        const ComputeBufferID gone = Buffer(4, 4, kAppendBuffer);
+        Gfx().SetRandomWriteTargetBuffer(0, gone);
+        Gfx().DestroyComputeBuffer(gone);
+        Gfx().DrawNullGeometry(0, 3, 1);
+        Gfx().ClearRandomWriteTargets();
+        EXPECT_EQ((std::vector<std::string>{}), calls.Errors());
+    }
+    const ComputeBufferID kept = Buffer(8, 4, kAppendBuffer);
+    BindOutput(kept, 0, 4);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    Gfx().SetRandomWriteTargetBuffer(1, kept);
+    m_Buffers.clear();
+    m_Programs.clear();
+    m_Device.reset();
+}
