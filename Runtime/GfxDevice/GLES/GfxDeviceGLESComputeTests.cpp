@@ -543,7 +543,9 @@ TEST_F(GfxDeviceGLESComputeTest, EmptyGoneAndLeftOverBuffers)
     BindOutput(kept, 0, 4);
     Gfx().DispatchComputeProgram(program, 1, 1, 1);
     Gfx().SetRandomWriteTargetBuffer(1, kept);
-    m_Buffers.clear();
+    for (ComputeProgramHandle& made : m_Programs)
+        Gfx().DestroyComputeProgram(made);
     m_Programs.clear();
+    m_Buffers.clear();
     m_Device.reset();
 }
