@@ -328,3 +328,43 @@ TEST_F(GfxDeviceMetalComputeTest, ComputeThroughAThreadedClientEncodesAndReadsBa
     EXPECT_EQ(0u, Device().GetComputePipelineCount());
     GPURelease(frame);
 }
+
+// The device and a compute buffer go while the frame that writes the buffer is still on the GPU, with a second
+// dispatch's encoder open; the work completes afterwards.
+TEST(GfxDeviceMetalComputeTeardown, TheDeviceGoesWithComputeWorkInFlight)
+{
+    const bool savedCompute = GetGraphicsCaps().supportsComputeShaders;
+    GetGraphicsCaps().supportsComputeShaders = true;
+    MetalTestShell shell{DeviceWithThreadLimit(256)};
+    GPUAutoreleasePool pool;
+    GPUCommandBuffer* frame = nullptr;
+    {
+        ScopedMetalDevice scoped(shell);
+        GfxDeviceMetal& device = *scoped.device;
+        device.BeginFrame();
+        const std::vector<uint8_t> blob = KernelBlob(kKernelSource, 8, 1, 1);
+        ComputeProgramHandle program = device.CreateComputeProgram(blob.data(), blob.size());
+        ASSERT_NE(nullptr, program);
+        const ComputeBufferID values = device.CreateComputeBufferID();
+        device.CreateComputeBuffer(values, 4, 4, 2);
+        device.BeginComputeDispatch(program);
+        ComputeResourceBindings resources;
+        resources.randomWriteCount = 1;
+        resources.randomWriteBindPoints[0] = 1;
+        resources.randomWriteHandles[0] = values;
+        device.UpdateComputeResources(resources);
+        device.DispatchComputeProgram(program, 1, 1, 1);
+        frame = GPURetain(device.GetCommandBuffer());
+        shell.queue->SetHoldsCompletions(true);
+        device.EndFrame();
+        device.PresentFrame();
+        EXPECT_EQ(kGPUCommandBufferCommitted, frame->status());
+        device.BeginComputeDispatch(program);
+        device.DestroyComputeBuffer(values);
+        device.DestroyComputeProgram(program);
+    }
+    EXPECT_EQ(1, shell.queue->ReleaseHeldCompletions(8));
+    EXPECT_EQ(kGPUCommandBufferCompleted, frame->status());
+    GPURelease(frame);
+    GetGraphicsCaps().supportsComputeShaders = savedCompute;
+}
