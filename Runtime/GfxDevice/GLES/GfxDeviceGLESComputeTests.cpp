@@ -549,3 +549,75 @@ TEST_F(GfxDeviceGLESComputeTest, EmptyGoneAndLeftOverBuffers)
     m_Buffers.clear();
     m_Device.reset();
 }
+
+// Each shape and type of loose uniform reaches the kernel through its own upload: a non-square matrix by columns,
+// int and unsigned vectors, a float array.
+TEST_F(GfxDeviceGLESComputeTest, UniformsOfEveryShapeReachTheKernel)
+{
+    ComputeProgramHandle program = Program(R"(#version 310 es
+layout(local_size_x = 1) in;
+uniform mat2x3 shape;
+uniform ivec2 counts;
+uniform uvec3 masks;
+uniform float weights[2];
+layout(std430, binding = 0) buffer Result { float result[]; };
+void main()
+{
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 3; ++r)
+            result[c * 3 + r] = shape[c][r];
+    result[6] = float(counts.x);
+    result[7] = float(counts.y);
+    result[8] = float(masks.x);
+    result[9] = float(masks.y);
+    result[10] = float(masks.z);
+    result[11] = weights[0];
+    result[12] = weights[1];
+}
+)");
+    ASSERT_NE(nullptr, program);
+    ComputeKernelResources kernel;
+    ComputeConstantBufferList constantBuffers;
+    ComputeUniformList uniforms;
+    Gfx().ResolveComputeProgramResources(program, &kernel, &constantBuffers, &uniforms, false);
+    const auto uniform = [&](const char* name) -> const ComputeUniformDesc*
+    {
+        for (const ComputeUniformDesc& desc : uniforms.uniforms)
+            if (desc.nameId == FastPropertyName(name).index)
+                return &desc;
+        return nullptr;
+    };
+    const float shape[6] = {1, 2, 3, 4, 5, 6};
+    const int32_t counts[2] = {-7, 8};
+    const uint32_t masks[3] = {9, 10, 4000000000u};
+    const float weights[2] = {0.5f, 0.25f};
+    struct Case
+    {
+        const char* name;
+        const void* data;
+        size_t size;
+        const char* upload;
+    };
+    const Case cases[] = {
+        {"shape", shape, sizeof(shape), "glProgramUniformMatrix2x3fv"},
+        {"counts", counts, sizeof(counts), "glProgramUniform2iv"},
+        {"masks", masks, sizeof(masks), "glProgramUniform3uiv"},
+        {"weights", weights, sizeof(weights), "glProgramUniform1fv"},
+    };
+    GLESCallCounter calls(Gfx().GetApi());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const ComputeUniformDesc* desc = uniform(c.name);
+        ASSERT_NE(nullptr, desc);
+        Gfx().SetComputeUniforms(program, desc, c.size, c.data);
+        EXPECT_EQ(1, calls.Count(c.upload));
+    }
+    EXPECT_EQ((std::vector<std::string>{}), calls.Errors());
+
+    const ComputeBufferID result = Buffer(13, 4);
+    BindOutput(result, 0);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    EXPECT_EQ((std::vector<float>{1, 2, 3, 4, 5, 6, -7, 8, 9, 10, 4000000000.0f, 0.5f, 0.25f}),
+              Read<float>(result, 13));
+}
