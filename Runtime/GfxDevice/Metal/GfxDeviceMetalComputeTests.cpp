@@ -329,6 +329,32 @@ TEST_F(GfxDeviceMetalComputeTest, ComputeThroughAThreadedClientEncodesAndReadsBa
     GPURelease(frame);
 }
 
+// A buffer longer than the device makes is a record without a buffer: every use of it is ignored.
+TEST_F(GfxDeviceMetalComputeTest, ABufferTooLongForTheDeviceIsIgnoredInEveryUse)
+{
+    ComputeProgramHandle program = Program(kKernelSource, 8);
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID huge = Buffer(1 << 30, 1 << 30, 2 | 8);
+    ASSERT_NE(nullptr, Device().FindComputeBuffer(huge));
+    EXPECT_EQ(nullptr, Device().FindComputeBuffer(huge)->buffer);
+    const ComputeBufferID small = Buffer(4, 4, 2);
+    const uint32_t words[4] = {1, 2, 3, 4};
+    Device().SetComputeBufferData(huge, words, sizeof(words));
+    uint32_t read[4] = {7, 7, 7, 7};
+    Device().GetComputeBufferData(huge, read, sizeof(read));
+    EXPECT_EQ(7u, read[0]);
+    Device().SetComputeBufferCounterValue(huge, 3);
+    Device().CopyComputeBufferCount(huge, small, 0);
+    Device().CopyComputeBufferCount(small, huge, 0);
+    DispatchWriting(program, huge, 1);
+    Device().BeginComputeDispatch(program);
+    Device().DispatchComputeProgramIndirect(program, huge, 0);
+    EXPECT_EQ(0u,
+              Count(Device().GetCommandBuffer(), "copyFromBuffer(" + Label(huge) + ", 0, " + Label(small) + ", 4, 4)"));
+    Device().GetComputeBufferData(small, read, sizeof(read));
+    EXPECT_EQ(0u, read[0]);
+}
+
 // The device and a compute buffer go while the frame that writes the buffer is still on the GPU, with a second
 // dispatch's encoder open; the work completes afterwards.
 TEST(GfxDeviceMetalComputeTeardown, TheDeviceGoesWithComputeWorkInFlight)
