@@ -1,5 +1,6 @@
 #include "Shims/GPU/GPUCommands.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -446,8 +447,8 @@ void GPUCommandBuffer::waitUntilCompleted()
 
 GPUCommandQueue::~GPUCommandQueue()
 {
-    for (GPUCommandBuffer*& buffer : m_Held)
-        GPURelease(buffer);
+    // Committed work does not die with its queue: what was held completes, so its waiters return.
+    ReleaseHeldCompletions(INT_MAX);
     GPURelease(m_Last);
 }
 

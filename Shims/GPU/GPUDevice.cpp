@@ -21,12 +21,16 @@ GPUCommandQueue* GPUDevice::newCommandQueue()
 
 GPUBuffer* GPUDevice::newBufferWithBytes(const void* bytes, size_t length, unsigned)
 {
+    if (length > m_Config.maxBufferLength)
+        return nullptr;
     ++m_BuffersMade;
     return new GPUBuffer(bytes, length);
 }
 
 GPUBuffer* GPUDevice::newBufferWithLength(size_t length, unsigned)
 {
+    if (length > m_Config.maxBufferLength)
+        return nullptr;
     ++m_BuffersMade;
     return new GPUBuffer(nullptr, length);
 }

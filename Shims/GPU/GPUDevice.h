@@ -32,6 +32,8 @@ struct GPUDeviceConfig
     bool answersSampleCountQuery = true;
     // What every compute pipeline answers for its largest thread group.
     unsigned maxThreadsPerThreadgroup = 512;
+    // The largest buffer the device makes; longer requests answer nil.
+    size_t maxBufferLength = size_t{256} << 20;
 };
 
 class GPUDevice : public GPUObject

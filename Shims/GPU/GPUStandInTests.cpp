@@ -122,6 +122,24 @@ TEST(GPUStandIn, HeldCompletionsRunInCommitOrderOnTheReleasingThread)
     queue->release();
 }
 
+// Committed work finishes even when its queue goes first: a buffer waited on afterwards has completed.
+TEST(GPUStandIn, HeldWorkCompletesWhenItsQueueGoes)
+{
+    GPUAutoreleasePool pool;
+    GPUDevice device;
+    GPUCommandQueue* queue = device.newCommandQueue();
+    queue->SetHoldsCompletions(true);
+    GPUCommandBuffer* buffer = GPURetain(queue->commandBuffer());
+    bool handled = false;
+    buffer->addCompletedHandler([&](GPUCommandBuffer*) { handled = true; });
+    buffer->commit();
+    queue->release();
+    ASSERT_EQ(buffer->status(), kGPUCommandBufferCompleted) << "a wait now would never return";
+    buffer->waitUntilCompleted();
+    EXPECT_TRUE(handled);
+    GPURelease(buffer);
+}
+
 TEST(GPUStandIn, CommitPerformsLoadActionClearsAndResolvesSampleZero)
 {
     GPUAutoreleasePool pool;

@@ -126,22 +126,21 @@ void EnsureBarrierGLES(DeviceStateGLES& state, uint64_t writeStamp, int kind)
     if (state.barrierStamps[kind] >= writeStamp)
         return;
     state.api->gl.glMemoryBarrier(kGLESMemoryBarrier[kind]);
-    // A write made at counter c carries c + 1: the barrier's stamp must reach that to cover it.
-    state.barrierStamps[kind] = ++state.barrierCounter;
+    state.barrierStamps[kind] = state.barrierCounter++;
     state.pendingBarriers &= ~kGLESMemoryBarrier[kind];
 }
 
 void IssuePendingBarriersGLES(DeviceStateGLES& state)
 {
-    if (state.pendingBarriers == 0)
-        return;
     const uint32_t issued = state.pendingBarriers & state.requiredBarriers;
     if (issued != 0)
         state.api->gl.glMemoryBarrier(issued);
-    ++state.barrierCounter;
     for (int kind = 0; kind < DeviceStateGLES::kBarrierCount; ++kind)
         if ((issued & kGLESMemoryBarrier[kind]) != 0)
             state.barrierStamps[kind] = state.barrierCounter;
+    // Every draw or dispatch moves the counter on, pending or not: the writes it makes (stamped counter + 1 when
+    // bound) come after the barriers just issued, and only a later barrier covers them.
+    ++state.barrierCounter;
     state.pendingBarriers &= ~issued;
     state.requiredBarriers = kDrawRequiredBarriersGLES;
 }

@@ -170,7 +170,8 @@ void UseProgramGLES(DeviceStateGLES& state, uint32_t program, bool usesPatches, 
 void MarkBarrierPendingGLES(DeviceStateGLES& state, uint64_t writeStamp, int kind);
 // Issues that barrier at once when the use needs it (a copy, readback or counter transfer about to happen).
 void EnsureBarrierGLES(DeviceStateGLES& state, uint64_t writeStamp, int kind);
-// Issues, in one call, the pending barriers the required mask covers, then resets the required mask to a draw's.
+// Issues, in one call, the pending barriers the required mask covers, moves the barrier counter on past them (the
+// draw or dispatch about to run writes after them) and resets the required mask to a draw's.
 void IssuePendingBarriersGLES(DeviceStateGLES& state);
 
 // The current device state; written by the device's InitBackend only.

@@ -267,7 +267,7 @@ private:
         int32_t counterBinding = -1; // atomic-counter binding it was last bound with
         int32_t counterOffset = 0;   // of its counter in the staging buffer
         int32_t stagingSlot = -1;    // the staging slot it owns
-        uint64_t counterStamp = 0;   // barrier counter at the last counter use
+        uint64_t counterStamp = 0;   // barrier counter + 1 at the last counter use
     };
     ComputeBufferGLES* FindComputeBuffer(ComputeBufferID buffer);
     // Hands the staging slot's value back to its owner's counter buffer and frees the slot.

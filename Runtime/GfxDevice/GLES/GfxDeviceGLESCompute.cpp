@@ -401,7 +401,8 @@ void GfxDeviceGLES::BindRandomWriteBuffer(ComputeBufferID buffer, int binding, i
     {
         MarkBarrierPendingGLES(m_State, record->counterStamp, kBarrierAtomicCounter);
     }
-    record->counterStamp = m_State.barrierCounter;
+    // The draw or dispatch this binding is for uses the counter after the barriers it issues.
+    record->counterStamp = m_State.barrierCounter + 1;
     if (record->stagingSlot >= 0 && record->stagingSlot != slot &&
         m_State.counterSlotOwners[record->stagingSlot] == buffer)
         m_State.counterSlotOwners[record->stagingSlot] = 0;

@@ -128,6 +128,17 @@ layout(std140, binding = 2) uniform Settings { vec4 offset; };
 layout(std430, binding = 0) buffer Result { vec4 result[]; };
 void main() { result[0] = scale; result[1] = offset; }
 )";
+
+// The glMemoryBarrier calls a counter logged that carry `bit`.
+int BarriersWith(const GLESCallCounter& calls, uint32_t bit)
+{
+    int found = 0;
+    const std::string prefix = "glMemoryBarrier(";
+    for (const std::string& call : calls.Log())
+        if (call.rfind(prefix, 0) == 0 && (std::stoul(call.substr(prefix.size())) & bit) != 0)
+            ++found;
+    return found;
+}
 } // namespace
 
 TEST_F(GfxDeviceGLESComputeTest, DoublingKernelReadsBackDoubled)
@@ -443,4 +454,170 @@ TEST_F(GfxDeviceGLESComputeTest, LevelThreeGivesNoSkinPoseBuffers)
 {
     EXPECT_EQ(nullptr, Gfx().CreateGPUSkinPoseBuffer());
     Gfx().DeleteGPUSkinPoseBuffer(nullptr);
+}
+
+// A barrier issued by a dispatch comes before that dispatch's own writes: it never covers them. Kernels writing one
+// image in turn each wait for the one before.
+TEST_F(GfxDeviceGLESComputeTest, KernelsWritingAnImageInTurnEachWaitForThePrevious)
+{
+    ComputeProgramHandle writer = Program(kImageWrite);
+    ASSERT_NE(nullptr, writer);
+    const TextureID texture = Gfx().AllocTextureID();
+    const std::vector<uint8_t> black(2 * 2 * 4, 0);
+    Gfx().UploadTexture2D(texture, 2, black.data(), black.size(), 2, 2, kTexFormatRGBA32, 1, 0, 0, 0);
+    ComputeResourceBindings image;
+    image.randomWriteCount = 1;
+    image.randomWriteTextures[0] = static_cast<int32_t>(texture);
+    image.randomWriteBindPoints[0] = static_cast<int32_t>(0x80000000u);
+    Gfx().UpdateComputeResources(image);
+    Gfx().DispatchComputeProgram(writer, 1, 1, 1);
+
+    GLESCallCounter calls(Gfx().GetApi());
+    calls.SetLogging(true);
+    for (int i = 0; i < 3; ++i)
+    {
+        Gfx().UpdateComputeResources(image);
+        Gfx().DispatchComputeProgram(writer, 1, 1, 1);
+    }
+    EXPECT_EQ(3, BarriersWith(calls, GL_SHADER_IMAGE_ACCESS_BARRIER_BIT));
+    Gfx().DeleteTexture(texture);
+}
+
+// The counter a dispatch increments is taken back from the staging slot only after a barrier, even when that
+// dispatch itself issued one before it ran.
+TEST_F(GfxDeviceGLESComputeTest, ACounterLeavingItsSlotWaitsForTheLastDispatchUsingIt)
+{
+    ComputeProgramHandle program = Program(kAppending);
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID first = Buffer(64, 4, kAppendBuffer);
+    const ComputeBufferID second = Buffer(64, 4, kAppendBuffer);
+    BindOutput(first, 0, 0);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    BindOutput(first, 0, 0);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+
+    GLESCallCounter calls(Gfx().GetApi());
+    calls.SetLogging(true);
+    BindOutput(second, 0, 0);
+    EXPECT_EQ(1, BarriersWith(calls, GL_ATOMIC_COUNTER_BARRIER_BIT)) << "before the slot's value goes back";
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    const ComputeBufferID counts = Buffer(2, 4);
+    Gfx().CopyComputeBufferCount(first, counts, 0);
+    Gfx().CopyComputeBufferCount(second, counts, 4);
+    EXPECT_EQ((std::vector<uint32_t>{16, 8}), Read<uint32_t>(counts, 2));
+}
+
+// An empty buffer takes no GL error and reads nothing until data gives it a store; ids that went or never were are
+// ignored, also as a random-write target of a draw; the device goes with a counter in its staging buffer and a target
+// still set.
+TEST_F(GfxDeviceGLESComputeTest, EmptyGoneAndLeftOverBuffers)
+{
+    ComputeProgramHandle program = Program(kAppending);
+    ASSERT_NE(nullptr, program);
+    {
+        GLESCallCounter calls(Gfx().GetApi());
+        const ComputeBufferID empty = Buffer(0, 4, kAppendBuffer);
+        float untouched[2] = {5, 5};
+        Gfx().GetComputeBufferData(empty, untouched, sizeof(untouched));
+        EXPECT_EQ(5.0f, untouched[0]);
+        BindOutput(empty, 0, 0);
+        Gfx().DispatchComputeProgram(program, 0, 1, 1);
+        const float two[2] = {1, 2};
+        Gfx().SetComputeBufferData(empty, two, sizeof(two));
+        EXPECT_EQ((std::vector<float>{1, 2}), Read<float>(empty, 2));
+        Gfx().CreateComputeBuffer(empty, 4, 4, 0);
+        EXPECT_EQ((std::vector<float>{0, 0}), Read<float>(empty, 2)) << "made again under its id: a new store";
+        Gfx().DestroyComputeBuffer(empty);
+        Gfx().DestroyComputeBuffer(empty);
+        Gfx().SetComputeBufferCounterValue(empty, 3);
+        Gfx().CopyComputeBufferCount(empty, empty, 0);
+
+        const ComputeBufferID gone = Buffer(4, 4, kAppendBuffer);
+        Gfx().SetRandomWriteTargetBuffer(0, gone);
+        Gfx().DestroyComputeBuffer(gone);
+        Gfx().DrawNullGeometry(0, 3, 1);
+        Gfx().ClearRandomWriteTargets();
+        EXPECT_EQ((std::vector<std::string>{}), calls.Errors());
+    }
+    const ComputeBufferID kept = Buffer(8, 4, kAppendBuffer);
+    BindOutput(kept, 0, 4);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    Gfx().SetRandomWriteTargetBuffer(1, kept);
+    for (ComputeProgramHandle& made : m_Programs)
+        Gfx().DestroyComputeProgram(made);
+    m_Programs.clear();
+    m_Buffers.clear();
+    m_Device.reset();
+}
+
+// Each shape and type of loose uniform reaches the kernel through its own upload: a non-square matrix by columns,
+// int and unsigned vectors, a float array.
+TEST_F(GfxDeviceGLESComputeTest, UniformsOfEveryShapeReachTheKernel)
+{
+    ComputeProgramHandle program = Program(R"(#version 310 es
+layout(local_size_x = 1) in;
+uniform mat2x3 shape;
+uniform ivec2 counts;
+uniform uvec3 masks;
+uniform float weights[2];
+layout(std430, binding = 0) buffer Result { float result[]; };
+void main()
+{
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 3; ++r)
+            result[c * 3 + r] = shape[c][r];
+    result[6] = float(counts.x);
+    result[7] = float(counts.y);
+    result[8] = float(masks.x);
+    result[9] = float(masks.y);
+    result[10] = float(masks.z);
+    result[11] = weights[0];
+    result[12] = weights[1];
+}
+)");
+    ASSERT_NE(nullptr, program);
+    ComputeKernelResources kernel;
+    ComputeConstantBufferList constantBuffers;
+    ComputeUniformList uniforms;
+    Gfx().ResolveComputeProgramResources(program, &kernel, &constantBuffers, &uniforms, false);
+    const auto uniform = [&](const char* name) -> const ComputeUniformDesc*
+    {
+        for (const ComputeUniformDesc& desc : uniforms.uniforms)
+            if (desc.nameId == FastPropertyName(name).index)
+                return &desc;
+        return nullptr;
+    };
+    const float shape[6] = {1, 2, 3, 4, 5, 6};
+    const int32_t counts[2] = {-7, 8};
+    const uint32_t masks[3] = {9, 10, 4000000000u};
+    const float weights[2] = {0.5f, 0.25f};
+    struct Case
+    {
+        const char* name;
+        const void* data;
+        size_t size;
+        const char* upload;
+    };
+    const Case cases[] = {
+        {"shape", shape, sizeof(shape), "glProgramUniformMatrix2x3fv"},
+        {"counts", counts, sizeof(counts), "glProgramUniform2iv"},
+        {"masks", masks, sizeof(masks), "glProgramUniform3uiv"},
+        {"weights", weights, sizeof(weights), "glProgramUniform1fv"},
+    };
+    GLESCallCounter calls(Gfx().GetApi());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const ComputeUniformDesc* desc = uniform(c.name);
+        ASSERT_NE(nullptr, desc);
+        Gfx().SetComputeUniforms(program, desc, c.size, c.data);
+        EXPECT_EQ(1, calls.Count(c.upload));
+    }
+    EXPECT_EQ((std::vector<std::string>{}), calls.Errors());
+
+    const ComputeBufferID result = Buffer(13, 4);
+    BindOutput(result, 0);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    EXPECT_EQ((std::vector<float>{1, 2, 3, 4, 5, 6, -7, 8, 9, 10, 4000000000.0f, 0.5f, 0.25f}),
+              Read<float>(result, 13));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Metal/MetalTestShell.h"
 #include "Runtime/GfxDevice/SkinAndComputeArguments.h"
@@ -284,4 +285,112 @@ TEST_F(GfxDeviceMetalComputeTest, ConstantDataGoesThroughTheRing)
     EXPECT_EQ(0, std::memcmp(static_cast<const uint8_t*>(bound.buffer->contents()) + bound.offset, data + 4, 16));
     EXPECT_EQ(nullptr, Device().GetBufferBinding(0, 0).buffer) << "a negative bind value binds nothing";
     Device().DispatchComputeProgram(program, 1, 1, 1);
+}
+
+// Compute through a threaded client: the worker creates, binds, dispatches and reads back on the device as a caller
+// without one would, and the read that waits for the frame's work answers with the buffer's bytes.
+TEST_F(GfxDeviceMetalComputeTest, ComputeThroughAThreadedClientEncodesAndReadsBack)
+{
+    GfxDeviceClient client(true, 0, kGfxClientCommandBufferSize);
+    client.AttachRealDevice(&Device(), false);
+    GfxDevice& gfx = client;
+    const std::vector<uint8_t> blob = KernelBlob(kKernelSource, 64, 1, 1);
+    ComputeProgramHandle program = gfx.CreateComputeProgram(blob.data(), blob.size());
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID values = gfx.CreateComputeBufferID();
+    gfx.CreateComputeBuffer(values, 4, 4, 2);
+    const float input[4] = {1, 2, 3, 4};
+    gfx.SetComputeBufferData(values, input, sizeof(input));
+    gfx.BeginComputeDispatch(program);
+    ComputeResourceBindings resources;
+    resources.randomWriteCount = 1;
+    resources.randomWriteBindPoints[0] = 1;
+    resources.randomWriteHandles[0] = values;
+    gfx.UpdateComputeResources(resources);
+    gfx.DispatchComputeProgram(program, 3, 1, 1);
+    client.WaitOnCPUFence(client.InsertCPUFence());
+    GPUCommandBuffer* frame = GPURetain(Device().GetCommandBuffer());
+    EXPECT_EQ(1u, Count(frame, "setComputePipelineState(computeMain)"));
+    EXPECT_EQ(1u, Count(frame, "setBuffer(" + Label(values) + ", 0, 1)"));
+    EXPECT_EQ(1u, Count(frame, "dispatchThreadgroups(3, 1, 1, 64, 1, 1)"));
+
+    float output[4] = {};
+    gfx.GetComputeBufferData(values, output, sizeof(output));
+    EXPECT_EQ(0, std::memcmp(input, output, sizeof(input)));
+    EXPECT_EQ(kGPUCommandBufferCompleted, frame->status());
+    EXPECT_NE(frame, Device().GetCommandBuffer()) << "the frame goes on in a new command buffer";
+
+    gfx.DestroyComputeBuffer(values);
+    gfx.FreeComputeBufferID(values);
+    gfx.DestroyComputeProgram(program);
+    EXPECT_EQ(nullptr, program);
+    client.Finish();
+    EXPECT_EQ(0u, Device().GetComputePipelineCount());
+    GPURelease(frame);
+}
+
+// A buffer longer than the device makes is a record without a buffer: every use of it is ignored.
+TEST_F(GfxDeviceMetalComputeTest, ABufferTooLongForTheDeviceIsIgnoredInEveryUse)
+{
+    ComputeProgramHandle program = Program(kKernelSource, 8);
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID huge = Buffer(1 << 30, 1 << 30, 2 | 8);
+    ASSERT_NE(nullptr, Device().FindComputeBuffer(huge));
+    EXPECT_EQ(nullptr, Device().FindComputeBuffer(huge)->buffer);
+    const ComputeBufferID small = Buffer(4, 4, 2);
+    const uint32_t words[4] = {1, 2, 3, 4};
+    Device().SetComputeBufferData(huge, words, sizeof(words));
+    uint32_t read[4] = {7, 7, 7, 7};
+    Device().GetComputeBufferData(huge, read, sizeof(read));
+    EXPECT_EQ(7u, read[0]);
+    Device().SetComputeBufferCounterValue(huge, 3);
+    Device().CopyComputeBufferCount(huge, small, 0);
+    Device().CopyComputeBufferCount(small, huge, 0);
+    DispatchWriting(program, huge, 1);
+    Device().BeginComputeDispatch(program);
+    Device().DispatchComputeProgramIndirect(program, huge, 0);
+    EXPECT_EQ(0u,
+              Count(Device().GetCommandBuffer(), "copyFromBuffer(" + Label(huge) + ", 0, " + Label(small) + ", 4, 4)"));
+    Device().GetComputeBufferData(small, read, sizeof(read));
+    EXPECT_EQ(0u, read[0]);
+}
+
+// The device and a compute buffer go while the frame that writes the buffer is still on the GPU, with a second
+// dispatch's encoder open; the work completes afterwards.
+TEST(GfxDeviceMetalComputeTeardown, TheDeviceGoesWithComputeWorkInFlight)
+{
+    const bool savedCompute = GetGraphicsCaps().supportsComputeShaders;
+    GetGraphicsCaps().supportsComputeShaders = true;
+    MetalTestShell shell{DeviceWithThreadLimit(256)};
+    GPUAutoreleasePool pool;
+    GPUCommandBuffer* frame = nullptr;
+    {
+        ScopedMetalDevice scoped(shell);
+        GfxDeviceMetal& device = *scoped.device;
+        device.BeginFrame();
+        const std::vector<uint8_t> blob = KernelBlob(kKernelSource, 8, 1, 1);
+        ComputeProgramHandle program = device.CreateComputeProgram(blob.data(), blob.size());
+        ASSERT_NE(nullptr, program);
+        const ComputeBufferID values = device.CreateComputeBufferID();
+        device.CreateComputeBuffer(values, 4, 4, 2);
+        device.BeginComputeDispatch(program);
+        ComputeResourceBindings resources;
+        resources.randomWriteCount = 1;
+        resources.randomWriteBindPoints[0] = 1;
+        resources.randomWriteHandles[0] = values;
+        device.UpdateComputeResources(resources);
+        device.DispatchComputeProgram(program, 1, 1, 1);
+        frame = GPURetain(device.GetCommandBuffer());
+        shell.queue->SetHoldsCompletions(true);
+        device.EndFrame();
+        device.PresentFrame();
+        EXPECT_EQ(kGPUCommandBufferCommitted, frame->status());
+        device.BeginComputeDispatch(program);
+        device.DestroyComputeBuffer(values);
+        device.DestroyComputeProgram(program);
+    }
+    EXPECT_EQ(1, shell.queue->ReleaseHeldCompletions(8));
+    EXPECT_EQ(kGPUCommandBufferCompleted, frame->status());
+    GPURelease(frame);
+    GetGraphicsCaps().supportsComputeShaders = savedCompute;
 }
