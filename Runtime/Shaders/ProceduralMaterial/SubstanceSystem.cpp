@@ -374,7 +374,7 @@ void SubstanceSystem::Update(bool fromLoading)
         }
     }
 
-    if (!m_Waiting && !fromLoading && IsWorldPlaying())
+    if (!m_Waiting && !fromLoading && !m_Animated.empty() && IsWorldPlaying())
     {
         const float time = static_cast<float>(GetTimeManager().GetCurTime());
         for (size_t i = 0; i < m_Animated.size();)
@@ -499,7 +499,6 @@ bool SubstanceSystem::QueueForLink(ProceduralMaterial* material)
         if (queued.kind == SubstanceCommand::kQueueForLink && queued.materialID == id)
             return true;
     ProceduralMaterialData* context = NewContext(*material);
-    context->loadingBehavior = ProceduralLoading::kGenerate;
     SubstanceCommand command;
     command.kind = SubstanceCommand::kQueueForLink;
     command.pointer = context;

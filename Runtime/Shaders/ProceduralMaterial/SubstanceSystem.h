@@ -102,6 +102,8 @@ public:
     std::map<uint32_t, ProceduralTextureOutput>& GetRequestedOutputs() { return m_RequestedOutputs; }
     int32_t GetPendingCommands() const { return m_PendingCommands.load(); }
     int32_t GetPendingOutputs() const { return m_PendingOutputs.load(); }
+    // The worker has finished the last batch it was handed.
+    bool IsWorkerIdle() const { return m_WorkerBusy.load() == 0; }
     // 0 all cores, 1 one core, 2 half of them.
     void SetProcessorUsage(int32_t mode) { m_ProcessorUsage = mode; }
     // Main thread while the worker is idle: the commands waiting to be handed over.
