@@ -559,3 +559,46 @@ TEST_F(SubstanceSystemTest, TheProcessorUsageModeDecidesTheUsableCoreSlots)
         EXPECT_EQ(slot < half ? 9 : 1, m_Kit.hardwareCores[1][slot]) << slot;
     EXPECT_EQ(0x10000000u, m_Kit.budgets[1]);
 }
+
+TEST_F(SubstanceSystemTest, ACloneSharesTheTexturesUntilItsFirstRebuildMakesThemItsOwn)
+{
+    ProceduralMaterial& material = MakeMaterial(2, ProceduralLoading::kGenerate);
+    TextureOf(material, 0).SetName("Rock_Diffuse");
+    ProceduralMaterial* clone = material.Clone();
+    m_Objects.push_back(clone);
+    EXPECT_EQ(material.GetTextures()[0], clone->GetTextures()[0]);
+    EXPECT_STREQ("Rock_Diffuse", TextureOf(*clone, 0).GetName());
+
+    clone->RebuildTextures();
+    EXPECT_EQ(0u, clone->GetData().flags & ProceduralFlags::kSharesClonedTextures);
+    ProceduralTexture& own = TextureOf(*clone, 0);
+    m_Objects.push_back(&own);
+    m_Objects.push_back(&TextureOf(*clone, 1));
+    EXPECT_NE(&own, &TextureOf(material, 0));
+    EXPECT_STREQ("Rock_Diffuse (Clone)", own.GetName());
+    EXPECT_EQ(clone, own.GetSubstanceMaterial());
+    EXPECT_EQ(TextureOf(material, 0).GetTextureID(), own.GetClonedFromTextureID());
+    EXPECT_NE(0u, own.GetOutput().stateFlags & ProceduralTextureOutput::kAssignToMaterial);
+    EXPECT_EQ(own.GetInstanceID(), clone->GetData().outputs[0].textureInstanceID);
+}
+
+TEST_F(SubstanceSystemTest, AnAnimatedMaterialFollowsTimeStepsLongerThanItsRateOrBackwards)
+{
+    ProceduralMaterial& material = MakeMaterial(0, ProceduralLoading::kGenerate);
+    ASSERT_EQ(42, material.GetAnimationUpdateRate());
+    struct Step
+    {
+        float time;
+        float input;
+    };
+    // 0.04 s is within the rate, 0.05 s past it; going back always updates.
+    for (const Step step :
+         {Step{0.04f, 0.0f}, Step{0.05f, 0.05f}, Step{0.09f, 0.05f}, Step{0.1f, 0.1f}, Step{0.02f, 0.02f}})
+    {
+        material.UpdateTime(step.time);
+        EXPECT_EQ(step.input, material.GetData().inputs[0].value.scalar[0]) << step.time;
+    }
+    material.SetAnimationUpdateRate(0);
+    material.UpdateTime(5.0f);
+    EXPECT_EQ(0.02f, material.GetData().inputs[0].value.scalar[0]);
+}
