@@ -245,8 +245,19 @@ void SubstanceSystem::LinkPending()
         result.materialID = context->materialInstanceID;
         const bool onRequestOnly = (context->flags & ProceduralFlags::kGenerationRequested) == 0 && IsWorldPlaying() &&
                                    BehaviorGeneratesOnRequest(context->loadingBehavior);
-        if ((context->flags & ProceduralFlags::kFailed) != 0 || onRequestOnly)
+        // A context the pass could not link (no package, bake-and-discard) would otherwise be queued for linking
+        // again at every pass: it goes back, and its generation is dropped.
+        const bool unlinked = (context->flags & ProceduralFlags::kFailed) == 0 && context->linkedData == nullptr;
+        if ((context->flags & ProceduralFlags::kFailed) != 0 || onRequestOnly || unlinked)
+        {
             result.kind = SubstanceCommand::kCopyBack;
+            if (unlinked)
+            {
+                results.push_back(result);
+                result.kind = SubstanceCommand::kGenerationDropped;
+                result.pointer = nullptr;
+            }
+        }
         else
         {
             result.kind = SubstanceCommand::kCopyBackAndQueue;

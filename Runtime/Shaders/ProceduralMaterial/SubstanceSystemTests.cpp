@@ -602,3 +602,18 @@ TEST_F(SubstanceSystemTest, AnAnimatedMaterialFollowsTimeStepsLongerThanItsRateO
     material.UpdateTime(5.0f);
     EXPECT_EQ(0.02f, material.GetData().inputs[0].value.scalar[0]);
 }
+
+TEST_F(SubstanceSystemTest, AMaterialThatCannotBeLinkedIsNotQueuedForLinkingForever)
+{
+    StartSystem();
+    ProceduralMaterial& material = MakeMaterial(0, ProceduralLoading::kGenerate, "bare", false);
+    material.GetData().SetPackageData(nullptr);
+    material.AwakeFromLoad(0);
+    ProceduralMaterial* clone = material.Clone();
+    m_Objects.push_back(clone);
+    m_System->WaitForAll();
+    EXPECT_FALSE(m_System->IsBusy());
+    EXPECT_EQ(0, material.GetPendingGenerations());
+    EXPECT_EQ(0, clone->GetPendingGenerations());
+    EXPECT_EQ(0, m_Kit.links);
+}
