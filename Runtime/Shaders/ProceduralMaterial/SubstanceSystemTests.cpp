@@ -31,7 +31,6 @@ protected:
         CurrentThread::SetMainThreadID(CurrentThread::GetID());
         m_Swap.Install(m_Device);
         GetGraphicsCaps().maxTextureSize = 4096;
-        EXPECT_TRUE(m_Cache.Create("substance-cache"));
         m_Package = VANTO_NEW(SubstancePackageData, kMemSubstance)();
         m_Package->assembly = {9, 9, 9};
         m_Kit.inputIdentifiers = {100, 101};
@@ -45,7 +44,13 @@ protected:
         m_Swap.Restore();
     }
 
-    void StartSystem() { m_System = std::make_unique<SubstanceSystem>(m_Kit, m_Cache.GetPath()); }
+    void StartSystem()
+    {
+        std::error_code error;
+        std::filesystem::create_directories(TemporaryDirectory(), error);
+        ASSERT_TRUE(m_Cache.Create("substance-cache")) << TemporaryDirectory();
+        m_System = std::make_unique<SubstanceSystem>(m_Kit, m_Cache.GetPath());
+    }
 
     // A material with one float input and `outputs` textures whose package identifiers are 1, 2, ...
     ProceduralMaterial& MakeMaterial(int outputs, int32_t behavior, const char* prototype = "proto", bool awake = true)
