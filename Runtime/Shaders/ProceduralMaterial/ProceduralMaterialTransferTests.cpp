@@ -314,3 +314,26 @@ TEST_F(ProceduralMaterialTransferTest, AnEmptyMaterialStreamsSixtyFourBytesAfter
     EXPECT_EQ(0u, words[10]); // prototype name
     EXPECT_EQ(42u, words[11]);
 }
+
+TEST_F(ProceduralMaterialTransferTest, CutOrDamagedBytesReadAndWakeWithoutFault)
+{
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteProceduralMaterial(SampleMaterialRecord(), false, bytes);
+    for (size_t length = 0; length < bytes.size(); ++length)
+    {
+        dynamic_array<uint8_t> cut(kMemTest);
+        cut.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        auto& read = Make<ProceduralMaterial>();
+        EXPECT_FALSE(ReadStored<StreamReader>(read, cut)) << length;
+        read.AwakeFromLoad(0);
+    }
+    // Counts set to their largest values are bounded by the bytes there are.
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
+    {
+        dynamic_array<uint8_t> damaged(bytes);
+        std::memset(damaged.data() + at, 0xFF, 4);
+        auto& read = Make<ProceduralMaterial>();
+        static_cast<void>(ReadStored<StreamReader>(read, damaged));
+        read.AwakeFromLoad(0);
+    }
+}

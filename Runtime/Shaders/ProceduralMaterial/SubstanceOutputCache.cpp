@@ -247,8 +247,9 @@ void Write(SubstanceSystem& system, ProceduralMaterialData& context)
     if (folder.empty())
         return;
     std::vector<std::string> list = ReadEntryInfo(folder);
-    for (const auto& [textureID, texture] : system.GetGeneratedOutputs())
+    for (const auto& [generatedID, texture] : system.GetGeneratedOutputs())
     {
+        const int32_t textureID = generatedID;
         const auto output =
             std::find_if(context.outputs.begin(), context.outputs.end(),
                          [&](const ProceduralTextureOutput& o) { return o.textureInstanceID == textureID; });
