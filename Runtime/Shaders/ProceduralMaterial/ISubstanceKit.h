@@ -21,6 +21,14 @@ struct SubstanceChannelShuffle
 };
 static_assert(sizeof(SubstanceChannelShuffle) == 68);
 
+// The image of a texture input as it is pushed: RGBA32 rows, bottom row first.
+struct SubstanceImageDescription
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const uint8_t* pixels = nullptr;
+};
+
 // Receives every output a computation finishes, during the computation.
 class ISubstanceOutputSink
 {

@@ -46,6 +46,8 @@ struct SubstanceImageInput
 {
     int32_t textureInstanceID = 0;
     std::vector<uint8_t> decoded;
+    int32_t width = 0;
+    int32_t height = 0;
 };
 
 // The part of a procedural material that a computation works on; the worker gets a copy, never the material.

@@ -68,13 +68,18 @@ struct Generation
         }
         else if (type == SubstanceInput::kInternalImage)
         {
-            if (imageIndex >= context.imageInputs.size() || context.imageInputs[imageIndex].decoded.empty())
+            if (imageIndex >= context.imageInputs.size())
             {
                 Report("Failed to apply substance input image", 0);
                 return;
             }
-            code = kit.PushInput(handle, input.internalIndex, kPushValue, type,
-                                 context.imageInputs[imageIndex].decoded.data());
+            SubstanceImageInput& image = context.imageInputs[imageIndex];
+            if (image.decoded.empty())
+                system.RequestTextureInput(context.materialInstanceID, image.textureInstanceID, image.decoded,
+                                           image.width, image.height);
+            const SubstanceImageDescription description{static_cast<uint32_t>(image.width),
+                                                        static_cast<uint32_t>(image.height), image.decoded.data()};
+            code = kit.PushInput(handle, input.internalIndex, kPushValue, type, &description);
         }
         else
         {

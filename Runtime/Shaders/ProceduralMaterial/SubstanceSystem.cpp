@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/NormalMapUnpack.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Threads/ProcessorCount.h"
 #include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Shaders/ProceduralMaterial/ProceduralMaterial.h"
@@ -399,7 +404,64 @@ void SubstanceSystem::Update(bool fromLoading)
                 m_Animated.erase(m_Animated.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+    ServeTextureInput();
     ApplyOutputs();
+}
+
+void SubstanceSystem::RequestTextureInput(int32_t materialID, int32_t textureID, std::vector<uint8_t>& pixels,
+                                          int32_t& width, int32_t& height)
+{
+    m_TextureInput = {materialID, textureID, &pixels, &width, &height};
+    m_TextureInputRequested.store(1);
+    // The lock-free semaphore also wakes result-lock waiters: only a cleared flag ends the wait.
+    while (m_TextureInputRequested.load() != 0)
+        m_LockFree.WaitForSignal();
+}
+
+void SubstanceSystem::ServeTextureInput()
+{
+    if (m_TextureInputRequested.load() != 1)
+        return;
+    const TextureInputRequest& request = m_TextureInput;
+    std::vector<uint8_t>& pixels = *request.pixels;
+    Object* object = FindObjectInRegistry(request.textureID);
+    const Texture* texture =
+        object != nullptr && object->IsDerivedFrom(&TypeOf::Texture) ? static_cast<Texture*>(object) : nullptr;
+    int32_t width = texture != nullptr ? std::max(texture->GetDataWidth(), 1) : 1;
+    int32_t height = texture != nullptr ? std::max(texture->GetDataHeight(), 1) : 1;
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    ImageReference image(width, height, width * 4, kTexFormatRGBA32, pixels.data());
+    bool read = false;
+    if (texture != nullptr)
+    {
+        read = texture->GetDataWidth() > 0 && texture->GetDataHeight() > 0 && texture->ExtractImage(image, 0, false, 0);
+        if (read)
+        {
+            if (texture->GetUsageMode() == 3)
+                UnpackNormalMapImage(image);
+            FlipImageY(image);
+        }
+        else
+        {
+            const ProceduralMaterial* material = FindMaterial(request.materialID);
+            const char* name = material != nullptr ? material->GetName() : "";
+            const auto* plain = dynamic_cast<const Texture2D*>(texture);
+            const bool inRam = plain == nullptr || plain->GetImage() != nullptr;
+            ErrorStringObject(
+                Format(inRam ? "ProceduralMaterial(%s): Texture input is compressed in undecompressable format, you "
+                               "should switch it to RAW, then reimport the material"
+                             : "ProceduralMaterial(%s): Unexpected error (Texture input is not in RAM), try a reimport",
+                       name)
+                    .c_str(),
+                request.textureID);
+        }
+    }
+    if (!read)
+        image.ClearImage(ColorRGBA32(255, 0, 0, 255), 0xF);
+    *request.width = width;
+    *request.height = height;
+    m_TextureInputRequested.store(0);
+    m_LockFree.Signal();
 }
 
 void SubstanceSystem::ApplyOutputs()

@@ -92,6 +92,10 @@ public:
     void AddHandleUser(void* engineHandle, int32_t materialID);
     void RemoveHandleUser(void* engineHandle, int32_t materialID);
     void ForgetHandleUsers(void* engineHandle);
+    // Worker, during a computation: has the main thread read the texture's pixels (RGBA32, flipped, normal maps
+    // unpacked; opaque red when they cannot be read) and waits until they are there.
+    void RequestTextureInput(int32_t materialID, int32_t textureID, std::vector<uint8_t>& pixels, int32_t& width,
+                             int32_t& height);
     // Kit allocations: kMemSubstance; null after a message when the memory is not there.
     static void* OnMalloc(size_t size, size_t alignment);
 
@@ -130,6 +134,7 @@ private:
     void AcquireResultLock();
     void ReleaseResultLock();
     void ApplyOutputs();
+    void ServeTextureInput();
 
     ISubstanceKit& m_Kit;
     std::string m_CacheFolder;
@@ -151,6 +156,15 @@ private:
     std::atomic<int32_t> m_PendingOutputs{0};
     std::atomic<int32_t> m_PendingFences{0};
     std::atomic<int32_t> m_Started{0};
+    struct TextureInputRequest
+    {
+        int32_t materialID = 0;
+        int32_t textureID = 0;
+        std::vector<uint8_t>* pixels = nullptr;
+        int32_t* width = nullptr;
+        int32_t* height = nullptr;
+    } m_TextureInput;
+    std::atomic<int32_t> m_TextureInputRequested{0};
     std::vector<int32_t> m_Animated;
     std::atomic<SubstanceLinkedData*> m_BudgetHolder{nullptr};
     int32_t m_ProcessorUsage = 0;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/ProceduralMaterial/ProceduralMaterial.h"
 #include "Runtime/Shaders/ProceduralMaterial/SubstanceLinkedData.h"
 #include "Runtime/Shaders/ProceduralMaterial/SubstanceOutputCache.h"
@@ -621,4 +624,64 @@ TEST_F(SubstanceSystemTest, AMaterialThatCannotBeLinkedIsNotQueuedForLinkingFore
     EXPECT_EQ(0, material.GetPendingGenerations());
     EXPECT_EQ(0, clone->GetPendingGenerations());
     EXPECT_EQ(0, m_Kit.links);
+}
+
+TEST_F(SubstanceSystemTest, ImageInputsAreReadOnTheMainThreadFlippedOrRedWhenTheyCannotBe)
+{
+    StartSystem();
+    auto* source = NewTestObject<Texture2D>();
+    m_Objects.push_back(source);
+    ASSERT_TRUE(source->InitTexture(1, 2, kTexFormatRGBA32));
+    const uint8_t rows[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::memcpy(source->GetImage()->GetBytes(), rows, sizeof rows);
+    m_Kit.inputIdentifiers = {100, 101};
+    for (const int32_t texture : {source->GetInstanceID(), 0})
+    {
+        ProceduralMaterial& material = MakeMaterial(1, ProceduralLoading::kGenerate, "img", false);
+        SubstanceInput image;
+        image.name = "img";
+        image.internalType = SubstanceInput::kInternalImage;
+        image.internalIdentifier = 101;
+        image.value.texture = PPtr<Texture2D>(texture);
+        material.GetData().inputs.push_back(image);
+        material.AwakeFromLoad(0);
+        m_Kit.images.clear();
+        m_System->WaitForAll();
+        ASSERT_EQ(1u, m_Kit.images.size()) << texture;
+        if (texture != 0)
+        {
+            EXPECT_EQ((std::vector<uint8_t>{5, 6, 7, 8, 1, 2, 3, 4}), m_Kit.images[0]);
+        }
+        else
+        {
+            EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), m_Kit.images[0]);
+        }
+        EXPECT_EQ(ProceduralTextureOutput::kGeneratedUploaded, TextureOf(material, 0).GetOutput().uploadState);
+    }
+}
+
+TEST_F(SubstanceSystemTest, AnImageInputWithoutItsPixelsInMemoryIsReportedAndRed)
+{
+    StartSystem();
+    auto* source = NewTestObject<Texture2D>();
+    m_Objects.push_back(source);
+    ASSERT_TRUE(source->InitTexture(2, 2, kTexFormatRGBA32));
+    source->Apply(false, true);
+    ASSERT_EQ(nullptr, source->GetImage());
+    m_Kit.inputIdentifiers = {100, 101};
+    ProceduralMaterial& material = MakeMaterial(1, ProceduralLoading::kGenerate, "Stone", false);
+    SubstanceInput image;
+    image.internalType = SubstanceInput::kInternalImage;
+    image.internalIdentifier = 101;
+    image.value.texture = PPtr<Texture2D>(source);
+    material.GetData().inputs.push_back(image);
+    material.AwakeFromLoad(0);
+    LogCapture log;
+    m_System->WaitForAll();
+    EXPECT_TRUE(
+        log.Contains("ProceduralMaterial(Stone): Unexpected error (Texture input is not in RAM), try a reimport"));
+    ASSERT_EQ(1u, m_Kit.images.size());
+    const std::vector<uint8_t> red = {255, 0, 0, 255};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(red, std::vector<uint8_t>(m_Kit.images[0].begin() + 4 * i, m_Kit.images[0].begin() + 4 * i + 4));
 }

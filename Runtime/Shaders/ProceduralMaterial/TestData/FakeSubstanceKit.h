@@ -43,6 +43,8 @@ public:
     std::vector<std::vector<uint8_t>> hardwareCores;
     std::vector<uint64_t> budgets;
     std::vector<Engine*> released;
+    // The pixels of every image input pushed.
+    std::vector<std::vector<uint8_t>> images;
 
     int CreateLinkerContext(uint32_t, int32_t, void** context) override
     {
@@ -108,7 +110,15 @@ public:
         *identifier = inputIdentifiers[index];
         return 0;
     }
-    int PushInput(void*, uint32_t, uint32_t, int32_t, const void*) override { return 0; }
+    int PushInput(void*, uint32_t, uint32_t, int32_t internalType, const void* value) override
+    {
+        if (internalType == 5 && value != nullptr)
+        {
+            const auto& image = *static_cast<const SubstanceImageDescription*>(value);
+            images.emplace_back(image.pixels, image.pixels + size_t(image.width) * image.height * 4);
+        }
+        return 0;
+    }
     int PushOutputs(void* handle, uint32_t options, const uint32_t* outputs, size_t count) override
     {
         // Outputs pushed as hints are not computed.
