@@ -74,7 +74,7 @@ public:
     bool IsBusy() override;
     // Main thread, once a frame (and from the loader while busy).
     void Update(bool fromLoading) override;
-    void WaitForAll();
+    void WaitForAll() override;
 
     void QueueSubstance(ProceduralMaterial* material, bool relinked);
     // True when the material was already queued for linking.
