@@ -138,6 +138,13 @@ void ProceduralTexture::RecreateGpuTexture()
         GetPersistentManager().ReloadFromDisk(this);
 }
 
+void ProceduralTexture::UploadToGfxDevice()
+{
+    RecreateGpuTexture();
+    if (m_Output.uploadState == ProceduralTextureOutput::kNothingUploaded)
+        UploadPlaceholder();
+}
+
 void ProceduralTexture::ApplySamplerSettings(bool mipmapped)
 {
     const bool sRGB = GetActiveColorSpace() == 1 && m_ColorSpace != 0;

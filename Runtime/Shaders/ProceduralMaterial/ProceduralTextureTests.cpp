@@ -238,3 +238,25 @@ TEST_F(ProceduralTextureTest, AnOutputMarkedForAssignmentReplacesItsSourceInTheM
     EXPECT_EQ(&clone, material.GetTexture(mainTex));
     EXPECT_EQ(0u, clone.GetOutput().stateFlags & ProceduralTextureOutput::kAssignToMaterial);
 }
+
+TEST_F(ProceduralTextureTest, AfterAGlobalReloadEveryTextureShowsSomethingAgain)
+{
+    auto& placeholder = Make<ProceduralTexture>();
+    placeholder.AwakeFromLoad(0);
+    auto& baked = Make<ProceduralTexture>();
+    baked.SetBakedData({1, 1, 1, kTexFormatRGBA32}, {1, 2, 3, 4});
+    baked.AwakeFromLoad(0);
+    ASSERT_EQ(2u, m_Device.uploads.size());
+    for (ProceduralTexture* texture : {&placeholder, &baked})
+    {
+        texture->UnloadFromGfxDevice(false);
+        EXPECT_EQ(ProceduralTextureOutput::kNothingUploaded, texture->GetOutput().uploadState);
+        texture->UploadToGfxDevice();
+    }
+    // The placeholder is sent again; the baked texture, whose bytes went after the upload and which has no file
+    // to reload them from, falls back to it too rather than staying empty.
+    EXPECT_EQ(ProceduralTextureOutput::kPlaceholderUploaded, placeholder.GetOutput().uploadState);
+    EXPECT_EQ(ProceduralTextureOutput::kPlaceholderUploaded, baked.GetOutput().uploadState);
+    EXPECT_EQ(4u, m_Device.uploads.size());
+    EXPECT_EQ(2u, m_Device.deleted.size());
+}
