@@ -84,6 +84,7 @@
 #include "Runtime/Particles/Modules/ShapeModule.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Runtime/Shaders/ProceduralMaterial/SubstanceOutputCache.h"
 #include "Runtime/Shaders/ProgramBlob.h"
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/SerializedShaderState.h"
@@ -2236,6 +2237,30 @@ void WriteAudioSoundSeeds()
     download("raw-compressed", 0x2B, audiokit::testing::PCM16Bytes(pcm));
 }
 
+// Output cache files of a 4 x 4 image with its mip chain and of a flat 8 x 2 one.
+void WriteSubstanceCacheSeeds()
+{
+    struct Image
+    {
+        const char* name;
+        uint16_t width, height;
+        uint8_t mipCount;
+        size_t bytes;
+    };
+    for (const Image image : {Image{"mipped", 4, 4, 0, (16 + 4 + 1) * 4}, Image{"flat", 8, 2, 1, 8 * 2 * 4}})
+    {
+        std::vector<uint8_t> pixels(image.bytes);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<uint8_t>(i * 5 % 7);
+        const GeneratedTexture texture{
+            pixels.data(), image.width, image.height, 0, image.mipCount, static_cast<uint32_t>(pixels.size())};
+        std::vector<uint8_t> file;
+        if (!SubstanceOutputCache::EncodeFile(texture, static_cast<uint32_t>(pixels.size()), file))
+            s_Failed = true;
+        Seed("substance_cache", image.name, file);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -2270,6 +2295,7 @@ int main(int argc, char** argv)
     WriteImageFileSeeds();
     WriteTextureLayoutSeeds();
     WriteShaderBlobSeeds();
+    WriteSubstanceCacheSeeds();
     WriteFontFaceSeeds();
     WriteTextLayoutSeeds();
     WriteTessellatorSeeds();

@@ -3,6 +3,7 @@
 // the engine initialises.
 
 #include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Interfaces/IProceduralMaterialSystem.h"
 #include "Runtime/Core/Interfaces/IRenderingFrame.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
@@ -25,7 +26,12 @@ public:
         if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
             pool->GarbageCollect(unusedFrames);
     }
-    void UpdateProceduralMaterials() override {}
+    // Steps the procedural material system when one runs (none does without its kit).
+    void UpdateProceduralMaterials() override
+    {
+        if (IProceduralMaterialSystem* materials = GetProceduralMaterialSystem())
+            materials->Update(false);
+    }
     void UpdateSceneRenderers() override
     {
         PrepareSceneForRendering();

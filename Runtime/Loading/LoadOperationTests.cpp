@@ -123,6 +123,7 @@ public:
         --busyUpdates;
         updates.push_back(stopping);
     }
+    void WaitForAll() override {}
 
     std::atomic<int> loads{0};
     int busyUpdates = 0;

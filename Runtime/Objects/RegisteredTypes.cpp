@@ -70,6 +70,7 @@ TypeRecord AudioMixerSnapshot;
 TypeRecord Font;
 TypeRecord LightProbes;
 TypeRecord Material;
+TypeRecord ProceduralMaterial;
 TypeRecord Mesh;
 TypeRecord Motion;
 TypeRecord AnimationClip;
@@ -91,6 +92,7 @@ TypeRecord Texture2D;
 TypeRecord Cubemap;
 TypeRecord Texture2DArray;
 TypeRecord Texture3D;
+TypeRecord ProceduralTexture;
 TypeRecord GameManager;
 TypeRecord GlobalGameManager;
 TypeRecord AudioManager;
@@ -225,6 +227,7 @@ const ClassEntry kClasses[] = {
     {&TypeOf::Font, &TypeOf::NamedObject, "Font", "TextRendering", 128, kConcrete},
     {&TypeOf::LightProbes, &TypeOf::NamedObject, "LightProbes", "", 258, kConcrete},
     {&TypeOf::Material, &TypeOf::NamedObject, "Material", "", 21, kConcrete},
+    {&TypeOf::ProceduralMaterial, &TypeOf::Material, "ProceduralMaterial", "", 185, kSealed},
     {&TypeOf::Mesh, &TypeOf::NamedObject, "Mesh", "", 43, kConcrete},
     {&TypeOf::Motion, &TypeOf::NamedObject, "Motion", "", 207, kAbstract},
     {&TypeOf::AnimationClip, &TypeOf::Motion, "AnimationClip", "", 74, kConcrete},
@@ -246,6 +249,7 @@ const ClassEntry kClasses[] = {
     {&TypeOf::Cubemap, &TypeOf::Texture2D, "Cubemap", "", 89, kConcrete},
     {&TypeOf::Texture2DArray, &TypeOf::Texture, "Texture2DArray", "", 187, kConcrete},
     {&TypeOf::Texture3D, &TypeOf::Texture, "Texture3D", "", 117, kConcrete},
+    {&TypeOf::ProceduralTexture, &TypeOf::Texture, "ProceduralTexture", "", 186, kSealed},
     {&TypeOf::GameManager, &TypeOf::Object, "GameManager", "", 9, kAbstract},
     {&TypeOf::GlobalGameManager, &TypeOf::GameManager, "GlobalGameManager", "", 6, kAbstract},
     {&TypeOf::AudioManager, &TypeOf::GlobalGameManager, "AudioManager", "", 11, kConcrete},

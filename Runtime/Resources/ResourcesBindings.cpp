@@ -1,5 +1,8 @@
 #include "Runtime/Resources/ResourcesBindings.h"
 
+#include "Runtime/Core/Interfaces/IProceduralMaterialSystem.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+
 #include <vector>
 
 #include "Runtime/Loading/LoadOperation.h"
@@ -79,6 +82,13 @@ ScriptingObject* ResourceOfType(const ResourceManager& resources, int32_t instan
     return GetComponentsImplementation(query);
 }
 
+// A blocking load returns with the procedural materials it brought generated.
+void WaitForProceduralMaterials()
+{
+    if (IProceduralMaterialSystem* materials = GetProceduralMaterialSystem())
+        materials->WaitForAll();
+}
+
 ScriptingObject* Resources_Load(ICallString path, ScriptingObject* systemType)
 {
     RaiseIfNull(systemType);
@@ -88,10 +98,11 @@ ScriptingObject* Resources_Load(ICallString path, ScriptingObject* systemType)
         return nullptr;
     const EngineString lowerPath = LowerCasePath(path);
     const ResourceManager::Range range = resources->GetResourcesWithPath(lowerPath.c_str());
-    for (auto entry = range.first; entry != range.second; ++entry)
-        if (ScriptingObject* found = ResourceOfType(*resources, entry->second, requested, systemType))
-            return found;
-    return nullptr;
+    ScriptingObject* found = nullptr;
+    for (auto entry = range.first; entry != range.second && found == nullptr; ++entry)
+        found = ResourceOfType(*resources, entry->second, requested, systemType);
+    WaitForProceduralMaterials();
+    return found;
 }
 
 ScriptingArray* Resources_LoadAll(ICallString path, ScriptingObject* systemType)
@@ -112,6 +123,7 @@ ScriptingArray* Resources_LoadAll(ICallString path, ScriptingObject* systemType)
             if (ScriptingObject* object = ResourceOfType(*resources, entry->second, requested, systemType))
                 found.push_back(ScriptingObjectToInstanceID(object));
         }
+        WaitForProceduralMaterials();
     }
     ScriptingClass* objectClass = GetCommonScriptingClasses()->object;
     if (objectClass == nullptr)

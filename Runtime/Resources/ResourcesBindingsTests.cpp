@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Interfaces/IProceduralMaterialSystem.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Loading/LoadOperation.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -262,3 +264,31 @@ TEST(ResourcePathMatchesFolder, FolderQueriesMatchThePathAndWhatLiesBelowIt)
             << c.entry << " / " << c.query;
 }
 } // namespace
+
+namespace
+{
+// Counts the waits a blocking load asks of the procedural-material module.
+class WaitCountingProceduralMaterials final : public IProceduralMaterialSystem
+{
+public:
+    void CountLoad() override {}
+    bool IsBusy() override { return false; }
+    void Update(bool) override {}
+    void WaitForAll() override { ++waits; }
+
+    int waits = 0;
+};
+} // namespace
+
+TEST_F(ResourcesLoadTest, BlockingLoadsWaitForTheProceduralMaterialsTheyBrought)
+{
+    Add<Texture>("ui/hero");
+    WaitCountingProceduralMaterials materials;
+    SetProceduralMaterialSystem(&materials);
+    EXPECT_NE(Load("ui/hero", TextureWrapper::StaticClass()), nullptr);
+    EXPECT_EQ(1, materials.waits);
+    ResourcesNative<ScriptingArray* (*)(ICallString, ScriptingObject*)>("VantoEngine.Resources::LoadAll")(
+        ICallString(CreateScriptingStringFromCString("ui")), SystemTypeOf(TextureWrapper::StaticClass()));
+    EXPECT_EQ(2, materials.waits);
+    SetProceduralMaterialSystem(nullptr);
+}

@@ -13,4 +13,6 @@ public:
     virtual bool IsBusy() = 0;
     // Runs the main thread's share of the generation work; `stopping` while the loader shuts down.
     virtual void Update(bool stopping) = 0;
+    // Main thread: returns once nothing is pending (a blocking resource load finishes its materials).
+    virtual void WaitForAll() = 0;
 };

@@ -55,6 +55,7 @@ enum : MemLabelIdentifier
     kMemPoolAlloc = 72,
     kMemTypeTree = 75,
     kMemScriptManager = 76,
+    kMemSubstance = 77, // procedural materials: their records, linked data and generated pixels
     kMemSprites = 78,
     kMemInput = 84,
     kMemWebRequest = 86,
