@@ -641,6 +641,7 @@ void ForwardShaderRenderLoop::PrepareObjects()
         probeContext.userData = &blendSource;
     }
     dynamic_array<ForwardLightCandidate> candidates(kMemTempAlloc);
+    const QualitySettings* quality = GetQualitySettingsPtr();
     const float shadowDistance = quality != nullptr ? quality->GetShadowDistance() : 0.0f;
 
     for (uint32_t k = 0; k < objects.size(); ++k)
