@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/FlareLayer.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/ForwardLightLists.h"
 #include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/HaloRendering.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMapCache.h"
@@ -342,6 +345,16 @@ void CameraRenderSkybox(Camera& camera)
     CameraRenderLoop::RenderSkybox(skybox, camera);
 }
 
+void CameraRenderHalosAndFlares(Camera& camera, const CullResults& results, ShaderPassContext& passContext)
+{
+    const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
+    if (HaloManager* halos = GetHaloManagerPtr())
+        RenderHalos(*halos, results, passContext, view);
+    if (CameraHasFlareLayer(camera))
+        GetFlareManager().RenderFlares(view);
+    GetRenderManager().InvokeOnRenderObjectCallbacks();
+}
+
 void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passContext,
                   const CameraRenderMatrices* matrices, int flags)
 {
@@ -407,7 +420,15 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
     }
     RenderTexture* target = CameraTargetRenderTexture(camera);
     if ((flags & kCameraRenderStandalone) != 0 || camera.GetEnabled())
+    {
+        if (results.replacement.shaderID == 0)
+        {
+            CameraRenderHalosAndFlares(camera, results, passContext);
+            if (cameraDestroyed())
+                return;
+        }
         CameraRenderLoop::RunImageFilters(*data.loop, target, false);
+    }
     if (cameraDestroyed())
         return;
     // The GUI elements go over the finished image, filters included.
