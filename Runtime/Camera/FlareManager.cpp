@@ -132,6 +132,13 @@ const dynamic_array<float>* FlareManager::GetCameraFades(const Camera* camera) c
 
 void FlareManager::UpdateVisibility()
 {
+    // Outside play the step is the fade speed itself: a flare turns fully on or off at once.
+    const TimeManager* time = GetTimeManagerPtr();
+    UpdateVisibility(IsWorldPlaying() && time != nullptr ? time->GetDeltaTime() : 1.0f);
+}
+
+void FlareManager::UpdateVisibility(float stepTime)
+{
     RenderManager* renderManager = GetRenderManagerPtr();
     Camera* camera = renderManager != nullptr ? renderManager->GetCurrentCamera() : nullptr;
     if (camera == nullptr)
@@ -144,8 +151,7 @@ void FlareManager::UpdateVisibility()
     FlareVisibilityBatch batch;
     batch.farClip = camera->GetFar();
     batch.cameraPosition = camera->GetPosition();
-    const TimeManager* time = GetTimeManagerPtr();
-    batch.deltaTime = IsWorldPlaying() && time != nullptr ? time->GetDeltaTime() : 1.0f;
+    batch.deltaTime = stepTime;
     // Scene queries are main-thread work, so the batches run here rather than on the workers.
     batch.raycast = GetIRaycast();
     for (size_t i = 0; i < m_Flares.size(); ++i)

@@ -61,6 +61,8 @@ public:
     // is fade speed × the frame's delta time while the world plays, else the fade speed itself; fading out goes
     // at half that rate. Nothing for a camera without a record.
     void UpdateVisibility();
+    // The same with the step's time given: fade speed × stepTime in, half that out.
+    void UpdateVisibility(float stepTime);
 
     // Updates the current camera's visibility, then draws its flares that are in use, visible and whose asset and
     // texture resolve, in slot order with the graphics settings' lens-flare material: one draw per run of flares
