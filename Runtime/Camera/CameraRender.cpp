@@ -347,6 +347,8 @@ void CameraRenderSkybox(Camera& camera)
 
 void CameraRenderHalosAndFlares(Camera& camera, const CullResults& results, ShaderPassContext& passContext)
 {
+    if (results.replacement.shaderID != 0)
+        return;
     const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
     if (HaloManager* halos = GetHaloManagerPtr())
         RenderHalos(*halos, results, passContext, view);
@@ -421,12 +423,9 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
     RenderTexture* target = CameraTargetRenderTexture(camera);
     if ((flags & kCameraRenderStandalone) != 0 || camera.GetEnabled())
     {
-        if (results.replacement.shaderID == 0)
-        {
-            CameraRenderHalosAndFlares(camera, results, passContext);
-            if (cameraDestroyed())
-                return;
-        }
+        CameraRenderHalosAndFlares(camera, results, passContext);
+        if (cameraDestroyed())
+            return;
         CameraRenderLoop::RunImageFilters(*data.loop, target, false);
     }
     if (cameraDestroyed())
