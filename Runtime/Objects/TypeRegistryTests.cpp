@@ -27,8 +27,8 @@ struct ExpectedRange
 
 // Siblings are numbered in ascending strcmp order of their names.
 const ExpectedRange kExpectedRanges[] = {
-    {&TypeOf::Object, 0, 113},
-    {&TypeOf::EditorExtension, 1, 85},
+    {&TypeOf::Object, 0, 114},
+    {&TypeOf::EditorExtension, 1, 86},
     {&TypeOf::Component, 2, 54},
     {&TypeOf::Behaviour, 3, 31},
     {&TypeOf::Animation, 4, 1},
@@ -84,62 +84,63 @@ const ExpectedRange kExpectedRanges[] = {
     {&TypeOf::Transform, 54, 2},
     {&TypeOf::RectTransform, 55, 1},
     {&TypeOf::GameObject, 56, 1},
-    {&TypeOf::NamedObject, 57, 29},
+    {&TypeOf::NamedObject, 57, 30},
     {&TypeOf::AssetBundle, 58, 1},
     {&TypeOf::AudioMixer, 59, 1},
     {&TypeOf::AudioMixerGroup, 60, 1},
     {&TypeOf::AudioMixerSnapshot, 61, 1},
-    {&TypeOf::Font, 62, 1},
-    {&TypeOf::LightProbes, 63, 1},
-    {&TypeOf::Material, 64, 1},
-    {&TypeOf::Mesh, 65, 1},
-    {&TypeOf::Motion, 66, 2},
-    {&TypeOf::AnimationClip, 67, 1},
-    {&TypeOf::PreloadData, 68, 1},
-    {&TypeOf::RuntimeAnimatorController, 69, 2},
-    {&TypeOf::AnimatorController, 70, 1},
-    {&TypeOf::SampleClip, 71, 2},
-    {&TypeOf::AudioClip, 72, 1},
-    {&TypeOf::Shader, 73, 1},
-    {&TypeOf::ShaderVariantCollection, 74, 1},
-    {&TypeOf::Sprite, 75, 1},
-    {&TypeOf::TerrainData, 76, 1},
-    {&TypeOf::TextAsset, 77, 3},
-    {&TypeOf::CGProgram, 78, 1},
-    {&TypeOf::NovaScript, 79, 1},
-    {&TypeOf::Texture, 80, 6},
-    {&TypeOf::RenderTexture, 81, 1},
-    {&TypeOf::Texture2D, 82, 2},
-    {&TypeOf::Cubemap, 83, 1},
-    {&TypeOf::Texture2DArray, 84, 1},
-    {&TypeOf::Texture3D, 85, 1},
-    {&TypeOf::GameManager, 86, 27},
-    {&TypeOf::GlobalGameManager, 87, 22},
-    {&TypeOf::AudioManager, 88, 1},
-    {&TypeOf::BuildSettings, 89, 1},
-    {&TypeOf::CloudWebServicesManager, 90, 1},
-    {&TypeOf::DelayedCallManager, 91, 1},
-    {&TypeOf::GraphicsSettings, 92, 1},
-    {&TypeOf::InputManager, 93, 1},
-    {&TypeOf::MasterServerInterface, 94, 1},
-    {&TypeOf::NovaManager, 97, 1},
-    {&TypeOf::NavMeshProjectSettings, 95, 1},
-    {&TypeOf::NetworkManager, 96, 1},
-    {&TypeOf::Physics2DSettings, 98, 1},
-    {&TypeOf::PhysicsManager, 99, 1},
-    {&TypeOf::PlayerSettings, 100, 1},
-    {&TypeOf::QualitySettings, 101, 1},
-    {&TypeOf::ResourceManager, 102, 1},
-    {&TypeOf::RuntimeInitializeOnLoadManager, 103, 1},
-    {&TypeOf::ScriptMapper, 104, 1},
-    {&TypeOf::TagManager, 105, 1},
-    {&TypeOf::TimeManager, 106, 1},
-    {&TypeOf::VantoAnalyticsManager, 107, 1},
-    {&TypeOf::VantoConnectSettings, 108, 1},
-    {&TypeOf::LevelGameManager, 109, 4},
-    {&TypeOf::LightmapSettings, 110, 1},
-    {&TypeOf::NavMeshSettings, 111, 1},
-    {&TypeOf::RenderSettings, 112, 1},
+    {&TypeOf::Flare, 62, 1},
+    {&TypeOf::Font, 63, 1},
+    {&TypeOf::LightProbes, 64, 1},
+    {&TypeOf::Material, 65, 1},
+    {&TypeOf::Mesh, 66, 1},
+    {&TypeOf::Motion, 67, 2},
+    {&TypeOf::AnimationClip, 68, 1},
+    {&TypeOf::PreloadData, 69, 1},
+    {&TypeOf::RuntimeAnimatorController, 70, 2},
+    {&TypeOf::AnimatorController, 71, 1},
+    {&TypeOf::SampleClip, 72, 2},
+    {&TypeOf::AudioClip, 73, 1},
+    {&TypeOf::Shader, 74, 1},
+    {&TypeOf::ShaderVariantCollection, 75, 1},
+    {&TypeOf::Sprite, 76, 1},
+    {&TypeOf::TerrainData, 77, 1},
+    {&TypeOf::TextAsset, 78, 3},
+    {&TypeOf::CGProgram, 79, 1},
+    {&TypeOf::NovaScript, 80, 1},
+    {&TypeOf::Texture, 81, 6},
+    {&TypeOf::RenderTexture, 82, 1},
+    {&TypeOf::Texture2D, 83, 2},
+    {&TypeOf::Cubemap, 84, 1},
+    {&TypeOf::Texture2DArray, 85, 1},
+    {&TypeOf::Texture3D, 86, 1},
+    {&TypeOf::GameManager, 87, 27},
+    {&TypeOf::GlobalGameManager, 88, 22},
+    {&TypeOf::AudioManager, 89, 1},
+    {&TypeOf::BuildSettings, 90, 1},
+    {&TypeOf::CloudWebServicesManager, 91, 1},
+    {&TypeOf::DelayedCallManager, 92, 1},
+    {&TypeOf::GraphicsSettings, 93, 1},
+    {&TypeOf::InputManager, 94, 1},
+    {&TypeOf::MasterServerInterface, 95, 1},
+    {&TypeOf::NovaManager, 98, 1},
+    {&TypeOf::NavMeshProjectSettings, 96, 1},
+    {&TypeOf::NetworkManager, 97, 1},
+    {&TypeOf::Physics2DSettings, 99, 1},
+    {&TypeOf::PhysicsManager, 100, 1},
+    {&TypeOf::PlayerSettings, 101, 1},
+    {&TypeOf::QualitySettings, 102, 1},
+    {&TypeOf::ResourceManager, 103, 1},
+    {&TypeOf::RuntimeInitializeOnLoadManager, 104, 1},
+    {&TypeOf::ScriptMapper, 105, 1},
+    {&TypeOf::TagManager, 106, 1},
+    {&TypeOf::TimeManager, 107, 1},
+    {&TypeOf::VantoAnalyticsManager, 108, 1},
+    {&TypeOf::VantoConnectSettings, 109, 1},
+    {&TypeOf::LevelGameManager, 110, 4},
+    {&TypeOf::LightmapSettings, 111, 1},
+    {&TypeOf::NavMeshSettings, 112, 1},
+    {&TypeOf::RenderSettings, 113, 1},
 };
 
 TEST_F(TypeRegistryTest, EveryClassGetsItsRuntimeIndexAndDescendantCount)
@@ -177,15 +178,15 @@ TEST_F(TypeRegistryTest, PseudoTypesAreSingleRootsAfterTheClassTree)
         EXPECT_EQ(100000 + i, type->persistentTypeID);
         EXPECT_EQ(nullptr, type->base);
         EXPECT_EQ(1u, type->descendantCount);
-        ASSERT_GE(type->runtimeTypeIndex, 113u);
-        ASSERT_LT(type->runtimeTypeIndex, 125u);
-        EXPECT_FALSE(seen[type->runtimeTypeIndex - 113]);
-        seen[type->runtimeTypeIndex - 113] = true;
+        ASSERT_GE(type->runtimeTypeIndex, 114u);
+        ASSERT_LT(type->runtimeTypeIndex, 126u);
+        EXPECT_FALSE(seen[type->runtimeTypeIndex - 114]);
+        seen[type->runtimeTypeIndex - 114] = true;
         EXPECT_FALSE(type->IsDerivedFrom(&TypeOf::Object));
     }
     EXPECT_STREQ("int", TypeOf::Int.className);
     EXPECT_STREQ("void", TypeOf::Void.className);
-    EXPECT_EQ(125u, GetTypeRegistry().GetRuntimeTypeCount());
+    EXPECT_EQ(126u, GetTypeRegistry().GetRuntimeTypeCount());
 }
 
 TEST_F(TypeRegistryTest, DerivationIsARangeTest)
