@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraStereoRender.h"
 #include "Runtime/Camera/FlareLayer.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/ForwardLightLists.h"
@@ -554,6 +555,11 @@ void InstallCameraRender()
         CameraRenderData& data = CameraRenderDataOf(camera);
         CameraRenderLoop::Cleanup(*data.loop);
         data.shadowMaps.ReleaseAll();
+    };
+    entry.renderStereo = [](Camera& camera)
+    {
+        const ShaderLab::GrabTextureScope grabs;
+        CameraRenderStereo(camera, kCameraRenderSetViewport, 0, &CameraRenderEye, nullptr);
     };
     SetCameraRenderEntry(entry);
 }
