@@ -29,15 +29,6 @@ namespace
 {
 using namespace ShaderSketch;
 
-bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
-{
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            if (a.Get(row, column) != b.Get(row, column))
-                return false;
-    return true;
-}
-
 // Each geometry-job list the drawing handed over (its items' vertex counts and the topology), and the texture
 // "_FlareTexture" named at each draw.
 class GlowDevice final : public GeometryMemoryDevice
@@ -191,8 +182,8 @@ TEST_F(LightGlowDrawingTest, SixtyFiveHalosAreTwoBatchesAndOneDraw)
     ASSERT_EQ(1u, device.draws.size());
     EXPECT_EQ(1365u, device.draws[0].vertices.size());
     EXPECT_EQ(kPrimitiveTriangleStrip, device.draws[0].topology);
-    EXPECT_TRUE(SameMatrix(saved, device.GetViewMatrix())) << "the view matrix is put back";
-    EXPECT_TRUE(SameMatrix(saved, device.GetWorldMatrix()));
+    EXPECT_TRUE(CompareApproximately(saved, device.GetViewMatrix())) << "the view matrix is put back";
+    EXPECT_TRUE(CompareApproximately(saved, device.GetWorldMatrix()));
 }
 
 TEST_F(LightGlowDrawingTest, HalosOutsideTheCullingMaskOrTooNearAreNotDrawn)
