@@ -50,6 +50,8 @@ public:
         separation = 2 * kEyeOffset;
     }
     float GetEyeAspect(const Rectf&, int, int) const override { return 2.0f; }
+    int GetEyeTextureWidth() const override { return 320; }
+    int GetEyeTextureHeight() const override { return 200; }
     void BeginStereoRendering(Camera&, bool combined) override { log.push_back(combined ? "begin:1" : "begin:0"); }
     void BeginEye(Camera&, int eye) override
     {
@@ -75,6 +77,7 @@ struct EyeRender
     Matrix4x4f view;
     Matrix4x4f projection;
     float aspect;
+    Rectf pixelRect;
 };
 
 void RecordEye(Camera& camera, CullResults& results, ShaderPassContext&, const CameraRenderMatrices& matrices,
@@ -83,7 +86,8 @@ void RecordEye(Camera& camera, CullResults& results, ShaderPassContext&, const C
     EXPECT_EQ(4, flags);
     auto& renders = *static_cast<std::vector<EyeRender>*>(userData);
     const auto& device = *static_cast<const FakeStereoDevice*>(GetIVRDevice());
-    renders.push_back({device.currentEye, &results, matrices.view, matrices.projection, camera.GetAspect()});
+    renders.push_back({device.currentEye, &results, matrices.view, matrices.projection, camera.GetAspect(),
+                       camera.GetScreenViewportRect()});
 }
 
 // A camera over the 800 × 600 screen with the fake device registered.
@@ -152,6 +156,8 @@ TEST_F(CameraStereoRenderTest, TheTargetEyesDecideWhichEyesRender)
             EXPECT_TRUE(CompareApproximately(device.GetEyeProjectionMatrix(*camera, eye), renders[i].projection))
                 << eye;
             EXPECT_EQ(2.0f, renders[i].aspect) << "the eye texture's aspect";
+            // Only a render culled for both eyes stays a stereo render throughout, on the eye texture.
+            EXPECT_EQ(c.combined ? Rectf(0, 0, 320, 200) : Rectf(0, 0, 800, 600), renders[i].pixelRect) << eye;
         }
         EXPECT_EQ(c.combined ? 1 : 0, device.combinedQueries);
         EXPECT_EQ(c.combined ? "begin:1" : "begin:0", device.log.front());
