@@ -70,14 +70,34 @@ void CameraRenderStereo(Camera& camera, int renderFlags, int cullFlags, CameraEy
             CameraCull(camera, results[eye], cullFlags);
         }
     }
-    // Culls run scripts, and so does every eye's render: a camera they destroy renders no further.
+    // Culls run scripts, and so does every eye's render: a camera they destroy renders no further, and a device
+    // they remove (it may be freed) is told nothing more while the camera gets its own state back.
     const auto cameraGone = [&]() { return InstanceIDToObjectThreadSafe(instanceID, false) != &camera; };
-    if (cameraGone())
+    const auto restoreCamera = [&]()
     {
+        camera.SetNormalizedViewportRect(savedRect);
+        camera.SetMatrixState(savedMatrices);
+        camera.UpdateAspect();
+    };
+    const auto interrupted = [&]()
+    {
+        if (cameraGone())
+        {
+            results[0].SyncFences();
+            results[1].SyncFences();
+            return true;
+        }
+        if (GetIVRDevice() == device)
+            return false;
+        camera.SetRenderingStereo(false);
+        camera.GetIntermediateRenderers().Clear(0);
+        restoreCamera();
         results[0].SyncFences();
         results[1].SyncFences();
+        return true;
+    };
+    if (interrupted())
         return;
-    }
     camera.UpdateVelocity();
 
     for (int eye = firstEye; eye <= lastEye; ++eye)
@@ -86,12 +106,8 @@ void CameraRenderStereo(Camera& camera, int renderFlags, int cullFlags, CameraEy
         UseEyeMatrices(camera, eye);
         const CameraRenderMatrices matrices = GetCameraRenderMatrices(camera);
         render(camera, results[combined ? 0 : eye], StereoPassContext(), matrices, renderFlags, userData);
-        if (cameraGone())
-        {
-            results[0].SyncFences();
-            results[1].SyncFences();
+        if (interrupted())
             return;
-        }
         device->EndEye(camera, eye);
         camera.SetNormalizedViewportRect(savedRect);
     }
@@ -109,9 +125,7 @@ void CameraRenderStereo(Camera& camera, int renderFlags, int cullFlags, CameraEy
     // The eyes' renders keep the shadow maps for each other; they go now.
     GetCameraShadowMapCache(camera).ReleaseAll();
 
-    camera.SetNormalizedViewportRect(savedRect);
-    camera.SetMatrixState(savedMatrices);
-    camera.UpdateAspect();
+    restoreCamera();
     results[0].SyncFences();
     results[1].SyncFences();
 }

@@ -244,4 +244,36 @@ TEST_F(CameraStereoRenderTest, ChangingTheTargetEyesRegistersWithTheDevice)
     camera->SetTargetEye(1);
     EXPECT_EQ((std::vector<std::string>{"remove", "add"}), device.log);
 }
+
+// An eye's scripts remove the VR device, as switching the device off does.
+void RemoveDeviceDuringEye(Camera& camera, CullResults& results, ShaderPassContext& context,
+                           const CameraRenderMatrices& matrices, int flags, void* userData)
+{
+    RecordEye(camera, results, context, matrices, flags, userData);
+    SetIVRDevice(nullptr);
+}
+
+TEST_F(CameraStereoRenderTest, ADeviceRemovedByTheFirstEyeHearsNothingMoreAndTheCameraIsPutBack)
+{
+    camera->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 1.0f));
+    const Matrix4x4f view = camera->GetWorldToCameraMatrix();
+    for (const int32_t targetEye : {3, 1})
+    {
+        SetIVRDevice(&device);
+        camera->SetTargetEye(targetEye);
+        device.log.clear();
+        std::vector<EyeRender> renders;
+        CameraRenderStereo(*camera, 4, 0, &RemoveDeviceDuringEye, &renders);
+        ASSERT_EQ(1u, renders.size()) << targetEye;
+        EXPECT_EQ(targetEye == 3 ? "begin:1" : "begin:0", device.log.front()) << targetEye;
+        EXPECT_EQ("eye:0", device.log.back()) << "no end-eye, second eye or end on a removed device";
+        EXPECT_FALSE(camera->IsRenderingStereo());
+        EXPECT_FALSE(camera->GetMatrixState().customWorldToCamera);
+        EXPECT_TRUE(CompareApproximately(view, camera->GetWorldToCameraMatrix()));
+        EXPECT_TRUE(camera->GetAutoAspect());
+        EXPECT_NEAR(400.0f / 600.0f, camera->GetAspect(), 1e-6f);
+        EXPECT_EQ(Rectf(0.0f, 0.0f, 0.5f, 1.0f), camera->GetNormalizedViewportRect());
+    }
+    SetIVRDevice(&device);
+}
 } // namespace

@@ -347,4 +347,15 @@ TEST_F(FlareLayerTest, ALayerWithoutACameraKeepsARecordNoCameraDrawsWith)
     DestroyGameObjectHierarchy(loose);
     EXPECT_EQ(nullptr, Record(nullptr));
 }
+
+TEST_F(FlareLayerTest, DestroyingTheCamerasObjectForgetsItsRecord)
+{
+    Camera& doomed = MakeCamera("doomed");
+    AddLayer(doomed);
+    ASSERT_NE(nullptr, Record(&doomed));
+    const Camera* address = &doomed;
+    DestroyGameObjectHierarchy(doomed.GetGameObject());
+    EXPECT_EQ(nullptr, Record(address)) << "a camera made at the same address later would inherit its fades";
+    EXPECT_EQ(nullptr, Record(nullptr));
+}
 } // namespace
