@@ -7,8 +7,12 @@
 #include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraDepthTextures.h"
+#include "Runtime/Camera/CameraStereoRender.h"
+#include "Runtime/Camera/FlareLayer.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/ForwardLightLists.h"
 #include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/HaloRendering.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMapCache.h"
@@ -351,6 +355,18 @@ void CameraRenderSkybox(Camera& camera)
     CameraRenderLoop::RenderSkybox(skybox, camera);
 }
 
+void CameraRenderHalosAndFlares(Camera& camera, const CullResults& results, ShaderPassContext& passContext)
+{
+    if (results.replacement.shaderID != 0)
+        return;
+    const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
+    if (HaloManager* halos = GetHaloManagerPtr())
+        RenderHalos(*halos, results, passContext, view);
+    if (CameraHasFlareLayer(camera))
+        GetFlareManager().RenderFlares(view);
+    GetRenderManager().InvokeOnRenderObjectCallbacks();
+}
+
 void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passContext,
                   const CameraRenderMatrices* matrices, int flags)
 {
@@ -424,7 +440,12 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
     }
     RenderTexture* target = CameraTargetRenderTexture(camera);
     if ((flags & kCameraRenderStandalone) != 0 || camera.GetEnabled())
+    {
+        CameraRenderHalosAndFlares(camera, results, passContext);
+        if (cameraDestroyed())
+            return;
         CameraRenderLoop::RunImageFilters(*data.loop, target, false);
+    }
     if (cameraDestroyed())
         return;
     // The GUI elements go over the finished image, filters included.
@@ -555,5 +576,10 @@ void InstallCameraRender()
         data.depthTextures.Release();
     };
     entry.renderToCubemap = &CameraRenderToCubemap;
+    entry.renderStereo = [](Camera& camera)
+    {
+        const ShaderLab::GrabTextureScope grabs;
+        CameraRenderStereo(camera, kCameraRenderSetViewport, 0, &CameraRenderEye, nullptr);
+    };
     SetCameraRenderEntry(entry);
 }

@@ -39,6 +39,9 @@ CameraRenderMatrices GetCameraRenderMatrices(const Camera& camera);
 RenderLoop& GetCameraRenderLoop(Camera& camera);
 ShadowMapCache& GetCameraShadowMapCache(Camera& camera);
 
+// After the scene, before the image filters: the halos, the lens flares when the camera has an enabled flare
+// layer, then the scripts' render-object calls; nothing of it for a cull with a replacement shader.
+void CameraRenderHalosAndFlares(Camera& camera, const CullResults& results, ShaderPassContext& passContext);
 // One render of a culled camera: pre-render scripts, target and built-in values, clear through the render
 // loop, post-render work, image filters, the GUI layer and the release of the render's temporaries. Results that are
 // not valid render nothing.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightPropertyBinding.h"
@@ -44,12 +45,6 @@ constexpr uint32_t kFlareIgnoredLayers = 6;
 struct LightCookieClass
 {
     static const char* GetClassStringStatic() { return "Texture"; }
-};
-
-// Names the flare asset's stored type until the flare class exists.
-struct LightFlareClass
-{
-    static const char* GetClassStringStatic() { return "Flare"; }
 };
 
 // Corrupt data and script values can be NaN, which std::clamp and std::max pass through.
@@ -533,7 +528,7 @@ void Light::UpdateHalo()
 void Light::UpdateFlare()
 {
     const SharedLightData& data = *m_LightData;
-    const bool hasFlare = m_Flare != 0 && PPtr<Object>(m_Flare).Resolve() != nullptr && IsEnabledOnActiveObject();
+    const bool hasFlare = m_Flare != 0 && PPtr<Flare>(m_Flare).Resolve() != nullptr && IsEnabledOnActiveObject();
     FlareManager& flares = GetFlareManager();
     if (!hasFlare)
     {
@@ -620,7 +615,7 @@ template <class TransferFunction> void Light::Transfer(TransferFunction& transfe
         current.m_BakedIndex = actuallyLightmapped ? -1 : -2;
     }
     transfer.Align();
-    PPtr<LightFlareClass> flare(m_Flare);
+    PPtr<Flare> flare(m_Flare);
     transfer.Transfer(flare, "m_Flare");
     if constexpr (kRemap)
     {

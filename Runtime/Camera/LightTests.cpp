@@ -5,6 +5,7 @@
 #include <limits>
 #include <thread>
 
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Graphics/HaloManager.h"
@@ -183,6 +184,27 @@ TEST_F(LightTest, RenderConstantsFollowTheType)
     sun.GetLightData().m_Type = 7;
     sun.Refresh();
     EXPECT_EQ(1u, log.CountOf("Unsupported light type"));
+}
+
+// Only a flare asset gives the light a flare slot; a directional light's slot holds its direction.
+TEST_F(LightTest, AFlareSlotNeedsAFlareAsset)
+{
+    Light& sun = MakeLight("Sun", kLightDirectional, Vector3f(4, 5, 6), Vector3f(0, 0, 1));
+    Object* notAFlare = Object::Produce(&TypeOf::TextAsset, 0, kMemTest, kCreateObjectDefault);
+    sun.SetFlare(notAFlare->GetInstanceID());
+    EXPECT_EQ(-1, sun.GetFlareSlot());
+    auto* flare = static_cast<Flare*>(Object::Produce(&TypeOf::Flare, 0, kMemTest, kCreateObjectDefault));
+    sun.SetFlare(flare->GetInstanceID());
+    ASSERT_NE(-1, sun.GetFlareSlot());
+    const FlareManager::Flare& slot = *GetFlareManager().GetFlare(sun.GetFlareSlot());
+    EXPECT_TRUE(slot.directional);
+    EXPECT_NEAR(1.0f, slot.position.z, 1e-6f);
+    EXPECT_EQ(6u, slot.ignoredLayers);
+    EXPECT_EQ(flare->GetInstanceID(), slot.flare);
+    sun.SetFlare(0);
+    EXPECT_EQ(-1, sun.GetFlareSlot());
+    DestroyAndFreeObject(flare);
+    DestroyAndFreeObject(notAFlare);
 }
 
 TEST_F(LightTest, AHaloEntryExistsOnlyWhileTheLightIsEnabled)

@@ -124,6 +124,8 @@ void Camera::CheckConsistency()
 void Camera::AwakeFromLoad(int32_t awakeMode)
 {
     Behaviour::AwakeFromLoad(awakeMode);
+    if (IVRDevice* device = GetIVRDevice(); device != nullptr && m_TargetEye != 0)
+        device->AddCamera(*this);
     // A load from disk registered the camera just now; any other awake may follow a changed depth or
     // target.
     if ((awakeMode & 1) == 0 && IsAddedToManager())
@@ -526,14 +528,6 @@ void Camera::Cull(CullResults& results)
 {
     if (s_CameraRenderEntry.cull != nullptr)
         s_CameraRenderEntry.cull(*this, results);
-}
-
-bool Camera::IsStereoEnabled() const
-{
-    const IVRDevice* device = GetIVRDevice();
-    if (device == nullptr || !device->GetEnabled() || m_TargetEye == 0)
-        return false;
-    return GetTargetTexture() == nullptr;
 }
 
 void Camera::CleanupBeforeDestroy()

@@ -34,6 +34,8 @@ struct CameraRenderEntry
     void (*releaseRenderTemporaries)(class Camera& camera) = nullptr;
     bool (*renderToCubemap)(class Camera& camera, class Texture* target, int faceMask, CullFilterFunction cullFilter,
                             void* userData) = nullptr;
+    // Culls and renders a stereo camera once per eye; without it a stereo camera is not rendered.
+    void (*renderStereo)(class Camera& camera) = nullptr;
 };
 void SetCameraRenderEntry(const CameraRenderEntry& entry);
 const CameraRenderEntry& GetCameraRenderEntry();
@@ -144,13 +146,31 @@ public:
     // The stored HDR flag, when the device has a high-dynamic-range render-texture format.
     bool IsHDREnabled() const;
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
-    float GetStereoSeparation() const { return m_StereoSeparation; }
     float GetStereoConvergence() const { return m_StereoConvergence; }
     bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
+    // Renders the left eye only, culled for both.
+    void SetStereoMirrorMode(bool mirror) { m_StereoMirrorMode = mirror; }
     int32_t GetCameraType() const { return m_CameraType; }
-    // An enabled VR device and an eye to render, for a camera drawing to the screen. No such device exists on
-    // this platform, and its screens are never stereoscopic.
+
+    // ---- Stereo (no VR device exists on this platform, and its screens are never stereoscopic) ----
+    // An active VR device and an eye to render, for a camera drawing to the screen (or to its texture while a
+    // stereo render is under way); or a stereoscopic screen.
     bool IsStereoEnabled() const;
+    // Mirror mode, or both eyes of a stereo camera with the device's own matrices: one cull serves both eyes.
+    bool UsesCombinedStereoCulling() const;
+    // The eye's (0 left, 1 right) matrices: the VR device's, refreshed on each call, unless set from outside.
+    const Matrix4x4f& GetStereoViewMatrix(int eye);
+    const Matrix4x4f& GetStereoProjectionMatrix(int eye);
+    const Matrix4x4f& GetStereoWorldToClipMatrix(int eye);
+    // Used as given from now on.
+    void SetStereoViewMatrix(int eye, const Matrix4x4f& matrix);
+    void SetStereoProjectionMatrix(int eye, const Matrix4x4f& matrix);
+    // The VR device's separation, unless the eye views were set from outside or it supplies none.
+    float GetStereoSeparation() const;
+    // Registers the camera with the VR device for any eye, unregisters it for none.
+    void SetTargetEye(int32_t eyes);
+    bool IsRenderingStereo() const { return m_IsRenderingStereo; }
+    void SetRenderingStereo(bool rendering) { m_IsRenderingStereo = rendering; }
     // Renders into cube-map faces nest; while any is in progress the sky is drawn without the sun's colour.
     static int GetCubemapRenderDepth();
     static void BeginCubemapRender();
@@ -322,6 +342,12 @@ private:
     float m_StereoConvergence = 10.0f;
     float m_StereoSeparation = 0.022f;
     bool m_StereoMirrorMode = false;
+    Matrix4x4f m_StereoViewMatrices[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
+    Matrix4x4f m_StereoProjectionMatrices[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
+    Matrix4x4f m_StereoWorldToClipMatrices[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
+    bool m_CustomStereoView = false;
+    bool m_CustomStereoProjection = false;
+    bool m_IsRenderingStereo = false;
 
     // Cached matrices; mutable because the getters refresh them.
     mutable Matrix4x4f m_WorldToCameraMatrix = Matrix4x4f::identity;

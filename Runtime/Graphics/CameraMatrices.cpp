@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Interfaces/IVRDevice.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Math/Plane.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -87,10 +89,11 @@ Rectf CameraOrScreenPixelRect(const Camera* camera)
 
 Rectf Camera::GetScreenViewportRect() const
 {
-    // Other displays and stereo eye textures never exist on this platform: a target texture, the first
-    // target surface or the screen gives the size.
+    // Other displays never exist on this platform: a target texture, the first target surface, a stereo render's
+    // eye texture or the screen gives the size.
     float width = 0.0f;
     float height = 0.0f;
+    const IVRDevice* device = m_IsRenderingStereo ? GetIVRDevice() : nullptr;
     if (const Texture* texture = GetTargetTexture())
     {
         width = float(texture->GetDataWidth());
@@ -100,6 +103,11 @@ Rectf Camera::GetScreenViewportRect() const
     {
         width = float(m_TargetColorSurfaces[0]->width);
         height = float(m_TargetColorSurfaces[0]->height);
+    }
+    else if (device != nullptr && device->IsActive())
+    {
+        width = float(device->GetEyeTextureWidth());
+        height = float(device->GetEyeTextureHeight());
     }
     else if (const ScreenManager* screen = GetScreenManagerPtr())
     {

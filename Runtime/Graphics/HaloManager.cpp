@@ -13,11 +13,8 @@ HaloManager::HaloManager() : m_Halos(kMemRenderer) {}
 
 int32_t HaloManager::AddHalo()
 {
-    // Handles are not reused while the counter lasts; 0 stays the "none" of lights.
-    if (++m_LastHandle <= 0)
-        m_LastHandle = 1;
     Halo halo;
-    halo.handle = m_LastHandle;
+    halo.handle = m_Halos.empty() ? 1 : m_Halos.back().handle + 1;
     m_Halos.push_back(halo);
     return halo.handle;
 }

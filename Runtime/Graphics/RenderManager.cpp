@@ -159,6 +159,16 @@ Camera* RenderManager::CullAndRender(Camera& camera)
     return ResolveRenderManagerCamera(instanceID);
 }
 
+void RenderManager::RenderStereoCamera(Camera& camera)
+{
+    RendererScene& scene = GetRendererScene();
+    scene.BeforeCameraRender();
+    Renderer::ProcessPendingRenderers(false);
+    scene.BeginRendering(true);
+    GetCameraRenderEntry().renderStereo(camera);
+    scene.BeginRendering(false);
+}
+
 void RenderManager::EndCameraTurn(int32_t instanceID)
 {
     if (Camera* camera = ResolveRenderManagerCamera(instanceID))
@@ -209,10 +219,13 @@ void RenderManager::RenderScreenCameras(int displayIndex, ScreenCameraCallback c
         if (camera == nullptr || camera->GetTargetDisplay() != displayIndex ||
             displayIndex != kRenderManagerRenderedDisplay)
             continue;
-        // The stereo road needs a VR device, which this platform never has: a stereo camera is not
-        // rendered this frame.
+        // The stereo road needs a VR device, which this platform never has.
         if (IsCameraActiveAndEnabled(*camera) && camera->IsStereoEnabled() && IsWorldPlaying())
+        {
             SetCurrentCamera(camera);
+            if (GetCameraRenderEntry().renderStereo != nullptr)
+                RenderStereoCamera(*camera);
+        }
         else
             CullAndRender(*camera);
         EndCameraTurn(instanceID);

@@ -80,6 +80,8 @@ private:
     // Culls the camera when it is active and enabled and renders it when it still is afterwards
     // (culling runs scripts that may disable or destroy it). The camera, or null once destroyed.
     Camera* CullAndRender(Camera& camera);
+    // The stereo road: the rendering stage culls and renders each eye.
+    void RenderStereoCamera(Camera& camera);
     // The end of a camera's turn: its own draws go and removals deferred while it rendered apply.
     void EndCameraTurn(int32_t instanceID);
     void RemoveCameraID(int32_t instanceID);

@@ -88,6 +88,28 @@ TEST_F(RenderManagerTest, AStereoCameraIsMadeCurrentButNotRenderedWithoutAStereo
     SetIVRDevice(previous);
 }
 
+// With the rendering stage's stereo entry installed, the stereo camera takes that road instead of the plain render.
+TEST_F(RenderManagerTest, AStereoCameraRendersThroughTheStereoEntry)
+{
+    RenderManagerFakeVRDevice device;
+    IVRDevice* previous = GetIVRDevice();
+    SetIVRDevice(&device);
+    CameraRenderEntry entry = GetCameraRenderEntry();
+    entry.renderStereo = [](Camera& camera)
+    {
+        EXPECT_EQ(&camera, GetRenderManager().GetCurrentCamera());
+        Calls().push_back("render:stereo-" + NameOf(camera));
+    };
+    SetCameraRenderEntry(entry);
+    MakeCamera("screen");
+    EXPECT_EQ(RenderOrder{"stereo-screen"}, ScreenPass());
+    device.enabled = false;
+    EXPECT_EQ(RenderOrder{"screen"}, ScreenPass());
+    entry.renderStereo = nullptr;
+    SetCameraRenderEntry(entry);
+    SetIVRDevice(previous);
+}
+
 TEST_F(RenderManagerTest, TargetTextureCamerasRenderOnlyInTheTexturePass)
 {
     MakeCamera("screen");

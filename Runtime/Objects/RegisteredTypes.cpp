@@ -120,6 +120,7 @@ TypeRecord LevelGameManager;
 TypeRecord LightmapSettings;
 TypeRecord NavMeshSettings;
 TypeRecord RenderSettings;
+TypeRecord Flare;
 
 TypeRecord Int;
 TypeRecord Bool;
@@ -278,6 +279,7 @@ const ClassEntry kClasses[] = {
     {&TypeOf::LightmapSettings, &TypeOf::LevelGameManager, "LightmapSettings", "", 157, kConcrete},
     {&TypeOf::NavMeshSettings, &TypeOf::LevelGameManager, "NavMeshSettings", "", 196, kConcrete},
     {&TypeOf::RenderSettings, &TypeOf::LevelGameManager, "RenderSettings", "", 104, kConcrete},
+    {&TypeOf::Flare, &TypeOf::NamedObject, "Flare", "", 121, kConcrete},
 };
 
 struct PseudoEntry

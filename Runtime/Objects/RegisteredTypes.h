@@ -120,6 +120,7 @@ extern TypeRecord LevelGameManager;
 extern TypeRecord LightmapSettings;
 extern TypeRecord NavMeshSettings;
 extern TypeRecord RenderSettings;
+extern TypeRecord Flare;
 
 // Pseudo types: the argument types of messages, without base, factory or size.
 extern TypeRecord Int;

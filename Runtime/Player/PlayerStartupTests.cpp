@@ -157,6 +157,16 @@ void StartAndStopInOrder()
     findings.Check(sprites != nullptr && std::string(sprites->GetName()) == "Sprites-Default" &&
                        spriteShader != nullptr && spriteShader->GetShaderName() == "Sprites/Default",
                    "the graphics settings name no default sprite material drawing with the sprite shader");
+    for (const auto& [pass, name] : {std::pair<int, const char*>{kBuiltinLightHalo, "Hidden/Internal-Halo"},
+                                     std::pair<int, const char*>{kBuiltinLensFlare, "Hidden/Internal-Flare"}})
+    {
+        const Object* shader = graphics != nullptr
+                                   ? ResolvePPtr(graphics->GetBuiltinShaderSettings(pass).m_Shader.GetInstanceID())
+                                   : nullptr;
+        findings.Check(shader != nullptr && shader->GetType() == &TypeOf::Shader &&
+                           static_cast<const Shader*>(shader)->GetShaderName() == name,
+                       std::string("the graphics settings do not name ") + name + " for their pass");
+    }
     const BuiltinResourceManager* resources = GetBuiltinResourceManager();
     findings.Check(resources != nullptr && resources->IsLoadingEnabled() &&
                        resources->FindResourceInstanceID(&TypeOf::Font, "Arial.ttf") != 0,

@@ -2775,14 +2775,24 @@ bool WritePreloadedShaders(const std::vector<BundleWriter::ShaderVariantCollecti
     return true;
 }
 
-// The managers' graphics settings: the built-in resources' default sprite material and the preloaded collections,
-// which the managers file must already refer to.
-bool WriteManagersGraphicsSettings(FileObjects& managers, const std::vector<int32_t>& preloaded, std::string& error)
+// The managers' graphics settings: the built-in resources' default sprite material, light-halo and lens-flare
+// shaders, and the preloaded collections, which the managers file must already refer to.
+bool WriteManagersGraphicsSettings(FileObjects& managers, const std::vector<BuiltinShaderEntry>& builtinShaders,
+                                   const std::vector<int32_t>& preloaded, std::string& error)
 {
     GraphicsSettingsRecord record;
     if (!managers.Reference(BuiltinResourceInstanceID(kBuiltinSpritesDefaultMaterialID), record.spritesDefaultMaterial,
                             error))
         return false;
+    const std::pair<const char*, SerializedReference*> passShaders[] = {
+        {"Hidden/Internal-Halo", &record.lightHalo.shader}, {"Hidden/Internal-Flare", &record.lensFlare.shader}};
+    for (const auto& [name, reference] : passShaders)
+    {
+        const BuiltinShaderEntry* shader = FindBuiltinShader(builtinShaders, name, "the graphics settings", error);
+        if (shader == nullptr ||
+            !managers.Reference(BuiltinResourceInstanceID(shader->localIdentifier), *reference, error))
+            return false;
+    }
     for (const int32_t collection : preloaded)
     {
         if (!managers.Reference(collection, record.preloadedShaders.emplace_back(), error))
@@ -3507,7 +3517,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         if (!MapBuiltinShaders(builtinShaders, *managers, mapper, error) ||
             ((scripted || !preloaded.empty() || !m_SplashLogos.empty()) && !managers->ReferTo(managersAssets, error)) ||
             (!m_Resources.empty() && !managers->ReferTo(resourceAssets, error)) ||
-            (graphicsSettings && !WriteManagersGraphicsSettings(*managers, preloaded, error)) ||
+            (graphicsSettings && !WriteManagersGraphicsSettings(*managers, builtinShaders, preloaded, error)) ||
             !managers->Write(error))
             return false;
     }
