@@ -51,7 +51,8 @@ typedef uint16_t UShort8 __attribute__((vector_size(16)));
 typedef uint8_t Byte16 __attribute__((vector_size(16)));
 
 // Lane moves the compiler's vector types leave to its shuffle, which some compilers lower byte by
-// byte; on SSE2 they are one instruction each.
+// byte, and the vector min and max a compare-and-select does not always become; on SSE2 each is one
+// instruction.
 #if defined(__SSE2__)
 template <int kBytes, typename V> V ShiftTowardsFirstLane(V v)
 {
@@ -68,6 +69,15 @@ inline UShort8 InterleaveLow(UShort8 a, UShort8 b)
 inline UShort8 InterleaveHigh(UShort8 a, UShort8 b)
 {
     return (UShort8)_mm_unpackhi_epi16((__m128i)a, (__m128i)b);
+}
+// a < b ? a : b and a > b ? a : b, as the instructions define them.
+inline float4 Min(float4 a, float4 b)
+{
+    return _mm_min_ps(a, b);
+}
+inline float4 Max(float4 a, float4 b)
+{
+    return _mm_max_ps(a, b);
 }
 #else
 template <int kBytes, typename V> V ShiftTowardsFirstLane(V v)
@@ -93,6 +103,14 @@ inline UShort8 InterleaveLow(UShort8 a, UShort8 b)
 inline UShort8 InterleaveHigh(UShort8 a, UShort8 b)
 {
     return UShort8{a[4], b[4], a[5], b[5], a[6], b[6], a[7], b[7]};
+}
+inline float4 Min(float4 a, float4 b)
+{
+    return a < b ? a : b;
+}
+inline float4 Max(float4 a, float4 b)
+{
+    return a > b ? a : b;
 }
 #endif
 
@@ -151,10 +169,8 @@ Int4 SegmentWeight(float4 u, UInt4 startAndEnd)
 {
     const float4 start = __builtin_convertvector((Int4)(startAndEnd & 0xffff), float4);
     const float4 end = __builtin_convertvector((Int4)(startAndEnd >> 16), float4);
-    float4 span = end - start;
-    span = span < 1e-5f ? SplatFloat(1e-5f) : span;
-    float4 fraction = (u - start) / span;
-    fraction = fraction < 1.0f ? fraction : SplatFloat(1.0f);
+    const float4 span = Max(end - start, SplatFloat(1e-5f));
+    const float4 fraction = Min((u - start) / span, SplatFloat(1.0f));
     return __builtin_convertvector(fraction * 255.0f, Int4);
 }
 
