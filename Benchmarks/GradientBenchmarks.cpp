@@ -64,18 +64,26 @@ void FillTimes(float* times)
     }
 }
 
+// Both forms take the key count (of each kind) as the argument: the full eight, and three as many
+// particle gradients have.
+float KeyTime(int i, int count)
+{
+    return static_cast<float>(i) / static_cast<float>(count - 1);
+}
+
 void GradientEvaluateFourLanes(benchmark::State& state)
 {
+    const int count = static_cast<int>(state.range(0));
     Gradient gradient;
     GradientColorKey colors[8];
     GradientAlphaKey alphas[8];
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < count; ++i)
     {
-        colors[i] = {(i % 3) / 2.0f, (i % 2) * 1.0f, i / 7.0f, 1.0f, i / 7.0f};
-        alphas[i] = {1.0f - i / 7.0f, i / 7.0f};
+        colors[i] = {(i % 3) / 2.0f, (i % 2) * 1.0f, KeyTime(i, count), 1.0f, KeyTime(i, count)};
+        alphas[i] = {1.0f - KeyTime(i, count), KeyTime(i, count)};
     }
-    gradient.SetColorKeys(colors, 8);
-    gradient.SetAlphaKeys(alphas, 8);
+    gradient.SetColorKeys(colors, count);
+    gradient.SetAlphaKeys(alphas, count);
     float times[kGradientBenchTimes];
     FillTimes(times);
     ColorRGBA32 out[kGradientBenchTimes];
@@ -88,17 +96,18 @@ void GradientEvaluateFourLanes(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kGradientBenchTimes);
 }
-BENCHMARK(GradientEvaluateFourLanes);
+BENCHMARK(GradientEvaluateFourLanes)->Arg(8)->Arg(3);
 
 void GradientEvaluateFloatReference(benchmark::State& state)
 {
+    const int count = static_cast<int>(state.range(0));
     FloatGradient gradient;
-    gradient.colors.count = 8;
-    gradient.alphas.count = 8;
-    for (int i = 0; i < 8; ++i)
+    gradient.colors.count = count;
+    gradient.alphas.count = count;
+    for (int i = 0; i < count; ++i)
     {
-        gradient.colors.keys[i] = {i / 7.0f, {(i % 3) / 2.0f, (i % 2) * 1.0f, i / 7.0f}};
-        gradient.alphas.keys[i] = {i / 7.0f, {1.0f - i / 7.0f, 0.0f, 0.0f}};
+        gradient.colors.keys[i] = {KeyTime(i, count), {(i % 3) / 2.0f, (i % 2) * 1.0f, KeyTime(i, count)}};
+        gradient.alphas.keys[i] = {KeyTime(i, count), {1.0f - KeyTime(i, count), 0.0f, 0.0f}};
     }
     float times[kGradientBenchTimes];
     FillTimes(times);
@@ -112,5 +121,5 @@ void GradientEvaluateFloatReference(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kGradientBenchTimes);
 }
-BENCHMARK(GradientEvaluateFloatReference);
+BENCHMARK(GradientEvaluateFloatReference)->Arg(8)->Arg(3);
 } // namespace

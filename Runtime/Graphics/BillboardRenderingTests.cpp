@@ -265,4 +265,41 @@ TEST_F(BillboardRenderingTest, ReleaseDropsTheNodesReference)
     EXPECT_EQ(1, quad->GetRefCount());
     EXPECT_EQ(nullptr, m_Data[0].geometry);
 }
+// A device that cannot give out a chunk of dynamic geometry.
+class BillboardDeviceWithoutDynamicVBO final : public GeometryMemoryDevice
+{
+protected:
+    DynamicVBO* CreateDynamicVBO() override { return nullptr; }
+};
+
+TEST(BillboardRenderingWithoutChunks, NothingIsDrawnAndEveryJobGivesBackItsReferences)
+{
+    BillboardDeviceWithoutDynamicVBO device;
+    GfxDeviceTestSwap swap;
+    swap.Install(device);
+    BillboardRenderData* quad = MakeGeometry(4);
+    std::vector<BillboardNodeData> data(3);
+    std::vector<RenderNode> nodes(3);
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        quad->AddRef();
+        data[i] = BillboardNodeData{quad, 1.0f, 1.0f, 0.0f, 0};
+        nodes[i].customData = &data[i];
+    }
+    const RenderNodeReference items[3] = {{0, 0}, {1, 0}, {2, 0}};
+    RenderNodeBatch batch;
+    batch.items = items;
+    batch.count = 3;
+    const uint32_t channels = 0x19;
+    BillboardRenderNodeDrawList(nodes.data(), batch, &channels);
+    BillboardRenderNodeDraw(nodes.data(), 0, &channels, 0);
+    EXPECT_TRUE(device.draws.empty());
+    EXPECT_EQ(4, quad->GetRefCount());
+    for (size_t i = 0; i < nodes.size(); ++i)
+        BillboardRenderNodeRelease(nodes.data(), static_cast<int>(i));
+    EXPECT_EQ(1, quad->GetRefCount());
+    quad->Release();
+    GetVertexFormatCache().ForgetDeclarations();
+    swap.Restore();
+}
 } // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -275,3 +277,54 @@ TEST(LineRibbon, OutputMatrixMapsTheBuiltVertices)
     EXPECT_EQ(300.0f, v[0].z);
 }
 } // namespace
+
+// Geometry jobs read the block they hold while the owner goes on writing its settings: the owner's first write
+// takes its own copy, so every job builds exactly what the block held when it was handed over.
+TEST(LineRibbon, JobsHoldingTheBlockBuildTheSameRibbonWhileTheOwnerWrites)
+{
+    RibbonParameters params;
+    params.p->numCornerVertices = 3;
+    params.p->numCapVertices = 2;
+    params.p->widthCurve.AddKey(Keyframe(0.5f, 0.25f, 0.0f, 0.0f));
+    params.p->widthCurve.AddKey(Keyframe(1.0f, 2.0f, 0.0f, 0.0f));
+    const GradientColorKey colors[] = {{1, 0, 0, 1, 0}, {0, 0, 1, 1, 1}};
+    const GradientAlphaKey alphas[] = {{1, 0}, {0.5f, 1}};
+    params.p->colorGradient.SetColorKeys(colors, 2);
+    params.p->colorGradient.SetAlphaKeys(alphas, 2);
+    std::vector<Vector3f> points;
+    for (int i = 0; i < 64; ++i)
+        points.push_back(Vector3f(static_cast<float>(i), static_cast<float>(i % 3), 0.0f));
+    const std::vector<LineRibbonVertex> expected = Build(*params.p, points);
+
+    LineParameters* const handedOver = params.p;
+    constexpr int kJobs = 4;
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> jobs;
+    for (int j = 0; j < kJobs; ++j)
+    {
+        handedOver->AddRef();
+        jobs.emplace_back(
+            [&, handedOver]
+            {
+                std::vector<LineRibbonVertex> vertices(expected.size());
+                for (int round = 0; round < 50; ++round)
+                {
+                    LineRibbonVertex* cursor = vertices.data();
+                    BuildLineRibbon(cursor, *handedOver, Identity(), Identity(), points.data(), points.size());
+                    if (std::memcmp(vertices.data(), expected.data(), expected.size() * sizeof(LineRibbonVertex)) != 0)
+                        mismatches.fetch_add(1);
+                }
+                handedOver->Release();
+            });
+    }
+    for (int round = 0; round < 200; ++round)
+    {
+        params.p = LineParameters::Unshare(params.p);
+        params.p->widthMultiplier = static_cast<float>(round);
+        params.p->widthCurve.AddKey(Keyframe(0.6f + 0.001f * static_cast<float>(round), 3.0f, 0.0f, 0.0f));
+    }
+    for (std::thread& job : jobs)
+        job.join();
+    EXPECT_EQ(0, mismatches.load());
+    EXPECT_NE(handedOver, params.p);
+}

@@ -365,6 +365,10 @@ TEST_F(CurveBindingsTest, GradientKeysAreCheckedAndTimeIsClamped)
     EXPECT_EQ(log.Messages()[1].text, "SetKeys: Invalid input ColorKey array");
     evaluate(m_Gradient, 0.0f, below);
     EXPECT_NEAR(below[2], 0.0f, 1.5f / 255.0f); // the red-to-blue keys stay
+
+    // An object whose native gradient was never made.
+    ScriptingObject* empty = CreateScriptingObject(NativeHolder::StaticClass());
+    EXPECT_EQ(MathBindingRaised([&] { evaluate(empty, 0.5f, below); }), "System.NullReferenceException: GetRef");
 }
 } // namespace
 

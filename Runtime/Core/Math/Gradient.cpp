@@ -1,10 +1,15 @@
 #include "Runtime/Core/Math/Gradient.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Math/Float4.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -40,80 +45,217 @@ template <typename Time, typename Swap> void SortByTime(Time* times, int n, Swap
     }
 }
 
-typedef int32_t GradientLanes __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+typedef uint32_t UInt4 __attribute__((vector_size(16)));
+typedef uint16_t UShort8 __attribute__((vector_size(16)));
+typedef uint8_t Byte16 __attribute__((vector_size(16)));
+
+// Lane moves the compiler's vector types leave to its shuffle, which some compilers lower byte by
+// byte, and the vector min and max a compare-and-select does not always become; on SSE2 each is one
+// instruction.
+#if defined(__SSE2__)
+template <int kBytes, typename V> V ShiftTowardsFirstLane(V v)
+{
+    return (V)_mm_srli_si128((__m128i)v, kBytes);
+}
+template <int kBytes, typename V> V ShiftTowardsLastLane(V v)
+{
+    return (V)_mm_slli_si128((__m128i)v, kBytes);
+}
+inline UShort8 InterleaveLow(UShort8 a, UShort8 b)
+{
+    return (UShort8)_mm_unpacklo_epi16((__m128i)a, (__m128i)b);
+}
+inline UShort8 InterleaveHigh(UShort8 a, UShort8 b)
+{
+    return (UShort8)_mm_unpackhi_epi16((__m128i)a, (__m128i)b);
+}
+// a < b ? a : b and a > b ? a : b, as the instructions define them.
+inline float4 Min(float4 a, float4 b)
+{
+    return _mm_min_ps(a, b);
+}
+inline float4 Max(float4 a, float4 b)
+{
+    return _mm_max_ps(a, b);
+}
+#else
+template <int kBytes, typename V> V ShiftTowardsFirstLane(V v)
+{
+    Byte16 bytes = (Byte16)v;
+    Byte16 moved = {};
+    for (int i = 0; i + kBytes < 16; ++i)
+        moved[i] = bytes[i + kBytes];
+    return (V)moved;
+}
+template <int kBytes, typename V> V ShiftTowardsLastLane(V v)
+{
+    Byte16 bytes = (Byte16)v;
+    Byte16 moved = {};
+    for (int i = kBytes; i < 16; ++i)
+        moved[i] = bytes[i - kBytes];
+    return (V)moved;
+}
+inline UShort8 InterleaveLow(UShort8 a, UShort8 b)
+{
+    return UShort8{a[0], b[0], a[1], b[1], a[2], b[2], a[3], b[3]};
+}
+inline UShort8 InterleaveHigh(UShort8 a, UShort8 b)
+{
+    return UShort8{a[4], b[4], a[5], b[5], a[6], b[6], a[7], b[7]};
+}
+inline float4 Min(float4 a, float4 b)
+{
+    return a < b ? a : b;
+}
+inline float4 Max(float4 a, float4 b)
+{
+    return a > b ? a : b;
+}
+#endif
+
+inline float4 SplatFloat(float value)
+{
+    return float4{value, value, value, value};
+}
+
+inline UInt4 SplatWord(uint32_t value)
+{
+    return UInt4{value, value, value, value};
+}
 
 // The lanes' times on the key-time scale, clamped into the keys' range (NaN takes the first key's).
-float4 KeyScaleTimes(const float* times, const uint16_t* keyTimes, int n)
+float4 ClampToKeys(float4 u, const uint16_t* keyTimes, int n)
 {
-    const float4 u = Float4Load(times) * kTimeScale + 0.5f;
-    const float4 first = float4{} + static_cast<float>(keyTimes[0]);
-    const float4 last = float4{} + static_cast<float>(keyTimes[n - 1]);
+    const float4 first = SplatFloat(keyTimes[0]);
+    const float4 last = SplatFloat(keyTimes[n - 1]);
     const float4 below = last < u ? last : u;
     return first < below ? below : first;
 }
 
-uint32_t KeyWord(const ColorRGBA32* keys, int index)
+// What one call needs of one kind of key, unpacked once so the key walk only loads and masks. compare[k]
+// is key k's time for k up to n - 2 and NaN from the last key on, so no lane ever passes the last key;
+// steps[k] holds, as two 16-bit halves, the steps from key k - 1 to key k and from key k to key k + 1.
+struct KeyTimeTable
 {
-    return keys[index].GetUInt32();
+    float compare[Gradient::kMaxKeys];
+    uint32_t steps[Gradient::kMaxKeys];
+};
+
+void UnpackKeyTimes(const uint16_t* keyTimes, int n, KeyTimeTable& table)
+{
+    UShort8 times;
+    std::memcpy(&times, keyTimes, sizeof(times));
+    const UShort8 zero = {};
+    const Int4 lastLow = Int4{0, 1, 2, 3} >= n - 1;
+    const Int4 lastHigh = Int4{4, 5, 6, 7} >= n - 1;
+    const float4 low = __builtin_convertvector((Int4)InterleaveLow(times, zero), float4);
+    const float4 high = __builtin_convertvector((Int4)InterleaveHigh(times, zero), float4);
+    Float4Store(table.compare, (float4)((Int4)low | lastLow));
+    Float4Store(table.compare + 4, (float4)((Int4)high | lastHigh));
+
+    // Steps wrap in 16 bits, so their running sums are key times even over keys out of order.
+    const UShort8 step = ShiftTowardsFirstLane<2>(times) - times;
+    const UShort8 previous = ShiftTowardsLastLane<2>(step);
+    const UShort8 pairsLow = InterleaveLow(previous, step);
+    const UShort8 pairsHigh = InterleaveHigh(previous, step);
+    std::memcpy(table.steps, &pairsLow, sizeof(pairsLow));
+    std::memcpy(table.steps + 4, &pairsHigh, sizeof(pairsHigh));
 }
 
-// The channels [firstChannel, endChannel) of the key bytes for n keys (colour or alpha), each lane the
-// value of the first segment whose key time is at or above the lane's time (the last key's when none
-// is), as key words. The keys are in time order, so a lane's segment follows the last key before the
-// last one that lies below the lane: one compare and a few selects per key for all four lanes, without
-// a branch or a load per lane.
-template <bool kBlend>
-GradientLanes EvaluatePass(const ColorRGBA32* keys, const uint16_t* keyTimes, int n, const float* times,
-                           int firstChannel, int endChannel)
+// The fraction of the way from start to end, as 0..255 (the segment length floored so equal times divide
+// by no zero).
+Int4 SegmentWeight(float4 u, UInt4 startAndEnd)
 {
-    VANTO_ASSERT(n >= 2 && n <= Gradient::kMaxKeys);
-    const float4 u = KeyScaleTimes(times, keyTimes, n);
-    const int first = kBlend ? 1 : 0;
-    GradientLanes to = GradientLanes{} + static_cast<int32_t>(KeyWord(keys, first));
-    GradientLanes from = GradientLanes{} + static_cast<int32_t>(KeyWord(keys, kBlend ? 0 : first));
-    float4 start = float4{} + static_cast<float>(keyTimes[kBlend ? 0 : first]);
-    float4 end = float4{} + static_cast<float>(keyTimes[first]);
-    for (int k = first; k < n - 1; ++k)
-    {
-        const GradientLanes below = end < u;
-        if constexpr (kBlend)
-        {
-            from = below ? to : from;
-            start = below ? end : start;
-        }
-        to = below ? GradientLanes{} + static_cast<int32_t>(KeyWord(keys, k + 1)) : to;
-        end = below ? float4{} + static_cast<float>(keyTimes[k + 1]) : end;
-    }
-    if constexpr (!kBlend)
-        return to;
-
-    float4 span = end - start;
-    span = span < 1e-5f ? float4{} + 1e-5f : span;
-    float4 fraction = (u - start) / span;
-    fraction = fraction < 1.0f ? fraction : float4{} + 1.0f;
-    const GradientLanes weight = __builtin_convertvector(fraction * 255.0f, GradientLanes);
-    GradientLanes words = GradientLanes{};
-    for (int c = firstChannel; c < endChannel; ++c)
-    {
-        const int shift = 8 * c;
-        const GradientLanes a = (from >> shift) & 0xff;
-        const GradientLanes b = (to >> shift) & 0xff;
-        // Arithmetic shift: floor division of the signed product.
-        const GradientLanes value = a + ((weight * (b - a) + 128) >> 8);
-        words |= (value & 0xff) << shift;
-    }
-    return words;
+    const float4 start = __builtin_convertvector((Int4)(startAndEnd & 0xffff), float4);
+    const float4 end = __builtin_convertvector((Int4)(startAndEnd >> 16), float4);
+    const float4 span = Max(end - start, SplatFloat(1e-5f));
+    const float4 fraction = Min((u - start) / span, SplatFloat(1.0f));
+    return __builtin_convertvector(fraction * 255.0f, Int4);
 }
 
+// Both kinds of keys in one walk over the key slots, four lanes at once. A lane's segment is the first
+// whose key time is at or above the lane's time; rather than select keys per lane, each lane adds up
+// the steps between neighbouring keys (times in 16-bit halves, key bytes in 8-bit lanes, both wrapping)
+// while it still lies above the keys it has passed. The colour mask covers bytes r, g, b of each key
+// word and the alpha mask byte a, so one sum serves both kinds. The blend is
+// a + ⌊(f·(b − a) + 128) ÷ 256⌋ = ⌊((256 − f)·a + f·b + 128) ÷ 256⌋, whose terms stay within 16 bits,
+// for two bytes per 32-bit lane in each multiply.
 template <bool kBlend>
 void EvaluateKeys4(const ColorRGBA32* keys, const uint16_t* colorTimes, int colorCount, const uint16_t* alphaTimes,
                    int alphaCount, const float* times, ColorRGBA32* colors)
 {
-    const GradientLanes rgb = EvaluatePass<kBlend>(keys, colorTimes, colorCount, times, 0, 3);
-    const GradientLanes alpha = EvaluatePass<kBlend>(keys, alphaTimes, alphaCount, times, 3, 4);
-    const GradientLanes words = (rgb & 0x00ffffff) | (alpha & static_cast<int32_t>(0xff000000u));
-    for (int lane = 0; lane < kLanes; ++lane)
-        colors[lane] = ColorRGBA32::FromUInt32(static_cast<uint32_t>(words[lane]));
+    VANTO_ASSERT(colorCount >= 2 && colorCount <= Gradient::kMaxKeys);
+    VANTO_ASSERT(alphaCount >= 2 && alphaCount <= Gradient::kMaxKeys);
+    KeyTimeTable colorTable, alphaTable;
+    UnpackKeyTimes(colorTimes, colorCount, colorTable);
+    UnpackKeyTimes(alphaTimes, alphaCount, alphaTable);
+
+    Byte16 keysLow, keysHigh;
+    std::memcpy(&keysLow, static_cast<const void*>(keys), sizeof(keysLow));
+    std::memcpy(&keysHigh, static_cast<const void*>(keys + 4), sizeof(keysHigh));
+    uint32_t keySteps[Gradient::kMaxKeys];
+    const Byte16 stepsLow = (ShiftTowardsFirstLane<4>(keysLow) | ShiftTowardsLastLane<12>(keysHigh)) - keysLow;
+    const Byte16 stepsHigh = ShiftTowardsFirstLane<4>(keysHigh) - keysHigh;
+    std::memcpy(keySteps, &stepsLow, sizeof(stepsLow));
+    std::memcpy(keySteps + 4, &stepsHigh, sizeof(stepsHigh));
+
+    const float4 scaled = Float4Load(times) * kTimeScale + 0.5f;
+    float4 uColor = ClampToKeys(scaled, colorTimes, colorCount);
+    float4 uAlpha = ClampToKeys(scaled, alphaTimes, alphaCount);
+    if constexpr (!kBlend)
+    {
+        // A fixed key covers the times up to its own, compared on the scale the key times were rounded to,
+        // so a time at a key's time (0 at the first) shows that key. Clamped times are not negative.
+        uColor = __builtin_convertvector(__builtin_convertvector(uColor, Int4), float4);
+        uAlpha = __builtin_convertvector(__builtin_convertvector(uAlpha, Int4), float4);
+    }
+
+    const int first = kBlend ? 1 : 0;
+    const UInt4 byteOfAlpha = SplatWord(0xff000000u);
+    Byte16 to = (Byte16)SplatWord(((UInt4)keysLow)[first]);
+    Byte16 from = (Byte16)SplatWord(((UInt4)keysLow)[0]);
+    UInt4 colorSpan = SplatWord(colorTimes[0] | static_cast<uint32_t>(colorTimes[1]) << 16);
+    UInt4 alphaSpan = SplatWord(alphaTimes[0] | static_cast<uint32_t>(alphaTimes[1]) << 16);
+    UInt4 colorAbove = ~UInt4{};
+    UInt4 alphaAbove = ~UInt4{};
+    const int end = std::max(colorCount, alphaCount) - 1;
+    Byte16 previousStep = (Byte16)SplatWord(keySteps[0]);
+    for (int k = first; k < end; ++k)
+    {
+        colorAbove &= (UInt4)(SplatFloat(colorTable.compare[k]) < uColor);
+        alphaAbove &= (UInt4)(SplatFloat(alphaTable.compare[k]) < uAlpha);
+        const Byte16 above = (Byte16)((colorAbove & ~byteOfAlpha) | (alphaAbove & byteOfAlpha));
+        const Byte16 step = (Byte16)SplatWord(keySteps[k]);
+        to += above & step;
+        if constexpr (kBlend)
+        {
+            from += above & previousStep;
+            previousStep = step;
+            colorSpan = (UInt4)((UShort8)colorSpan + (UShort8)(colorAbove & SplatWord(colorTable.steps[k])));
+            alphaSpan = (UInt4)((UShort8)alphaSpan + (UShort8)(alphaAbove & SplatWord(alphaTable.steps[k])));
+        }
+    }
+
+    UInt4 words = (UInt4)to;
+    if constexpr (kBlend)
+    {
+        const UInt4 colorWeight = (UInt4)SegmentWeight(uColor, colorSpan);
+        const UInt4 alphaWeight = (UInt4)SegmentWeight(uAlpha, alphaSpan);
+        // Bytes r and b in the 16-bit halves of one vector, g and a in the other.
+        const UShort8 weightRB = (UShort8)(colorWeight | colorWeight << 16);
+        const UShort8 weightGA = (UShort8)(colorWeight | alphaWeight << 16);
+        const UShort8 fromRB = (UShort8)((UInt4)from & 0x00ff00ffu);
+        const UShort8 fromGA = (UShort8)(((UInt4)from >> 8) & 0x00ff00ffu);
+        const UShort8 toRB = (UShort8)(words & 0x00ff00ffu);
+        const UShort8 toGA = (UShort8)((words >> 8) & 0x00ff00ffu);
+        const UShort8 rb = ((256 - weightRB) * fromRB + weightRB * toRB + 128) >> 8;
+        const UShort8 ga = ((256 - weightGA) * fromGA + weightGA * toGA + 128) >> 8;
+        words = (UInt4)rb | (UInt4)ga << 8;
+    }
+    static_assert(sizeof(ColorRGBA32) == 4, "four colours are one vector");
+    // Key words were loaded byte for byte, so the colours go back the same way.
+    std::memcpy(static_cast<void*>(colors), &words, sizeof(words));
 }
 } // namespace
 

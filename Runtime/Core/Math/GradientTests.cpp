@@ -206,7 +206,7 @@ TEST(Gradient, FixedHoldsEachKeyUpToItsTime)
     const Gradient gradient =
         MakeGradient({ColorKey(1, 0, 0, 0), ColorKey(0, 1, 0, 1)}, {AlphaKey(1, 0), AlphaKey(0.5f, 0.5f)}, 1);
     const FixedCase cases[] = {
-        {-1.0f, ColorRGBA32(255, 0, 0, 255)}, {0.0f, ColorRGBA32(0, 255, 0, 128)},
+        {-1.0f, ColorRGBA32(255, 0, 0, 255)}, {0.0f, ColorRGBA32(255, 0, 0, 255)},
         {0.25f, ColorRGBA32(0, 255, 0, 128)}, {0.5f, ColorRGBA32(0, 255, 0, 128)},
         {0.75f, ColorRGBA32(0, 255, 0, 128)}, {1.0f, ColorRGBA32(0, 255, 0, 128)},
         {4.0f, ColorRGBA32(0, 255, 0, 128)},
@@ -318,7 +318,8 @@ TEST(Gradient, BuildOptimizedLimits)
 }
 
 // The evaluation written out lane by lane, straight from its definition: u = t·65535 + 0.5 clamped into
-// the keys' times, then the first key at or above u (from key 1 when blending) and its segment.
+// the keys' times (fixed: rounded down, so t is on the scale key times are rounded to), then the first key
+// at or above u (from key 1 when blending) and its segment.
 uint8_t ReferencePass(const Gradient& gradient, bool alpha, float time, int channel)
 {
     const int n = alpha ? gradient.GetNumAlphaKeys() : gradient.GetNumColorKeys();
@@ -328,6 +329,8 @@ uint8_t ReferencePass(const Gradient& gradient, bool alpha, float time, int chan
     float u = time * 65535.0f + 0.5f;
     u = std::max(keyTime(0), std::min(u, keyTime(n - 1)));
     const bool blend = gradient.GetMode() == 0;
+    if (!blend)
+        u = std::floor(u);
     int j = blend ? 1 : 0;
     while (j < n - 1 && keyTime(j) < u)
         ++j;
@@ -353,18 +356,30 @@ TEST(Gradient, BlendHalfwayFromBlackToWhiteIs127)
     EXPECT_EQ(ReferenceEvaluate(gradient, 0.5f), ColorRGBA32(127, 127, 127, 255));
 }
 
-TEST(Gradient, FixedWithThreeKeysShowsTheLaterKey)
+TEST(Gradient, FixedShowsTheKeyAtOrAfterTheTime)
 {
     const Gradient gradient = MakeGradient({ColorKey(1, 0, 0, 0), ColorKey(0, 0, 1, 0.5f), ColorKey(0, 1, 0, 1)},
                                            {AlphaKey(1, 0), AlphaKey(1, 1)}, 1);
-    // Time 0 lies half a step above the first key (u = 0.5), so only times below 0 show it.
+    // A time at a key's time shows that key (0 the first), a time between two keys the later one.
     const FixedCase cases[] = {
-        {-0.1f, ColorRGBA32(255, 0, 0, 255)}, {0.0f, ColorRGBA32(0, 0, 255, 255)},
-        {0.25f, ColorRGBA32(0, 0, 255, 255)}, {0.5f, ColorRGBA32(0, 0, 255, 255)},
-        {0.75f, ColorRGBA32(0, 255, 0, 255)}, {1.0f, ColorRGBA32(0, 255, 0, 255)},
+        {-0.1f, ColorRGBA32(255, 0, 0, 255)},
+        {0.0f, ColorRGBA32(255, 0, 0, 255)},
+        {1.0f / 65535.0f, ColorRGBA32(0, 0, 255, 255)},
+        {0.25f, ColorRGBA32(0, 0, 255, 255)},
+        {0.5f, ColorRGBA32(0, 0, 255, 255)},
+        {0.75f, ColorRGBA32(0, 255, 0, 255)},
+        {1.0f, ColorRGBA32(0, 255, 0, 255)},
     };
     for (const FixedCase& c : cases)
         EXPECT_EQ(gradient.EvaluateSingle(c.time), c.expected) << c.time;
+
+    // A key time that the 1/65535 scale rounds down (0.1234 · 65535 = 8087.02, stored as 8087): the key's own
+    // time still shows it, the next step of the scale shows the next key.
+    const Gradient rounded =
+        MakeGradient({ColorKey(1, 0, 0, 0.1234f), ColorKey(0, 1, 0, 1)}, {AlphaKey(1, 0), AlphaKey(1, 1)}, 1);
+    ASSERT_EQ(rounded.GetColorTime(0), 8087);
+    EXPECT_EQ(rounded.EvaluateSingle(0.1234f), ColorRGBA32(255, 0, 0, 255));
+    EXPECT_EQ(rounded.EvaluateSingle(8088.0f / 65535.0f), ColorRGBA32(0, 255, 0, 255));
 }
 
 TEST(Gradient, TimesOutsideTheKeysTakeTheEndKeys)
@@ -395,8 +410,8 @@ TEST(Gradient, EqualKeyTimesBlendFromTheLaterKey)
         EXPECT_EQ(collapsed.EvaluateSingle(time), ReferenceEvaluate(collapsed, time)) << time;
 }
 
-// A gradient as loaded data may hold it: any key bytes, non-decreasing times (repeats included),
-// 2..8 keys of each kind.
+// A gradient as loaded data may hold it: any key bytes, non-decreasing times (repeats included) and now
+// and then times out of order, 2..8 keys of each kind.
 Gradient RandomGradient(std::mt19937& random, int32_t mode)
 {
     Gradient gradient;
@@ -421,6 +436,9 @@ Gradient RandomGradient(std::mt19937& random, int32_t mode)
         gradient.GetColorTime(i) = std::max(gradient.GetColorTime(i), gradient.GetColorTime(i - 1));
     for (int i = 0; i < alphaCount; ++i)
         gradient.GetAlphaTime(i) = static_cast<uint16_t>(alphaTimes[i]);
+    // Stored data is not sorted on reading: now and then a pair of alpha times out of order.
+    if (random() % 8 == 0)
+        std::swap(gradient.GetAlphaTime(0), gradient.GetAlphaTime(alphaCount - 1));
     gradient.SetNumColorKeys(static_cast<uint8_t>(colorCount));
     gradient.SetNumAlphaKeys(static_cast<uint8_t>(alphaCount));
     gradient.SetMode(mode);
