@@ -342,4 +342,24 @@ TEST_F(CameraStereoRenderTest, ACameraDestroyedByAnEyesCullIsNotTouchedAgain)
         EXPECT_EQ(perEye ? "begin:0" : "begin:1", device.log.back()) << "no eye begins";
     }
 }
+
+// The first eye's scripts destroy the camera: the second eye does not render and the device hears no more of it.
+void DestroyCameraDuringEye(Camera& camera, CullResults& results, ShaderPassContext& context,
+                            const CameraRenderMatrices& matrices, int flags, void* userData)
+{
+    RecordEye(camera, results, context, matrices, flags, userData);
+    DestroyObjectWithChecks(&camera);
+}
+
+TEST_F(CameraStereoRenderTest, ACameraDestroyedByTheFirstEyesRenderEndsTheStereoRender)
+{
+    Camera& doomed = MakeCamera("doomed");
+    const int32_t id = doomed.GetInstanceID();
+    std::vector<EyeRender> renders;
+    device.log.clear();
+    CameraRenderStereo(doomed, 4, 0, &DestroyCameraDuringEye, &renders);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(id));
+    ASSERT_EQ(1u, renders.size());
+    EXPECT_EQ((std::vector<std::string>{"begin:1", "eye:0"}), device.log);
+}
 } // namespace
