@@ -55,6 +55,7 @@
 #include "Game/Rules/Separatism/SeparatismSaveData.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/JpegCodec.h"
 #include "Runtime/Core/Image/PngCodec.h"
@@ -269,6 +270,47 @@ FuzzSceneObject ComponentRecord(int64_t id, int32_t classID, int64_t gameObject,
     return {id, classID, bytes};
 }
 
+// A lens flare with elements of every flag, so the reader meets a filled element array; both byte orders, with
+// and without its type tree.
+void WriteFlareSeeds()
+{
+    ObjectPtr object = Produce(TypeOf::Flare.persistentTypeID);
+    auto& flare = static_cast<Flare&>(*object);
+    flare.SetTextureLayout(4);
+    flare.SetUseFog(false);
+    for (int i = 0; i < 3; ++i)
+    {
+        FlareElement element;
+        element.m_ImageIndex = uint32_t(i);
+        element.m_Position = 0.5f * float(i);
+        element.m_UseLightColor = i != 1;
+        element.m_Rotate = i == 1;
+        element.m_Zoom = i == 2;
+        element.m_Fade = i != 2;
+        flare.GetElements().push_back(element);
+    }
+    for (const bool bigEndian : {false, true})
+    {
+        TypeTree tree(kMemDefault);
+        GenerateTypeTree(flare, tree, 0);
+        for (const bool typeTrees : {false, true})
+        {
+            SerializedFileWriter writer(17, bigEndian);
+            writer.SetEngineVersion(kEngineVersionText);
+            writer.SetHasTypeTrees(typeTrees);
+            SerializedFileWriter::Type type;
+            type.classID = TypeOf::Flare.persistentTypeID;
+            type.tree = typeTrees ? &tree : nullptr;
+            writer.AddObject(1, writer.AddType(type), flare);
+            dynamic_array<uint8_t> bytes(kMemDefault);
+            writer.Write(bytes);
+            Seed("serialized_file",
+                 std::string("flare_elements") + (bigEndian ? "_big" : "_little") + (typeTrees ? "_trees" : ""),
+                 std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        }
+    }
+}
+
 void WriteSerializedFileSeeds(const std::vector<int32_t>& classes)
 {
     const std::vector<int32_t> mixed = {TypeOf::TextAsset.persistentTypeID, TypeOf::GameObject.persistentTypeID,
@@ -292,6 +334,7 @@ void WriteSerializedFileSeeds(const std::vector<int32_t>& classes)
     }
     for (int32_t classID : classes)
         Seed("serialized_file", "class_" + std::to_string(classID), SerializedFileOf({classID}, 17, false, true));
+    WriteFlareSeeds();
 }
 
 // The object alone in a serialized file, in both byte orders, with and without type trees.

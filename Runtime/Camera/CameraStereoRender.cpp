@@ -51,6 +51,9 @@ void CameraRenderStereo(Camera& camera, int renderFlags, int cullFlags, CameraEy
     device->BeginStereoRendering(camera, combined);
 
     CullResults results[2];
+    // Culls run scripts, and so does every eye's render: a camera they destroy renders no further, and a device
+    // they remove (it may be freed) is told nothing more while the camera gets its own state back.
+    const auto cameraGone = [&]() { return InstanceIDToObjectThreadSafe(instanceID, false) != &camera; };
     if (combined)
     {
         Matrix4x4f view, projection;
@@ -64,15 +67,12 @@ void CameraRenderStereo(Camera& camera, int renderFlags, int cullFlags, CameraEy
     {
         // Each eye's cull sees the camera as a single-eye one.
         camera.SetRenderingStereo(false);
-        for (int eye = firstEye; eye <= lastEye; ++eye)
+        for (int eye = firstEye; eye <= lastEye && !cameraGone() && GetIVRDevice() == device; ++eye)
         {
             UseEyeMatrices(camera, eye);
             CameraCull(camera, results[eye], cullFlags);
         }
     }
-    // Culls run scripts, and so does every eye's render: a camera they destroy renders no further, and a device
-    // they remove (it may be freed) is told nothing more while the camera gets its own state back.
-    const auto cameraGone = [&]() { return InstanceIDToObjectThreadSafe(instanceID, false) != &camera; };
     const auto restoreCamera = [&]()
     {
         camera.SetNormalizedViewportRect(savedRect);

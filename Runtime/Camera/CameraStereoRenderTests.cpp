@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 
 namespace
 {
@@ -275,5 +280,86 @@ TEST_F(CameraStereoRenderTest, ADeviceRemovedByTheFirstEyeHearsNothingMoreAndThe
         EXPECT_EQ(Rectf(0.0f, 0.0f, 0.5f, 1.0f), camera->GetNormalizedViewportRect());
     }
     SetIVRDevice(&device);
+}
+
+// A component that runs the test's action on its game object's "OnPreCull". It poses as a class no camera test
+// otherwise creates, so a message callback can be registered for it.
+class StereoCullProbe final : public Vanto::Component
+{
+public:
+    explicit StereoCullProbe(MemLabelIdentifier label) : Component(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::AudioListener; }
+
+    static std::function<void()>& Action()
+    {
+        static std::function<void()> s_Action;
+        return s_Action;
+    }
+    static void Attach(GameObject& gameObject)
+    {
+        auto* probe = VANTO_NEW(StereoCullProbe, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(probe);
+        gameObject.AttachComponent(*probe);
+        GetMessageHandler().RegisterMessageCallback(&TypeOf::AudioListener, kOnPreCull, &OnPreCull, nullptr);
+        GetMessageHandler().ResolveCallbacks();
+    }
+
+private:
+    static void OnPreCull(Object*, int, const MessageData&)
+    {
+        if (Action())
+            Action()();
+    }
+};
+
+TEST_F(CameraStereoRenderTest, ACameraDestroyedByAnEyesCullIsNotTouchedAgain)
+{
+    for (const bool perEye : {false, true})
+    {
+        SCOPED_TRACE(perEye ? "per-eye culls" : "combined cull");
+        Camera& doomed = MakeCamera("doomed");
+        if (perEye)
+        {
+            doomed.SetStereoViewMatrix(0, Translation(-1.0f));
+            doomed.SetStereoViewMatrix(1, Translation(1.0f));
+        }
+        const int32_t id = doomed.GetInstanceID();
+        StereoCullProbe::Attach(doomed.GetGameObject());
+        int culls = 0;
+        StereoCullProbe::Action() = [&]()
+        {
+            ++culls;
+            if (Object* object = FindObjectInRegistry(id))
+                DestroyObjectWithChecks(object);
+        };
+        std::vector<EyeRender> renders;
+        device.log.clear();
+        CameraRenderStereo(doomed, 4, 0, &RecordEye, &renders);
+        StereoCullProbe::Action() = nullptr;
+        EXPECT_EQ(nullptr, FindObjectInRegistry(id));
+        EXPECT_EQ(1, culls) << "the second eye is not culled for a destroyed camera";
+        EXPECT_TRUE(renders.empty());
+        EXPECT_EQ(perEye ? "begin:0" : "begin:1", device.log.back()) << "no eye begins";
+    }
+}
+
+// The first eye's scripts destroy the camera: the second eye does not render and the device hears no more of it.
+void DestroyCameraDuringEye(Camera& camera, CullResults& results, ShaderPassContext& context,
+                            const CameraRenderMatrices& matrices, int flags, void* userData)
+{
+    RecordEye(camera, results, context, matrices, flags, userData);
+    DestroyObjectWithChecks(&camera);
+}
+
+TEST_F(CameraStereoRenderTest, ACameraDestroyedByTheFirstEyesRenderEndsTheStereoRender)
+{
+    Camera& doomed = MakeCamera("doomed");
+    const int32_t id = doomed.GetInstanceID();
+    std::vector<EyeRender> renders;
+    device.log.clear();
+    CameraRenderStereo(doomed, 4, 0, &DestroyCameraDuringEye, &renders);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(id));
+    ASSERT_EQ(1u, renders.size());
+    EXPECT_EQ((std::vector<std::string>{"begin:1", "eye:0"}), device.log);
 }
 } // namespace

@@ -226,6 +226,26 @@ TEST_F(LightTest, AHaloEntryExistsOnlyWhileTheLightIsEnabled)
     EXPECT_EQ(nullptr, GetHaloManager().FindHalo(handle));
 }
 
+// As a script destroying a light mid-frame does: its halo entry and flare slot go with it.
+TEST_F(LightTest, DestroyingALightGivesBackItsHaloAndFlareSlot)
+{
+    auto* flare = static_cast<Flare*>(Object::Produce(&TypeOf::Flare, 0, kMemTest, kCreateObjectDefault));
+    Light& light = MakeLight("Glow", kLightPoint, Vector3f(1, 2, 3));
+    light.SetDrawHalo(true);
+    light.SetFlare(flare->GetInstanceID());
+    const int32_t handle = light.GetHaloHandle();
+    const int32_t slot = light.GetFlareSlot();
+    ASSERT_NE(0, handle);
+    ASSERT_NE(-1, slot);
+    DestroyGameObjectHierarchy(light.GetGameObject());
+    EXPECT_EQ(nullptr, GetHaloManager().FindHalo(handle));
+    ASSERT_NE(nullptr, GetFlareManager().GetFlare(slot));
+    EXPECT_FALSE(GetFlareManager().GetFlare(slot)->used);
+    EXPECT_EQ(slot, GetFlareManager().AddFlare()) << "the freed slot is taken first";
+    GetFlareManager().DeleteFlare(slot);
+    DestroyAndFreeObject(flare);
+}
+
 TEST_F(LightTest, TheListFollowsEnablingAndDestruction)
 {
     Light& a = MakeLight("A", kLightPoint);
