@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Audio/AudioCustomFilter.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingDestruction.h"
 #include "Shims/AudioKit/ChannelGroup.h"
 #include "Shims/AudioKit/DSP.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -119,6 +121,25 @@ public:
 SCRIPTRT_CLASS(Tone, kAssembly, "Game", "Tone", FilterNovaBehaviour)
 {
     c.AddMethod<&Tone::OnAudioFilterRead>("OnAudioFilterRead");
+}
+
+// Destroys its own behaviour (as DestroyImmediate does) in its first call, then writes 0.5.
+NovaBehaviour* s_SelfDestroyTarget = nullptr;
+class SelfDestroyer : public FilterNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(SelfDestroyer)
+public:
+    void OnAudioFilterRead(scriptrt::TypedArray<float>* data, int32_t)
+    {
+        if (NovaBehaviour* target = std::exchange(s_SelfDestroyTarget, nullptr))
+            DestroyImmediateFromScripting(target, false);
+        for (size_t i = 0; i < data->Length(); ++i)
+            (*data)[i] = 0.5f;
+    }
+};
+SCRIPTRT_CLASS(SelfDestroyer, kAssembly, "Game", "SelfDestroyer", FilterNovaBehaviour)
+{
+    c.AddMethod<&SelfDestroyer::OnAudioFilterRead>("OnAudioFilterRead");
 }
 
 // No OnAudioFilterRead.
@@ -368,6 +389,61 @@ TEST_F(AudioCustomFilterTest, AKitRestartRemakesEveryScriptUnitWithItsBypass)
     }
     EXPECT_FALSE(bypass[0]);
     EXPECT_TRUE(bypass[1]);
+}
+
+// A script that destroys its own behaviour inside its call: the block it was called for ends with
+// the unit still there, and the blocks after it pass the chain's input through.
+TEST_F(AudioCustomFilterTest, AScriptDestroyingItsOwnBehaviourMidBlockLeavesTheMixWhole)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f), {SelfDestroyer::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    Start(source);
+    s_SelfDestroyTarget = &ScriptAt(holder, 2);
+    const uint32_t block = GetAudioHostState().dspBufferLength;
+    Render(block);
+    ASSERT_EQ(nullptr, s_SelfDestroyTarget);
+    EXPECT_EQ(2u, holder.GetComponentCount());
+    AudioFrame();
+    for (float sample : Render(block))
+        ASSERT_FLOAT_EQ(0.25f, sample);
+    EXPECT_TRUE(source.IsPlaying());
+}
+
+// The same, where the script's unit is the sound a clipless source plays: the source stops.
+TEST_F(AudioCustomFilterTest, AScriptDestroyingThePlayedBehaviourMidBlockStopsTheSource)
+{
+    GameObject& holder = MakeHolder(nullptr, {SelfDestroyer::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    Start(source);
+    ASSERT_NE(nullptr, source.GetPlayingDSP());
+    s_SelfDestroyTarget = &ScriptAt(holder, 2);
+    const uint32_t block = GetAudioHostState().dspBufferLength;
+    Render(block);
+    ASSERT_EQ(nullptr, s_SelfDestroyTarget);
+    EXPECT_EQ(nullptr, source.GetPlayingDSP());
+    AudioFrame();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(0.0f, Render(block).back());
+}
+
+// A restart of the kit while a clipless source plays its script filter: the source stops and plays
+// the remade unit when asked again.
+TEST_F(AudioCustomFilterTest, AKitRestartWhileAScriptFilterPlaysStopsTheSourceAndItPlaysAgain)
+{
+    GameObject& holder = MakeHolder(nullptr, {Tone::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    Start(source);
+    EXPECT_FLOAT_EQ(0.125f, Render(512).back());
+    m_Manager->ResetSoundSystem();
+    EXPECT_EQ(nullptr, source.GetPlayingDSP());
+    EXPECT_FALSE(source.IsPlaying());
+    Start(source);
+    ASSERT_NE(nullptr, source.GetPlayingDSP());
+    EXPECT_EQ(reinterpret_cast<audiokit::DSP*>(ScriptAt(holder, 2).GetAudioFilterDSP()), source.GetPlayingDSP());
+    EXPECT_FLOAT_EQ(0.125f, Render(512).back());
 }
 
 // On the kit's own mixer thread (the null output paced in real time) the script runs attached to the

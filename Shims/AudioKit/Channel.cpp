@@ -97,7 +97,10 @@ Result Channel::stop()
     if (slot.state == ChannelSlot::State::kFree)
         return kErrInvalidHandle;
     EndChannel(*slot.system, slot);
-    DeliverChannelEnd(*slot.system, slot, guard);
+    // Stopped by a callback of the block being rendered: the mixer still walks the channel's unit,
+    // so the end is delivered at the next update.
+    if (!slot.system->rendering)
+        DeliverChannelEnd(*slot.system, slot, guard);
     return kOk;
 }
 

@@ -240,7 +240,8 @@ Result ChannelGroup::stop()
             if (owner == &group)
             {
                 EndChannel(*group.system, *slot);
-                DeliverChannelEnd(*group.system, *slot, guard);
+                if (!group.system->rendering) // delivered at the next update, as a channel's stop
+                    DeliverChannelEnd(*group.system, *slot, guard);
                 break;
             }
     return kOk;

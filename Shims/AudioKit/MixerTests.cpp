@@ -532,4 +532,47 @@ TEST(AudioKitMixer, PlayedUnitMixesAsAChannelWithVolumePauseAnd3D)
     EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle);
     EXPECT_EQ(s.Render(4)[3], 0.0f);
 }
+
+// A caller's unit that releases itself from inside its own read, as a script filter destroying its
+// behaviour does: the block finishes on the unit, which goes when the block ends.
+Result MixerSelfReleasingRead(DSPState* state, float*, float* out, unsigned length, int, int channels)
+{
+    std::fill(out, out + size_t(length) * size_t(channels), 0.5f);
+    void* userData = nullptr;
+    (void)state->instance->getUserData(&userData);
+    if (auto* releases = static_cast<int*>(userData); releases != nullptr && (*releases)-- > 0)
+        EXPECT_EQ(state->instance->release(), kOk);
+    return kOk;
+}
+
+TEST(AudioKitMixer, AUnitReleasedInsideItsOwnReadGoesWhenTheBlockEnds)
+{
+    for (bool played : {false, true})
+    {
+        ManualSystem s;
+        int releases = 1;
+        DSP* unit = MixerUnit(s, "self releasing", &MixerSelfReleasingRead, &releases);
+        Channel* channel = nullptr;
+        if (played)
+            ASSERT_EQ(s.system->playDSP(-1, unit, false, &channel), kOk);
+        else
+        {
+            ASSERT_EQ(s.master->addDSP(unit, nullptr), kOk);
+            s.Play(s.Sub(s.Make(FloatSound(MixerConstant(0.25f, 4800), 1, 48000))));
+        }
+        EXPECT_EQ(s.Render(4)[3], 0.5f) << played; // the releasing block is whole
+        EXPECT_EQ(releases, 0);
+        // The group's chain closed up behind it; a played unit's channel ended with it.
+        EXPECT_EQ(s.Render(4)[3], played ? 0.0f : 0.25f) << played;
+        ASSERT_EQ(s.system->update(), kOk);
+        if (played)
+        {
+            bool playing = true;
+            EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle);
+        }
+        DSP* head = nullptr;
+        ASSERT_EQ(s.master->getDSPHead(&head), kOk);
+        EXPECT_NE(head, unit);
+    }
+}
 } // namespace

@@ -53,6 +53,7 @@ struct Unit final : DSP
     KitVector<ConnectionImpl*> outputs;
     bool active = true;
     bool bypass = false;
+    bool released = false; // released during a block: silent, deleted when the block ends
     void* userData = nullptr;
     DSPDescription description = {};
     DSPState state = {};
@@ -201,6 +202,10 @@ struct SystemImpl final : System
 
     std::atomic<uint64_t> dspClock{0};
     uint64_t blockStamp = 0;
+    // Set while a block renders (under the lock, so only its own callbacks see it set): a unit released
+    // by one of them waits in `releasedInBlock` until the block no longer walks it.
+    bool rendering = false;
+    KitVector<Unit*> releasedInBlock;
     unsigned manualUpdateFrames = 0;
     Unit* outputUnit = nullptr;
     GroupImpl* master = nullptr;
@@ -236,6 +241,8 @@ inline SystemImpl* Impl(System* system)
 // Graph and mixing (Mixer.cpp).
 Unit* NewUnit(SystemImpl& system, Unit::Kind kind, const char* name);
 void DeleteUnit(SystemImpl& system, Unit* unit);
+// Takes the unit out of its chain, runs its release callback and deletes it.
+void ReleaseUnit(SystemImpl& system, Unit* unit);
 Result Connect(Unit* output, Unit* input, ConnectionImpl** connection);
 void Disconnect(ConnectionImpl* connection);
 void DisconnectAll(Unit* unit, bool inputs, bool outputs);

@@ -319,7 +319,7 @@ const float* audiokit::detail::ProcessUnit(SystemImpl& system, Unit* unit, unsig
         for (size_t i = 0; i < samples; ++i)
             sum[i] += input[i] * mix;
     }
-    if (unit->bypass)
+    if (unit->bypass || unit->released)
         return sum;
     if (unit->kind == Unit::Kind::kGroupFader)
     {
@@ -347,6 +347,14 @@ Unit* audiokit::detail::NewUnit(SystemImpl& system, Unit::Kind kind, const char*
     unit->state.instance = unit;
     system.units.push_back(unit);
     return unit;
+}
+
+void audiokit::detail::ReleaseUnit(SystemImpl& system, Unit* unit)
+{
+    RemoveFromChain(unit);
+    if (unit->description.release)
+        unit->description.release(&unit->state);
+    DeleteUnit(system, unit);
 }
 
 void audiokit::detail::DeleteUnit(SystemImpl& system, Unit* unit)
@@ -459,8 +467,13 @@ void audiokit::detail::RenderBlock(SystemImpl& system, float* out, unsigned fram
     for (ChannelSlot* slot : system.slots)
         if (slot->state == ChannelSlot::State::kPlaying)
             ComputeChannelGains(system, *slot);
+    system.rendering = true;
     const float* mixed = ProcessUnit(system, system.outputUnit, frames);
     if (out)
         std::memcpy(out, mixed, sizeof(float) * size_t(frames) * size_t(system.outputChannels));
+    system.rendering = false;
+    for (Unit* unit : system.releasedInBlock)
+        ReleaseUnit(system, unit);
+    system.releasedInBlock.clear();
     system.dspClock.fetch_add(frames, std::memory_order_relaxed);
 }
