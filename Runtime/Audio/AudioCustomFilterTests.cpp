@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Audio/BuiltInAudioFilters.h"
 #include "Runtime/Audio/TestData/AudioSourceTestSupport.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -28,17 +30,36 @@ namespace audiocustomfiltertests
 {
 constexpr const char* kAssembly = "AudioCustomFilterTests.dll";
 
-// What the scripts saw, per call: the block's length and the channel count.
+// What the scripts saw, per call: the block's length, the channel count and whether the script-filter
+// lock was held for it.
 struct FilterCall
 {
     size_t length;
     int32_t channels;
+    bool locked;
 };
 std::vector<FilterCall> s_FilterCalls;
 int s_ThrowsLeft = 0;
 // Calls made off the main thread, and how many of them ran attached to the runtime.
 std::atomic<int> s_WorkerCalls{0};
 std::atomic<int> s_AttachedWorkerCalls{0};
+std::atomic<int> s_LockedWorkerCalls{0};
+
+// The lock is recursive: only another thread can tell that the calling one holds it.
+bool FilterLockHeldByAnother()
+{
+    Mutex& lock = GetAudioManager().GetScriptBuffers().GetFilterLock();
+    bool held = false;
+    std::thread probe(
+        [&]
+        {
+            held = !lock.TryLock();
+            if (!held)
+                lock.Unlock();
+        });
+    probe.join();
+    return held;
+}
 
 class FilterEngineObject : public scriptrt::ManagedObject
 {
@@ -66,12 +87,13 @@ public:
         if (!CurrentThread::IsMainThread())
         {
             s_AttachedWorkerCalls += scriptrt::ThreadCurrent() != nullptr ? 1 : 0;
+            s_LockedWorkerCalls += FilterLockHeldByAnother() ? 1 : 0;
             ++s_WorkerCalls;
             for (size_t i = 0; i < data->Length(); ++i)
                 (*data)[i] *= 2.0f;
             return;
         }
-        s_FilterCalls.push_back({data->Length(), channels});
+        s_FilterCalls.push_back({data->Length(), channels, FilterLockHeldByAnother()});
         for (size_t i = 0; i < data->Length(); ++i)
             (*data)[i] *= 2.0f;
     }
@@ -247,6 +269,7 @@ TEST_F(AudioCustomFilterTest, AStereoBlockReachesTheScriptWhole)
     {
         EXPECT_EQ(2, call.channels);
         EXPECT_EQ(0u, call.length % 2);
+        EXPECT_TRUE(call.locked);
         frames += call.length / 2;
     }
     EXPECT_EQ(1024u, frames);
@@ -467,6 +490,7 @@ protected:
         m_Manager->AddListener(m_Listener);
         s_WorkerCalls = 0;
         s_AttachedWorkerCalls = 0;
+        s_LockedWorkerCalls = 0;
     }
 };
 
@@ -484,10 +508,12 @@ TEST_F(AudioCustomFilterThreadedTest, TheMixerThreadRunsTheScriptAttachedToTheRu
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_GE(s_WorkerCalls.load(), 4);
-    EXPECT_EQ(s_WorkerCalls.load(), s_AttachedWorkerCalls.load());
-    // Destroying the behaviour while the mixer runs releases its unit under the kit's lock.
+    // Destroying the behaviour while the mixer runs releases its unit under the kit's lock: no call is
+    // under way once it returns, so the counts are final.
     DestroyObjectWithChecks(&ScriptAt(holder, 2));
     const int calls = s_WorkerCalls;
+    EXPECT_EQ(calls, s_AttachedWorkerCalls.load());
+    EXPECT_EQ(calls, s_LockedWorkerCalls.load());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(calls, s_WorkerCalls.load());
     source.Stop(true);
