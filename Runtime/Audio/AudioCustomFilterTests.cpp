@@ -145,16 +145,19 @@ SCRIPTRT_CLASS(Tone, kAssembly, "Game", "Tone", FilterNovaBehaviour)
     c.AddMethod<&Tone::OnAudioFilterRead>("OnAudioFilterRead");
 }
 
-// Destroys its own behaviour (as DestroyImmediate does) in its first call, then writes 0.5.
-NovaBehaviour* s_SelfDestroyTarget = nullptr;
+// Destroys its target (as DestroyImmediate does) in its first call, then writes 0.5.
+Object* s_SelfDestroyTarget = nullptr;
+AudioSource* s_SelfStopSource = nullptr;
 class SelfDestroyer : public FilterNovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(SelfDestroyer)
 public:
     void OnAudioFilterRead(scriptrt::TypedArray<float>* data, int32_t)
     {
-        if (NovaBehaviour* target = std::exchange(s_SelfDestroyTarget, nullptr))
+        if (Object* target = std::exchange(s_SelfDestroyTarget, nullptr))
             DestroyImmediateFromScripting(target, false);
+        if (AudioSource* source = std::exchange(s_SelfStopSource, nullptr))
+            source->Stop(true);
         for (size_t i = 0; i < data->Length(); ++i)
             (*data)[i] = 0.5f;
     }
@@ -433,22 +436,57 @@ TEST_F(AudioCustomFilterTest, AScriptDestroyingItsOwnBehaviourMidBlockLeavesTheM
     EXPECT_TRUE(source.IsPlaying());
 }
 
-// The same, where the script's unit is the sound a clipless source plays: the source stops.
+// A script that stops its source or destroys its whole game object inside its call, with a built-in
+// filter behind it in the chain.
+TEST_F(AudioCustomFilterTest, AScriptStoppingOrDestroyingItsSourceMidBlockLeavesTheMixWhole)
+{
+    for (bool destroy : {false, true})
+    {
+        GameObject& holder = MakeHolder(&MakeConstantClip(0.25f), {SelfDestroyer::StaticClass()});
+        AddComponent<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
+        holder.Activate();
+        AudioSource& source = SourceOf(holder);
+        Start(source);
+        if (destroy)
+            s_SelfDestroyTarget = &holder;
+        else
+            s_SelfStopSource = &source;
+        const uint32_t block = GetAudioHostState().dspBufferLength;
+        Render(block);
+        EXPECT_EQ(nullptr, s_SelfDestroyTarget);
+        EXPECT_EQ(nullptr, s_SelfStopSource);
+        AudioFrame();
+        EXPECT_EQ(0.0f, Render(block).back()) << destroy;
+        if (!destroy)
+            EXPECT_FALSE(source.IsPlaying());
+    }
+}
+
+// The same, where the script's unit is the sound a clipless source plays: destroying the behaviour
+// stops the source; destroying the game object takes the source and the channel with it.
 TEST_F(AudioCustomFilterTest, AScriptDestroyingThePlayedBehaviourMidBlockStopsTheSource)
 {
-    GameObject& holder = MakeHolder(nullptr, {SelfDestroyer::StaticClass()});
-    holder.Activate();
-    AudioSource& source = SourceOf(holder);
-    Start(source);
-    ASSERT_NE(nullptr, source.GetPlayingDSP());
-    s_SelfDestroyTarget = &ScriptAt(holder, 2);
-    const uint32_t block = GetAudioHostState().dspBufferLength;
-    Render(block);
-    ASSERT_EQ(nullptr, s_SelfDestroyTarget);
-    EXPECT_EQ(nullptr, source.GetPlayingDSP());
-    AudioFrame();
-    EXPECT_FALSE(source.IsPlaying());
-    EXPECT_EQ(0.0f, Render(block).back());
+    for (bool wholeObject : {false, true})
+    {
+        GameObject& holder = MakeHolder(nullptr, {SelfDestroyer::StaticClass()});
+        holder.Activate();
+        AudioSource& source = SourceOf(holder);
+        Start(source);
+        ASSERT_NE(nullptr, source.GetPlayingDSP());
+        if (wholeObject)
+            s_SelfDestroyTarget = &holder;
+        else
+            s_SelfDestroyTarget = &ScriptAt(holder, 2);
+        const uint32_t block = GetAudioHostState().dspBufferLength;
+        Render(block);
+        ASSERT_EQ(nullptr, s_SelfDestroyTarget);
+        if (!wholeObject)
+            EXPECT_EQ(nullptr, source.GetPlayingDSP());
+        AudioFrame();
+        if (!wholeObject)
+            EXPECT_FALSE(source.IsPlaying());
+        EXPECT_EQ(0.0f, Render(block).back()) << wholeObject;
+    }
 }
 
 // A restart of the kit while a clipless source plays its script filter: the source stops and plays

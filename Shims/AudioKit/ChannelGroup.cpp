@@ -62,7 +62,10 @@ Result ChannelGroup::release()
     DeleteUnit(system, group.fader);
     DeleteUnit(system, group.mix);
     system.groups.erase(std::remove(system.groups.begin(), system.groups.end(), &group), system.groups.end());
-    Delete(&group);
+    if (system.rendering)
+        system.retiredGroups.push_back(&group);
+    else
+        Delete(&group);
     return kOk;
 }
 
@@ -240,8 +243,7 @@ Result ChannelGroup::stop()
             if (owner == &group)
             {
                 EndChannel(*group.system, *slot);
-                if (!group.system->rendering) // delivered at the next update, as a channel's stop
-                    DeliverChannelEnd(*group.system, *slot, guard);
+                DeliverChannelEnd(*group.system, *slot, guard);
                 break;
             }
     return kOk;

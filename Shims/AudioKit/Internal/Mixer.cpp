@@ -361,7 +361,10 @@ void audiokit::detail::DeleteUnit(SystemImpl& system, Unit* unit)
 {
     DisconnectAll(unit, true, true);
     system.units.erase(std::remove(system.units.begin(), system.units.end(), unit), system.units.end());
-    Delete(unit);
+    if (system.rendering)
+        system.retiredUnits.push_back(unit);
+    else
+        Delete(unit);
 }
 
 Result audiokit::detail::Connect(Unit* output, Unit* input, ConnectionImpl** connection)
@@ -384,7 +387,10 @@ void audiokit::detail::Disconnect(ConnectionImpl* connection)
 {
     Erase(connection->output->inputs, connection);
     Erase(connection->input->outputs, connection);
-    Delete(connection);
+    if (SystemImpl& system = *connection->output->system; system.rendering)
+        system.retiredConnections.push_back(connection);
+    else
+        Delete(connection);
 }
 
 void audiokit::detail::DisconnectAll(Unit* unit, bool inputs, bool outputs)
@@ -475,5 +481,17 @@ void audiokit::detail::RenderBlock(SystemImpl& system, float* out, unsigned fram
     for (Unit* unit : system.releasedInBlock)
         ReleaseUnit(system, unit);
     system.releasedInBlock.clear();
+    for (ChannelSlot* slot : system.endedInBlock)
+        FreeEndedSlot(system, *slot);
+    system.endedInBlock.clear();
+    for (ConnectionImpl* connection : system.retiredConnections)
+        Delete(connection);
+    system.retiredConnections.clear();
+    for (Unit* unit : system.retiredUnits)
+        Delete(unit);
+    system.retiredUnits.clear();
+    for (GroupImpl* group : system.retiredGroups)
+        Delete(group);
+    system.retiredGroups.clear();
     system.dspClock.fetch_add(frames, std::memory_order_relaxed);
 }
