@@ -458,7 +458,9 @@ TEST_F(AudioCustomFilterTest, AScriptStoppingOrDestroyingItsSourceMidBlockLeaves
         AudioFrame();
         EXPECT_EQ(0.0f, Render(block).back()) << destroy;
         if (!destroy)
+        {
             EXPECT_FALSE(source.IsPlaying());
+        }
     }
 }
 
@@ -481,10 +483,14 @@ TEST_F(AudioCustomFilterTest, AScriptDestroyingThePlayedBehaviourMidBlockStopsTh
         Render(block);
         ASSERT_EQ(nullptr, s_SelfDestroyTarget);
         if (!wholeObject)
+        {
             EXPECT_EQ(nullptr, source.GetPlayingDSP());
+        }
         AudioFrame();
         if (!wholeObject)
+        {
             EXPECT_FALSE(source.IsPlaying());
+        }
         EXPECT_EQ(0.0f, Render(block).back()) << wholeObject;
     }
 }
@@ -555,5 +561,35 @@ TEST_F(AudioCustomFilterThreadedTest, TheMixerThreadRunsTheScriptAttachedToTheRu
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(calls, s_WorkerCalls.load());
     source.Stop(true);
+}
+
+// Restarting the kit while its mixer thread runs a script filter: the units go before the system, and
+// the remade unit runs on the new system's thread once the source plays again.
+TEST_F(AudioCustomFilterThreadedTest, AKitRestartWhileTheMixerRunsAScriptFilter)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f, 5.0f), {Doubler::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    source.SetLoop(true);
+    for (int round = 0; round < 2; ++round)
+    {
+        source.Play(0);
+        const int before = s_WorkerCalls;
+        for (int i = 0; i < 2000 && s_WorkerCalls < before + 2; ++i)
+        {
+            m_Module.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GE(s_WorkerCalls.load(), before + 2) << round;
+        if (round == 0)
+        {
+            m_Manager->ResetSoundSystem();
+            ASSERT_NE(nullptr, m_Manager->GetFMODSystem());
+            EXPECT_FALSE(source.IsPlaying());
+        }
+    }
+    source.Stop(true);
+    DestroyObjectWithChecks(&ScriptAt(holder, 2));
+    EXPECT_EQ(s_WorkerCalls.load(), s_AttachedWorkerCalls.load());
 }
 } // namespace

@@ -541,7 +541,9 @@ Result MixerSelfReleasingRead(DSPState* state, float*, float* out, unsigned leng
     void* userData = nullptr;
     (void)state->instance->getUserData(&userData);
     if (auto* releases = static_cast<int*>(userData); releases != nullptr && (*releases)-- > 0)
+    {
         EXPECT_EQ(state->instance->release(), kOk);
+    }
     return kOk;
 }
 
@@ -591,9 +593,13 @@ Result MixerGraphChangingRead(DSPState* state, float* in, float* out, unsigned l
     (void)state->instance->getUserData(&userData);
     auto& change = *static_cast<MixerGraphChange*>(userData);
     if (Channel* channel = std::exchange(change.stop, nullptr))
+    {
         EXPECT_EQ(channel->stop(), kOk);
+    }
     if (ChannelGroup* group = std::exchange(change.release, nullptr))
+    {
         EXPECT_EQ(group->release(), kOk);
+    }
     return kOk;
 }
 
