@@ -26,6 +26,10 @@ dynamic_array<AudioCustomFilter*>& LiveCustomFilters()
     return filters;
 }
 
+// The filter whose script this thread is running: a script may destroy its own behaviour, and with
+// it the filter, inside the call.
+thread_local AudioCustomFilter* t_FilterInScript = nullptr;
+
 AudioManager* CustomFilterAudioManager()
 {
     AudioManager* manager = GetAudioManagerPtr();
@@ -70,6 +74,8 @@ AudioCustomFilter::AudioCustomFilter(NovaBehaviour* behaviour) : m_Behaviour(beh
 
 AudioCustomFilter::~AudioCustomFilter()
 {
+    if (t_FilterInScript == this)
+        t_FilterInScript = nullptr;
     Cleanup();
     dynamic_array<AudioCustomFilter*>& filters = LiveCustomFilters();
     if (AudioCustomFilter** entry = std::find(filters.begin(), filters.end(), this); entry != filters.end())
@@ -155,7 +161,9 @@ void AudioCustomFilter::RestoreAllAfterReset()
 }
 
 // On the mixer's thread. The block is length x inChannels interleaved floats; a script that throws, a
-// disabled behaviour or one without a managed object leave the output unwritten.
+// disabled behaviour or one without a managed object leave the output unwritten. A script that
+// destroyed its behaviour took the filter with it: nothing of the filter is touched after the call
+// (the kit keeps the released unit until the block ends).
 audiokit::Result AudioCustomFilter::ReadCallback(audiokit::DSPState* state, float* in, float* out, unsigned length,
                                                  int inChannels, int)
 {
@@ -182,12 +190,17 @@ audiokit::Result AudioCustomFilter::ReadCallback(audiokit::DSPState* state, floa
             invocation.arguments.AddArray(array);
             invocation.arguments.AddInt(inChannels);
             ScriptingObject* exception = nullptr;
+            t_FilterInScript = filter;
             invocation.Invoke(&exception);
+            if (t_FilterInScript == nullptr)
+                filter = nullptr;
+            t_FilterInScript = nullptr;
             if (exception == nullptr)
                 std::memcpy(out, data, count * sizeof(float));
         }
         buffers.GetFilterLock().Unlock();
     }
-    filter->m_InScriptCallback = 0;
+    if (filter != nullptr)
+        filter->m_InScriptCallback = 0;
     return audiokit::kOk;
 }

@@ -22,6 +22,7 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Shims/AudioKit/ChannelGroup.h"
 
 namespace
 {
@@ -197,6 +198,11 @@ void AudioSource::SetVolume(float volume)
     if (RefuseNaN(volume, "volume", "SetVolume"))
         return;
     m_Volume = std::clamp(volume, 0.0f, 1.0f);
+    // No spatializer unit can exist (no plug-in is ever registered), so its attenuation gain is 1: the
+    // channels take the volume itself and the dry group is fully audible.
+    constexpr float kSpatializerGain = 1.0f;
+    if (m_DryGroup != nullptr)
+        AUDIOKIT_REPORT(kAudioSourceSourcePath, m_DryGroup->setAudibilityFactor(kSpatializerGain));
     ForEachChannel([&](SoundChannelInstance& channel, bool) { ApplyVolume(channel); });
 }
 

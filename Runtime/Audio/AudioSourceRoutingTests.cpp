@@ -101,21 +101,39 @@ TEST_F(AudioSourceRoutingTest, AMixerGroupNoMixerMapsFallsBackToTheManagersGroup
 }
 
 // No spatializer plug-in is registered: an empty name asks for none quietly, a named one is not found.
+// Without a spatializer unit every row of the volume path is the plain one: the channels take the
+// volume, the dry group is fully audible (the volume setter writes it, whatever it was), and the
+// groups sit where the effects switch puts them.
 TEST_F(AudioSourceRoutingTest, SpatializeWithoutAPluginKeepsTheVolumePathPlain)
 {
-    AudioSource& source = PlayConstant(0.5f);
-    for (bool post : {false, true})
+    struct Case
     {
+        bool spatialize, postEffects, bypassEffects;
+        float volume;
+    };
+    const Case cases[] = {
+        {false, false, false, 0.5f}, {true, false, false, 0.5f}, {true, true, false, 0.5f},
+        {true, true, true, 0.25f},   {true, false, true, 1.0f},  {false, true, false, 0.75f},
+    };
+    AudioSource& source = PlayConstant(0.5f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "spatialize " << c.spatialize << " post " << c.postEffects << " bypass "
+                                        << c.bypassEffects);
+        ASSERT_EQ(audiokit::kOk, source.GetDryGroup()->setAudibilityFactor(0.125f));
         LogCapture log;
-        source.SetSpatializePostEffects(post);
-        source.SetSpatialize(true);
-        EXPECT_EQ(0u, log.Count()) << post;
-        source.SetVolume(0.5f);
+        source.SetSpatializePostEffects(c.postEffects);
+        source.SetBypassEffects(c.bypassEffects);
+        source.SetSpatialize(c.spatialize);
+        source.SetVolume(c.volume);
+        EXPECT_EQ(0u, log.Count());
+        EXPECT_EQ(c.spatialize, source.GetSpatialize());
         float audibility = 0.0f;
         ASSERT_EQ(audiokit::kOk, source.GetDryGroup()->getAudibilityFactor(&audibility));
         EXPECT_EQ(1.0f, audibility);
-        EXPECT_FLOAT_EQ(0.25f, Render(256).back()) << post;
-        source.SetSpatialize(false);
+        EXPECT_EQ(c.bypassEffects ? m_Manager->GetChannelGroup_FX_UseVolume() : source.GetWetGroup(),
+                  RoutingParent(source.GetDryGroup()));
+        EXPECT_FLOAT_EQ(0.5f * c.volume, Render(256).back());
     }
 }
 

@@ -57,7 +57,7 @@ void audiokit::detail::EndChannel(SystemImpl&, ChannelSlot& slot)
 void audiokit::detail::DeliverChannelEnd(SystemImpl& system, ChannelSlot& slot,
                                          std::unique_lock<std::recursive_mutex>& held)
 {
-    if (slot.state != ChannelSlot::State::kEnded || slot.deliveringEnd)
+    if (slot.state != ChannelSlot::State::kEnded || slot.deliveringEnd || slot.endDelivered)
         return;
     if (const ChannelCallback callback = slot.callback)
     {
@@ -71,6 +71,18 @@ void audiokit::detail::DeliverChannelEnd(SystemImpl& system, ChannelSlot& slot,
     }
     if (slot.state != ChannelSlot::State::kEnded)
         return;
+    // Ended by a callback of the block being rendered, which may be generating this very channel.
+    if (system.rendering)
+    {
+        slot.endDelivered = true;
+        system.endedInBlock.push_back(&slot);
+        return;
+    }
+    FreeEndedSlot(system, slot);
+}
+
+void audiokit::detail::FreeEndedSlot(SystemImpl& system, ChannelSlot& slot)
+{
     DisconnectAll(slot.unit, true, true);
     if (slot.stream)
     {

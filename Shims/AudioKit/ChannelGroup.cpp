@@ -62,7 +62,10 @@ Result ChannelGroup::release()
     DeleteUnit(system, group.fader);
     DeleteUnit(system, group.mix);
     system.groups.erase(std::remove(system.groups.begin(), system.groups.end(), &group), system.groups.end());
-    Delete(&group);
+    if (system.rendering)
+        system.retiredGroups.push_back(&group);
+    else
+        Delete(&group);
     return kOk;
 }
 

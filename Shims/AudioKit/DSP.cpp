@@ -18,13 +18,20 @@ Result DSP::release()
     std::lock_guard guard(system.lock);
     if (unit.kind != Unit::Kind::kUser)
         return kErrInvalidParam;
+    if (unit.released)
+        return kErrInvalidHandle;
     for (ChannelSlot* slot : system.slots)
         if (slot->playDSP == &unit)
             EndChannel(system, *slot);
-    RemoveFromChain(&unit);
-    if (unit.description.release)
-        unit.description.release(&unit.state);
-    DeleteUnit(system, &unit);
+    // A callback of the block being rendered released it: the mixer still walks it and its buffer.
+    if (system.rendering)
+    {
+        unit.released = true;
+        unit.userData = nullptr;
+        system.releasedInBlock.push_back(&unit);
+        return kOk;
+    }
+    ReleaseUnit(system, &unit);
     return kOk;
 }
 

@@ -532,4 +532,99 @@ TEST(AudioKitMixer, PlayedUnitMixesAsAChannelWithVolumePauseAnd3D)
     EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle);
     EXPECT_EQ(s.Render(4)[3], 0.0f);
 }
+
+// A caller's unit that releases itself from inside its own read, as a script filter destroying its
+// behaviour does: the block finishes on the unit, which goes when the block ends.
+Result MixerSelfReleasingRead(DSPState* state, float*, float* out, unsigned length, int, int channels)
+{
+    std::fill(out, out + size_t(length) * size_t(channels), 0.5f);
+    void* userData = nullptr;
+    (void)state->instance->getUserData(&userData);
+    if (auto* releases = static_cast<int*>(userData); releases != nullptr && (*releases)-- > 0)
+    {
+        EXPECT_EQ(state->instance->release(), kOk);
+    }
+    return kOk;
+}
+
+TEST(AudioKitMixer, AUnitReleasedInsideItsOwnReadGoesWhenTheBlockEnds)
+{
+    for (bool played : {false, true})
+    {
+        ManualSystem s;
+        int releases = 1;
+        DSP* unit = MixerUnit(s, "self releasing", &MixerSelfReleasingRead, &releases);
+        Channel* channel = nullptr;
+        if (played)
+            ASSERT_EQ(s.system->playDSP(-1, unit, false, &channel), kOk);
+        else
+        {
+            ASSERT_EQ(s.master->addDSP(unit, nullptr), kOk);
+            s.Play(s.Sub(s.Make(FloatSound(MixerConstant(0.25f, 4800), 1, 48000))));
+        }
+        EXPECT_EQ(s.Render(4)[3], 0.5f) << played; // the releasing block is whole
+        EXPECT_EQ(releases, 0);
+        // The group's chain closed up behind it; a played unit's channel ended with it.
+        EXPECT_EQ(s.Render(4)[3], played ? 0.0f : 0.25f) << played;
+        ASSERT_EQ(s.system->update(), kOk);
+        if (played)
+        {
+            bool playing = true;
+            EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle);
+        }
+        DSP* head = nullptr;
+        ASSERT_EQ(s.master->getDSPHead(&head), kOk);
+        EXPECT_NE(head, unit);
+    }
+}
+
+// A caller's unit whose read stops a channel and releases the group holding it, as a script stopping
+// or destroying its source does: the channel is told its end once, at once, and the block finishes.
+struct MixerGraphChange
+{
+    Channel* stop = nullptr;
+    ChannelGroup* release = nullptr;
+};
+
+Result MixerGraphChangingRead(DSPState* state, float* in, float* out, unsigned length, int, int channels)
+{
+    std::copy(in, in + size_t(length) * size_t(channels), out);
+    void* userData = nullptr;
+    (void)state->instance->getUserData(&userData);
+    auto& change = *static_cast<MixerGraphChange*>(userData);
+    if (Channel* channel = std::exchange(change.stop, nullptr))
+    {
+        EXPECT_EQ(channel->stop(), kOk);
+    }
+    if (ChannelGroup* group = std::exchange(change.release, nullptr))
+    {
+        EXPECT_EQ(group->release(), kOk);
+    }
+    return kOk;
+}
+
+TEST(AudioKitMixer, AReadThatStopsAChannelAndReleasesItsGroupLeavesTheBlockWhole)
+{
+    s_MixerEnds = {};
+    ManualSystem s;
+    ChannelGroup* group = nullptr;
+    ASSERT_EQ(s.system->createChannelGroup("inner", &group), kOk);
+    ASSERT_EQ(s.master->addGroup(group), kOk);
+    MixerGraphChange change;
+    DSP* unit = MixerUnit(s, "graph changing", &MixerGraphChangingRead, &change);
+    ASSERT_EQ(group->addDSP(unit, nullptr), kOk);
+    Channel* channel = s.Play(s.Sub(s.Make(FloatSound(MixerConstant(0.25f, 4800), 1, 48000))));
+    ASSERT_EQ(channel->setChannelGroup(group), kOk);
+    ASSERT_EQ(channel->setCallback(&MixerEndCallback), kOk);
+    EXPECT_EQ(s.Render(4)[3], 0.25f);
+    change = {channel, group};
+    EXPECT_EQ(s.Render(4)[3], 0.25f); // the changing block was mixed before the change
+    EXPECT_EQ(s_MixerEnds.ends, 1);
+    EXPECT_EQ(s.Render(4)[3], 0.0f);
+    ASSERT_EQ(s.system->update(), kOk);
+    EXPECT_EQ(s_MixerEnds.ends, 1);
+    bool playing = true;
+    EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle);
+    EXPECT_EQ(unit->release(), kOk);
+}
 } // namespace

@@ -53,6 +53,7 @@ struct Unit final : DSP
     KitVector<ConnectionImpl*> outputs;
     bool active = true;
     bool bypass = false;
+    bool released = false; // released during a block: silent, deleted when the block ends
     void* userData = nullptr;
     DSPDescription description = {};
     DSPState state = {};
@@ -132,6 +133,7 @@ struct ChannelSlot final : Channel
     float frequency = 0, volume = 1, pan = 0;
     bool paused = false, mute = false, isVirtual = false, reportedVirtual = false;
     bool deliveringEnd = false; // inside the end callback: a stop or release from it must not deliver again
+    bool endDelivered = false;  // ended during a block: told, its slot freed when the block ends
     int priority = 128;
     unsigned mode = 0;
     uint64_t loopStart = 0, loopEnd = 0;
@@ -201,6 +203,17 @@ struct SystemImpl final : System
 
     std::atomic<uint64_t> dspClock{0};
     uint64_t blockStamp = 0;
+    // Set while a block renders (under the lock, so only its own callbacks see it set). The graph a
+    // callback changes is still being walked: a unit it releases waits in `releasedInBlock` (silent,
+    // its release callback not yet run), a channel it ends is told at once but its slot stays in
+    // `endedInBlock`, and the connections, units and groups it frees wait in the retired lists, until
+    // the block ends.
+    bool rendering = false;
+    KitVector<Unit*> releasedInBlock;
+    KitVector<ConnectionImpl*> retiredConnections;
+    KitVector<Unit*> retiredUnits;
+    KitVector<GroupImpl*> retiredGroups;
+    KitVector<ChannelSlot*> endedInBlock;
     unsigned manualUpdateFrames = 0;
     Unit* outputUnit = nullptr;
     GroupImpl* master = nullptr;
@@ -236,6 +249,8 @@ inline SystemImpl* Impl(System* system)
 // Graph and mixing (Mixer.cpp).
 Unit* NewUnit(SystemImpl& system, Unit::Kind kind, const char* name);
 void DeleteUnit(SystemImpl& system, Unit* unit);
+// Takes the unit out of its chain, runs its release callback and deletes it.
+void ReleaseUnit(SystemImpl& system, Unit* unit);
 Result Connect(Unit* output, Unit* input, ConnectionImpl** connection);
 void Disconnect(ConnectionImpl* connection);
 void DisconnectAll(Unit* unit, bool inputs, bool outputs);
@@ -252,6 +267,8 @@ Result NewEffectUnit(SystemImpl& system, DSPType type, Unit** unit);
 ChannelSlot* AcquireSlot(SystemImpl& system);
 void EndChannel(SystemImpl& system, ChannelSlot& slot); // marks it ended; the callback waits for update
 void DeliverChannelEnd(SystemImpl& system, ChannelSlot& slot, std::unique_lock<std::recursive_mutex>& held);
+// Disconnects an ended channel whose end was delivered and returns its slot to the free list.
+void FreeEndedSlot(SystemImpl& system, ChannelSlot& slot);
 void PlaceChannel(ChannelSlot& slot, GroupImpl* group);
 
 // Sounds and streams (Sound.cpp).

@@ -319,7 +319,7 @@ const float* audiokit::detail::ProcessUnit(SystemImpl& system, Unit* unit, unsig
         for (size_t i = 0; i < samples; ++i)
             sum[i] += input[i] * mix;
     }
-    if (unit->bypass)
+    if (unit->bypass || unit->released)
         return sum;
     if (unit->kind == Unit::Kind::kGroupFader)
     {
@@ -349,11 +349,22 @@ Unit* audiokit::detail::NewUnit(SystemImpl& system, Unit::Kind kind, const char*
     return unit;
 }
 
+void audiokit::detail::ReleaseUnit(SystemImpl& system, Unit* unit)
+{
+    RemoveFromChain(unit);
+    if (unit->description.release)
+        unit->description.release(&unit->state);
+    DeleteUnit(system, unit);
+}
+
 void audiokit::detail::DeleteUnit(SystemImpl& system, Unit* unit)
 {
     DisconnectAll(unit, true, true);
     system.units.erase(std::remove(system.units.begin(), system.units.end(), unit), system.units.end());
-    Delete(unit);
+    if (system.rendering)
+        system.retiredUnits.push_back(unit);
+    else
+        Delete(unit);
 }
 
 Result audiokit::detail::Connect(Unit* output, Unit* input, ConnectionImpl** connection)
@@ -376,7 +387,10 @@ void audiokit::detail::Disconnect(ConnectionImpl* connection)
 {
     Erase(connection->output->inputs, connection);
     Erase(connection->input->outputs, connection);
-    Delete(connection);
+    if (SystemImpl& system = *connection->output->system; system.rendering)
+        system.retiredConnections.push_back(connection);
+    else
+        Delete(connection);
 }
 
 void audiokit::detail::DisconnectAll(Unit* unit, bool inputs, bool outputs)
@@ -459,8 +473,25 @@ void audiokit::detail::RenderBlock(SystemImpl& system, float* out, unsigned fram
     for (ChannelSlot* slot : system.slots)
         if (slot->state == ChannelSlot::State::kPlaying)
             ComputeChannelGains(system, *slot);
+    system.rendering = true;
     const float* mixed = ProcessUnit(system, system.outputUnit, frames);
     if (out)
         std::memcpy(out, mixed, sizeof(float) * size_t(frames) * size_t(system.outputChannels));
+    system.rendering = false;
+    for (Unit* unit : system.releasedInBlock)
+        ReleaseUnit(system, unit);
+    system.releasedInBlock.clear();
+    for (ChannelSlot* slot : system.endedInBlock)
+        FreeEndedSlot(system, *slot);
+    system.endedInBlock.clear();
+    for (ConnectionImpl* connection : system.retiredConnections)
+        Delete(connection);
+    system.retiredConnections.clear();
+    for (Unit* unit : system.retiredUnits)
+        Delete(unit);
+    system.retiredUnits.clear();
+    for (GroupImpl* group : system.retiredGroups)
+        Delete(group);
+    system.retiredGroups.clear();
     system.dspClock.fetch_add(frames, std::memory_order_relaxed);
 }
