@@ -41,6 +41,8 @@ public:
     void ReleaseGpuTexture();
     // Uploads the baked pixels again, or reloads the stored data when they were released after the upload.
     void RecreateGpuTexture();
+    // True when an unload loses nothing: the placeholder, or baked pixels still in memory or in a file.
+    bool CanRestoreItsPixels() const;
     void UploadBaked();
     void UploadPlaceholder();
     // Uploads a generated image (mip count 0: the full chain); the record keeps its pixels.

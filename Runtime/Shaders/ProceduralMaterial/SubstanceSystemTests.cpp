@@ -685,3 +685,49 @@ TEST_F(SubstanceSystemTest, AnImageInputWithoutItsPixelsInMemoryIsReportedAndRed
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(red, std::vector<uint8_t>(m_Kit.images[0].begin() + 4 * i, m_Kit.images[0].begin() + 4 * i + 4));
 }
+
+TEST_F(SubstanceSystemTest, TheGlobalTextureReloadsGenerateTheMaterialsTexturesAgain)
+{
+    StartSystem();
+    ProceduralMaterial& generated = MakeMaterial(2, ProceduralLoading::kGenerate, "generated");
+    // Never generated: its textures show the placeholder, so it is not reloaded and keeps showing it.
+    ProceduralMaterial& idle = MakeMaterial(1, ProceduralLoading::kDoNothing, "idle");
+    m_System->WaitForAll();
+    ASSERT_EQ(1, m_Kit.computes);
+    ASSERT_EQ(ProceduralTextureOutput::kPlaceholderUploaded, TextureOf(idle, 0).GetOutput().uploadState);
+
+    const int savedLimit = Texture::GetMasterTextureLimit();
+    Texture::ReloadAll(true, true, false);
+    // The reload waits for its generation: the textures hold new pixels when it returns.
+    EXPECT_FALSE(m_System->IsBusy());
+    EXPECT_EQ(2, m_Kit.computes);
+    Texture::SetMasterTextureLimit(savedLimit + 1, true);
+    Texture::SetMasterTextureLimit(savedLimit, false);
+    EXPECT_EQ(3, m_Kit.computes);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const ProceduralTexture& texture = TextureOf(generated, i);
+        EXPECT_EQ(ProceduralTextureOutput::kGeneratedUploaded, texture.GetOutput().uploadState) << i;
+        EXPECT_TRUE(texture.HoldsGeneratedData()) << i;
+    }
+    EXPECT_NE(0u, generated.GetData().flags & ProceduralFlags::kReloaded);
+    EXPECT_EQ(ProceduralTextureOutput::kPlaceholderUploaded, TextureOf(idle, 0).GetOutput().uploadState);
+    EXPECT_EQ(0, generated.GetPendingGenerations());
+}
+
+TEST_F(SubstanceSystemTest, AFrozenOrFailedMaterialIsNotGeneratedByTheReloadAndItsTexturesShowThePlaceholder)
+{
+    StartSystem();
+    ProceduralMaterial& frozen = MakeMaterial(1, ProceduralLoading::kGenerate, "frozen");
+    ProceduralMaterial& failed = MakeMaterial(1, ProceduralLoading::kGenerate, "failed");
+    m_System->WaitForAll();
+    ASSERT_EQ(ProceduralTextureOutput::kGeneratedUploaded, TextureOf(frozen, 0).GetOutput().uploadState);
+    frozen.GetData().flags |= ProceduralFlags::kFrozen;
+    failed.GetData().flags |= ProceduralFlags::kFailed;
+    const int computes = m_Kit.computes;
+    Texture::ReloadAll(true, true, false);
+    EXPECT_EQ(computes, m_Kit.computes);
+    for (ProceduralMaterial* material : {&frozen, &failed})
+        EXPECT_EQ(ProceduralTextureOutput::kPlaceholderUploaded, TextureOf(*material, 0).GetOutput().uploadState)
+            << material->GetName();
+}
