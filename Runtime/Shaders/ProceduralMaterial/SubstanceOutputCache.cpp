@@ -4,13 +4,13 @@
 #include <cstring>
 #include <ctime>
 #include <map>
-#include <sstream>
 
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Files/Archive/Lz4Compression.h"
+#include "Runtime/Files/CacheInfoFiles.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Shaders/ProceduralMaterial/ProceduralMaterialData.h"
 #include "Runtime/Shaders/ProceduralMaterial/SubstanceSystem.h"
@@ -21,7 +21,6 @@ namespace
 {
 // LZ4 expands at most this much: a larger stated size is damage, and no memory is taken for it.
 constexpr uint64_t kMaxExpansion = 255;
-constexpr char kInfoName[] = "__info";
 
 uint32_t ReadWord(const uint8_t* bytes)
 {
@@ -171,27 +170,22 @@ bool EncodeFile(const GeneratedTexture& texture, uint32_t pixelBytes, std::vecto
 
 std::vector<std::string> ReadEntryInfo(const std::string& folder)
 {
-    std::string text;
+    int64_t time = 0;
+    std::vector<EngineString> names;
     std::vector<std::string> files;
-    if (!ReadStringFromFile(text, EngineString((folder + "/" + kInfoName).c_str())))
-        return files;
-    std::istringstream lines(text);
-    std::string line;
-    // The first line is the time the entry was last used.
-    if (!std::getline(lines, line))
-        return files;
-    while (std::getline(lines, line))
-        if (!line.empty())
-            files.push_back(line);
+    if (ReadCacheEntryInfo(EngineString(folder.c_str()), time, &names))
+        for (const EngineString& name : names)
+            files.emplace_back(name.c_str());
     return files;
 }
 
 bool WriteEntryInfo(const std::string& folder, const std::vector<std::string>& files)
 {
-    std::string text = std::to_string(static_cast<long long>(std::time(nullptr))) + "\n";
+    std::vector<EngineString> names;
+    names.reserve(files.size());
     for (const std::string& file : files)
-        text += file + "\n";
-    return WriteBytesToFile(text.data(), text.size(), EngineString((folder + "/" + kInfoName).c_str()));
+        names.emplace_back(file.c_str());
+    return WriteCacheEntryInfo(EngineString(folder.c_str()), names, static_cast<int64_t>(std::time(nullptr))) != 0;
 }
 
 bool Read(SubstanceSystem& system, ProceduralMaterialData& context, std::set<uint32_t>& produced)

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Threads/ProcessorCount.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/Files/CacheInfoFiles.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -248,6 +249,16 @@ TEST_F(SubstanceSystemTest, CachedMaterialsWriteTheirOutputsAndALaterRunReadsThe
     ASSERT_EQ(2u, files.size());
     EXPECT_TRUE(std::filesystem::exists(folder + "/1.cache"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/2.cache"));
+    // The entry lives in the download cache, whose own reader must take its "__info" (for expiry and size).
+    int64_t lastUsed = 0;
+    std::vector<EngineString> names;
+    ASSERT_TRUE(ReadCacheEntryInfo(EngineString(folder.c_str()), lastUsed, &names));
+    EXPECT_GT(lastUsed, 0);
+    std::vector<std::string> paths;
+    for (const EngineString& name : names)
+        paths.emplace_back(name.c_str());
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ((std::vector<std::string>{folder + "/1.cache", folder + "/2.cache"}), paths);
 
     // Loaded again, the same hash is served from the files.
     ProceduralMaterial& again = MakeMaterial(2, ProceduralLoading::kCache, "proto", false);
