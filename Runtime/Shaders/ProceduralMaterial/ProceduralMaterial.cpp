@@ -226,6 +226,11 @@ void ProceduralMaterial::ReloadAll(bool unload, bool reupload)
 
 void ProceduralMaterial::Reload(bool unload, bool reupload)
 {
+    m_Data.flags |= ProceduralFlags::kReloaded;
+    // A clone still sharing its source's textures leaves them to the source: unloading them here would leave the
+    // source nothing to regenerate.
+    if ((m_Data.flags & ProceduralFlags::kSharesClonedTextures) != 0)
+        return;
     bool reloadable = true;
     for (PPtr<ProceduralTexture>& reference : m_Textures)
     {
@@ -241,7 +246,6 @@ void ProceduralMaterial::Reload(bool unload, bool reupload)
             texture->ReleaseGpuTexture();
         }
     }
-    m_Data.flags |= ProceduralFlags::kReloaded;
     // A frozen material refuses generation: its textures come back from what they hold.
     if (!reupload || !reloadable || IsFrozen())
         return;
@@ -406,7 +410,10 @@ ProceduralMaterial* ProceduralMaterial::Clone() const
     auto* clone = static_cast<ProceduralMaterial*>(
         Object::AssignNewInstanceID(VANTO_NEW(ProceduralMaterial, kMemBaseObject)(kMemBaseObject)));
     clone->Reset();
-    clone->AwakeFromLoad(kRuntimeAwakeMode);
+    // Awake as a plain material: a fresh, empty procedural material would be queued, and its empty context
+    // copied back over everything copied below once the worker returns it.
+    clone->Material::AwakeFromLoad(kRuntimeAwakeMode);
+    clone->m_Data.materialInstanceID = clone->GetInstanceID();
     clone->m_SubstancePackage = m_SubstancePackage;
     clone->m_Data.prototypeName = m_Data.prototypeName;
     clone->m_Width = m_Width;

@@ -742,3 +742,34 @@ TEST_F(SubstanceSystemTest, AFrozenOrFailedMaterialIsNotGeneratedByTheReloadAndI
         EXPECT_EQ(ProceduralTextureOutput::kPlaceholderUploaded, TextureOf(*material, 0).GetOutput().uploadState)
             << material->GetName();
 }
+
+TEST_F(SubstanceSystemTest, ACloneMadeWhileTheSystemRunsKeepsWhatItCopiedAndSharesUntilItsFirstRebuild)
+{
+    StartSystem();
+    ProceduralMaterial& material = MakeMaterial(2, ProceduralLoading::kGenerate, "proto", false);
+    material.GetData().hash.bytes[0] = 3;
+    material.AwakeFromLoad(0);
+    m_System->WaitForAll();
+    ProceduralMaterial* clone = material.Clone();
+    m_Objects.push_back(clone);
+    m_System->WaitForAll();
+    const ProceduralMaterialData& data = clone->GetData();
+    EXPECT_EQ(ProceduralLoading::kGenerate, data.loadingBehavior);
+    EXPECT_EQ(m_Package, data.packageData);
+    EXPECT_EQ("proto", std::string(data.prototypeName.c_str()));
+    EXPECT_EQ(3, data.hash.bytes[0]);
+    ASSERT_EQ(1u, data.inputs.size());
+    EXPECT_EQ(2u, data.outputs.size());
+    EXPECT_NE(0u, data.flags & ProceduralFlags::kSharesClonedTextures);
+
+    // A global reload generates the shared textures once, through the source; the clone still shares them.
+    const int computes = m_Kit.computes;
+    Texture::ReloadAll(true, true, false);
+    EXPECT_EQ(computes + 1, m_Kit.computes);
+    EXPECT_NE(0u, data.flags & ProceduralFlags::kSharesClonedTextures);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(&TextureOf(material, i), &TextureOf(*clone, i)) << i;
+        EXPECT_EQ(ProceduralTextureOutput::kGeneratedUploaded, TextureOf(material, i).GetOutput().uploadState) << i;
+    }
+}
