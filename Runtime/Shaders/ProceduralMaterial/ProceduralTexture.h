@@ -31,7 +31,7 @@ public:
     int GetDataHeight() const override { return m_TextureParameters.height; }
     int GetDimension() const override { return 2; }
     void UnloadFromGfxDevice(bool) override { ReleaseGpuTexture(); }
-    // The global texture reload: baked pixels come back, and a texture with none shows the placeholder again.
+    // What the materials' reload gives a texture nothing regenerates: its baked pixels, else the placeholder.
     void UploadToGfxDevice() override;
     // The baked (or kept generated) pixels of a raw output of a readable material, as RGBA32.
     bool ExtractImage(ImageReference& destination, int blitMode, bool pickMipBySize, int imageIndex) const override;
