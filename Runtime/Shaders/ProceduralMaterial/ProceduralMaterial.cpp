@@ -227,9 +227,10 @@ void ProceduralMaterial::ReloadAll(bool unload, bool reupload)
 void ProceduralMaterial::Reload(bool unload, bool reupload)
 {
     m_Data.flags |= ProceduralFlags::kReloaded;
-    // A clone still sharing its source's textures leaves them to the source: unloading them here would leave the
-    // source nothing to regenerate.
-    if ((m_Data.flags & ProceduralFlags::kSharesClonedTextures) != 0)
+    // A clone still sharing its source's textures leaves them to the source (unloading them here would leave the
+    // source nothing to regenerate); a frozen or failed material is never generated again, so its textures keep
+    // what they show.
+    if ((m_Data.flags & ProceduralFlags::kSharesClonedTextures) != 0 || IsFrozen() || IsFailed())
         return;
     bool reloadable = true;
     for (PPtr<ProceduralTexture>& reference : m_Textures)
@@ -246,8 +247,7 @@ void ProceduralMaterial::Reload(bool unload, bool reupload)
             texture->ReleaseGpuTexture();
         }
     }
-    // A frozen material refuses generation: its textures come back from what they hold.
-    if (!reupload || !reloadable || IsFrozen())
+    if (!reupload || !reloadable)
         return;
     if (m_Data.loadingBehavior == ProceduralLoading::kBakeAndDiscard)
     {

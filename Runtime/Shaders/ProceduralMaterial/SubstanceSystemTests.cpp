@@ -726,7 +726,7 @@ TEST_F(SubstanceSystemTest, TheGlobalTextureReloadsGenerateTheMaterialsTexturesA
     EXPECT_EQ(0, generated.GetPendingGenerations());
 }
 
-TEST_F(SubstanceSystemTest, AFrozenOrFailedMaterialIsNotGeneratedByTheReloadAndItsTexturesShowThePlaceholder)
+TEST_F(SubstanceSystemTest, AFrozenOrFailedMaterialIsNotGeneratedByTheReloadAndItsTexturesKeepTheirPixels)
 {
     StartSystem();
     ProceduralMaterial& frozen = MakeMaterial(1, ProceduralLoading::kGenerate, "frozen");
@@ -739,8 +739,11 @@ TEST_F(SubstanceSystemTest, AFrozenOrFailedMaterialIsNotGeneratedByTheReloadAndI
     Texture::ReloadAll(true, true, false);
     EXPECT_EQ(computes, m_Kit.computes);
     for (ProceduralMaterial* material : {&frozen, &failed})
-        EXPECT_EQ(ProceduralTextureOutput::kPlaceholderUploaded, TextureOf(*material, 0).GetOutput().uploadState)
+    {
+        EXPECT_EQ(ProceduralTextureOutput::kGeneratedUploaded, TextureOf(*material, 0).GetOutput().uploadState)
             << material->GetName();
+        EXPECT_TRUE(TextureOf(*material, 0).HoldsGeneratedData()) << material->GetName();
+    }
 }
 
 TEST_F(SubstanceSystemTest, ACloneMadeWhileTheSystemRunsKeepsWhatItCopiedAndSharesUntilItsFirstRebuild)
