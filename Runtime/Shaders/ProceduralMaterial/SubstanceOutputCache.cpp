@@ -6,6 +6,8 @@
 #include <map>
 
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Interfaces/ICacheEntries.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -43,11 +45,15 @@ std::string CacheFilePath(const std::string& folder, uint32_t packageIdentifier)
     return folder + "/" + Format("%u.cache", packageIdentifier).c_str();
 }
 
-// The entry folder of the context's hash, created when missing; empty when it cannot be made.
+// The entry folder of the context's hash, created when missing; empty when it cannot be made. It lives in the
+// download cache when that module runs, else in the system's own folder.
 std::string EntryFolder(SubstanceSystem& system, const ProceduralMaterialData& context)
 {
-    const std::string folder = system.GetCacheFolder() + "/" + EntryFolderName(context.hash);
-    return CreateDirectoryRecursive(EngineString(folder.c_str())) ? folder : std::string();
+    const std::string name = EntryFolderName(context.hash);
+    std::string folder = system.GetCacheFolder() + "/" + name;
+    if (ICacheEntries* entries = GetICacheEntries())
+        folder = entries->GetEntryFolder(EngineString(name.c_str())).c_str();
+    return !folder.empty() && CreateDirectoryRecursive(EngineString(folder.c_str())) ? folder : std::string();
 }
 
 void RemovePath(std::vector<std::string>& list, const std::string& path)
@@ -87,6 +93,8 @@ bool WriteCacheFile(const std::string& path, const ProceduralTextureOutput& outp
         return false;
     std::vector<uint8_t> file;
     if (!EncodeFile(texture, static_cast<uint32_t>(pixelBytes), file))
+        return false;
+    if (ICacheEntries* entries = GetICacheEntries(); entries != nullptr && !entries->MakeRoom(file.size()))
         return false;
     if (!WriteBytesToFile(file.data(), file.size(), name))
     {
@@ -228,7 +236,9 @@ bool Read(SubstanceSystem& system, ProceduralMaterialData& context, std::set<uin
         DeleteFileOrDirectory(EngineString(folder.c_str()));
         return false;
     }
-    WriteEntryInfo(folder, list);
+    if (WriteEntryInfo(folder, list))
+        if (ICacheEntries* entries = GetICacheEntries())
+            entries->TouchEntry(EngineString(folder.c_str()), static_cast<int64_t>(std::time(nullptr)));
     return result;
 }
 
@@ -266,6 +276,9 @@ void Write(SubstanceSystem& system, ProceduralMaterialData& context)
         DeleteFileOrDirectory(EngineString(folder.c_str()));
         return;
     }
+    if (ICacheEntries* entries = GetICacheEntries())
+        for (const std::string& path : list)
+            entries->AddEntryFile(EngineString(path.c_str()), GetFileLength(EngineString(path.c_str())));
     if (WriteEntryInfo(folder, list))
         context.flags |= ProceduralFlags::kCacheWritten;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Interfaces/ICacheEntries.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Threads/ProcessorCount.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -38,10 +39,13 @@ protected:
         m_Package = VANTO_NEW(SubstancePackageData, kMemSubstance)();
         m_Package->assembly = {9, 9, 9};
         m_Kit.inputIdentifiers = {100, 101};
+        // The tests' cache stays in their own folder, whatever download cache the executable brings.
+        SetICacheEntries(nullptr);
     }
     ~SubstanceSystemTest() override
     {
         m_System.reset();
+        SetICacheEntries(m_SavedCacheEntries);
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
             DestroyAndFreeObject(*it);
         m_Package->Release();
@@ -95,6 +99,7 @@ protected:
         return *material.GetTextures()[i].Resolve();
     }
 
+    ICacheEntries* m_SavedCacheEntries = GetICacheEntries();
     NullGfxDevice m_Device;
     FakeSubstanceKit m_Kit;
     TemporaryFolder m_Cache;
@@ -284,6 +289,70 @@ TEST_F(SubstanceSystemTest, CachedMaterialsWriteTheirOutputsAndALaterRunReadsThe
     plain.AwakeFromLoad(0);
     m_System->WaitForAll();
     EXPECT_FALSE(std::filesystem::exists(m_Cache.GetPath() + "/9000000000000000/__info"));
+}
+
+namespace
+{
+// A download cache whose current cache is a folder of the test's; records what the output cache asks of it.
+struct RecordingCacheEntries final : ICacheEntries
+{
+    EngineString GetEntryFolder(const EngineString& name) override { return EngineString((root + "/").c_str()) + name; }
+    bool MakeRoom(uint64_t bytes) override
+    {
+        roomAsked.push_back(bytes);
+        return hasRoom;
+    }
+    void AddEntryFile(const EngineString& path, uint64_t bytes) override
+    {
+        added.emplace_back(std::string(path.c_str()), bytes);
+    }
+    void TouchEntry(const EngineString& folder, int64_t) override { touched.emplace_back(folder.c_str()); }
+
+    std::string root;
+    bool hasRoom = true;
+    std::vector<uint64_t> roomAsked;
+    std::vector<std::pair<std::string, uint64_t>> added;
+    std::vector<std::string> touched;
+};
+} // namespace
+
+TEST_F(SubstanceSystemTest, TheOutputCacheKeepsItsEntriesInTheDownloadCacheAndAsksItForRoom)
+{
+    StartSystem();
+    RecordingCacheEntries entries;
+    entries.root = m_Cache.GetPath() + "/Shared";
+    SetICacheEntries(&entries);
+    ProceduralMaterial& material = MakeMaterial(1, ProceduralLoading::kCache, "proto", false);
+    material.GetData().hash.bytes[0] = 5;
+    material.AwakeFromLoad(0);
+    m_System->WaitForAll();
+    const std::string folder = entries.root + "/5000000000000000";
+    const std::string file = folder + "/1.cache";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const uint64_t length = std::filesystem::file_size(file);
+    EXPECT_EQ((std::vector<uint64_t>{length}), entries.roomAsked);
+    EXPECT_EQ((std::vector<std::pair<std::string, uint64_t>>{{file, length}}), entries.added);
+    EXPECT_TRUE(entries.touched.empty());
+
+    // A later load reads the entry and marks it used.
+    ProceduralMaterial& again = MakeMaterial(1, ProceduralLoading::kCache, "proto", false);
+    again.GetData().hash.bytes[0] = 5;
+    again.AwakeFromLoad(0);
+    m_System->WaitForAll();
+    EXPECT_EQ(1, m_Kit.computes);
+    EXPECT_EQ((std::vector<std::string>{folder}), entries.touched);
+
+    // No room: nothing is written and the material still gets the kit's pixels.
+    entries.hasRoom = false;
+    ProceduralMaterial& full = MakeMaterial(1, ProceduralLoading::kCache, "proto", false);
+    full.GetData().hash.bytes[0] = 6;
+    full.AwakeFromLoad(0);
+    m_System->WaitForAll();
+    EXPECT_EQ(2, m_Kit.computes);
+    EXPECT_EQ(ProceduralTextureOutput::kGeneratedUploaded, TextureOf(full, 0).GetOutput().uploadState);
+    EXPECT_FALSE(std::filesystem::exists(entries.root + "/6000000000000000"));
+    EXPECT_EQ(1u, entries.added.size());
+    SetICacheEntries(nullptr);
 }
 
 TEST_F(SubstanceSystemTest, AQueuedMaterialIsLinkedComputedAndItsTexturesReceiveThePixels)
