@@ -14,6 +14,7 @@
 #include "Runtime/Files/Archive/Lz4Compression.h"
 #include "Runtime/Files/CacheInfoFiles.h"
 #include "Runtime/Files/FileUtilities.h"
+#include "Runtime/Platform/ShellPaths.h"
 #include "Runtime/Shaders/ProceduralMaterial/ProceduralMaterialData.h"
 #include "Runtime/Shaders/ProceduralMaterial/SubstanceSystem.h"
 
@@ -101,6 +102,8 @@ bool WriteCacheFile(const std::string& path, const ProceduralTextureOutput& outp
         ErrorString("Error while writing compressed cache data");
         return false;
     }
+    // Regenerable data: kept out of the device's backups.
+    (void)SetExcludedFromBackup(path.c_str(), true);
     return true;
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Platform/ShellPaths.h"
 #include "Runtime/Shaders/ProceduralMaterial/ProceduralMaterial.h"
 #include "Runtime/Shaders/ProceduralMaterial/SubstanceLinkedData.h"
 #include "Runtime/Shaders/ProceduralMaterial/SubstanceOutputCache.h"
@@ -330,6 +331,8 @@ TEST_F(SubstanceSystemTest, TheOutputCacheKeepsItsEntriesInTheDownloadCacheAndAs
     const std::string file = folder + "/1.cache";
     ASSERT_TRUE(std::filesystem::exists(file));
     const uint64_t length = std::filesystem::file_size(file);
+    // Marked out of the backups: the mark is there to remove.
+    EXPECT_TRUE(SetExcludedFromBackup(file.c_str(), false));
     EXPECT_EQ((std::vector<uint64_t>{length}), entries.roomAsked);
     EXPECT_EQ((std::vector<std::pair<std::string, uint64_t>>{{file, length}}), entries.added);
     EXPECT_TRUE(entries.touched.empty());
