@@ -11,6 +11,7 @@
 #include "Runtime/Core/Utilities/Hash128.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Core/Utilities/SHA1.h"
+#include "Runtime/Files/CacheInfoFiles.h"
 #include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
@@ -21,12 +22,8 @@ namespace
 {
 constexpr const char kCacheRootName[] = "VantoCache";
 constexpr const char kTempFolderName[] = "Temp";
-constexpr const char kInfoFileName[] = "__info";
 constexpr int kTempFolderAttempts = 100;
 constexpr int32_t kCacheInfoFormat = 1;
-// Info files are a few lines; anything larger is not one.
-constexpr uint64_t kMaximumInfoFileSize = 1 << 20;
-constexpr uint32_t kNoBackupMask = 10;
 
 Mutex& CacheFolderCreationMutex()
 {
@@ -42,55 +39,6 @@ int64_t NowSeconds()
 FileSystemEntry EntryOf(const EngineString& path)
 {
     return FileSystemEntry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
-}
-
-// Writes `text` over the file, marked for no backup as soon as it is open.
-bool WriteTextFile(const EngineString& path, const EngineString& text)
-{
-    FileAccessor accessor;
-    if (!accessor.Open(EntryOf(path), kFileModeWrite))
-        return false;
-    (void)accessor.GetEntry().SetFileFlags(kNoBackupMask, kNoBackupMask);
-    uint64_t written = 0;
-    const bool wrote = accessor.Write(text.size(), text.data(), &written) && written == text.size();
-    return accessor.Close() && wrote;
-}
-
-// The non-empty lines of a small text file; false when it cannot be read.
-bool ReadLines(const EngineString& path, std::vector<EngineString>& lines)
-{
-    FileAccessor accessor;
-    if (!accessor.Open(EntryOf(path), kFileModeRead))
-        return false;
-    const uint64_t size = accessor.GetSize();
-    if (size > kMaximumInfoFileSize)
-    {
-        (void)accessor.Close();
-        return false;
-    }
-    EngineString text(static_cast<size_t>(size), '\0');
-    uint64_t bytesRead = 0;
-    const bool read = size == 0 || (accessor.Read(size, text.data(), &bytesRead) && bytesRead == size);
-    (void)accessor.Close();
-    if (!read)
-        return false;
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t end = text.find('\n', start);
-        if (end == EngineString::npos)
-            end = text.size();
-        if (end > start)
-            lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return true;
-}
-
-// A decimal kept as a signed 32-bit value, as the info files store numbers.
-int32_t ParseInt32(const EngineString& text)
-{
-    return static_cast<int32_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
 bool ListFolder(const EngineString& path, FileEntryInfoArray& items, bool recursive)
@@ -175,9 +123,9 @@ void Cache::ReadIndex()
 void Cache::ReadInfo()
 {
     std::vector<EngineString> lines;
-    if (!ReadLines(AppendPathName(GetPath(), kInfoFileName), lines) || lines.empty())
+    if (!ReadCacheInfoLines(AppendPathName(GetPath(), kCacheInfoFileName), lines) || lines.empty())
         return;
-    m_ExpirationTime.store(ParseInt32(lines[0]), std::memory_order_relaxed);
+    m_ExpirationTime.store(ParseCacheInfoNumber(lines[0]), std::memory_order_relaxed);
 }
 
 void Cache::WriteInfo(bool refresh)
@@ -196,7 +144,7 @@ void Cache::WriteInfoLocked(bool refresh)
     const unsigned long long oldest = m_Index.empty() ? 0 : static_cast<unsigned long long>(m_Index.front().lastUsed);
     const EngineString text =
         Format("%llu\n%d\n%llu\n", static_cast<unsigned long long>(GetExpirationTime()), kCacheInfoFormat, oldest);
-    (void)WriteTextFile(AppendPathName(path, kInfoFileName), text);
+    (void)WriteCacheInfoText(AppendPathName(path, kCacheInfoFileName), text);
 }
 
 void Cache::InsertLocked(const CacheIndexEntry& entry)
@@ -435,41 +383,6 @@ EngineString URLToCacheEntryName(const char* url, const Hash128& hash)
     if (hashSet)
         key += hash.ToString();
     return EngineString(ComputeSHA1HexDigest(key.data(), key.size()).c_str());
-}
-
-uint32_t WriteCacheEntryInfo(const EngineString& folder, const std::vector<EngineString>& fileNames, int64_t time)
-{
-    EngineString text = Format("%i\n%i\n%i\n", -1, static_cast<int32_t>(time), static_cast<int32_t>(fileNames.size()));
-    for (const EngineString& name : fileNames)
-    {
-        text += name;
-        text += '\n';
-    }
-    if (!WriteTextFile(AppendPathName(folder, kInfoFileName), text))
-        return 0;
-    return static_cast<uint32_t>(text.size());
-}
-
-bool ReadCacheEntryInfo(const EngineString& folder, int64_t& time, std::vector<EngineString>* fileNames)
-{
-    std::vector<EngineString> lines;
-    if (!ReadLines(AppendPathName(folder, kInfoFileName), lines) || lines.empty() || ParseInt32(lines[0]) >= 0)
-        return false;
-    if (lines.size() >= 2)
-        time = ParseInt32(lines[1]);
-    if (lines.size() < 3)
-        return false;
-    if (fileNames == nullptr)
-        return true;
-    const int32_t count = ParseInt32(lines[2]);
-    if (count < 0)
-        return false;
-    const size_t following = lines.size() - 3;
-    // Never more names than lines: a damaged count must not size the list.
-    fileNames->assign(std::min<size_t>(static_cast<size_t>(count), following), EngineString());
-    for (size_t i = 0; i < fileNames->size(); ++i)
-        (*fileNames)[i] = lines[3 + i];
-    return following >= 1 && following >= static_cast<size_t>(count);
 }
 
 bool MoveCacheFolder(const EngineString& source, const EngineString& destination)

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Files/CacheInfoFiles.h"
 
 // Present in a cache entry's folder while a download writes it.
 inline constexpr char kCacheEntryLockFileName[] = "__lock";
@@ -140,9 +141,6 @@ EngineString GetCachingTempFolder();
 // the hash is not zero. The whole URL is used so that two downloads that only share a file name never
 // share an entry.
 EngineString URLToCacheEntryName(const char* url, const Hash128& hash);
-// The entry info file "__info" of a folder: -1, the time, the file count, the file names.
-uint32_t WriteCacheEntryInfo(const EngineString& folder, const std::vector<EngineString>& fileNames, int64_t time);
-[[nodiscard]] bool ReadCacheEntryInfo(const EngineString& folder, int64_t& time, std::vector<EngineString>* fileNames);
 // Moves a finished temporary folder into place; refuses an existing destination.
 [[nodiscard]] bool MoveCacheFolder(const EngineString& source, const EngineString& destination);
 // Deletes every folder in the root's "Temp" folder whose "__lock" file is missing or not locked.

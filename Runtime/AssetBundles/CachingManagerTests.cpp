@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Runtime/AssetBundles/CachingManager.h"
+#include "Runtime/Core/Interfaces/ICacheEntries.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Utilities/Hash128.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Shims/OS/Folders.h"
@@ -258,3 +260,13 @@ TEST_F(CachingManagerTest, MovingIntoAnExistingEntryIsRefused)
     EXPECT_FALSE(fs::exists(source));
 }
 } // namespace
+
+TEST_F(CachingManagerTest, ModulesBelowKeepTheirEntriesInTheCurrentCacheThroughItsSlot)
+{
+    ICacheEntries* entries = GetICacheEntries();
+    ASSERT_NE(nullptr, entries);
+    const EngineString folder = entries->GetEntryFolder("12345");
+    EXPECT_EQ(CachingManager::GetCachePath(GetCachingManager().GetCurrentCache(), "12345", false), folder);
+    EXPECT_EQ(m_Root + "/Shared/12345", std::string(folder.c_str()));
+    EXPECT_TRUE(entries->MakeRoom(1));
+}

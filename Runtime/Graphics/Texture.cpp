@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Texture.h"
 
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Math/PowerOfTwo.h"
@@ -33,6 +34,12 @@ dynamic_array<Object*> LoadedTextures(bool sorted)
     dynamic_array<Object*> textures(kMemTempAlloc);
     Object::FindObjectsOfType(&TypeOf::Texture, textures, sorted);
     return textures;
+}
+
+// Procedural textures are left to their materials, which regenerate them rather than upload what they hold.
+bool IsReloadedByItsMaterial(const Object& texture)
+{
+    return texture.IsDerivedFrom(&TypeOf::ProceduralTexture);
 }
 
 // Runs on the main thread after the device re-created its API objects.
@@ -186,11 +193,12 @@ void Texture::SetMasterTextureLimit(int limit, bool reloadTextures)
     for (Object* object : LoadedTextures(false))
     {
         Texture* texture = static_cast<Texture*>(object);
-        if (!texture->IsReloadable())
+        if (IsReloadedByItsMaterial(*texture) || !texture->IsReloadable())
             continue;
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
+    GetEngineCallbacks().proceduralTexturesReload.Invoke(true, true);
     // The device sizes may have changed, and with them the sprites' texture coordinates.
     Sprite::MarkAllUVsDirty();
 }
@@ -205,11 +213,14 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
     for (Object* object : LoadedTextures(true))
     {
         Texture* texture = static_cast<Texture*>(object);
+        if (IsReloadedByItsMaterial(*texture))
+            continue;
         if (unload)
             texture->UnloadFromGfxDevice(forceUnloadAll);
         if (load)
             texture->UploadToGfxDevice();
     }
+    GetEngineCallbacks().proceduralTexturesReload.Invoke(unload, load);
     Sprite::MarkAllUVsDirty();
 }
 

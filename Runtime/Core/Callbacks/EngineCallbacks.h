@@ -45,6 +45,9 @@ struct EngineCallbacks
     CallbackArray<int32_t, uint64_t, uint64_t> sessionStateChanged;
     // The current light probes were transferred or got new realtime lighting.
     CallbackArray<> lightProbesChanged;
+    // The global texture reload (unload, upload) has done every texture but the procedural ones, which the
+    // procedural materials reload themselves.
+    CallbackArray<bool, bool> proceduralTexturesReload;
 };
 
 // The one static record; all lists are empty from before main.

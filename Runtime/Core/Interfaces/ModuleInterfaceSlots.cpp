@@ -6,6 +6,7 @@ TextRendering::ITextRendering* s_TextRendering = nullptr;
 IAnimation* s_Animation = nullptr;
 IAnimationStateNetworkProvider* s_AnimationStateNetworkProvider = nullptr;
 IAudio* s_Audio = nullptr;
+ICacheEntries* s_CacheEntries = nullptr;
 IEnlighten* s_Enlighten = nullptr;
 IIMGUI* s_IMGUI = nullptr;
 IParticleSystem* s_ParticleSystem = nullptr;
@@ -80,6 +81,16 @@ IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider()
 void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* instance)
 {
     s_AnimationStateNetworkProvider = instance;
+}
+
+ICacheEntries* GetICacheEntries()
+{
+    return s_CacheEntries;
+}
+
+void SetICacheEntries(ICacheEntries* entries)
+{
+    s_CacheEntries = entries;
 }
 
 IEnlighten* GetIEnlighten()

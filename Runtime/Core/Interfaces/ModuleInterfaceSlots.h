@@ -12,6 +12,7 @@ class ITextRendering;
 class IAnimation;
 class IAnimationStateNetworkProvider;
 class IAudio;
+class ICacheEntries;
 class IEnlighten;
 class IIMGUI;
 class IParticleSystem;
@@ -38,6 +39,9 @@ void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
 
 IAudio* GetIAudio();
 void SetIAudio(IAudio* audio);
+
+ICacheEntries* GetICacheEntries();
+void SetICacheEntries(ICacheEntries* entries);
 
 IEnlighten* GetIEnlighten();
 void SetIEnlighten(IEnlighten* enlighten);

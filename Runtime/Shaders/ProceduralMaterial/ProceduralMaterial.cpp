@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
+#include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -30,6 +32,32 @@ float NearestInteger(float x)
 {
     return TruncatedInteger(static_cast<double>(x) + 0.5);
 }
+
+dynamic_array<Object*> LoadedObjectsOfType(const TypeRecord* type)
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    Object::FindObjectsOfType(type, objects, true);
+    return objects;
+}
+
+bool IsGenerated(const ProceduralTexture& texture)
+{
+    const int32_t state = texture.GetOutput().uploadState;
+    return state == ProceduralTextureOutput::kBakedUploaded || state == ProceduralTextureOutput::kGeneratedUploaded;
+}
+
+// The global texture reload leaves procedural textures to this module.
+void RegisterTextureReload(void*)
+{
+    GetEngineCallbacks().proceduralTexturesReload.Register(&ProceduralMaterial::ReloadAll);
+}
+
+void UnregisterTextureReload(void*)
+{
+    GetEngineCallbacks().proceduralTexturesReload.Unregister(&ProceduralMaterial::ReloadAll);
+}
+
+const InitCleanupRegistrar s_TextureReloadRegistrar(&RegisterTextureReload, &UnregisterTextureReload, 0);
 } // namespace
 
 ProceduralMaterial::ProceduralMaterial(MemLabelIdentifier label) : Material(label) {}
@@ -162,6 +190,74 @@ void ProceduralMaterial::RebuildTextures()
         ++m_PendingGenerations;
         system->QueueSubstance(this, false);
     }
+}
+
+void ProceduralMaterial::ReloadAll(bool unload, bool reupload)
+{
+    if (SubstanceSystem* system = SubstanceSystem::Get())
+    {
+        system->WaitForAll();
+        for (Object* object : LoadedObjectsOfType(&TypeOf::ProceduralMaterial))
+            static_cast<ProceduralMaterial*>(object)->Reload(unload, reupload);
+        system->WaitForAll();
+    }
+    else if (unload)
+    {
+        // Nothing generates without a system: only a texture that gets the same pixels back is unloaded, so
+        // baked pixels whose bytes went after their upload stay on the device.
+        for (Object* object : LoadedObjectsOfType(&TypeOf::ProceduralTexture))
+        {
+            auto* texture = static_cast<ProceduralTexture*>(object);
+            if (texture->CanRestoreItsPixels())
+                texture->ReleaseGpuTexture();
+        }
+    }
+    if (!reupload)
+        return;
+    // Whatever nothing regenerated (no system runs, the material could not be reloaded, failed, or the texture
+    // belongs to none) shows its baked pixels or the placeholder again rather than nothing.
+    for (Object* object : LoadedObjectsOfType(&TypeOf::ProceduralTexture))
+    {
+        auto* texture = static_cast<ProceduralTexture*>(object);
+        if (texture->GetOutput().uploadState == ProceduralTextureOutput::kNothingUploaded)
+            texture->UploadToGfxDevice();
+    }
+}
+
+void ProceduralMaterial::Reload(bool unload, bool reupload)
+{
+    m_Data.flags |= ProceduralFlags::kReloaded;
+    // A clone still sharing its source's textures leaves them to the source (unloading them here would leave the
+    // source nothing to regenerate); a frozen or failed material is never generated again, so its textures keep
+    // what they show.
+    if ((m_Data.flags & ProceduralFlags::kSharesClonedTextures) != 0 || IsFrozen() || IsFailed())
+        return;
+    bool reloadable = true;
+    for (PPtr<ProceduralTexture>& reference : m_Textures)
+    {
+        ProceduralTexture* texture = reference.Resolve();
+        if (texture == nullptr || !IsGenerated(*texture))
+        {
+            reloadable = false;
+            continue;
+        }
+        if (unload)
+        {
+            texture->SetHoldsGeneratedData(false);
+            texture->ReleaseGpuTexture();
+        }
+    }
+    if (!reupload || !reloadable)
+        return;
+    if (m_Data.loadingBehavior == ProceduralLoading::kBakeAndDiscard)
+    {
+        for (PPtr<ProceduralTexture>& reference : m_Textures)
+            reference.Resolve()->RecreateGpuTexture();
+        return;
+    }
+    ForceAllInputs();
+    m_Data.flags |= ProceduralFlags::kRebuildAllOutputs;
+    RebuildTextures();
 }
 
 void ProceduralMaterial::MakeTexturesUnique()
@@ -314,7 +410,10 @@ ProceduralMaterial* ProceduralMaterial::Clone() const
     auto* clone = static_cast<ProceduralMaterial*>(
         Object::AssignNewInstanceID(VANTO_NEW(ProceduralMaterial, kMemBaseObject)(kMemBaseObject)));
     clone->Reset();
-    clone->AwakeFromLoad(kRuntimeAwakeMode);
+    // Awake as a plain material: a fresh, empty procedural material would be queued, and its empty context
+    // copied back over everything copied below once the worker returns it.
+    clone->Material::AwakeFromLoad(kRuntimeAwakeMode);
+    clone->m_Data.materialInstanceID = clone->GetInstanceID();
     clone->m_SubstancePackage = m_SubstancePackage;
     clone->m_Data.prototypeName = m_Data.prototypeName;
     clone->m_Width = m_Width;

@@ -32,6 +32,10 @@ public:
     void ResolveAlphaSources();
     void DetachLinkedData();
     void RebuildTextures();
+    // The global texture reload's share: with a system running, generated textures are unloaded and generated
+    // again (or recreated from their baked pixels); textures nothing regenerates get their baked pixels or the
+    // placeholder back.
+    static void ReloadAll(bool unload, bool reupload);
     void MakeTexturesUnique();
     void UpdateTime(float seconds);
     // Looks the input up by name, then by label; false when it cannot be set.
@@ -71,6 +75,7 @@ public:
 
 private:
     bool RefusesInputsWhilePlaying() const;
+    void Reload(bool unload, bool reupload);
     void ForceAllInputs();
 
     int32_t m_PendingGenerations = 0;

@@ -138,6 +138,19 @@ void ProceduralTexture::RecreateGpuTexture()
         GetPersistentManager().ReloadFromDisk(this);
 }
 
+bool ProceduralTexture::CanRestoreItsPixels() const
+{
+    switch (m_Output.uploadState)
+    {
+    case ProceduralTextureOutput::kPlaceholderUploaded:
+        return true;
+    case ProceduralTextureOutput::kBakedUploaded:
+        return !m_BakedData.empty() || IsPersistentAndAvailable();
+    default:
+        return false;
+    }
+}
+
 void ProceduralTexture::UploadToGfxDevice()
 {
     RecreateGpuTexture();

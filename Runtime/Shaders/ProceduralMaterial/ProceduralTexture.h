@@ -31,7 +31,7 @@ public:
     int GetDataHeight() const override { return m_TextureParameters.height; }
     int GetDimension() const override { return 2; }
     void UnloadFromGfxDevice(bool) override { ReleaseGpuTexture(); }
-    // The global texture reload: baked pixels come back, and a texture with none shows the placeholder again.
+    // What the materials' reload gives a texture nothing regenerates: its baked pixels, else the placeholder.
     void UploadToGfxDevice() override;
     // The baked (or kept generated) pixels of a raw output of a readable material, as RGBA32.
     bool ExtractImage(ImageReference& destination, int blitMode, bool pickMipBySize, int imageIndex) const override;
@@ -41,6 +41,8 @@ public:
     void ReleaseGpuTexture();
     // Uploads the baked pixels again, or reloads the stored data when they were released after the upload.
     void RecreateGpuTexture();
+    // True when an unload loses nothing: the placeholder, or baked pixels still in memory or in a file.
+    bool CanRestoreItsPixels() const;
     void UploadBaked();
     void UploadPlaceholder();
     // Uploads a generated image (mip count 0: the full chain); the record keeps its pixels.

@@ -260,3 +260,28 @@ TEST_F(ProceduralTextureTest, AfterAGlobalReloadEveryTextureShowsSomethingAgain)
     EXPECT_EQ(4u, m_Device.uploads.size());
     EXPECT_EQ(2u, m_Device.deleted.size());
 }
+
+TEST_F(ProceduralTextureTest, WithoutASystemTheGlobalReloadsKeepWhatEveryTextureShows)
+{
+    auto& placeholder = Make<ProceduralTexture>();
+    placeholder.AwakeFromLoad(0);
+    auto& baked = Make<ProceduralTexture>();
+    baked.SetBakedData({1, 1, 1, kTexFormatRGBA32}, {1, 2, 3, 4});
+    baked.AwakeFromLoad(0);
+    ASSERT_EQ(2u, m_Device.uploads.size());
+    const int savedLimit = Texture::GetMasterTextureLimit();
+    // The device's reload, then a quality change: the placeholder is sent again each time; the baked pixels,
+    // whose bytes went after their upload and which no file holds, stay on the device untouched.
+    Texture::ReloadAll(true, true, false);
+    Texture::SetMasterTextureLimit(savedLimit + 1, true);
+    Texture::SetMasterTextureLimit(savedLimit, false);
+    EXPECT_EQ(ProceduralTextureOutput::kPlaceholderUploaded, placeholder.GetOutput().uploadState);
+    EXPECT_EQ(ProceduralTextureOutput::kBakedUploaded, baked.GetOutput().uploadState);
+    ASSERT_EQ(4u, m_Device.uploads.size());
+    for (size_t i = 2; i < 4; ++i)
+    {
+        EXPECT_EQ(placeholder.GetTextureID(), m_Device.uploads[i].texture);
+        EXPECT_EQ((std::vector<uint8_t>{0xFF, 0x00, 0x00, 0xFF}), m_Device.uploads[i].bytes);
+    }
+    EXPECT_EQ((std::vector<TextureID>{placeholder.GetTextureID(), placeholder.GetTextureID()}), m_Device.deleted);
+}

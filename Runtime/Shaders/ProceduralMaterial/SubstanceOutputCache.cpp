@@ -4,14 +4,17 @@
 #include <cstring>
 #include <ctime>
 #include <map>
-#include <sstream>
 
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Interfaces/ICacheEntries.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Files/Archive/Lz4Compression.h"
+#include "Runtime/Files/CacheInfoFiles.h"
 #include "Runtime/Files/FileUtilities.h"
+#include "Runtime/Platform/ShellPaths.h"
 #include "Runtime/Shaders/ProceduralMaterial/ProceduralMaterialData.h"
 #include "Runtime/Shaders/ProceduralMaterial/SubstanceSystem.h"
 
@@ -21,7 +24,6 @@ namespace
 {
 // LZ4 expands at most this much: a larger stated size is damage, and no memory is taken for it.
 constexpr uint64_t kMaxExpansion = 255;
-constexpr char kInfoName[] = "__info";
 
 uint32_t ReadWord(const uint8_t* bytes)
 {
@@ -44,11 +46,15 @@ std::string CacheFilePath(const std::string& folder, uint32_t packageIdentifier)
     return folder + "/" + Format("%u.cache", packageIdentifier).c_str();
 }
 
-// The entry folder of the context's hash, created when missing; empty when it cannot be made.
+// The entry folder of the context's hash, created when missing; empty when it cannot be made. It lives in the
+// download cache when that module runs, else in the system's own folder.
 std::string EntryFolder(SubstanceSystem& system, const ProceduralMaterialData& context)
 {
-    const std::string folder = system.GetCacheFolder() + "/" + EntryFolderName(context.hash);
-    return CreateDirectoryRecursive(EngineString(folder.c_str())) ? folder : std::string();
+    const std::string name = EntryFolderName(context.hash);
+    std::string folder = system.GetCacheFolder() + "/" + name;
+    if (ICacheEntries* entries = GetICacheEntries())
+        folder = entries->GetEntryFolder(EngineString(name.c_str())).c_str();
+    return !folder.empty() && CreateDirectoryRecursive(EngineString(folder.c_str())) ? folder : std::string();
 }
 
 void RemovePath(std::vector<std::string>& list, const std::string& path)
@@ -89,11 +95,15 @@ bool WriteCacheFile(const std::string& path, const ProceduralTextureOutput& outp
     std::vector<uint8_t> file;
     if (!EncodeFile(texture, static_cast<uint32_t>(pixelBytes), file))
         return false;
+    if (ICacheEntries* entries = GetICacheEntries(); entries != nullptr && !entries->MakeRoom(file.size()))
+        return false;
     if (!WriteBytesToFile(file.data(), file.size(), name))
     {
         ErrorString("Error while writing compressed cache data");
         return false;
     }
+    // Regenerable data: kept out of the device's backups.
+    (void)SetExcludedFromBackup(path.c_str(), true);
     return true;
 }
 } // namespace
@@ -171,27 +181,22 @@ bool EncodeFile(const GeneratedTexture& texture, uint32_t pixelBytes, std::vecto
 
 std::vector<std::string> ReadEntryInfo(const std::string& folder)
 {
-    std::string text;
+    int64_t time = 0;
+    std::vector<EngineString> names;
     std::vector<std::string> files;
-    if (!ReadStringFromFile(text, EngineString((folder + "/" + kInfoName).c_str())))
-        return files;
-    std::istringstream lines(text);
-    std::string line;
-    // The first line is the time the entry was last used.
-    if (!std::getline(lines, line))
-        return files;
-    while (std::getline(lines, line))
-        if (!line.empty())
-            files.push_back(line);
+    if (ReadCacheEntryInfo(EngineString(folder.c_str()), time, &names))
+        for (const EngineString& name : names)
+            files.emplace_back(name.c_str());
     return files;
 }
 
 bool WriteEntryInfo(const std::string& folder, const std::vector<std::string>& files)
 {
-    std::string text = std::to_string(static_cast<long long>(std::time(nullptr))) + "\n";
+    std::vector<EngineString> names;
+    names.reserve(files.size());
     for (const std::string& file : files)
-        text += file + "\n";
-    return WriteBytesToFile(text.data(), text.size(), EngineString((folder + "/" + kInfoName).c_str()));
+        names.emplace_back(file.c_str());
+    return WriteCacheEntryInfo(EngineString(folder.c_str()), names, static_cast<int64_t>(std::time(nullptr))) != 0;
 }
 
 bool Read(SubstanceSystem& system, ProceduralMaterialData& context, std::set<uint32_t>& produced)
@@ -234,7 +239,9 @@ bool Read(SubstanceSystem& system, ProceduralMaterialData& context, std::set<uin
         DeleteFileOrDirectory(EngineString(folder.c_str()));
         return false;
     }
-    WriteEntryInfo(folder, list);
+    if (WriteEntryInfo(folder, list))
+        if (ICacheEntries* entries = GetICacheEntries())
+            entries->TouchEntry(EngineString(folder.c_str()), static_cast<int64_t>(std::time(nullptr)));
     return result;
 }
 
@@ -272,6 +279,9 @@ void Write(SubstanceSystem& system, ProceduralMaterialData& context)
         DeleteFileOrDirectory(EngineString(folder.c_str()));
         return;
     }
+    if (ICacheEntries* entries = GetICacheEntries())
+        for (const std::string& path : list)
+            entries->AddEntryFile(EngineString(path.c_str()), GetFileLength(EngineString(path.c_str())));
     if (WriteEntryInfo(folder, list))
         context.flags |= ProceduralFlags::kCacheWritten;
 }

@@ -27,7 +27,8 @@ bool DecodeFile(const uint8_t* bytes, size_t size, GeneratedTexture& texture);
 // The file's bytes for `pixelBytes` of the record's pixels; false after the message when compression fails.
 bool EncodeFile(const GeneratedTexture& texture, uint32_t pixelBytes, std::vector<uint8_t>& file);
 
-// The entry's file list, oldest first; empty when it is missing or unreadable.
+// The entry's file list in the download cache's entry info format, oldest first; empty when it is missing or
+// unreadable.
 std::vector<std::string> ReadEntryInfo(const std::string& folder);
 bool WriteEntryInfo(const std::string& folder, const std::vector<std::string>& files);
 

@@ -60,8 +60,8 @@ struct SubstanceCommand
 class SubstanceSystem final : public IProceduralMaterialSystem
 {
 public:
-    // Starts the worker and publishes the instance; generated outputs of cached materials live under
-    // `cacheFolder`.
+    // Starts the worker and publishes the instance; generated outputs of cached materials live in the download
+    // cache, or under `cacheFolder` when no download cache runs.
     SubstanceSystem(ISubstanceKit& kit, std::string cacheFolder);
     // Waits for the queued work, stops the worker and withdraws the instance.
     ~SubstanceSystem() override;

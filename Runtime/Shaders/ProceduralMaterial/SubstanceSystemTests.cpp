@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Interfaces/ICacheEntries.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Threads/ProcessorCount.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/Files/CacheInfoFiles.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Platform/ShellPaths.h"
 #include "Runtime/Shaders/ProceduralMaterial/ProceduralMaterial.h"
 #include "Runtime/Shaders/ProceduralMaterial/SubstanceLinkedData.h"
 #include "Runtime/Shaders/ProceduralMaterial/SubstanceOutputCache.h"
@@ -37,10 +40,13 @@ protected:
         m_Package = VANTO_NEW(SubstancePackageData, kMemSubstance)();
         m_Package->assembly = {9, 9, 9};
         m_Kit.inputIdentifiers = {100, 101};
+        // The tests' cache stays in their own folder, whatever download cache the executable brings.
+        SetICacheEntries(nullptr);
     }
     ~SubstanceSystemTest() override
     {
         m_System.reset();
+        SetICacheEntries(m_SavedCacheEntries);
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
             DestroyAndFreeObject(*it);
         m_Package->Release();
@@ -94,6 +100,7 @@ protected:
         return *material.GetTextures()[i].Resolve();
     }
 
+    ICacheEntries* m_SavedCacheEntries = GetICacheEntries();
     NullGfxDevice m_Device;
     FakeSubstanceKit m_Kit;
     TemporaryFolder m_Cache;
@@ -248,6 +255,16 @@ TEST_F(SubstanceSystemTest, CachedMaterialsWriteTheirOutputsAndALaterRunReadsThe
     ASSERT_EQ(2u, files.size());
     EXPECT_TRUE(std::filesystem::exists(folder + "/1.cache"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/2.cache"));
+    // The entry lives in the download cache, whose own reader must take its "__info" (for expiry and size).
+    int64_t lastUsed = 0;
+    std::vector<EngineString> names;
+    ASSERT_TRUE(ReadCacheEntryInfo(EngineString(folder.c_str()), lastUsed, &names));
+    EXPECT_GT(lastUsed, 0);
+    std::vector<std::string> paths;
+    for (const EngineString& name : names)
+        paths.emplace_back(name.c_str());
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ((std::vector<std::string>{folder + "/1.cache", folder + "/2.cache"}), paths);
 
     // Loaded again, the same hash is served from the files.
     ProceduralMaterial& again = MakeMaterial(2, ProceduralLoading::kCache, "proto", false);
@@ -273,6 +290,72 @@ TEST_F(SubstanceSystemTest, CachedMaterialsWriteTheirOutputsAndALaterRunReadsThe
     plain.AwakeFromLoad(0);
     m_System->WaitForAll();
     EXPECT_FALSE(std::filesystem::exists(m_Cache.GetPath() + "/9000000000000000/__info"));
+}
+
+namespace
+{
+// A download cache whose current cache is a folder of the test's; records what the output cache asks of it.
+struct RecordingCacheEntries final : ICacheEntries
+{
+    EngineString GetEntryFolder(const EngineString& name) override { return EngineString((root + "/").c_str()) + name; }
+    bool MakeRoom(uint64_t bytes) override
+    {
+        roomAsked.push_back(bytes);
+        return hasRoom;
+    }
+    void AddEntryFile(const EngineString& path, uint64_t bytes) override
+    {
+        added.emplace_back(std::string(path.c_str()), bytes);
+    }
+    void TouchEntry(const EngineString& folder, int64_t) override { touched.emplace_back(folder.c_str()); }
+
+    std::string root;
+    bool hasRoom = true;
+    std::vector<uint64_t> roomAsked;
+    std::vector<std::pair<std::string, uint64_t>> added;
+    std::vector<std::string> touched;
+};
+} // namespace
+
+TEST_F(SubstanceSystemTest, TheOutputCacheKeepsItsEntriesInTheDownloadCacheAndAsksItForRoom)
+{
+    StartSystem();
+    RecordingCacheEntries entries;
+    entries.root = m_Cache.GetPath() + "/Shared";
+    SetICacheEntries(&entries);
+    ProceduralMaterial& material = MakeMaterial(1, ProceduralLoading::kCache, "proto", false);
+    material.GetData().hash.bytes[0] = 5;
+    material.AwakeFromLoad(0);
+    m_System->WaitForAll();
+    const std::string folder = entries.root + "/5000000000000000";
+    const std::string file = folder + "/1.cache";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const uint64_t length = std::filesystem::file_size(file);
+    // Marked out of the backups: the mark is there to remove.
+    EXPECT_TRUE(SetExcludedFromBackup(file.c_str(), false));
+    EXPECT_EQ((std::vector<uint64_t>{length}), entries.roomAsked);
+    EXPECT_EQ((std::vector<std::pair<std::string, uint64_t>>{{file, length}}), entries.added);
+    EXPECT_TRUE(entries.touched.empty());
+
+    // A later load reads the entry and marks it used.
+    ProceduralMaterial& again = MakeMaterial(1, ProceduralLoading::kCache, "proto", false);
+    again.GetData().hash.bytes[0] = 5;
+    again.AwakeFromLoad(0);
+    m_System->WaitForAll();
+    EXPECT_EQ(1, m_Kit.computes);
+    EXPECT_EQ((std::vector<std::string>{folder}), entries.touched);
+
+    // No room: nothing is written and the material still gets the kit's pixels.
+    entries.hasRoom = false;
+    ProceduralMaterial& full = MakeMaterial(1, ProceduralLoading::kCache, "proto", false);
+    full.GetData().hash.bytes[0] = 6;
+    full.AwakeFromLoad(0);
+    m_System->WaitForAll();
+    EXPECT_EQ(2, m_Kit.computes);
+    EXPECT_EQ(ProceduralTextureOutput::kGeneratedUploaded, TextureOf(full, 0).GetOutput().uploadState);
+    EXPECT_FALSE(std::filesystem::exists(entries.root + "/6000000000000000"));
+    EXPECT_EQ(1u, entries.added.size());
+    SetICacheEntries(nullptr);
 }
 
 TEST_F(SubstanceSystemTest, AQueuedMaterialIsLinkedComputedAndItsTexturesReceiveThePixels)
@@ -684,4 +767,84 @@ TEST_F(SubstanceSystemTest, AnImageInputWithoutItsPixelsInMemoryIsReportedAndRed
     const std::vector<uint8_t> red = {255, 0, 0, 255};
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(red, std::vector<uint8_t>(m_Kit.images[0].begin() + 4 * i, m_Kit.images[0].begin() + 4 * i + 4));
+}
+
+TEST_F(SubstanceSystemTest, TheGlobalTextureReloadsGenerateTheMaterialsTexturesAgain)
+{
+    StartSystem();
+    ProceduralMaterial& generated = MakeMaterial(2, ProceduralLoading::kGenerate, "generated");
+    // Never generated: its textures show the placeholder, so it is not reloaded and keeps showing it.
+    ProceduralMaterial& idle = MakeMaterial(1, ProceduralLoading::kDoNothing, "idle");
+    m_System->WaitForAll();
+    ASSERT_EQ(1, m_Kit.computes);
+    ASSERT_EQ(ProceduralTextureOutput::kPlaceholderUploaded, TextureOf(idle, 0).GetOutput().uploadState);
+
+    const int savedLimit = Texture::GetMasterTextureLimit();
+    Texture::ReloadAll(true, true, false);
+    // The reload waits for its generation: the textures hold new pixels when it returns.
+    EXPECT_FALSE(m_System->IsBusy());
+    EXPECT_EQ(2, m_Kit.computes);
+    Texture::SetMasterTextureLimit(savedLimit + 1, true);
+    Texture::SetMasterTextureLimit(savedLimit, false);
+    EXPECT_EQ(3, m_Kit.computes);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const ProceduralTexture& texture = TextureOf(generated, i);
+        EXPECT_EQ(ProceduralTextureOutput::kGeneratedUploaded, texture.GetOutput().uploadState) << i;
+        EXPECT_TRUE(texture.HoldsGeneratedData()) << i;
+    }
+    EXPECT_NE(0u, generated.GetData().flags & ProceduralFlags::kReloaded);
+    EXPECT_EQ(ProceduralTextureOutput::kPlaceholderUploaded, TextureOf(idle, 0).GetOutput().uploadState);
+    EXPECT_EQ(0, generated.GetPendingGenerations());
+}
+
+TEST_F(SubstanceSystemTest, AFrozenOrFailedMaterialIsNotGeneratedByTheReloadAndItsTexturesKeepTheirPixels)
+{
+    StartSystem();
+    ProceduralMaterial& frozen = MakeMaterial(1, ProceduralLoading::kGenerate, "frozen");
+    ProceduralMaterial& failed = MakeMaterial(1, ProceduralLoading::kGenerate, "failed");
+    m_System->WaitForAll();
+    ASSERT_EQ(ProceduralTextureOutput::kGeneratedUploaded, TextureOf(frozen, 0).GetOutput().uploadState);
+    frozen.GetData().flags |= ProceduralFlags::kFrozen;
+    failed.GetData().flags |= ProceduralFlags::kFailed;
+    const int computes = m_Kit.computes;
+    Texture::ReloadAll(true, true, false);
+    EXPECT_EQ(computes, m_Kit.computes);
+    for (ProceduralMaterial* material : {&frozen, &failed})
+    {
+        EXPECT_EQ(ProceduralTextureOutput::kGeneratedUploaded, TextureOf(*material, 0).GetOutput().uploadState)
+            << material->GetName();
+        EXPECT_TRUE(TextureOf(*material, 0).HoldsGeneratedData()) << material->GetName();
+    }
+}
+
+TEST_F(SubstanceSystemTest, ACloneMadeWhileTheSystemRunsKeepsWhatItCopiedAndSharesUntilItsFirstRebuild)
+{
+    StartSystem();
+    ProceduralMaterial& material = MakeMaterial(2, ProceduralLoading::kGenerate, "proto", false);
+    material.GetData().hash.bytes[0] = 3;
+    material.AwakeFromLoad(0);
+    m_System->WaitForAll();
+    ProceduralMaterial* clone = material.Clone();
+    m_Objects.push_back(clone);
+    m_System->WaitForAll();
+    const ProceduralMaterialData& data = clone->GetData();
+    EXPECT_EQ(ProceduralLoading::kGenerate, data.loadingBehavior);
+    EXPECT_EQ(m_Package, data.packageData);
+    EXPECT_EQ("proto", std::string(data.prototypeName.c_str()));
+    EXPECT_EQ(3, data.hash.bytes[0]);
+    ASSERT_EQ(1u, data.inputs.size());
+    EXPECT_EQ(2u, data.outputs.size());
+    EXPECT_NE(0u, data.flags & ProceduralFlags::kSharesClonedTextures);
+
+    // A global reload generates the shared textures once, through the source; the clone still shares them.
+    const int computes = m_Kit.computes;
+    Texture::ReloadAll(true, true, false);
+    EXPECT_EQ(computes + 1, m_Kit.computes);
+    EXPECT_NE(0u, data.flags & ProceduralFlags::kSharesClonedTextures);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(&TextureOf(material, i), &TextureOf(*clone, i)) << i;
+        EXPECT_EQ(ProceduralTextureOutput::kGeneratedUploaded, TextureOf(material, i).GetOutput().uploadState) << i;
+    }
 }
