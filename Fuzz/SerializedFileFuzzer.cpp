@@ -1,8 +1,8 @@
 // Opens the input as a serialized file, asks every table query, and reads every object whose class can be
 // produced into a fresh object (checked, swapped or plain stream reading, as the file's layout decides).
 // The same bytes are also read as one vertex-data block, as one mesh (plain or compressed) and as a compressed
-// clip's rotation curves in both byte orders, the way a mesh's and a clip's stored data are read. Light probes read
-// from the file are then searched.
+// clip's rotation curves in both byte orders, the way a mesh's and a clip's stored data are read, and as a ribbon
+// renderer's line parameters, whose ribbon is then built. Light probes read from the file are then searched.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,7 +14,12 @@
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/LightProbes.h"
+#include "Runtime/Graphics/LineParameters.h"
+#include "Runtime/Graphics/LineRibbon.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Objects/Object.h"
@@ -101,6 +106,31 @@ template <typename Reader> void ReadRotationCurvesForFuzzing(const dynamic_array
     }
 }
 
+// Read line parameters, held to the limits their owner keeps, build a ribbon over a short polyline with a
+// repeated point, and their gradient is evaluated across and beyond its range.
+template <typename Reader> void ReadLineParametersForFuzzing(const dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheReader cache(bytes);
+    Reader reader(0, kMemSerialization);
+    reader.GetCachedReader().InitRead(cache, 0, bytes.size());
+    LineParameters* parameters = VANTO_NEW(LineParameters, kMemSerialization)(kMemSerialization);
+    parameters->Transfer(reader);
+    reader.GetCachedReader().End();
+    if (!(parameters->widthMultiplier > 0.0f))
+        parameters->widthMultiplier = 0.0f;
+    parameters->numCornerVertices = std::clamp(parameters->numCornerVertices, 0, 90);
+    parameters->numCapVertices = std::clamp(parameters->numCapVertices, 0, 90);
+    const Vector3f points[4] = {Vector3f(0, 0, -5), Vector3f(1, 2, -5), Vector3f(1, 2, -5), Vector3f(-3, 1, -9)};
+    std::vector<LineRibbonVertex> vertices(
+        LineRibbonVertexCount(4, parameters->numCornerVertices, parameters->numCapVertices));
+    LineRibbonVertex* cursor = vertices.data();
+    BuildLineRibbon(cursor, *parameters, Matrix4x4f::identity, Matrix4x4f::identity, points, 4);
+    const float times[4] = {-1.0f, 0.0f, 0.5f, 2.0f};
+    ColorRGBA32 colors[4];
+    parameters->colorGradient.Evaluate4(times, colors);
+    parameters->Release();
+}
+
 // Read probes are searched the way the render loops search them: from every cell as the hint, at points
 // inside, on and far outside the probes' bounds, and at a position that is not a number.
 void WalkLightProbesForFuzzing(const LightProbes& probes)
@@ -135,6 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadMeshForFuzzing<SwappedStreamReader>(bytes, meshFlags);
         ReadRotationCurvesForFuzzing<StreamReader>(bytes);
         ReadRotationCurvesForFuzzing<SwappedStreamReader>(bytes);
+        ReadLineParametersForFuzzing<StreamReader>(bytes);
+        ReadLineParametersForFuzzing<SwappedStreamReader>(bytes);
     }
     static const std::string path = FuzzScratchPath("serialized");
     if (!WriteWholeFile(path, data, size))

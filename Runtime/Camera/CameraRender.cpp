@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraDepthTextures.h"
 #include "Runtime/Camera/ForwardLightLists.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -183,6 +185,10 @@ void SetCameraShaderConstants(Camera& camera, const CameraRenderMatrices& matric
     SetTimeShaderConstants(-1.0f);
     const Vector3f& p = matrices.position;
     SetCameraVector(device, "_WorldSpaceCameraPos", Vector4f(p.x, p.y, p.z, 0.0f));
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    SetBillboardCameraParams(CameraGlobalPassContext().keywords, device,
+                             quality != nullptr && quality->GetCurrent().billboardsFaceCameraPosition, matrices.view,
+                             p);
     Matrix4x4f mirrorZ = Matrix4x4f::identity;
     mirrorZ.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
     Matrix4x4f view = mirrorZ;

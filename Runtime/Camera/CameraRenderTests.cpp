@@ -39,6 +39,7 @@
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -362,6 +363,32 @@ TEST_F(CameraRenderTest, ZBufferParamsFollowNearFarAndReversedDepth)
         EXPECT_NEAR(test.expected.z, actual.z, 1e-4f) << test.reversed;
         EXPECT_NEAR(test.expected.w, actual.w, 1e-5f) << test.reversed;
     }
+}
+
+// Billboards face the camera by its orientation, and its position when the quality level asks.
+TEST_F(CameraRenderTest, CameraConstantsCarryTheBillboardOrientationAndFacing)
+{
+    Camera& camera = MakeCamera("main");
+    camera.GetGameObject().QueryTransform()->SetPosition(Vector3f(4.0f, 5.0f, 6.0f));
+    const bool ownsContext = gShaderPassContext == nullptr;
+    if (ownsContext)
+        ShaderPassContext::CreateGlobal();
+    const int keyword = GetShaderKeywordMap().Create("BILLBOARD_FACE_CAMERA_POS");
+    for (const bool facePosition : {true, false})
+    {
+        m_Quality.GetCurrent().billboardsFaceCameraPosition = facePosition;
+        SetCameraShaderConstants(camera, GetCameraRenderMatrices(camera));
+        EXPECT_EQ(facePosition, gShaderPassContext->keywords.IsEnabled(keyword));
+        // Looking along +z: the billboard axis is the camera's right, at an angle of three quarters of a turn.
+        const Vector4f tangent = BuiltinVector("vanto_BillboardTangent");
+        EXPECT_NEAR(1.0f, tangent.x, 1e-5f);
+        EXPECT_NEAR(0.0f, tangent.z, 1e-5f);
+        const Vector4f params = BuiltinVector("vanto_BillboardCameraParams");
+        EXPECT_EQ(Vector3f(4.0f, 5.0f, 6.0f), Vector3f(params.x, params.y, params.z));
+        EXPECT_NEAR(1.5f * 3.14159265f, params.w, 1e-5f);
+    }
+    if (ownsContext)
+        ShaderPassContext::DestroyGlobal();
 }
 
 TEST_F(CameraRenderTest, HDRNeedsTheFlagAFormatAndNoForwardAntiAliasing)

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/LODGroup.h"
+#include "Runtime/Graphics/LineParametersPropertyBinding.h"
 #include "Runtime/Graphics/RendererAnimationBindings.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
@@ -601,6 +602,7 @@ void Renderer::InitializeClass()
     GetEngineCallbacks().beforeObjectsDestroyed.Unregister(&HideIdentityTransformBeforeSceneObjectsGo);
     GetEngineCallbacks().beforeObjectsDestroyed.Register(&HideIdentityTransformBeforeSceneObjectsGo);
     RegisterRendererAnimationBindings();
+    RegisterLineParametersPropertyBinding();
 }
 
 void Renderer::CleanupClass()
@@ -608,6 +610,7 @@ void Renderer::CleanupClass()
     s_IdentityTransform = nullptr;
     GetEngineCallbacks().beforeObjectsDestroyed.Unregister(&HideIdentityTransformBeforeSceneObjectsGo);
     UnregisterRendererAnimationBindings();
+    CleanupLineParametersPropertyBinding();
 }
 
 [[maybe_unused]] static const bool s_ClassImplementationOfRenderer = AddClassImplementation(

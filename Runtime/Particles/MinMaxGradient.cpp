@@ -64,7 +64,7 @@ void MinMaxGradient::EvaluateGroup(const float t[4], const float r[4], ColorRGBA
         std::fill(colors, colors + 4, maxColor);
         return;
     case kMinMaxGradientSingleGradient:
-        maxGradient.EvaluateFour(t, colors);
+        maxGradient.Evaluate4(t, colors);
         return;
     case kMinMaxGradientTwoColors:
         for (int lane = 0; lane < 4; ++lane)
@@ -73,14 +73,14 @@ void MinMaxGradient::EvaluateGroup(const float t[4], const float r[4], ColorRGBA
     case kMinMaxGradientTwoGradients:
     {
         ColorRGBA32 low[4];
-        minGradient.EvaluateFour(t, low);
-        maxGradient.EvaluateFour(t, colors);
+        minGradient.Evaluate4(t, low);
+        maxGradient.Evaluate4(t, colors);
         for (int lane = 0; lane < 4; ++lane)
             colors[lane] = BlendColor32(low[lane], colors[lane], r[lane]);
         return;
     }
     default:
-        maxGradient.EvaluateFour(r, colors);
+        maxGradient.Evaluate4(r, colors);
         return;
     }
 }

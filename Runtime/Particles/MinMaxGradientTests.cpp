@@ -61,8 +61,8 @@ TEST(MinMaxGradientGroup, TheStatesGiveTheirColours)
     // The gradient at each lane's time.
     gradient.minMaxState = kMinMaxGradientSingleGradient;
     gradient.EvaluateGroup(t, r, colors);
-    EXPECT_EQ(colors[0], gradient.maxGradient.Evaluate(0.0f));
-    EXPECT_EQ(colors[3], gradient.maxGradient.Evaluate(1.0f));
+    EXPECT_EQ(colors[0], gradient.maxGradient.EvaluateSingle(0.0f));
+    EXPECT_EQ(colors[3], gradient.maxGradient.EvaluateSingle(1.0f));
     EXPECT_NE(colors[0], colors[3]);
 
     // The 8-bit blend of the two colours by r: weights 0, 64, 128 and 255.
@@ -76,7 +76,7 @@ TEST(MinMaxGradientGroup, TheStatesGiveTheirColours)
     gradient.minMaxState = kMinMaxGradientRandomColor;
     gradient.EvaluateGroup(t, r, colors);
     for (int lane = 0; lane < 4; ++lane)
-        EXPECT_EQ(colors[lane], gradient.maxGradient.Evaluate(r[lane])) << lane;
+        EXPECT_EQ(colors[lane], gradient.maxGradient.EvaluateSingle(r[lane])) << lane;
 }
 
 // Two gradients blend by r between the minimum's and the maximum's colour at the lane's time.
@@ -90,10 +90,10 @@ TEST(MinMaxGradientGroup, TwoGradientsBlendAtTheLanesTime)
     ColorRGBA32 colors[4];
     gradient.EvaluateGroup(t, r, colors);
     // The maximum is the default white gradient; the minimum is black at 0 and white at 1.
-    EXPECT_EQ(colors[0], gradient.minGradient.Evaluate(0.0f));
+    EXPECT_EQ(colors[0], gradient.minGradient.EvaluateSingle(0.0f));
     EXPECT_EQ(colors[1].r, 128);
     EXPECT_EQ(colors[2], ColorRGBA32(255, 255, 255, 255));
-    EXPECT_EQ(colors[3], gradient.minGradient.Evaluate(1.0f));
+    EXPECT_EQ(colors[3], gradient.minGradient.EvaluateSingle(1.0f));
 }
 } // namespace
 
@@ -161,17 +161,17 @@ TEST(MinMaxGradientGroup, GroupsOfFourMatchOneParticleAtATimeForCountsNotDivisib
                             alone = gradient.maxColor;
                             break;
                         case kMinMaxGradientSingleGradient:
-                            alone = gradient.maxGradient.Evaluate(times[i]);
+                            alone = gradient.maxGradient.EvaluateSingle(times[i]);
                             break;
                         case kMinMaxGradientTwoColors:
                             alone = BlendOne(gradient.minColor, gradient.maxColor, randoms[i]);
                             break;
                         case kMinMaxGradientTwoGradients:
-                            alone = BlendOne(gradient.minGradient.Evaluate(times[i]),
-                                             gradient.maxGradient.Evaluate(times[i]), randoms[i]);
+                            alone = BlendOne(gradient.minGradient.EvaluateSingle(times[i]),
+                                             gradient.maxGradient.EvaluateSingle(times[i]), randoms[i]);
                             break;
                         default:
-                            alone = gradient.maxGradient.Evaluate(randoms[i]);
+                            alone = gradient.maxGradient.EvaluateSingle(randoms[i]);
                             break;
                         }
                         EXPECT_EQ(colors[lane], alone)

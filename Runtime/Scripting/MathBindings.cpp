@@ -242,7 +242,7 @@ void Gradient_Cleanup(ScriptingObject* self)
 
 void Gradient_Evaluate(ScriptingObject* self, float time, ScriptingColor* out)
 {
-    const ColorRGBA32 color = RequireNativeStructure<Gradient>(self)->Evaluate(Clamp01(time));
+    const ColorRGBA32 color = RequireNativeStructure<Gradient>(self)->EvaluateSingle(Clamp01(time));
     *out = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Math/Keyframe.h"
@@ -33,7 +34,8 @@ void AnimationCurveTpl<T>::Transfer(TransferFunction& transfer)
         InvalidateCache();
 }
 
-// Read key counts are brought back into 2..8, since evaluation relies on them.
+// Read key counts are brought back into 2..8, since evaluation relies on them; a count beyond the
+// eight slots is cut to 8 with one warning.
 template <typename TransferFunction> void Gradient::Transfer(TransferFunction& transfer)
 {
     static const char* const kKeyNames[kMaxKeys] = {"key0", "key1", "key2", "key3", "key4", "key5", "key6", "key7"};
@@ -55,6 +57,8 @@ template <typename TransferFunction> void Gradient::Transfer(TransferFunction& t
     if constexpr (kIsReadingTransfer<TransferFunction>)
     {
         m_Mode = mode;
+        if (HasStoredCountAboveSlots())
+            WarningString("Gradient key count above 8 in stored data; using 8 keys");
         ValidateColorKeys();
         ValidateAlphaKeys();
     }

@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeSafeReader.h"
+#include "Testing/LogCapture.h"
 
 namespace
 {
@@ -428,6 +429,7 @@ TEST(ValueTypeTransfer, GradientsRoundTripThroughStreamsAndJSON)
 
 TEST(ValueTypeTransfer, GradientKeyCountsAreRepairedAfterReading)
 {
+    LogCapture log;
     Gradient fromJSON;
     ReadJSON("{\"value\":{\"key0\":{\"r\":10,\"g\":20,\"b\":30,\"a\":40},\"m_NumColorKeys\":0,\"m_NumAlphaKeys\":200}}",
              fromJSON);
@@ -435,10 +437,28 @@ TEST(ValueTypeTransfer, GradientKeyCountsAreRepairedAfterReading)
     EXPECT_EQ(Gradient::kMaxKeys, fromJSON.GetNumAlphaKeys());
     EXPECT_EQ(ColorRGBA32(10, 20, 30, 40), fromJSON.GetKey(0));
     EXPECT_EQ(65535, fromJSON.GetColorTime(1));
+    EXPECT_EQ(1u, log.CountOf("Gradient key count above 8 in stored data; using 8 keys"));
 
+    // Both counts too large in one stored gradient: still one warning.
     Gradient written = MakeGradient();
+    written.SetNumColorKeys(9);
+    written.SetNumAlphaKeys(255);
+    log.Clear();
+    const Gradient clamped = RoundTrip(written, Kind::Stream);
+    EXPECT_EQ(Gradient::kMaxKeys, clamped.GetNumColorKeys());
+    EXPECT_EQ(Gradient::kMaxKeys, clamped.GetNumAlphaKeys());
+    EXPECT_EQ(1u, log.Count());
+
+    // One stored colour key reads back as two equal keys spanning the whole range.
+    written = MakeGradient();
     written.SetNumColorKeys(1);
-    EXPECT_EQ(2, RoundTrip(written, Kind::Stream).GetNumColorKeys());
+    log.Clear();
+    const Gradient single = RoundTrip(written, Kind::Stream);
+    EXPECT_EQ(2, single.GetNumColorKeys());
+    EXPECT_EQ(ColorRGBA32(255, 0, 0, single.GetKey(1).a), single.GetKey(1));
+    EXPECT_EQ(0, single.GetColorTime(0));
+    EXPECT_EQ(65535, single.GetColorTime(1));
+    EXPECT_EQ(0u, log.Count());
 }
 
 struct Path

@@ -109,7 +109,8 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
         named.push_back(shader.name);
         DestroyAndFreeObject(object);
     }
-    EXPECT_EQ((std::vector<std::string>{"Hidden/BlitCopy",
+    EXPECT_EQ((std::vector<std::string>{"Hidden/TerrainEngine/BillboardTree",
+                                        "Hidden/BlitCopy",
                                         "Hidden/BlitCopyDepth",
                                         "Legacy Shaders/Diffuse",
                                         "Standard",

@@ -258,8 +258,10 @@ TEST(ShaderBaker, MetalEntriesRefuseUniformsTheirTablesCannotHold)
         const char* text;
         const char* error;
     } cases[] = {
-        {"#version 100\n#ifdef VERTEX\nuniform highp vec4 _A[2];\n#endif\n",
+        {"#version 100\n#ifdef VERTEX\nuniform highp float _A[2];\n#endif\n",
          "shader 'T': the uniform '_A[2]' has a type the parameter tables do not hold"},
+        {"#version 100\n#ifdef VERTEX\nuniform highp vec4 _A[n];\n#endif\n",
+         "shader 'T': the uniform '_A[n]' has a type the parameter tables do not hold"},
         {"#version 100\n#ifdef FRAGMENT\nuniform ivec4 _I;\n#endif\n",
          "shader 'T': the uniform '_I' has a type the parameter tables do not hold"},
         {"#version 100\n#if defined(VERTEX)\nuniform vec4 _A;\n#endif\n",
@@ -279,6 +281,18 @@ TEST(ShaderBaker, MetalEntriesRefuseUniformsTheirTablesCannotHold)
         // Without a phone GPU text the same GLSL ES text bakes: its device reflects the uniforms itself.
         EXPECT_TRUE(BakeShader(description, c.text, baked, error)) << c.text;
     }
+}
+
+// Arrays of vec4 (per-view rectangles, say) have a fixed 16-byte element stride in both languages.
+TEST(ShaderBaker, MetalEntriesHoldVectorArrays)
+{
+    const char* const description = R"({"name": "T", "subShaders": [{"passes": [{}]}]})";
+    BakedShader baked;
+    std::string error;
+    EXPECT_TRUE(BakeShader(description,
+                           "#version 100\n#ifdef VERTEX\nuniform highp vec4 _A[3];\nuniform vec4 _B;\n#endif\n", baked,
+                           error, {}, "vertex float4 vprog() { return 0; }"))
+        << error;
 }
 
 TEST(ShaderBaker, AStateBoundToAListedGlobalLeavesThePropertiesAlone)

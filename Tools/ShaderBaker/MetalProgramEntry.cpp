@@ -121,7 +121,21 @@ bool ReadStageTables(std::string_view glsl, const std::string& stage, const std:
             continue;
         }
         const auto shape = kUniformShapes.find(type);
-        if (shape == kUniformShapes.end() || name.find('[') != std::string::npos)
+        // Arrays of vec4 only: their elements lie 16 bytes apart in both languages' layouts.
+        uint32_t arraySize = 0;
+        std::string baseName = name;
+        if (const size_t open = name.find('['); open != std::string::npos && type == "vec4")
+        {
+            const std::string count = name.substr(open + 1, name.size() - open - 2);
+            if (name.back() == ']' && !count.empty() && count.size() <= 4 &&
+                count.find_first_not_of("0123456789") == std::string::npos)
+            {
+                arraySize = static_cast<uint32_t>(std::stoul(count));
+                baseName = name.substr(0, open);
+            }
+        }
+        if (shape == kUniformShapes.end() || (baseName.find('[') != std::string::npos) ||
+            (baseName != name && arraySize == 0))
         {
             error = "the uniform '" + name + "' has a type the parameter tables do not hold";
             return false;
@@ -129,14 +143,15 @@ bool ReadStageTables(std::string_view glsl, const std::string& stage, const std:
         const UniformShape& s = shape->second;
         buffer.size = (buffer.size + s.alignment - 1) / s.alignment * s.alignment;
         BlobParameterDesc parameter;
-        parameter.name = name;
+        parameter.name = baseName;
+        parameter.arraySize = arraySize;
         parameter.valueType = kFloatValueType;
         parameter.rowCount = s.rowCount;
         parameter.dimension = s.dimension;
         parameter.matrixFlag = s.matrix ? 1 : 0;
         parameter.index = buffer.size;
         buffer.parameters.push_back(parameter);
-        buffer.size += s.size;
+        buffer.size += s.size * std::max(arraySize, 1u);
     }
     if (!active.empty())
     {

@@ -1,7 +1,15 @@
 #include "Runtime/Core/Math/Gradient.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
+
+#include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Math/Float4.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -37,35 +45,201 @@ template <typename Time, typename Swap> void SortByTime(Time* times, int n, Swap
     }
 }
 
-// The sample position of time on the key-time scale, clamped into [first, last] (NaN gives first).
-float SamplePosition(float time, float first, float last)
+typedef int32_t Int4 __attribute__((vector_size(16)));
+typedef uint32_t UInt4 __attribute__((vector_size(16)));
+typedef uint16_t UShort8 __attribute__((vector_size(16)));
+typedef uint8_t Byte16 __attribute__((vector_size(16)));
+
+// Lane moves the compiler's vector types leave to its shuffle, which some compilers lower byte by
+// byte; on SSE2 they are one instruction each.
+#if defined(__SSE2__)
+template <int kBytes, typename V> V ShiftTowardsFirstLane(V v)
 {
-    const float s = time * kTimeScale + 0.5f;
-    return std::max(first, std::min(s, last));
+    return (V)_mm_srli_si128((__m128i)v, kBytes);
+}
+template <int kBytes, typename V> V ShiftTowardsLastLane(V v)
+{
+    return (V)_mm_slli_si128((__m128i)v, kBytes);
+}
+inline UShort8 InterleaveLow(UShort8 a, UShort8 b)
+{
+    return (UShort8)_mm_unpacklo_epi16((__m128i)a, (__m128i)b);
+}
+inline UShort8 InterleaveHigh(UShort8 a, UShort8 b)
+{
+    return (UShort8)_mm_unpackhi_epi16((__m128i)a, (__m128i)b);
+}
+#else
+template <int kBytes, typename V> V ShiftTowardsFirstLane(V v)
+{
+    Byte16 bytes = (Byte16)v;
+    Byte16 moved = {};
+    for (int i = 0; i + kBytes < 16; ++i)
+        moved[i] = bytes[i + kBytes];
+    return (V)moved;
+}
+template <int kBytes, typename V> V ShiftTowardsLastLane(V v)
+{
+    Byte16 bytes = (Byte16)v;
+    Byte16 moved = {};
+    for (int i = kBytes; i < 16; ++i)
+        moved[i] = bytes[i - kBytes];
+    return (V)moved;
+}
+inline UShort8 InterleaveLow(UShort8 a, UShort8 b)
+{
+    return UShort8{a[0], b[0], a[1], b[1], a[2], b[2], a[3], b[3]};
+}
+inline UShort8 InterleaveHigh(UShort8 a, UShort8 b)
+{
+    return UShort8{a[4], b[4], a[5], b[5], a[6], b[6], a[7], b[7]};
+}
+#endif
+
+inline float4 SplatFloat(float value)
+{
+    return float4{value, value, value, value};
 }
 
-// The smallest index from `from` whose time is not before s; the last key when none is.
-int FindKey(const uint16_t* times, int count, int from, float s)
+inline UInt4 SplatWord(uint32_t value)
 {
-    for (int j = from; j < count - 1; ++j)
+    return UInt4{value, value, value, value};
+}
+
+// The lanes' times on the key-time scale, clamped into the keys' range (NaN takes the first key's).
+float4 ClampToKeys(float4 u, const uint16_t* keyTimes, int n)
+{
+    const float4 first = SplatFloat(keyTimes[0]);
+    const float4 last = SplatFloat(keyTimes[n - 1]);
+    const float4 below = last < u ? last : u;
+    return first < below ? below : first;
+}
+
+// What one call needs of one kind of key, unpacked once so the key walk only loads and masks. compare[k]
+// is key k's time for k up to n - 2 and NaN from the last key on, so no lane ever passes the last key;
+// steps[k] holds, as two 16-bit halves, the steps from key k - 1 to key k and from key k to key k + 1.
+struct KeyTimeTable
+{
+    float compare[Gradient::kMaxKeys];
+    uint32_t steps[Gradient::kMaxKeys];
+};
+
+void UnpackKeyTimes(const uint16_t* keyTimes, int n, KeyTimeTable& table)
+{
+    UShort8 times;
+    std::memcpy(&times, keyTimes, sizeof(times));
+    const UShort8 zero = {};
+    const Int4 lastLow = Int4{0, 1, 2, 3} >= n - 1;
+    const Int4 lastHigh = Int4{4, 5, 6, 7} >= n - 1;
+    const float4 low = __builtin_convertvector((Int4)InterleaveLow(times, zero), float4);
+    const float4 high = __builtin_convertvector((Int4)InterleaveHigh(times, zero), float4);
+    Float4Store(table.compare, (float4)((Int4)low | lastLow));
+    Float4Store(table.compare + 4, (float4)((Int4)high | lastHigh));
+
+    // Steps wrap in 16 bits, so their running sums are key times even over keys out of order.
+    const UShort8 step = ShiftTowardsFirstLane<2>(times) - times;
+    const UShort8 previous = ShiftTowardsLastLane<2>(step);
+    const UShort8 pairsLow = InterleaveLow(previous, step);
+    const UShort8 pairsHigh = InterleaveHigh(previous, step);
+    std::memcpy(table.steps, &pairsLow, sizeof(pairsLow));
+    std::memcpy(table.steps + 4, &pairsHigh, sizeof(pairsHigh));
+}
+
+// The fraction of the way from start to end, as 0..255 (the segment length floored so equal times divide
+// by no zero).
+Int4 SegmentWeight(float4 u, UInt4 startAndEnd)
+{
+    const float4 start = __builtin_convertvector((Int4)(startAndEnd & 0xffff), float4);
+    const float4 end = __builtin_convertvector((Int4)(startAndEnd >> 16), float4);
+    float4 span = end - start;
+    span = span < 1e-5f ? SplatFloat(1e-5f) : span;
+    float4 fraction = (u - start) / span;
+    fraction = fraction < 1.0f ? fraction : SplatFloat(1.0f);
+    return __builtin_convertvector(fraction * 255.0f, Int4);
+}
+
+// Both kinds of keys in one walk over the key slots, four lanes at once. A lane's segment is the first
+// whose key time is at or above the lane's time; rather than select keys per lane, each lane adds up
+// the steps between neighbouring keys (times in 16-bit halves, key bytes in 8-bit lanes, both wrapping)
+// while it still lies above the keys it has passed. The colour mask covers bytes r, g, b of each key
+// word and the alpha mask byte a, so one sum serves both kinds. The blend is
+// a + ⌊(f·(b − a) + 128) ÷ 256⌋ = ⌊((256 − f)·a + f·b + 128) ÷ 256⌋, whose terms stay within 16 bits,
+// for two bytes per 32-bit lane in each multiply.
+template <bool kBlend>
+void EvaluateKeys4(const ColorRGBA32* keys, const uint16_t* colorTimes, int colorCount, const uint16_t* alphaTimes,
+                   int alphaCount, const float* times, ColorRGBA32* colors)
+{
+    VANTO_ASSERT(colorCount >= 2 && colorCount <= Gradient::kMaxKeys);
+    VANTO_ASSERT(alphaCount >= 2 && alphaCount <= Gradient::kMaxKeys);
+    KeyTimeTable colorTable, alphaTable;
+    UnpackKeyTimes(colorTimes, colorCount, colorTable);
+    UnpackKeyTimes(alphaTimes, alphaCount, alphaTable);
+
+    Byte16 keysLow, keysHigh;
+    std::memcpy(&keysLow, static_cast<const void*>(keys), sizeof(keysLow));
+    std::memcpy(&keysHigh, static_cast<const void*>(keys + 4), sizeof(keysHigh));
+    uint32_t keySteps[Gradient::kMaxKeys];
+    const Byte16 stepsLow = (ShiftTowardsFirstLane<4>(keysLow) | ShiftTowardsLastLane<12>(keysHigh)) - keysLow;
+    const Byte16 stepsHigh = ShiftTowardsFirstLane<4>(keysHigh) - keysHigh;
+    std::memcpy(keySteps, &stepsLow, sizeof(stepsLow));
+    std::memcpy(keySteps + 4, &stepsHigh, sizeof(stepsHigh));
+
+    const float4 scaled = Float4Load(times) * kTimeScale + 0.5f;
+    float4 uColor = ClampToKeys(scaled, colorTimes, colorCount);
+    float4 uAlpha = ClampToKeys(scaled, alphaTimes, alphaCount);
+    if constexpr (!kBlend)
     {
-        if (times[j] >= s)
-            return j;
+        // A fixed key covers the times up to its own, compared on the scale the key times were rounded to,
+        // so a time at a key's time (0 at the first) shows that key. Clamped times are not negative.
+        uColor = __builtin_convertvector(__builtin_convertvector(uColor, Int4), float4);
+        uAlpha = __builtin_convertvector(__builtin_convertvector(uAlpha, Int4), float4);
     }
-    return count - 1;
-}
 
-// Weight 0..255 of the key at j against the key before it.
-int BlendWeight(const uint16_t* times, int j, float s)
-{
-    const float span = std::max(static_cast<float>(times[j]) - times[j - 1], 1e-5f);
-    const float fraction = std::min(std::max((s - times[j - 1]) / span, 0.0f), 1.0f);
-    return static_cast<int>(fraction * 255.0f);
-}
+    const int first = kBlend ? 1 : 0;
+    const UInt4 byteOfAlpha = SplatWord(0xff000000u);
+    Byte16 to = (Byte16)SplatWord(((UInt4)keysLow)[first]);
+    Byte16 from = (Byte16)SplatWord(((UInt4)keysLow)[0]);
+    UInt4 colorSpan = SplatWord(colorTimes[0] | static_cast<uint32_t>(colorTimes[1]) << 16);
+    UInt4 alphaSpan = SplatWord(alphaTimes[0] | static_cast<uint32_t>(alphaTimes[1]) << 16);
+    UInt4 colorAbove = ~UInt4{};
+    UInt4 alphaAbove = ~UInt4{};
+    const int end = std::max(colorCount, alphaCount) - 1;
+    Byte16 previousStep = (Byte16)SplatWord(keySteps[0]);
+    for (int k = first; k < end; ++k)
+    {
+        colorAbove &= (UInt4)(SplatFloat(colorTable.compare[k]) < uColor);
+        alphaAbove &= (UInt4)(SplatFloat(alphaTable.compare[k]) < uAlpha);
+        const Byte16 above = (Byte16)((colorAbove & ~byteOfAlpha) | (alphaAbove & byteOfAlpha));
+        const Byte16 step = (Byte16)SplatWord(keySteps[k]);
+        to += above & step;
+        if constexpr (kBlend)
+        {
+            from += above & previousStep;
+            previousStep = step;
+            colorSpan = (UInt4)((UShort8)colorSpan + (UShort8)(colorAbove & SplatWord(colorTable.steps[k])));
+            alphaSpan = (UInt4)((UShort8)alphaSpan + (UShort8)(alphaAbove & SplatWord(alphaTable.steps[k])));
+        }
+    }
 
-uint8_t BlendByte(uint8_t from, uint8_t to, int weight)
-{
-    return static_cast<uint8_t>(from + (((to - from) * weight + 128) >> 8));
+    UInt4 words = (UInt4)to;
+    if constexpr (kBlend)
+    {
+        const UInt4 colorWeight = (UInt4)SegmentWeight(uColor, colorSpan);
+        const UInt4 alphaWeight = (UInt4)SegmentWeight(uAlpha, alphaSpan);
+        // Bytes r and b in the 16-bit halves of one vector, g and a in the other.
+        const UShort8 weightRB = (UShort8)(colorWeight | colorWeight << 16);
+        const UShort8 weightGA = (UShort8)(colorWeight | alphaWeight << 16);
+        const UShort8 fromRB = (UShort8)((UInt4)from & 0x00ff00ffu);
+        const UShort8 fromGA = (UShort8)(((UInt4)from >> 8) & 0x00ff00ffu);
+        const UShort8 toRB = (UShort8)(words & 0x00ff00ffu);
+        const UShort8 toGA = (UShort8)((words >> 8) & 0x00ff00ffu);
+        const UShort8 rb = ((256 - weightRB) * fromRB + weightRB * toRB + 128) >> 8;
+        const UShort8 ga = ((256 - weightGA) * fromGA + weightGA * toGA + 128) >> 8;
+        words = (UInt4)rb | (UInt4)ga << 8;
+    }
+    static_assert(sizeof(ColorRGBA32) == 4, "four colours are one vector");
+    // Key words were loaded byte for byte, so the colours go back the same way.
+    std::memcpy(static_cast<void*>(colors), &words, sizeof(words));
 }
 } // namespace
 
@@ -138,68 +312,30 @@ void Gradient::ValidateAlphaKeys()
     m_AlphaTimes[1] = 65535;
 }
 
-ColorRGBA32 Gradient::Evaluate(float time) const
+ColorRGBA32 Gradient::EvaluateSingle(float time) const
 {
     const float times[kLanes] = {time, time, time, time};
     ColorRGBA32 colors[kLanes];
-    EvaluateFour(times, colors);
+    Evaluate4(times, colors);
     return colors[0];
 }
 
-void Gradient::EvaluateFour(const float* times, ColorRGBA32* colors) const
+void Gradient::Evaluate4(const float* times, ColorRGBA32* colors) const
 {
     if (m_Mode == 0)
-        EvaluateBlend(times, colors);
+        EvaluateBlend4(times, colors);
     else
-        EvaluateFixed(times, colors);
+        EvaluateFixed4(times, colors);
 }
 
-void Gradient::EvaluateBlend(const float* times, ColorRGBA32* colors) const
+void Gradient::EvaluateBlend4(const float* times, ColorRGBA32* colors) const
 {
-    const int colorCount = m_NumColorKeys;
-    const int alphaCount = m_NumAlphaKeys;
-    for (int lane = 0; lane < kLanes; ++lane)
-    {
-        ColorRGBA32 color = kWhite;
-        if (colorCount >= 2)
-        {
-            const float s = SamplePosition(times[lane], m_ColorTimes[0], m_ColorTimes[colorCount - 1]);
-            const int j = FindKey(m_ColorTimes, colorCount, 1, s);
-            const int weight = BlendWeight(m_ColorTimes, j, s);
-            const ColorRGBA32& from = m_Keys[j - 1];
-            const ColorRGBA32& to = m_Keys[j];
-            color = ColorRGBA32(BlendByte(from.r, to.r, weight), BlendByte(from.g, to.g, weight),
-                                BlendByte(from.b, to.b, weight), BlendByte(from.a, to.a, weight));
-        }
-        if (alphaCount >= 2)
-        {
-            const float s = SamplePosition(times[lane], m_AlphaTimes[0], m_AlphaTimes[alphaCount - 1]);
-            const int j = FindKey(m_AlphaTimes, alphaCount, 1, s);
-            color.a = BlendByte(m_Keys[j - 1].a, m_Keys[j].a, BlendWeight(m_AlphaTimes, j, s));
-        }
-        colors[lane] = color;
-    }
+    EvaluateKeys4<true>(m_Keys, m_ColorTimes, m_NumColorKeys, m_AlphaTimes, m_NumAlphaKeys, times, colors);
 }
 
-void Gradient::EvaluateFixed(const float* times, ColorRGBA32* colors) const
+void Gradient::EvaluateFixed4(const float* times, ColorRGBA32* colors) const
 {
-    const int colorCount = m_NumColorKeys;
-    const int alphaCount = m_NumAlphaKeys;
-    for (int lane = 0; lane < kLanes; ++lane)
-    {
-        ColorRGBA32 color = kWhite;
-        if (colorCount >= 2)
-        {
-            const float s = SamplePosition(times[lane], m_ColorTimes[0], m_ColorTimes[colorCount - 1]);
-            color = m_Keys[FindKey(m_ColorTimes, colorCount, 0, s)];
-        }
-        if (alphaCount >= 2)
-        {
-            const float s = SamplePosition(times[lane], m_AlphaTimes[0], m_AlphaTimes[alphaCount - 1]);
-            color.a = m_Keys[FindKey(m_AlphaTimes, alphaCount, 0, s)].a;
-        }
-        colors[lane] = color;
-    }
+    EvaluateKeys4<false>(m_Keys, m_ColorTimes, m_NumColorKeys, m_AlphaTimes, m_NumAlphaKeys, times, colors);
 }
 
 void Gradient::BuildOptimized(OptimizedGradient& optimized) const
@@ -243,7 +379,7 @@ void Gradient::BuildOptimized(OptimizedGradient& optimized) const
         times[i] = 1.0f;
 
     for (int i = 0; i < padded; i += kLanes)
-        EvaluateFour(times + i, optimized.colors + i);
+        Evaluate4(times + i, optimized.colors + i);
     optimized.count = count;
     for (int i = 1; i < padded; ++i)
         optimized.inverseDeltas[i] = 1.0f / (times[i] - times[i - 1]);

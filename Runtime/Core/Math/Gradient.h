@@ -53,18 +53,22 @@ public:
     void SetAlphaKeys(const GradientAlphaKey* keys, int count);
 
     // Bring counts read from data into 2..8 (a gradient with fewer than 2 keys gets a second key of
-    // slot 0's colour, spanning 0 to 1).
+    // slot 0's colour, spanning 0 to 1; more than 8 are cut to the slots, silently: a reader that
+    // wants to tell checks HasStoredCountAboveSlots first).
     void ValidateColorKeys();
     void ValidateAlphaKeys();
+    bool HasStoredCountAboveSlots() const { return m_NumColorKeys > kMaxKeys || m_NumAlphaKeys > kMaxKeys; }
 
-    ColorRGBA32 Evaluate(float time) const;
-    // Four times in, four colours out.
-    void EvaluateFour(const float* times, ColorRGBA32* colors) const;
-    // Integer blend between the neighbouring keys; a full step stops one short of the next key's byte
-    // when the difference is large (0 to 255 gives 254).
-    void EvaluateBlend(const float* times, ColorRGBA32* colors) const;
+    // One time in all four lanes of the mode's evaluation; lane 0 is the answer.
+    ColorRGBA32 EvaluateSingle(float time) const;
+    // Four times in, four colours out, by the mode.
+    void Evaluate4(const float* times, ColorRGBA32* colors) const;
+    // 8-bit fixed-point blend between the neighbouring keys, all four lanes at once in integer
+    // arithmetic. At a key's exact time the result may stop one step short of the key (0 to 255
+    // gives 254). Times outside the keys take the nearest key's time.
+    void EvaluateBlend4(const float* times, ColorRGBA32* colors) const;
     // Each key's colour covers the times after the previous key up to its own time.
-    void EvaluateFixed(const float* times, ColorRGBA32* colors) const;
+    void EvaluateFixed4(const float* times, ColorRGBA32* colors) const;
 
     void BuildOptimized(OptimizedGradient& optimized) const;
 
