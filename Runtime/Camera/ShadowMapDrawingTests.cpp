@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraDepthTextures.h"
 #include "Runtime/Camera/CameraRender.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -905,6 +907,97 @@ TEST_F(ShadowMapPixelTest, TheAfterCastersEventRunsOncePerMapWithTheMapAsItsCurr
     EXPECT_EQ(map->GetTextureID(), gShaderPassContext->properties.GetTextureValueAt(bound).textureID);
     GetRenderTexturePool().ReleaseTemporary(map);
     ReleaseShadowMapJob(header);
+}
+
+// The billboard vectors each caster draw saw, in the order drawn.
+std::vector<Vector4f>& BillboardParamsSeen()
+{
+    static std::vector<Vector4f> s_Seen;
+    return s_Seen;
+}
+
+RenderNode::DrawCallback& OriginalCasterDraw()
+{
+    static RenderNode::DrawCallback s_Draw = nullptr;
+    return s_Draw;
+}
+
+int BillboardParamsSlot()
+{
+    int slot = -1;
+    EXPECT_TRUE(FindBuiltinVectorParam("vanto_BillboardCameraParams", &slot));
+    return slot;
+}
+
+void RecordBillboardThenDraw(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh)
+{
+    BillboardParamsSeen().push_back(GetGfxDevice().GetBuiltinVector(BillboardParamsSlot()));
+    OriginalCasterDraw()(nodes, nodeIndex, channels, subMesh);
+}
+
+// Billboards drawn into a map face the light: a point light's faces see the light's position with the
+// camera-position keyword, a sun's cascade its own view from the origin; the camera's values are back afterwards.
+TEST_F(ShadowMapPixelTest, CasterDrawsSeeTheLightsBillboardOrientationAndTheCamerasIsRestored)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    Light& sun = AddCubeScene();
+    const int slot = BillboardParamsSlot();
+    ASSERT_GE(slot, 0);
+    const int keyword = GetShaderKeywordMap().Create("BILLBOARD_FACE_CAMERA_POS");
+    for (const bool point : {false, true})
+    {
+        SCOPED_TRACE(point ? "point" : "sun");
+        if (point)
+        {
+            sun.SetType(kLightPoint);
+            sun.SetRange(10.0f);
+            sun.GetGameObject().QueryTransform()->SetPosition(Vector3f(0.5f, 4.0f, 0.25f));
+            sun.TransformChanged();
+        }
+        // The camera's orientation: facing its position, from (7, 8, 9).
+        Matrix4x4f cameraView = Matrix4x4f::identity;
+        cameraView.SetTranslate(Vector3f(-7, -8, -9));
+        const float cameraAngle =
+            SetBillboardCameraParams(gShaderPassContext->keywords, GetGfxDevice(), true, cameraView, Vector3f(7, 8, 9));
+        CullResults results;
+        ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+        ASSERT_NE(nullptr, header);
+        SyncFence(header->setupFence);
+        ASSERT_EQ(1u, header->casters.size());
+        RenderNode& cube = header->nodeQueue.GetNode(static_cast<int>(header->casters[0].nodeIndex));
+        OriginalCasterDraw() = cube.drawCallback;
+        ASSERT_NE(nullptr, OriginalCasterDraw());
+        cube.drawCallback = &RecordBillboardThenDraw;
+        BillboardParamsSeen().clear();
+        RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+        ASSERT_NE(nullptr, map);
+        ASSERT_FALSE(BillboardParamsSeen().empty());
+        EXPECT_EQ(Vector4f(7, 8, 9, cameraAngle), GetGfxDevice().GetBuiltinVector(slot));
+        EXPECT_TRUE(gShaderPassContext->keywords.IsEnabled(keyword));
+        for (const Vector4f& seen : BillboardParamsSeen())
+        {
+            if (point)
+            {
+                // The identity view: the tangent is (-1, 0, 0), a quarter turn.
+                EXPECT_FLOAT_EQ(0.5f, seen.x);
+                EXPECT_FLOAT_EQ(4.0f, seen.y);
+                EXPECT_FLOAT_EQ(0.25f, seen.z);
+                EXPECT_NEAR(1.5707963f, seen.w, 1e-5f);
+            }
+            else
+            {
+                ShaderKeywordSet scratch;
+                const float angle = SetBillboardCameraParams(scratch, GetGfxDevice(), false,
+                                                             header->cascades[0].worldToView, Vector3f::zero);
+                EXPECT_EQ(Vector4f(0, 0, 0, angle), seen);
+            }
+        }
+        GetRenderTexturePool().ReleaseTemporary(map);
+        ReleaseShadowMapJob(header);
+    }
 }
 
 // Small casters of one material, with the build's dynamic batching off and on: each is drawn without batching,
