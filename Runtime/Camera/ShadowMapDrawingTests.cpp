@@ -22,6 +22,7 @@
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
@@ -64,6 +65,19 @@ void LogLightEvent(int eventID)
 {
     EventLog().emplace_back(eventID, GetGfxDevice().GetFrameStats().draws.setPassCalls);
 }
+
+// A diffuse ground receiving the cube's shadow under a coloured sun, flat ambient, seen from above at an angle; the
+// expected colours lit and shaded, and the ground's points inside and outside the shadow square x, z in ±0.5.
+struct ShadowedGround
+{
+    static constexpr float kInside[5][2] = {{0, 0}, {-0.25f, -0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}, {0.25f, 0.25f}};
+    static constexpr float kOutside[5][2] = {{1.5f, 0}, {-1.5f, 0}, {1.5f, -1.0f}, {-1.5f, 0.5f}, {0, -1.5f}};
+    Material* material = nullptr;
+    Light* sun = nullptr;
+    Camera* camera = nullptr;
+    Vector3f shaded;
+    Vector3f lit;
+};
 
 // A unit cube one unit above a ground plane that casts no shadow, a sun straight down, a camera looking at them,
 // drawn with the unlit shader's caster pass.
@@ -297,6 +311,62 @@ protected:
         return PrepareShadowMapJob(results, *shadowed, &s_Bounds);
     }
 
+    // The ground of AddCubeScene drawn diffuse and receiving shadows, under a coloured sun (quality shadow distance
+    // 10); `settings` takes the flat ambient.
+    ShadowedGround AddShadowedGround(RenderSettings& settings)
+    {
+        m_Quality.GetCurrent().shadowDistance = 10.0f;
+        settings.Reset();
+        settings.m_AmbientMode = kAmbientFlat;
+        settings.m_AmbientSkyColor = ColorRGBAf(0.2f, 0.25f, 0.3f, 1.0f);
+        settings.PushAmbientVectors();
+        const Vector3f ambient(0.2f, 0.25f, 0.3f);
+        const Vector3f albedo(0.9f, 0.8f, 0.7f);
+        const Vector3f colour(0.5f, 0.45f, 0.35f);
+        ShadowedGround scene;
+        scene.material = Material::CreateMaterial(m_Diffuse, 0);
+        m_Objects.insert(m_Objects.begin(), scene.material);
+        scene.material->SetColor(FastPropertyName("_Color"), {albedo.x, albedo.y, albedo.z, 1.0f});
+        AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0, scene.material).SetReceiveShadows(true);
+        AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
+        scene.sun = &AddSun();
+        scene.sun->SetColor(ColorRGBAf(colour.x, colour.y, colour.z, 1.0f));
+        Camera& camera = MakeCamera("view");
+        camera.SetFov(60.0f);
+        camera.SetNear(0.5f);
+        camera.SetFar(50.0f);
+        camera.SetClearFlags(Camera::kClearSolidColor);
+        camera.SetBackgroundColor({0, 0, 0, 1});
+        TransformOf(camera).SetPosition(Vector3f(0, 6, -6));
+        TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+        scene.camera = &camera;
+        scene.shaded = Vector3f(albedo.x * ambient.x, albedo.y * ambient.y, albedo.z * ambient.z);
+        scene.lit = Vector3f(albedo.x * (ambient.x + colour.x), albedo.y * (ambient.y + colour.y),
+                             albedo.z * (ambient.z + colour.z));
+        return scene;
+    }
+
+    // Inside the shadow square the ground is shaded when `shadowed`, lit otherwise; outside it always lit. The points
+    // keep at least two map texels from the square's edge, and the outside ones are away from where the cube hides
+    // the ground from the camera.
+    static void ExpectGround(GLESTestDevice& device, const ShadowedGround& scene, bool shadowed)
+    {
+        const auto expectAt = [&](float x, float z, const Vector3f& expected, const char* what)
+        {
+            const Vector4f clip = scene.camera->GetWorldToClipMatrix().MultiplyVector4(Vector4f(x, 0.05f, z, 1.0f));
+            const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+            const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+            const uint32_t pixel = device.ReadPixel(px, py);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(std::min(expected[c], 1.0f) * 255.0f, float((pixel >> (8 * c)) & 0xFFu), 2.0f)
+                    << what << " at " << x << ", " << z << " channel " << c;
+        };
+        for (const auto& p : ShadowedGround::kInside)
+            expectAt(p[0], p[1], shadowed ? scene.shaded : scene.lit, "inside");
+        for (const auto& p : ShadowedGround::kOutside)
+            expectAt(p[0], p[1], scene.lit, "outside");
+    }
+
     QualitySettings m_Quality{kMemTest};
     Object* m_PreviousQuality = nullptr;
     GfxDeviceTestSwap m_Swap;
@@ -489,6 +559,48 @@ TEST_P(ShadowMapLevelPixelTest, TheSunsMapHoldsTheCubesDepthInsideItsSquareAndTh
 // well inside the square the cube shades are albedo × ambient, those well outside albedo × (ambient + colour), as
 // the diffuse shader's header computes them; with the quality level's shadows off every ground pixel is lit, and so
 // it is when the ground is transparent.
+// Mesa advertises no native shadow maps, so the record says it has them (the shadow-map format too); without shadow
+// samplers the map is not a comparison texture and receivers compare depths themselves. Put back when it goes.
+class NativeShadowMapsScope
+{
+public:
+    NativeShadowMapsScope()
+        : m_Caps(GetGraphicsCaps()), m_Native(m_Caps.hasNativeShadowMap),
+          m_Format(m_Caps.supportsRenderTextureFormat[kRTFormatShadowMap])
+    {
+        m_Caps.hasNativeShadowMap = m_Caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    }
+    ~NativeShadowMapsScope()
+    {
+        m_Caps.hasNativeShadowMap = m_Native;
+        m_Caps.supportsRenderTextureFormat[kRTFormatShadowMap] = m_Format;
+    }
+    NativeShadowMapsScope(const NativeShadowMapsScope&) = delete;
+    NativeShadowMapsScope& operator=(const NativeShadowMapsScope&) = delete;
+
+private:
+    GraphicsCaps& m_Caps;
+    bool m_Native;
+    bool m_Format;
+};
+
+// Installs a manager for the scope and puts back the one it replaced.
+class ManagerScope
+{
+public:
+    ManagerScope(int index, Object* manager) : m_Index(index), m_Saved(GetManagerByIndex(index))
+    {
+        SetManagerByIndex(index, manager);
+    }
+    ~ManagerScope() { SetManagerByIndex(m_Index, m_Saved); }
+    ManagerScope(const ManagerScope&) = delete;
+    ManagerScope& operator=(const ManagerScope&) = delete;
+
+private:
+    int m_Index;
+    Object* m_Saved;
+};
+
 // Mesa advertises no native shadow maps, so the record says it has them; without shadow samplers the map is not a
 // comparison texture and the ground compares depths itself.
 TEST_P(ShadowMapLevelPixelTest, TheGroundUnderTheCubeIsShadedWhereTheCubeHidesTheSun)
@@ -498,89 +610,88 @@ TEST_P(ShadowMapLevelPixelTest, TheGroundUnderTheCubeIsShadedWhereTheCubeHidesTh
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
     ASSERT_NE(nullptr, m_Diffuse);
-    GraphicsCaps& caps = GetGraphicsCaps();
-    struct CapsScope
-    {
-        GraphicsCaps& caps;
-        bool native;
-        bool format;
-        ~CapsScope()
-        {
-            caps.hasNativeShadowMap = native;
-            caps.supportsRenderTextureFormat[kRTFormatShadowMap] = format;
-        }
-    } capsScope{caps, caps.hasNativeShadowMap, caps.supportsRenderTextureFormat[kRTFormatShadowMap]};
-    caps.hasNativeShadowMap = caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    const NativeShadowMapsScope native;
     BuildSettings ownBuild(kMemTest);
-    struct BuildScope
-    {
-        Object* saved;
-        ~BuildScope() { SetManagerByIndex(ManagerContext::kBuildSettings, saved); }
-    } buildScope{GetManagerByIndex(ManagerContext::kBuildSettings)};
-    SetManagerByIndex(ManagerContext::kBuildSettings, &ownBuild);
-    m_Quality.GetCurrent().shadowDistance = 10.0f;
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
     ScopedLightColorSpace gamma(0);
     RenderSettings settings(kMemTest);
-    settings.Reset();
-    settings.m_AmbientMode = kAmbientFlat;
-    settings.m_AmbientSkyColor = ColorRGBAf(0.2f, 0.25f, 0.3f, 1.0f);
-    settings.PushAmbientVectors();
-    const Vector3f ambient(0.2f, 0.25f, 0.3f);
-    const Vector3f albedo(0.9f, 0.8f, 0.7f);
-    const Vector3f colour(0.5f, 0.45f, 0.35f);
-
-    Material* ground = Material::CreateMaterial(m_Diffuse, 0);
-    m_Objects.insert(m_Objects.begin(), ground);
-    ground->SetColor(FastPropertyName("_Color"), {albedo.x, albedo.y, albedo.z, 1.0f});
-    AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0, ground).SetReceiveShadows(true);
-    AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
-    Light& sun = AddSun();
-    sun.SetColor(ColorRGBAf(colour.x, colour.y, colour.z, 1.0f));
-    Camera& camera = MakeCamera("view");
-    camera.SetFov(60.0f);
-    camera.SetNear(0.5f);
-    camera.SetFar(50.0f);
-    camera.SetClearFlags(Camera::kClearSolidColor);
-    camera.SetBackgroundColor({0, 0, 0, 1});
-    TransformOf(camera).SetPosition(Vector3f(0, 6, -6));
-    TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
-
-    const auto pixelOf = [&](float x, float z)
-    {
-        const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(x, 0.05f, z, 1.0f));
-        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
-        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
-        return device.ReadPixel(px, py);
-    };
-    const auto expectColour = [](uint32_t pixel, const Vector3f& expected, const char* what, float x, float z)
-    {
-        for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(std::min(expected[c], 1.0f) * 255.0f, float((pixel >> (8 * c)) & 0xFFu), 2.0f)
-                << what << " at " << x << ", " << z << " channel " << c;
-    };
-    const Vector3f shaded(albedo.x * ambient.x, albedo.y * ambient.y, albedo.z * ambient.z);
-    const Vector3f lit(albedo.x * (ambient.x + colour.x), albedo.y * (ambient.y + colour.y),
-                       albedo.z * (ambient.z + colour.z));
-    // The square x, z in ±0.5 is the cube's shadow; the points keep at least two map texels from its edge, and
-    // outside it away from where the cube hides the ground from the camera.
-    const float inside[][2] = {{0, 0}, {-0.25f, -0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}, {0.25f, 0.25f}};
-    const float outside[][2] = {{1.5f, 0}, {-1.5f, 0}, {1.5f, -1.0f}, {-1.5f, 0.5f}, {0, -1.5f}};
+    const ShadowedGround scene = AddShadowedGround(settings);
     for (const bool shadows : {true, false})
     {
         SCOPED_TRACE(shadows ? "shadows" : "no shadows");
         m_Quality.GetCurrent().shadows = shadows ? 2 : 0;
-        CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
-        for (const auto& p : inside)
-            expectColour(pixelOf(p[0], p[1]), shadows ? shaded : lit, "inside", p[0], p[1]);
-        for (const auto& p : outside)
-            expectColour(pixelOf(p[0], p[1]), lit, "outside", p[0], p[1]);
+        CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+        ExpectGround(device, scene, shadows);
     }
     // A transparent list collects no receivers: the same ground drawn in queue 3000 is lit under the cube too.
-    ground->SetCustomRenderQueue(3000);
+    scene.material->SetCustomRenderQueue(3000);
     m_Quality.GetCurrent().shadows = 2;
-    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
-    for (const auto& p : inside)
-        expectColour(pixelOf(p[0], p[1]), lit, "transparent inside", p[0], p[1]);
+    CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+    ExpectGround(device, scene, false);
+}
+
+// With the tier's screen-space shadows the sun's map is resolved on screen by the settings' collector between the
+// light's events 2 and 3, and the ground samples that mask: the same colours as sampling the map. Without a
+// collector the message is reported once and the light casts nothing, frame after frame.
+TEST_P(ShadowMapLevelPixelTest, TheGroundSamplesTheScreenSpaceMaskTheCollectorResolves)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    ASSERT_NE(nullptr, m_Diffuse);
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures";
+    std::string error;
+    Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
+    ASSERT_NE(nullptr, collector) << error;
+    m_Objects.insert(m_Objects.begin(), collector);
+    const NativeShadowMapsScope native;
+    BuildSettings ownBuild(kMemTest);
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
+    GraphicsSettings graphics(kMemTest);
+    const ManagerScope graphicsScope(ManagerContext::kGraphicsSettings, &graphics);
+    for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+    {
+        graphics.GetTierSettings(tier).renderingPath = 1; // forward
+        graphics.GetTierSettings(tier).useCascadedShadowMaps = true;
+    }
+    ScopedLightColorSpace gamma(0);
+    RenderSettings settings(kMemTest);
+    const ShadowedGround scene = AddShadowedGround(settings);
+    for (int event : {2, 3})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "mask");
+        CommandBufferRecorder(*buffer).PluginCallback(&LogLightEvent, event);
+        ASSERT_TRUE(scene.sun->GetLightData().m_CommandBuffers.Add(event, *buffer));
+        buffer->Release();
+    }
+    m_Quality.GetCurrent().shadows = 2;
+
+    graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {1,
+                                                                     PPtr<ShaderReference>(collector->GetInstanceID())};
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        EventLog().clear();
+        CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+        ExpectGround(device, scene, true);
+        ASSERT_EQ(2u, EventLog().size()) << "once per camera render";
+        EXPECT_EQ(2, EventLog()[0].first);
+        EXPECT_EQ(3, EventLog()[1].first);
+        EXPECT_GT(EventLog()[1].second, EventLog()[0].second) << "the collector's pass between them";
+    }
+
+    graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {0, PPtr<ShaderReference>()};
+    ClearLogMessagesOnce();
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+        ExpectGround(device, scene, false);
+    }
+    EXPECT_EQ(1u, log.CountOf("Screenspace cascaded shadow map support is disabled in graphics settings"));
 }
 
 // A camera asking for its depth: the depth texture holds the window depth of a wall at a known distance (within

@@ -119,6 +119,7 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
                                         "Hidden/Internal-GUITextureBlit",
                                         "Hidden/Internal-GUITextureClip",
                                         "Hidden/Internal-GUITextureClipText",
+                                        "Hidden/Internal-ScreenSpaceShadows",
                                         "Particles/Alpha Blended",
                                         "Projector/Texture",
                                         "Province",
