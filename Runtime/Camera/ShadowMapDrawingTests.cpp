@@ -15,6 +15,8 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightTestSupport.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMapJobHeader.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
@@ -763,6 +765,100 @@ TEST_P(ShadowMapLevelPixelTest, TheCameraDepthTextureHoldsTheAnalyticDepthOfAWal
         EXPECT_NEAR(255.0f, float(depths[size_t(top * width + width / 2)]), 1.0f) << "no caster pass, no depth";
         results.SyncFences();
     }
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
+
+// The list forms draw exactly the list's slots, at the list's distance keys, shadows-only ones too: of three walls
+// (left, right shadows-only, top) a list of the left and right ones leaves depth there and none on the top; the
+// replacement form over the same list with the caster-less depth-normals shader writes colour only where listed.
+TEST_P(ShadowMapLevelPixelTest, TheListFormsDrawOnlyTheListedSlots)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures";
+    m_Quality.GetCurrent().shadows = 0;
+    AddBox(Vector3f(-2.0f, -2.0f, 2.05f), Vector3f(2.0f, 2.0f, 0.05f), 0);
+    AddBox(Vector3f(2.0f, -2.0f, 1.55f), Vector3f(2.0f, 2.0f, 0.05f), 3); // shadows only
+    AddBox(Vector3f(0, 2.0f, 2.05f), Vector3f(4.0f, 2.0f, 0.05f), 0);
+    std::string error;
+    Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
+    ASSERT_NE(nullptr, depthNormals) << error;
+    m_Objects.insert(m_Objects.begin(), depthNormals);
+    Camera& camera = MakeCamera("list");
+    camera.SetFov(90.0f);
+    camera.SetNear(0.5f);
+    camera.SetFar(50.0f);
+    GetRenderManager().SetCurrentCamera(&camera);
+    CullResults results;
+    CameraCull(camera, results, 0);
+    SharedRendererScene& scene = GetOrCreateSharedRendererScene(results);
+    SyncFence(scene.fillFence);
+    dynamic_array<RenderObjectData> list(kMemTempAlloc);
+    for (int i = 0; i < scene.nodeQueue.GetNodeCount(); ++i)
+    {
+        const RenderNode& node = scene.nodeQueue.GetNode(i);
+        if (node.worldAABB.m_Center.y > 0.0f)
+            continue; // the top wall is not listed
+        RenderObjectData object{};
+        object.nodeIndex = static_cast<uint32_t>(i);
+        object.materialIndex = 0;
+        object.distanceKey = node.worldAABB.m_Center.z;
+        list.push_back(object);
+    }
+    ASSERT_EQ(2u, list.size());
+    const auto windowDepth = [&](float z)
+    {
+        const Vector4f clip = camera.GetProjectionMatrix().MultiplyVector4(Vector4f(0, 0, -z, 1));
+        return clip.z / clip.w * 0.5f + 0.5f;
+    };
+    const int quarter = 16;
+    const int top = 48;
+    {
+        SCOPED_TRACE("depth");
+        RenderTexture* depth = GetRenderTexturePool().GetTemporary(64, 64, 2, kRTFormatDepth, 0, 1, 0, 1);
+        ASSERT_NE(nullptr, depth);
+        depth->SetFilterMode(0);
+        RenderTexture::SetActive(depth, 0, -1, 0, 0);
+        const ColorRGBAf white(1, 1, 1, 1);
+        GetGfxDevice().Clear(7, &white, 1.0f, 0);
+        CameraSetupRender(camera, *gShaderPassContext, GetCameraRenderMatrices(camera), 0);
+        RenderDepthPassForList(dynamic_array<RenderObjectData>(kMemTempAlloc), scene, ReplacementShaderInfo(), false,
+                               *gShaderPassContext);
+        RenderDepthPassForList(list, scene, ReplacementShaderInfo(), false, *gShaderPassContext);
+        const std::vector<uint8_t> depths = ReadDepths(*depth);
+        GetRenderTexturePool().ReleaseTemporary(depth);
+        ASSERT_EQ(64u * 64u, depths.size());
+        EXPECT_NEAR(windowDepth(2.0f) * 255.0f, float(depths[quarter * 64 + quarter]), 1.5f) << "left";
+        EXPECT_NEAR(windowDepth(1.5f) * 255.0f, float(depths[quarter * 64 + 48]), 1.5f) << "shadows only, listed";
+        EXPECT_NEAR(255.0f, float(depths[top * 64 + 32]), 1.0f) << "not listed";
+    }
+    {
+        SCOPED_TRACE("replacement");
+        RenderTexture* colour = GetRenderTexturePool().GetTemporary(64, 64, 24, kRTFormatARGB32, 0, 1, 0, 1);
+        ASSERT_NE(nullptr, colour);
+        RenderTexture::SetActive(colour);
+        const ColorRGBAf black(0, 0, 0, 0);
+        GetGfxDevice().Clear(7, &black, 1.0f, 0);
+        CameraSetupRender(camera, *gShaderPassContext, GetCameraRenderMatrices(camera), 0);
+        RenderReplacementPassForList(list, scene, *depthNormals, "RenderType", *gShaderPassContext);
+        std::vector<uint32_t> pixels(64 * 64);
+        ImageReference image(64, 64, 64 * 4, kTexFormatRGBA32, pixels.data());
+        ASSERT_TRUE(static_cast<GfxDeviceGLES&>(GetGfxDevice()).ReadbackImage(image, 0, 0, 64, 64, 0, 0));
+        RenderTexture::SetActive(nullptr);
+        GetRenderTexturePool().ReleaseTemporary(colour);
+        // The walls face the camera: view normal (0, 0, 1) encodes to (128, 128) in red and green.
+        for (const int x : {quarter, 48})
+        {
+            const uint32_t pixel = pixels[size_t(quarter * 64 + x)];
+            EXPECT_NEAR(127.5f, float(pixel & 0xFFu), 1.5f) << x;
+            EXPECT_NEAR(127.5f, float((pixel >> 8) & 0xFFu), 1.5f) << x;
+        }
+        EXPECT_EQ(0u, pixels[size_t(top * 64 + 32)]) << "not listed";
+    }
+    results.SyncFences();
     GetRenderManager().SetCurrentCamera(nullptr);
 }
 
