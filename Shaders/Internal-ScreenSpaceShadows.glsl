@@ -1,7 +1,8 @@
 #version 100
 // Screen-space shadow collector: one full-screen quad whose normal carries the corner's ray to the far plane in
 // camera space (+z forward). Per pixel: d01 = 1 / (_ZBufferParams.x × z + _ZBufferParams.y) from the camera depth
-// texture's window depth z; view point = ray × d01, world point = vanto_CameraToWorld × view point. The cascade is
+// texture's window depth z; view point = ray × d01, world point = vanto_CameraToWorld × view point. An orthographic
+// camera (vanto_OrthoParams.w = 1) stores depth linearly: view point = (ray.xy, near + z × (far − near)). The cascade is
 // the first whose split sphere holds the point (SHADOWS_SPLIT_SPHERES) or whose [near, far) split range holds the
 // view depth; SHADOWS_SINGLE_CASCADE takes cascade 0. s = 1 where the point's depth in that cascade's map
 // (vanto_WorldToShadowN × world point) is not beyond the stored depth, else 0; a point outside every cascade is lit.
@@ -32,6 +33,8 @@ uniform highp sampler2DShadow _ShadowMapTexture;
 uniform highp sampler2D _ShadowMapTexture;
 #endif
 uniform highp vec4 _ZBufferParams;
+uniform highp vec4 _ProjectionParams;
+uniform highp vec4 vanto_OrthoParams;
 uniform highp mat4 vanto_CameraToWorld;
 uniform highp mat4 vanto_WorldToShadow0;
 uniform highp mat4 vanto_WorldToShadow1;
@@ -50,8 +53,11 @@ varying highp vec3 vRay;
 void main()
 {
     highp float z = texture2D(_CameraDepthTexture, vUV).r;
-    highp float d01 = 1.0 / (_ZBufferParams.x * z + _ZBufferParams.y);
-    highp vec3 view = vRay * d01;
+    highp vec3 view;
+    if (vanto_OrthoParams.w == 1.0)
+        view = vec3(vRay.xy, mix(_ProjectionParams.y, _ProjectionParams.z, z));
+    else
+        view = vRay * (1.0 / (_ZBufferParams.x * z + _ZBufferParams.y));
     highp vec4 world = vanto_CameraToWorld * vec4(view, 1.0);
 #ifdef SHADOWS_SINGLE_CASCADE
     highp vec4 weights = vec4(1.0, 0.0, 0.0, 0.0);

@@ -672,9 +672,12 @@ TEST_P(ShadowMapLevelPixelTest, TheGroundSamplesTheScreenSpaceMaskTheCollectorRe
 
     graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {1,
                                                                      PPtr<ShaderReference>(collector->GetInstanceID())};
+    // The second frame is orthographic: its depth texture holds linear depth.
     for (int frame = 0; frame < 2; ++frame)
     {
         SCOPED_TRACE(frame);
+        scene.camera->SetOrthographic(frame == 1);
+        scene.camera->SetOrthographicSize(3.0f);
         EventLog().clear();
         CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
         ExpectGround(device, scene, true);
@@ -684,6 +687,7 @@ TEST_P(ShadowMapLevelPixelTest, TheGroundSamplesTheScreenSpaceMaskTheCollectorRe
         EXPECT_GT(EventLog()[1].second, EventLog()[0].second) << "the collector's pass between them";
     }
 
+    scene.camera->SetOrthographic(false);
     graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {0, PPtr<ShaderReference>()};
     ClearLogMessagesOnce();
     LogCapture log;
