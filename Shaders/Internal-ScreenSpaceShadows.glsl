@@ -6,7 +6,9 @@
 // the first whose split sphere holds the point (SHADOWS_SPLIT_SPHERES) or whose [near, far) split range holds the
 // view depth; SHADOWS_SINGLE_CASCADE takes cascade 0. s = 1 where the point's depth in that cascade's map
 // (vanto_WorldToShadowN × world point) is not beyond the stored depth, else 0; a point outside every cascade is lit.
-// Output red = mix(_LightShadowData.x, 1, s) (shadow strength), the other channels 1.
+// FILTER_PCF_5X5 (the soft sub-shader): s is the mean of the 5 × 5 comparisons one map texel apart
+// (_ShadowMapTexture_TexelSize.xy) around the point. Output red = mix(_LightShadowData.x, 1, s) (shadow strength),
+// the other channels 1.
 #ifdef VERTEX
 attribute vec4 in_POSITION0;
 attribute vec4 in_NORMAL0;
@@ -48,8 +50,17 @@ uniform highp vec4 vanto_ShadowSplitSpheres2;
 uniform highp vec4 vanto_ShadowSplitSpheres3;
 uniform highp vec4 vanto_ShadowSplitSqRadii;
 uniform mediump vec4 _LightShadowData;
+uniform highp vec4 _ShadowMapTexture_TexelSize;
 varying highp vec2 vUV;
 varying highp vec3 vRay;
+mediump float Compare(highp vec3 coord)
+{
+#ifdef SHADOWS_COMPARED
+    return shadow2DEXT(_ShadowMapTexture, coord);
+#else
+    return coord.z <= texture2D(_ShadowMapTexture, coord.xy).r ? 1.0 : 0.0;
+#endif
+}
 void main()
 {
     highp float z = texture2D(_CameraDepthTexture, vUV).r;
@@ -79,11 +90,15 @@ void main()
     mediump float s = 1.0;
     if (dot(weights, vec4(1.0)) > 0.0)
     {
-#ifdef SHADOWS_COMPARED
-        s = shadow2DEXT(_ShadowMapTexture, coord.xyz / coord.w);
+        highp vec3 p = coord.xyz / coord.w;
+#ifdef FILTER_PCF_5X5
+        s = 0.0;
+        for (int i = -2; i <= 2; ++i)
+            for (int j = -2; j <= 2; ++j)
+                s += Compare(p + vec3(vec2(float(i), float(j)) * _ShadowMapTexture_TexelSize.xy, 0.0));
+        s /= 25.0;
 #else
-        highp float stored = texture2D(_ShadowMapTexture, coord.xy / coord.w).r;
-        s = coord.z / coord.w <= stored ? 1.0 : 0.0;
+        s = Compare(p);
 #endif
     }
     gl_FragColor = vec4(mix(_LightShadowData.x, 1.0, s), 1.0, 1.0, 1.0);

@@ -111,7 +111,12 @@ RenderTexture* RenderScreenSpaceShadowMask(const Camera& camera, SharedLightData
     SetupOrthoProjection(device, -1.0f, 100.0f);
 
     static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
+    static const FastPropertyName s_ShadowMapTexelSize("_ShadowMapTexture_TexelSize");
     material->SetTexture(s_ShadowMapTexture, shadowMap);
+    if (shadowMap != nullptr && shadowMap->GetWidth() > 0 && shadowMap->GetHeight() > 0)
+        material->SetColor(s_ShadowMapTexelSize,
+                           ColorRGBAf(1.0f / float(shadowMap->GetWidth()), 1.0f / float(shadowMap->GetHeight()),
+                                      float(shadowMap->GetWidth()), float(shadowMap->GetHeight())));
     RunLightEvent(light, kLightEventBeforeScreenSpaceMask, context);
 
     const int subShader = ChooseCollectorSubShader(*material->GetShader(), camera, shadowType);

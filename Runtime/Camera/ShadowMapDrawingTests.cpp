@@ -688,6 +688,28 @@ TEST_P(ShadowMapLevelPixelTest, TheGroundSamplesTheScreenSpaceMaskTheCollectorRe
     }
 
     scene.camera->SetOrthographic(false);
+
+    // Soft shadows where the device's shader level allows them: the collector's 5 × 5 filter leaves pixels across the
+    // square's edge part shaded; hard shadows leave each one or the other.
+    scene.sun->SetShadows(2);
+    CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+    // Across the square's edge x = 0.5: a filtered edge has pixels between the two colours, a hard one none.
+    int between = 0;
+    for (float x = 0.2f; x <= 0.8f; x += 0.02f)
+    {
+        const Vector4f clip = scene.camera->GetWorldToClipMatrix().MultiplyVector4(Vector4f(x, 0.05f, 0.0f, 1.0f));
+        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+        const float red = float(device.ReadPixel(px, py) & 0xFFu);
+        if (red > scene.shaded.x * 255.0f + 5.0f && red < scene.lit.x * 255.0f - 5.0f)
+            ++between;
+    }
+    if (GetGraphicsCaps().shaderCaps >= 30)
+        EXPECT_GT(between, 0) << "the edge is filtered";
+    else
+        EXPECT_EQ(0, between) << "hard shadows below shader level 30";
+    scene.sun->SetShadows(1);
+
     graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {0, PPtr<ShaderReference>()};
     ClearLogMessagesOnce();
     LogCapture log;
