@@ -32,6 +32,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Blit.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
@@ -1162,14 +1163,46 @@ int BillboardParamsSlot()
     return slot;
 }
 
+// The world clip planes each caster draw saw: the left one, then the far one.
+std::vector<std::pair<Vector4f, Vector4f>>& ClipPlanesSeen()
+{
+    static std::vector<std::pair<Vector4f, Vector4f>> s_Seen;
+    return s_Seen;
+}
+
+int ClipPlaneSlot(int plane)
+{
+    int slot = -1;
+    EXPECT_TRUE(FindBuiltinVectorParam(("vanto_CameraWorldClipPlanes" + std::to_string(plane)).c_str(), &slot));
+    return slot;
+}
+
 void RecordBillboardThenDraw(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh)
 {
-    BillboardParamsSeen().push_back(GetGfxDevice().GetBuiltinVector(BillboardParamsSlot()));
+    GfxDevice& device = GetGfxDevice();
+    BillboardParamsSeen().push_back(device.GetBuiltinVector(BillboardParamsSlot()));
+    ClipPlanesSeen().emplace_back(device.GetBuiltinVector(ClipPlaneSlot(0)), device.GetBuiltinVector(ClipPlaneSlot(5)));
     OriginalCasterDraw()(nodes, nodeIndex, channels, subMesh);
+}
+
+// The planes, as the device keeps them, of a projection and a view.
+std::pair<Vector4f, Vector4f> ClipPlanesOf(const Matrix4x4f& projection, const Matrix4x4f& view)
+{
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f savedProjection = device.GetProjectionMatrix();
+    device.SetProjectionMatrix(projection);
+    Matrix4x4f clip = device.GetDeviceProjectionMatrix();
+    device.SetProjectionMatrix(savedProjection);
+    clip *= view;
+    Plane planes[6];
+    ExtractProjectionPlanes(clip, planes);
+    const auto vector = [](const Plane& p) { return Vector4f(p.m_Normal.x, p.m_Normal.y, p.m_Normal.z, p.m_Distance); };
+    return {vector(planes[0]), vector(planes[5])};
 }
 
 // Billboards drawn into a map face the light: a point light's faces see the light's position with the
 // camera-position keyword, a sun's cascade its own view from the origin; the camera's values are back afterwards.
+// The world clip planes each draw sees are those of the face or cascade being drawn.
 TEST_F(ShadowMapPixelTest, CasterDrawsSeeTheLightsBillboardOrientationAndTheCamerasIsRestored)
 {
     GLESTestDevice device(3, 64, 64);
@@ -1205,6 +1238,7 @@ TEST_F(ShadowMapPixelTest, CasterDrawsSeeTheLightsBillboardOrientationAndTheCame
         ASSERT_NE(nullptr, OriginalCasterDraw());
         cube.drawCallback = &RecordBillboardThenDraw;
         BillboardParamsSeen().clear();
+        ClipPlanesSeen().clear();
         RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
         ASSERT_NE(nullptr, map);
         ASSERT_FALSE(BillboardParamsSeen().empty());
@@ -1228,8 +1262,61 @@ TEST_F(ShadowMapPixelTest, CasterDrawsSeeTheLightsBillboardOrientationAndTheCame
                 EXPECT_EQ(Vector4f(0, 0, 0, angle), seen);
             }
         }
+        // Each draw's planes are those of one face (point) or of the cascade (sun).
+        for (const auto& [left, far] : ClipPlanesSeen())
+        {
+            bool matched = false;
+            for (int face = 0; face < (point ? 6 : 1); ++face)
+            {
+                const auto expected =
+                    point ? ClipPlanesOf(header->cubeFaceProjections[face], header->cubeFaceViews[face])
+                          : ClipPlanesOf(header->cascades[0].projection, header->cascades[0].worldToView);
+                const auto near = [](const Vector4f& a, const Vector4f& b)
+                {
+                    for (int i = 0; i < 4; ++i)
+                        if (std::abs(a[i] - b[i]) > 1e-4f * std::max(1.0f, std::abs(b[i])))
+                            return false;
+                    return true;
+                };
+                matched = matched || (near(left, expected.first) && near(far, expected.second));
+            }
+            EXPECT_TRUE(matched) << "left " << left.x << ", " << left.y << ", " << left.z << ", " << left.w;
+        }
         GetRenderTexturePool().ReleaseTemporary(map);
         ReleaseShadowMapJob(header);
+    }
+}
+
+void RecordClipPlanes(int)
+{
+    GfxDevice& device = GetGfxDevice();
+    ClipPlanesSeen().emplace_back(device.GetBuiltinVector(ClipPlaneSlot(0)), device.GetBuiltinVector(ClipPlaneSlot(5)));
+}
+
+// The camera's draws after its shadow maps see the camera's own clip planes again, not the last map's.
+TEST_F(ShadowMapPixelTest, TheCamerasClipPlanesComeBackAfterItsShadowMaps)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    AddCubeScene();
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "planes");
+    CommandBufferRecorder(*buffer).PluginCallback(&RecordClipPlanes, 0);
+    ASSERT_TRUE(m_View->GetCommandBuffers().Add(kCameraEventBeforeForwardOpaque, *buffer));
+    buffer->Release();
+    ClipPlanesSeen().clear();
+    const int castersBefore = GetGfxDevice().GetFrameStats().draws.shadowCasters;
+    CameraStandaloneRender(*m_View, kCameraRenderSetViewport, nullptr, "");
+    ASSERT_GT(GetGfxDevice().GetFrameStats().draws.shadowCasters, castersBefore) << "a map was drawn";
+    ASSERT_EQ(1u, ClipPlanesSeen().size());
+    const auto expected = ClipPlanesOf(m_View->GetProjectionMatrix(), m_View->GetWorldToCameraMatrix());
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(expected.first[i], ClipPlanesSeen()[0].first[i],
+                    1e-4f * std::max(1.0f, std::abs(expected.first[i])));
+        EXPECT_NEAR(expected.second[i], ClipPlanesSeen()[0].second[i],
+                    1e-4f * std::max(1.0f, std::abs(expected.second[i])));
     }
 }
 

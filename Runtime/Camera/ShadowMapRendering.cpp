@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/CameraProjection.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
@@ -169,6 +170,7 @@ void RenderShadowMapCommand(GfxDeviceAsyncCommandArg* command, void* userData)
                 ClearTarget(device);
                 device.SetProjectionMatrix(header.cubeFaceProjections[face]);
                 device.SetViewMatrix(header.cubeFaceViews[face]);
+                SetCameraWorldClipPlanes(device);
                 Matrix4x4f faceClip = header.cubeFaceProjections[face];
                 faceClip *= header.cubeFaceViews[face];
                 Plane planes[6];
@@ -189,6 +191,7 @@ void RenderShadowMapCommand(GfxDeviceAsyncCommandArg* command, void* userData)
                     const ShadowCascadeInfo& cascade = header.cascades[k];
                     device.SetProjectionMatrix(cascade.projection);
                     device.SetViewMatrix(cascade.worldToView);
+                    SetCameraWorldClipPlanes(device);
                     billboards.SetFromCamera(false, cascade.worldToView, Vector3f(0.0f, 0.0f, 0.0f));
                     const float m22 = device.GetDeviceProjectionMatrix().Get(2, 2);
                     const float softScale = ShadowNormalBiasSoftScale(header, GetGraphicsCaps());
@@ -215,6 +218,7 @@ void RenderShadowMapCommand(GfxDeviceAsyncCommandArg* command, void* userData)
             RenderTexture::SetActive(&target, 0, -1, 0, 12);
             device.SetProjectionMatrix(header.spotProjection);
             device.SetViewMatrix(header.spotView);
+            SetCameraWorldClipPlanes(device);
             billboards.SetFromCamera(false, header.spotView, Vector3f(0.0f, 0.0f, 0.0f));
             device.SetBuiltinVector(kBuiltinVectorLightShadowBias,
                                     Vector4f(SpotShadowBias(header, GetGraphicsCaps()), 0, 0, 0));

@@ -306,7 +306,7 @@ bool ForwardScreenSpaceShadowsWanted()
     return graphics != nullptr && graphics->GetTierSettings(GetGraphicsCaps().activeTier).useCascadedShadowMaps;
 }
 
-void ReleaseForwardShadows(ForwardShadows& shadows)
+void ReleaseForwardScreenSpaceShadows(ForwardShadows& shadows)
 {
     const auto releaseMask = [](ForwardShadowLight& entry)
     {
@@ -319,6 +319,10 @@ void ReleaseForwardShadows(ForwardShadows& shadows)
     releaseMask(shadows.mainShadow);
     for (ForwardShadowLight& entry : shadows.shadowLights)
         releaseMask(entry);
+}
+
+void ReleaseForwardShadows(ForwardShadows& shadows)
+{
     if (shadows.mainShadow.rendered != nullptr)
         ReleaseShadowMapJob(shadows.mainShadow.rendered);
     shadows.mainShadow.rendered = nullptr;
