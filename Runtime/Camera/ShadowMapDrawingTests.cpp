@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "Runtime/Camera/ShadowMapJobHeader.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/ShadowMapSetup.h"
+#include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
@@ -1058,6 +1060,10 @@ TEST_F(ShadowMapPixelTest, TheCascadeCountChangingBetweenFramesResizesTheMapAndD
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
+    // The camera's shadow stage draws maps only where receivers may sample them.
+    const NativeShadowMapsScope native;
+    BuildSettings ownBuild(kMemTest);
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
     const CascadeTierScope tier;
     LogEventsOf(AddCubeScene());
     for (const int count : {1, 2, 1, 4})
@@ -1300,6 +1306,10 @@ TEST_F(ShadowMapPixelTest, TheCamerasClipPlanesComeBackAfterItsShadowMaps)
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
+    // The camera's shadow stage draws maps only where receivers may sample them.
+    const NativeShadowMapsScope native;
+    BuildSettings ownBuild(kMemTest);
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
     AddCubeScene();
     auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "planes");
     CommandBufferRecorder(*buffer).PluginCallback(&RecordClipPlanes, 0);
@@ -1317,6 +1327,31 @@ TEST_F(ShadowMapPixelTest, TheCamerasClipPlanesComeBackAfterItsShadowMaps)
                     1e-4f * std::max(1.0f, std::abs(expected.first[i])));
         EXPECT_NEAR(expected.second[i], ClipPlanesSeen()[0].second[i],
                     1e-4f * std::max(1.0f, std::abs(expected.second[i])));
+    }
+}
+
+// By Mesa's own record (no native shadow maps) no receiver may sample a map, so a shadowed sun gets none drawn; with
+// the record saying it has them, the same frame draws the map.
+TEST_F(ShadowMapPixelTest, NoMapIsDrawnWhereTheDeviceRulesShadowsOut)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    BuildSettings ownBuild(kMemTest);
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
+    AddCubeScene();
+    if (ShadowsSupported())
+        GTEST_SKIP() << "the device supports shadows by its own record";
+    for (const bool native : {false, true})
+    {
+        SCOPED_TRACE(native ? "record overridden" : "own record");
+        std::unique_ptr<NativeShadowMapsScope> scope;
+        if (native)
+            scope = std::make_unique<NativeShadowMapsScope>();
+        const int before = GetGfxDevice().GetFrameStats().draws.shadowCasters;
+        CameraStandaloneRender(*m_View, kCameraRenderSetViewport, nullptr, "");
+        EXPECT_EQ(native, GetGfxDevice().GetFrameStats().draws.shadowCasters > before);
     }
 }
 
