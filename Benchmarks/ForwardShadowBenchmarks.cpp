@@ -160,6 +160,9 @@ void BM_ForwardFrameShadows(benchmark::State& state)
     for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
         bench.graphics.GetTierSettings(tier).useCascadedShadowMaps = state.range(0) == 2;
     GfxDeviceGLES& device = *bench.frame.device;
+    // The first frame of a setting compiles its shader variants: not part of a frame's cost.
+    CameraStandaloneRender(*bench.camera, kCameraRenderSetViewport, nullptr, "");
+    device.Finish();
     int64_t draws = 0;
     for (auto _ : state)
     {
