@@ -725,6 +725,64 @@ TEST_P(ShadowMapLevelPixelTest, TheGroundSamplesTheScreenSpaceMaskTheCollectorRe
     EXPECT_EQ(1u, log.CountOf("Screenspace cascaded shadow map support is disabled in graphics settings"));
 }
 
+GameObject*& DoomedSun()
+{
+    static GameObject* s_Sun = nullptr;
+    return s_Sun;
+}
+
+void DestroySunBeforeItsMask(int)
+{
+    if (GameObject* sun = std::exchange(DoomedSun(), nullptr))
+        DestroyGameObjectHierarchy(*sun);
+}
+
+// A light's command buffer that destroys the light before its mask is collected: the mask is still collected from
+// the light's data and the frame finishes; the next frame has no sun.
+TEST_P(ShadowMapLevelPixelTest, ASunDestroyedByItsOwnMaskEventFinishesTheFrame)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    ASSERT_NE(nullptr, m_Diffuse);
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures";
+    std::string error;
+    Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
+    ASSERT_NE(nullptr, collector) << error;
+    m_Objects.insert(m_Objects.begin(), collector);
+    const NativeShadowMapsScope native;
+    BuildSettings ownBuild(kMemTest);
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
+    GraphicsSettings graphics(kMemTest);
+    const ManagerScope graphicsScope(ManagerContext::kGraphicsSettings, &graphics);
+    for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+    {
+        graphics.GetTierSettings(tier).renderingPath = 1; // forward
+        graphics.GetTierSettings(tier).useCascadedShadowMaps = true;
+    }
+    graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {1,
+                                                                     PPtr<ShaderReference>(collector->GetInstanceID())};
+    ScopedLightColorSpace gamma(0);
+    RenderSettings settings(kMemTest);
+    const ShadowedGround scene = AddShadowedGround(settings);
+    m_Quality.GetCurrent().shadows = 2;
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "doom");
+    CommandBufferRecorder(*buffer).PluginCallback(&DestroySunBeforeItsMask, 2);
+    ASSERT_TRUE(scene.sun->GetLightData().m_CommandBuffers.Add(2, *buffer));
+    buffer->Release();
+    DoomedSun() = &scene.sun->GetGameObject();
+    m_GameObjects.erase(std::find(m_GameObjects.begin(), m_GameObjects.end(), DoomedSun()));
+    CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ(nullptr, DoomedSun()) << "the event ran";
+    CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+    // No sun: the ground is ambient only, everywhere.
+    ShadowedGround unlit = scene;
+    unlit.lit = scene.shaded;
+    ExpectGround(device, unlit, true);
+}
+
 // A camera asking for its depth: the depth texture holds the window depth of a wall at a known distance (within
 // the 8-bit step of the readback), computed from the camera's projection; a wall of queue 2501 is not drawn, one
 // of queue 2500 is, and one whose shader has no caster pass is not. Soft particles follow the camera's projection.
