@@ -1,6 +1,7 @@
 // A whole forward frame of 1,000 diffuse cubes over a diffuse ground under a shadowed sun on llvmpipe, with the
-// quality level's shadows off and hard: the cost of receiving shadows (map drawn, receivers' shadow variant) is the
-// ratio. Its own binary: the process has one software device.
+// quality level's shadows off, hard, and hard resolved through the screen-space mask (camera depth texture, the
+// collector's full-screen pass, receivers sampling the mask): the cost of receiving shadows each way is the ratio.
+// Its own binary: the process has one software device.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -42,6 +44,8 @@ struct ForwardFrameBench
                            }};
     QualitySettings quality{kMemDefault};
     BuildSettings build{kMemDefault};
+    GraphicsSettings graphics{kMemDefault};
+    Shader* collector = nullptr;
     Camera* camera = nullptr;
 
     ForwardFrameBench()
@@ -54,6 +58,15 @@ struct ForwardFrameBench
         quality.GetCurrent().shadowDistance = 60.0f;
         SetManagerByIndex(ManagerContext::kQualitySettings, &quality);
         SetManagerByIndex(ManagerContext::kBuildSettings, &build);
+        std::string error;
+        collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
+        graphics.ResetFromContext();
+        for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+            graphics.GetTierSettings(tier).renderingPath = 1; // forward
+        if (collector != nullptr)
+            graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {
+                1, PPtr<ShaderReference>(collector->GetInstanceID())};
+        SetManagerByIndex(ManagerContext::kGraphicsSettings, &graphics);
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.hasNativeShadowMap = caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
         Mesh* cube = MakeBox(Vector3f(0.5f, 0.5f, 0.5f));
@@ -123,7 +136,7 @@ struct ForwardFrameBench
         renderer->SetCastShadows(1);
         renderer->SetReceiveShadows(true);
     }
-    bool Ready() const { return frame.Ready(); }
+    bool Ready() const { return frame.Ready() && collector != nullptr; }
 };
 
 ForwardFrameBench& GetForwardFrameBench()
@@ -133,7 +146,8 @@ ForwardFrameBench& GetForwardFrameBench()
 }
 } // namespace
 
-// Arg: the quality level's shadows (0 off, 1 hard). One iteration: one whole camera frame, finished on the device.
+// Arg: 0 shadows off, 1 hard shadows sampled from the map, 2 hard shadows through the screen-space mask. One iteration:
+// one whole camera frame, finished on the device.
 void BM_ForwardFrameShadows(benchmark::State& state)
 {
     ForwardFrameBench& bench = GetForwardFrameBench();
@@ -142,8 +156,13 @@ void BM_ForwardFrameShadows(benchmark::State& state)
         state.SkipWithError(("no OpenGL ES device or shader: " + osshim::LastGLContextError()).c_str());
         return;
     }
-    bench.quality.GetCurrent().shadows = static_cast<int32_t>(state.range(0));
+    bench.quality.GetCurrent().shadows = state.range(0) != 0 ? 1 : 0;
+    for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+        bench.graphics.GetTierSettings(tier).useCascadedShadowMaps = state.range(0) == 2;
     GfxDeviceGLES& device = *bench.frame.device;
+    // The first frame of a setting compiles its shader variants: not part of a frame's cost.
+    CameraStandaloneRender(*bench.camera, kCameraRenderSetViewport, nullptr, "");
+    device.Finish();
     int64_t draws = 0;
     for (auto _ : state)
     {
@@ -154,4 +173,10 @@ void BM_ForwardFrameShadows(benchmark::State& state)
     }
     state.counters["draws"] = static_cast<double>(draws);
 }
-BENCHMARK(BM_ForwardFrameShadows)->ArgName("shadows")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForwardFrameShadows)
+    ->ArgName("shadows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

@@ -12,6 +12,8 @@
 // the light's map, p = vanto_WorldToShadow0 × world position, is not beyond the map's stored depth at p.xy, else 0
 // (hard shadows): albedo × (ambient + light colour × max(0, N·L) × s). A device with shadow samplers compares in
 // the sampler (its depth maps are comparison textures); without them the stored depth is read and compared here.
+// SHADOWS_SCREEN (forward base): s is the red channel of the screen-space mask _ShadowMapTexture at the fragment's
+// own screen position (clip position ÷ w mapped to 0 … 1).
 // Shadow caster (PASS_SHADOWCASTER): position = MVP × vertex; the depth buffer holds the map. A map without depth
 // textures keeps the window depth z in colour: rgba = fract((1, 255, 255², 255³) × z) − (g, b, a, 0) / 255, so
 // that z = dot(rgba, (1, 1/255, 1/255², 1/255³)).
@@ -31,9 +33,15 @@ uniform highp vec4 _MainTex_ST;
 varying highp vec2 vUV;
 varying mediump vec3 vNormal;
 varying highp vec3 vWorldPos;
+#ifdef SHADOWS_SCREEN
+varying highp vec3 vScreen;
+#endif
 void main()
 {
     gl_Position = glstate_matrix_mvp * in_POSITION0;
+#ifdef SHADOWS_SCREEN
+    vScreen = gl_Position.xyw;
+#endif
     vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
     vNormal = (vec4(in_NORMAL0.xyz, 0.0) * vanto_WorldToObject).xyz;
     vWorldPos = (vanto_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0)).xyz;
@@ -67,6 +75,10 @@ uniform highp sampler2DShadow _ShadowMapTexture;
 uniform highp sampler2D _ShadowMapTexture;
 #endif
 #endif
+#ifdef SHADOWS_SCREEN
+uniform lowp sampler2D _ShadowMapTexture;
+varying highp vec3 vScreen;
+#endif
 #ifdef PASS_ADD
 uniform highp mat4 vanto_WorldToLight;
 #endif
@@ -87,6 +99,9 @@ void main()
     highp float stored = texture2D(_ShadowMapTexture, shadowCoord.xy / shadowCoord.w).r;
     light *= shadowCoord.z / shadowCoord.w <= stored ? 1.0 : 0.0;
 #endif
+#endif
+#ifdef SHADOWS_SCREEN
+    light *= texture2D(_ShadowMapTexture, vScreen.xy / vScreen.z * 0.5 + 0.5).r;
 #endif
 #ifdef PASS_ADD
     if (_WorldSpaceLightPos0.w != 0.0)
@@ -118,12 +133,18 @@ uniform highp vec4 _MainTex_ST;
 out highp vec2 vUV;
 out mediump vec3 vNormal;
 out highp vec3 vWorldPos;
+#ifdef SHADOWS_SCREEN
+out highp vec3 vScreen;
+#endif
 void main()
 {
     int instance = int(vanto_BaseInstanceID) + gl_InstanceID;
     highp mat4 world = vanto_ObjectToWorldArray[instance];
     highp vec4 worldPos = world * vec4(in_POSITION0.xyz, 1.0);
     gl_Position = vanto_MatrixVP * worldPos;
+#ifdef SHADOWS_SCREEN
+    vScreen = gl_Position.xyw;
+#endif
     vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
     vNormal = (vec4(in_NORMAL0.xyz, 0.0) * vanto_WorldToObjectArray[instance]).xyz;
     vWorldPos = worldPos.xyz;
@@ -149,6 +170,10 @@ uniform highp sampler2DShadow _ShadowMapTexture;
 uniform highp sampler2D _ShadowMapTexture;
 #endif
 #endif
+#ifdef SHADOWS_SCREEN
+uniform lowp sampler2D _ShadowMapTexture;
+in highp vec3 vScreen;
+#endif
 #ifdef PASS_ADD
 uniform highp mat4 vanto_WorldToLight;
 #endif
@@ -170,6 +195,9 @@ void main()
     highp float stored = texture(_ShadowMapTexture, shadowCoord.xy / shadowCoord.w).r;
     light *= shadowCoord.z / shadowCoord.w <= stored ? 1.0 : 0.0;
 #endif
+#endif
+#ifdef SHADOWS_SCREEN
+    light *= texture(_ShadowMapTexture, vScreen.xy / vScreen.z * 0.5 + 0.5).r;
 #endif
 #ifdef PASS_ADD
     if (_WorldSpaceLightPos0.w != 0.0)

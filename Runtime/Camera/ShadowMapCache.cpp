@@ -13,6 +13,16 @@ bool ShadowMapCache::Insert(int32_t lightOwner, const CachedShadowMap& entry)
     return m_Entries.emplace(lightOwner, entry).second;
 }
 
+bool ShadowMapCache::ReplaceMap(int32_t lightOwner, RenderTexture* map, bool screenSpaceMask)
+{
+    const auto it = m_Entries.find(lightOwner);
+    if (it == m_Entries.end())
+        return false;
+    it->second.shadowMap = map;
+    it->second.screenSpaceMask = screenSpaceMask;
+    return true;
+}
+
 void ShadowMapCache::ReleaseAll()
 {
     RenderTexturePool* pool = GetRenderTexturePoolPtr();

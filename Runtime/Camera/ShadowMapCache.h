@@ -16,6 +16,7 @@ struct CachedShadowMap
     Vector4f values[4]; // split spheres
     float splitDistances[5] = {};
     int32_t cascadeCount = 1;
+    bool screenSpaceMask = false; // shadowMap is the cascades resolved on screen, not the map itself
 };
 
 // A camera's shadow maps of its current render, by the light's owner instance ID. The render loops look a
@@ -33,6 +34,8 @@ public:
     const CachedShadowMap* Find(int32_t lightOwner) const;
     // An existing entry for the light is kept; answers whether this one was stored.
     bool Insert(int32_t lightOwner, const CachedShadowMap& entry);
+    // The light's map is now `map` (whoever replaced it gave the old one back); false without an entry.
+    bool ReplaceMap(int32_t lightOwner, RenderTexture* map, bool screenSpaceMask);
     // Returns every shadow map to the temporary pool and empties the cache.
     void ReleaseAll();
     size_t Size() const { return m_Entries.size(); }

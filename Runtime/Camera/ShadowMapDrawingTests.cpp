@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraDepthTextures.h"
 #include "Runtime/Camera/CameraRender.h"
@@ -14,19 +16,25 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightTestSupport.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMapJobHeader.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/ShadowMapSetup.h"
+#include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Blit.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
@@ -62,6 +70,19 @@ void LogLightEvent(int eventID)
 {
     EventLog().emplace_back(eventID, GetGfxDevice().GetFrameStats().draws.setPassCalls);
 }
+
+// A diffuse ground receiving the cube's shadow under a coloured sun, flat ambient, seen from above at an angle; the
+// expected colours lit and shaded, and the ground's points inside and outside the shadow square x, z in ±0.5.
+struct ShadowedGround
+{
+    static constexpr float kInside[5][2] = {{0, 0}, {-0.25f, -0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}, {0.25f, 0.25f}};
+    static constexpr float kOutside[5][2] = {{1.5f, 0}, {-1.5f, 0}, {1.5f, -1.0f}, {-1.5f, 0.5f}, {0, -1.5f}};
+    Material* material = nullptr;
+    Light* sun = nullptr;
+    Camera* camera = nullptr;
+    Vector3f shaded;
+    Vector3f lit;
+};
 
 // A unit cube one unit above a ground plane that casts no shadow, a sun straight down, a camera looking at them,
 // drawn with the unlit shader's caster pass.
@@ -295,6 +316,62 @@ protected:
         return PrepareShadowMapJob(results, *shadowed, &s_Bounds);
     }
 
+    // The ground of AddCubeScene drawn diffuse and receiving shadows, under a coloured sun (quality shadow distance
+    // 10); `settings` takes the flat ambient.
+    ShadowedGround AddShadowedGround(RenderSettings& settings)
+    {
+        m_Quality.GetCurrent().shadowDistance = 10.0f;
+        settings.Reset();
+        settings.m_AmbientMode = kAmbientFlat;
+        settings.m_AmbientSkyColor = ColorRGBAf(0.2f, 0.25f, 0.3f, 1.0f);
+        settings.PushAmbientVectors();
+        const Vector3f ambient(0.2f, 0.25f, 0.3f);
+        const Vector3f albedo(0.9f, 0.8f, 0.7f);
+        const Vector3f colour(0.5f, 0.45f, 0.35f);
+        ShadowedGround scene;
+        scene.material = Material::CreateMaterial(m_Diffuse, 0);
+        m_Objects.insert(m_Objects.begin(), scene.material);
+        scene.material->SetColor(FastPropertyName("_Color"), {albedo.x, albedo.y, albedo.z, 1.0f});
+        AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0, scene.material).SetReceiveShadows(true);
+        AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
+        scene.sun = &AddSun();
+        scene.sun->SetColor(ColorRGBAf(colour.x, colour.y, colour.z, 1.0f));
+        Camera& camera = MakeCamera("view");
+        camera.SetFov(60.0f);
+        camera.SetNear(0.5f);
+        camera.SetFar(50.0f);
+        camera.SetClearFlags(Camera::kClearSolidColor);
+        camera.SetBackgroundColor({0, 0, 0, 1});
+        TransformOf(camera).SetPosition(Vector3f(0, 6, -6));
+        TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+        scene.camera = &camera;
+        scene.shaded = Vector3f(albedo.x * ambient.x, albedo.y * ambient.y, albedo.z * ambient.z);
+        scene.lit = Vector3f(albedo.x * (ambient.x + colour.x), albedo.y * (ambient.y + colour.y),
+                             albedo.z * (ambient.z + colour.z));
+        return scene;
+    }
+
+    // Inside the shadow square the ground is shaded when `shadowed`, lit otherwise; outside it always lit. The points
+    // keep at least two map texels from the square's edge, and the outside ones are away from where the cube hides
+    // the ground from the camera.
+    static void ExpectGround(GLESTestDevice& device, const ShadowedGround& scene, bool shadowed)
+    {
+        const auto expectAt = [&](float x, float z, const Vector3f& expected, const char* what)
+        {
+            const Vector4f clip = scene.camera->GetWorldToClipMatrix().MultiplyVector4(Vector4f(x, 0.05f, z, 1.0f));
+            const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+            const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+            const uint32_t pixel = device.ReadPixel(px, py);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(std::min(expected[c], 1.0f) * 255.0f, float((pixel >> (8 * c)) & 0xFFu), 2.0f)
+                    << what << " at " << x << ", " << z << " channel " << c;
+        };
+        for (const auto& p : ShadowedGround::kInside)
+            expectAt(p[0], p[1], shadowed ? scene.shaded : scene.lit, "inside");
+        for (const auto& p : ShadowedGround::kOutside)
+            expectAt(p[0], p[1], scene.lit, "outside");
+    }
+
     QualitySettings m_Quality{kMemTest};
     Object* m_PreviousQuality = nullptr;
     GfxDeviceTestSwap m_Swap;
@@ -487,6 +564,48 @@ TEST_P(ShadowMapLevelPixelTest, TheSunsMapHoldsTheCubesDepthInsideItsSquareAndTh
 // well inside the square the cube shades are albedo × ambient, those well outside albedo × (ambient + colour), as
 // the diffuse shader's header computes them; with the quality level's shadows off every ground pixel is lit, and so
 // it is when the ground is transparent.
+// Mesa advertises no native shadow maps, so the record says it has them (the shadow-map format too); without shadow
+// samplers the map is not a comparison texture and receivers compare depths themselves. Put back when it goes.
+class NativeShadowMapsScope
+{
+public:
+    NativeShadowMapsScope()
+        : m_Caps(GetGraphicsCaps()), m_Native(m_Caps.hasNativeShadowMap),
+          m_Format(m_Caps.supportsRenderTextureFormat[kRTFormatShadowMap])
+    {
+        m_Caps.hasNativeShadowMap = m_Caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    }
+    ~NativeShadowMapsScope()
+    {
+        m_Caps.hasNativeShadowMap = m_Native;
+        m_Caps.supportsRenderTextureFormat[kRTFormatShadowMap] = m_Format;
+    }
+    NativeShadowMapsScope(const NativeShadowMapsScope&) = delete;
+    NativeShadowMapsScope& operator=(const NativeShadowMapsScope&) = delete;
+
+private:
+    GraphicsCaps& m_Caps;
+    bool m_Native;
+    bool m_Format;
+};
+
+// Installs a manager for the scope and puts back the one it replaced.
+class ManagerScope
+{
+public:
+    ManagerScope(int index, Object* manager) : m_Index(index), m_Saved(GetManagerByIndex(index))
+    {
+        SetManagerByIndex(index, manager);
+    }
+    ~ManagerScope() { SetManagerByIndex(m_Index, m_Saved); }
+    ManagerScope(const ManagerScope&) = delete;
+    ManagerScope& operator=(const ManagerScope&) = delete;
+
+private:
+    int m_Index;
+    Object* m_Saved;
+};
+
 // Mesa advertises no native shadow maps, so the record says it has them; without shadow samplers the map is not a
 // comparison texture and the ground compares depths itself.
 TEST_P(ShadowMapLevelPixelTest, TheGroundUnderTheCubeIsShadedWhereTheCubeHidesTheSun)
@@ -496,89 +615,172 @@ TEST_P(ShadowMapLevelPixelTest, TheGroundUnderTheCubeIsShadedWhereTheCubeHidesTh
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
     ASSERT_NE(nullptr, m_Diffuse);
-    GraphicsCaps& caps = GetGraphicsCaps();
-    struct CapsScope
-    {
-        GraphicsCaps& caps;
-        bool native;
-        bool format;
-        ~CapsScope()
-        {
-            caps.hasNativeShadowMap = native;
-            caps.supportsRenderTextureFormat[kRTFormatShadowMap] = format;
-        }
-    } capsScope{caps, caps.hasNativeShadowMap, caps.supportsRenderTextureFormat[kRTFormatShadowMap]};
-    caps.hasNativeShadowMap = caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    const NativeShadowMapsScope native;
     BuildSettings ownBuild(kMemTest);
-    struct BuildScope
-    {
-        Object* saved;
-        ~BuildScope() { SetManagerByIndex(ManagerContext::kBuildSettings, saved); }
-    } buildScope{GetManagerByIndex(ManagerContext::kBuildSettings)};
-    SetManagerByIndex(ManagerContext::kBuildSettings, &ownBuild);
-    m_Quality.GetCurrent().shadowDistance = 10.0f;
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
     ScopedLightColorSpace gamma(0);
     RenderSettings settings(kMemTest);
-    settings.Reset();
-    settings.m_AmbientMode = kAmbientFlat;
-    settings.m_AmbientSkyColor = ColorRGBAf(0.2f, 0.25f, 0.3f, 1.0f);
-    settings.PushAmbientVectors();
-    const Vector3f ambient(0.2f, 0.25f, 0.3f);
-    const Vector3f albedo(0.9f, 0.8f, 0.7f);
-    const Vector3f colour(0.5f, 0.45f, 0.35f);
-
-    Material* ground = Material::CreateMaterial(m_Diffuse, 0);
-    m_Objects.insert(m_Objects.begin(), ground);
-    ground->SetColor(FastPropertyName("_Color"), {albedo.x, albedo.y, albedo.z, 1.0f});
-    AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0, ground).SetReceiveShadows(true);
-    AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
-    Light& sun = AddSun();
-    sun.SetColor(ColorRGBAf(colour.x, colour.y, colour.z, 1.0f));
-    Camera& camera = MakeCamera("view");
-    camera.SetFov(60.0f);
-    camera.SetNear(0.5f);
-    camera.SetFar(50.0f);
-    camera.SetClearFlags(Camera::kClearSolidColor);
-    camera.SetBackgroundColor({0, 0, 0, 1});
-    TransformOf(camera).SetPosition(Vector3f(0, 6, -6));
-    TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
-
-    const auto pixelOf = [&](float x, float z)
-    {
-        const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(x, 0.05f, z, 1.0f));
-        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
-        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
-        return device.ReadPixel(px, py);
-    };
-    const auto expectColour = [](uint32_t pixel, const Vector3f& expected, const char* what, float x, float z)
-    {
-        for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(std::min(expected[c], 1.0f) * 255.0f, float((pixel >> (8 * c)) & 0xFFu), 2.0f)
-                << what << " at " << x << ", " << z << " channel " << c;
-    };
-    const Vector3f shaded(albedo.x * ambient.x, albedo.y * ambient.y, albedo.z * ambient.z);
-    const Vector3f lit(albedo.x * (ambient.x + colour.x), albedo.y * (ambient.y + colour.y),
-                       albedo.z * (ambient.z + colour.z));
-    // The square x, z in ±0.5 is the cube's shadow; the points keep at least two map texels from its edge, and
-    // outside it away from where the cube hides the ground from the camera.
-    const float inside[][2] = {{0, 0}, {-0.25f, -0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}, {0.25f, 0.25f}};
-    const float outside[][2] = {{1.5f, 0}, {-1.5f, 0}, {1.5f, -1.0f}, {-1.5f, 0.5f}, {0, -1.5f}};
+    const ShadowedGround scene = AddShadowedGround(settings);
     for (const bool shadows : {true, false})
     {
         SCOPED_TRACE(shadows ? "shadows" : "no shadows");
         m_Quality.GetCurrent().shadows = shadows ? 2 : 0;
-        CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
-        for (const auto& p : inside)
-            expectColour(pixelOf(p[0], p[1]), shadows ? shaded : lit, "inside", p[0], p[1]);
-        for (const auto& p : outside)
-            expectColour(pixelOf(p[0], p[1]), lit, "outside", p[0], p[1]);
+        CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+        ExpectGround(device, scene, shadows);
     }
     // A transparent list collects no receivers: the same ground drawn in queue 3000 is lit under the cube too.
-    ground->SetCustomRenderQueue(3000);
+    scene.material->SetCustomRenderQueue(3000);
     m_Quality.GetCurrent().shadows = 2;
-    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
-    for (const auto& p : inside)
-        expectColour(pixelOf(p[0], p[1]), lit, "transparent inside", p[0], p[1]);
+    CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+    ExpectGround(device, scene, false);
+}
+
+// With the tier's screen-space shadows the sun's map is resolved on screen by the settings' collector between the
+// light's events 2 and 3, and the ground samples that mask: the same colours as sampling the map. Without a
+// collector the message is reported once and the light casts nothing, frame after frame.
+TEST_P(ShadowMapLevelPixelTest, TheGroundSamplesTheScreenSpaceMaskTheCollectorResolves)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    ASSERT_NE(nullptr, m_Diffuse);
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures";
+    std::string error;
+    Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
+    ASSERT_NE(nullptr, collector) << error;
+    m_Objects.insert(m_Objects.begin(), collector);
+    const NativeShadowMapsScope native;
+    BuildSettings ownBuild(kMemTest);
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
+    GraphicsSettings graphics(kMemTest);
+    const ManagerScope graphicsScope(ManagerContext::kGraphicsSettings, &graphics);
+    for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+    {
+        graphics.GetTierSettings(tier).renderingPath = 1; // forward
+        graphics.GetTierSettings(tier).useCascadedShadowMaps = true;
+    }
+    ScopedLightColorSpace gamma(0);
+    RenderSettings settings(kMemTest);
+    const ShadowedGround scene = AddShadowedGround(settings);
+    for (int event : {2, 3})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "mask");
+        CommandBufferRecorder(*buffer).PluginCallback(&LogLightEvent, event);
+        ASSERT_TRUE(scene.sun->GetLightData().m_CommandBuffers.Add(event, *buffer));
+        buffer->Release();
+    }
+    m_Quality.GetCurrent().shadows = 2;
+
+    graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {1,
+                                                                     PPtr<ShaderReference>(collector->GetInstanceID())};
+    // The second frame is orthographic: its depth texture holds linear depth.
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        scene.camera->SetOrthographic(frame == 1);
+        scene.camera->SetOrthographicSize(3.0f);
+        EventLog().clear();
+        CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+        ExpectGround(device, scene, true);
+        ASSERT_EQ(2u, EventLog().size()) << "once per camera render";
+        EXPECT_EQ(2, EventLog()[0].first);
+        EXPECT_EQ(3, EventLog()[1].first);
+        EXPECT_GT(EventLog()[1].second, EventLog()[0].second) << "the collector's pass between them";
+    }
+
+    scene.camera->SetOrthographic(false);
+
+    // Soft shadows where the device's shader level allows them: the collector's 5 × 5 filter leaves pixels across the
+    // square's edge part shaded; hard shadows leave each one or the other.
+    scene.sun->SetShadows(2);
+    CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+    // Across the square's edge x = 0.5: a filtered edge has pixels between the two colours, a hard one none.
+    int between = 0;
+    for (float x = 0.2f; x <= 0.8f; x += 0.02f)
+    {
+        const Vector4f clip = scene.camera->GetWorldToClipMatrix().MultiplyVector4(Vector4f(x, 0.05f, 0.0f, 1.0f));
+        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+        const float red = float(device.ReadPixel(px, py) & 0xFFu);
+        if (red > scene.shaded.x * 255.0f + 5.0f && red < scene.lit.x * 255.0f - 5.0f)
+            ++between;
+    }
+    if (GetGraphicsCaps().shaderCaps >= 30)
+        EXPECT_GT(between, 0) << "the edge is filtered";
+    else
+        EXPECT_EQ(0, between) << "hard shadows below shader level 30";
+    scene.sun->SetShadows(1);
+
+    graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {0, PPtr<ShaderReference>()};
+    ClearLogMessagesOnce();
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+        ExpectGround(device, scene, false);
+    }
+    EXPECT_EQ(1u, log.CountOf("Screenspace cascaded shadow map support is disabled in graphics settings"));
+}
+
+GameObject*& DoomedSun()
+{
+    static GameObject* s_Sun = nullptr;
+    return s_Sun;
+}
+
+void DestroySunBeforeItsMask(int)
+{
+    if (GameObject* sun = std::exchange(DoomedSun(), nullptr))
+        DestroyGameObjectHierarchy(*sun);
+}
+
+// A light's command buffer that destroys the light before its mask is collected: the mask is still collected from
+// the light's data and the frame finishes; the next frame has no sun.
+TEST_P(ShadowMapLevelPixelTest, ASunDestroyedByItsOwnMaskEventFinishesTheFrame)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    ASSERT_NE(nullptr, m_Diffuse);
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures";
+    std::string error;
+    Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
+    ASSERT_NE(nullptr, collector) << error;
+    m_Objects.insert(m_Objects.begin(), collector);
+    const NativeShadowMapsScope native;
+    BuildSettings ownBuild(kMemTest);
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
+    GraphicsSettings graphics(kMemTest);
+    const ManagerScope graphicsScope(ManagerContext::kGraphicsSettings, &graphics);
+    for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+    {
+        graphics.GetTierSettings(tier).renderingPath = 1; // forward
+        graphics.GetTierSettings(tier).useCascadedShadowMaps = true;
+    }
+    graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {1,
+                                                                     PPtr<ShaderReference>(collector->GetInstanceID())};
+    ScopedLightColorSpace gamma(0);
+    RenderSettings settings(kMemTest);
+    const ShadowedGround scene = AddShadowedGround(settings);
+    m_Quality.GetCurrent().shadows = 2;
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "doom");
+    CommandBufferRecorder(*buffer).PluginCallback(&DestroySunBeforeItsMask, 2);
+    ASSERT_TRUE(scene.sun->GetLightData().m_CommandBuffers.Add(2, *buffer));
+    buffer->Release();
+    DoomedSun() = &scene.sun->GetGameObject();
+    m_GameObjects.erase(std::find(m_GameObjects.begin(), m_GameObjects.end(), DoomedSun()));
+    CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ(nullptr, DoomedSun()) << "the event ran";
+    CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
+    // No sun: the ground is ambient only, everywhere.
+    ShadowedGround unlit = scene;
+    unlit.lit = scene.shaded;
+    ExpectGround(device, unlit, true);
 }
 
 // A camera asking for its depth: the depth texture holds the window depth of a wall at a known distance (within
@@ -650,6 +852,100 @@ TEST_P(ShadowMapLevelPixelTest, TheCameraDepthTextureHoldsTheAnalyticDepthOfAWal
         EXPECT_NEAR(255.0f, float(depths[size_t(top * width + width / 2)]), 1.0f) << "no caster pass, no depth";
         results.SyncFences();
     }
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
+
+// The list forms draw exactly the list's slots, at the list's distance keys, shadows-only ones too: of three walls
+// (left, right shadows-only, top) a list of the left and right ones leaves depth there and none on the top; the
+// replacement form over the same list with the caster-less depth-normals shader writes colour only where listed.
+TEST_P(ShadowMapLevelPixelTest, TheListFormsDrawOnlyTheListedSlots)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures";
+    m_Quality.GetCurrent().shadows = 0;
+    AddBox(Vector3f(-2.0f, -2.0f, 2.05f), Vector3f(2.0f, 2.0f, 0.05f), 0);
+    AddBox(Vector3f(2.0f, -2.0f, 1.55f), Vector3f(2.0f, 2.0f, 0.05f), 3); // shadows only
+    AddBox(Vector3f(0, 2.0f, 2.05f), Vector3f(4.0f, 2.0f, 0.05f), 0);
+    std::string error;
+    Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
+    ASSERT_NE(nullptr, depthNormals) << error;
+    m_Objects.insert(m_Objects.begin(), depthNormals);
+    Camera& camera = MakeCamera("list");
+    camera.SetFov(90.0f);
+    camera.SetNear(0.5f);
+    camera.SetFar(50.0f);
+    GetRenderManager().SetCurrentCamera(&camera);
+    CullResults results;
+    CameraCull(camera, results, 0);
+    SharedRendererScene& scene = GetOrCreateSharedRendererScene(results);
+    SyncFence(scene.fillFence);
+    dynamic_array<RenderObjectData> list(kMemTempAlloc);
+    for (int i = 0; i < scene.nodeQueue.GetNodeCount(); ++i)
+    {
+        const RenderNode& node = scene.nodeQueue.GetNode(i);
+        if (node.worldAABB.m_Center.y > 0.0f)
+            continue; // the top wall is not listed
+        RenderObjectData object{};
+        object.nodeIndex = static_cast<uint32_t>(i);
+        object.materialIndex = 0;
+        object.distanceKey = node.worldAABB.m_Center.z;
+        list.push_back(object);
+    }
+    ASSERT_EQ(2u, list.size());
+    const auto windowDepth = [&](float z)
+    {
+        const Vector4f clip = camera.GetProjectionMatrix().MultiplyVector4(Vector4f(0, 0, -z, 1));
+        return clip.z / clip.w * 0.5f + 0.5f;
+    };
+    const int quarter = 16;
+    const int top = 48;
+    {
+        SCOPED_TRACE("depth");
+        RenderTexture* depth = GetRenderTexturePool().GetTemporary(64, 64, 2, kRTFormatDepth, 0, 1, 0, 1);
+        ASSERT_NE(nullptr, depth);
+        depth->SetFilterMode(0);
+        RenderTexture::SetActive(depth, 0, -1, 0, 0);
+        const ColorRGBAf white(1, 1, 1, 1);
+        GetGfxDevice().Clear(7, &white, 1.0f, 0);
+        CameraSetupRender(camera, *gShaderPassContext, GetCameraRenderMatrices(camera), 0);
+        RenderDepthPassForList(dynamic_array<RenderObjectData>(kMemTempAlloc), scene, ReplacementShaderInfo(), false,
+                               *gShaderPassContext);
+        RenderDepthPassForList(list, scene, ReplacementShaderInfo(), false, *gShaderPassContext);
+        const std::vector<uint8_t> depths = ReadDepths(*depth);
+        GetRenderTexturePool().ReleaseTemporary(depth);
+        ASSERT_EQ(64u * 64u, depths.size());
+        EXPECT_NEAR(windowDepth(2.0f) * 255.0f, float(depths[quarter * 64 + quarter]), 1.5f) << "left";
+        EXPECT_NEAR(windowDepth(1.5f) * 255.0f, float(depths[quarter * 64 + 48]), 1.5f) << "shadows only, listed";
+        EXPECT_NEAR(255.0f, float(depths[top * 64 + 32]), 1.0f) << "not listed";
+    }
+    {
+        SCOPED_TRACE("replacement");
+        RenderTexture* colour = GetRenderTexturePool().GetTemporary(64, 64, 24, kRTFormatARGB32, 0, 1, 0, 1);
+        ASSERT_NE(nullptr, colour);
+        RenderTexture::SetActive(colour);
+        const ColorRGBAf black(0, 0, 0, 0);
+        GetGfxDevice().Clear(7, &black, 1.0f, 0);
+        CameraSetupRender(camera, *gShaderPassContext, GetCameraRenderMatrices(camera), 0);
+        RenderReplacementPassForList(list, scene, *depthNormals, "RenderType", *gShaderPassContext);
+        std::vector<uint32_t> pixels(64 * 64);
+        ImageReference image(64, 64, 64 * 4, kTexFormatRGBA32, pixels.data());
+        ASSERT_TRUE(static_cast<GfxDeviceGLES&>(GetGfxDevice()).ReadbackImage(image, 0, 0, 64, 64, 0, 0));
+        RenderTexture::SetActive(nullptr);
+        GetRenderTexturePool().ReleaseTemporary(colour);
+        // The walls face the camera: view normal (0, 0, 1) encodes to (128, 128) in red and green.
+        for (const int x : {quarter, 48})
+        {
+            const uint32_t pixel = pixels[size_t(quarter * 64 + x)];
+            EXPECT_NEAR(127.5f, float(pixel & 0xFFu), 1.5f) << x;
+            EXPECT_NEAR(127.5f, float((pixel >> 8) & 0xFFu), 1.5f) << x;
+        }
+        EXPECT_EQ(0u, pixels[size_t(top * 64 + 32)]) << "not listed";
+    }
+    results.SyncFences();
     GetRenderManager().SetCurrentCamera(nullptr);
 }
 
@@ -822,6 +1118,10 @@ TEST_F(ShadowMapPixelTest, TheCascadeCountChangingBetweenFramesResizesTheMapAndD
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
+    // The camera's shadow stage draws maps only where receivers may sample them.
+    const NativeShadowMapsScope native;
+    BuildSettings ownBuild(kMemTest);
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
     const CascadeTierScope tier;
     LogEventsOf(AddCubeScene());
     for (const int count : {1, 2, 1, 4})
@@ -905,6 +1205,212 @@ TEST_F(ShadowMapPixelTest, TheAfterCastersEventRunsOncePerMapWithTheMapAsItsCurr
     EXPECT_EQ(map->GetTextureID(), gShaderPassContext->properties.GetTextureValueAt(bound).textureID);
     GetRenderTexturePool().ReleaseTemporary(map);
     ReleaseShadowMapJob(header);
+}
+
+// The billboard vectors each caster draw saw, in the order drawn.
+std::vector<Vector4f>& BillboardParamsSeen()
+{
+    static std::vector<Vector4f> s_Seen;
+    return s_Seen;
+}
+
+RenderNode::DrawCallback& OriginalCasterDraw()
+{
+    static RenderNode::DrawCallback s_Draw = nullptr;
+    return s_Draw;
+}
+
+int BillboardParamsSlot()
+{
+    int slot = -1;
+    EXPECT_TRUE(FindBuiltinVectorParam("vanto_BillboardCameraParams", &slot));
+    return slot;
+}
+
+// The world clip planes each caster draw saw: the left one, then the far one.
+std::vector<std::pair<Vector4f, Vector4f>>& ClipPlanesSeen()
+{
+    static std::vector<std::pair<Vector4f, Vector4f>> s_Seen;
+    return s_Seen;
+}
+
+int ClipPlaneSlot(int plane)
+{
+    int slot = -1;
+    EXPECT_TRUE(FindBuiltinVectorParam(("vanto_CameraWorldClipPlanes" + std::to_string(plane)).c_str(), &slot));
+    return slot;
+}
+
+void RecordBillboardThenDraw(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh)
+{
+    GfxDevice& device = GetGfxDevice();
+    BillboardParamsSeen().push_back(device.GetBuiltinVector(BillboardParamsSlot()));
+    ClipPlanesSeen().emplace_back(device.GetBuiltinVector(ClipPlaneSlot(0)), device.GetBuiltinVector(ClipPlaneSlot(5)));
+    OriginalCasterDraw()(nodes, nodeIndex, channels, subMesh);
+}
+
+// The planes, as the device keeps them, of a projection and a view.
+std::pair<Vector4f, Vector4f> ClipPlanesOf(const Matrix4x4f& projection, const Matrix4x4f& view)
+{
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f savedProjection = device.GetProjectionMatrix();
+    device.SetProjectionMatrix(projection);
+    Matrix4x4f clip = device.GetDeviceProjectionMatrix();
+    device.SetProjectionMatrix(savedProjection);
+    clip *= view;
+    Plane planes[6];
+    ExtractProjectionPlanes(clip, planes);
+    const auto vector = [](const Plane& p) { return Vector4f(p.m_Normal.x, p.m_Normal.y, p.m_Normal.z, p.m_Distance); };
+    return {vector(planes[0]), vector(planes[5])};
+}
+
+// Billboards drawn into a map face the light: a point light's faces see the light's position with the
+// camera-position keyword, a sun's cascade its own view from the origin; the camera's values are back afterwards.
+// The world clip planes each draw sees are those of the face or cascade being drawn.
+TEST_F(ShadowMapPixelTest, CasterDrawsSeeTheLightsBillboardOrientationAndTheCamerasIsRestored)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    Light& sun = AddCubeScene();
+    const int slot = BillboardParamsSlot();
+    ASSERT_GE(slot, 0);
+    const int keyword = GetShaderKeywordMap().Create("BILLBOARD_FACE_CAMERA_POS");
+    for (const bool point : {false, true})
+    {
+        SCOPED_TRACE(point ? "point" : "sun");
+        if (point)
+        {
+            sun.SetType(kLightPoint);
+            sun.SetRange(10.0f);
+            sun.GetGameObject().QueryTransform()->SetPosition(Vector3f(0.5f, 4.0f, 0.25f));
+            sun.TransformChanged();
+        }
+        // The camera's orientation: facing its position, from (7, 8, 9).
+        Matrix4x4f cameraView = Matrix4x4f::identity;
+        cameraView.SetTranslate(Vector3f(-7, -8, -9));
+        const float cameraAngle =
+            SetBillboardCameraParams(gShaderPassContext->keywords, GetGfxDevice(), true, cameraView, Vector3f(7, 8, 9));
+        CullResults results;
+        ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+        ASSERT_NE(nullptr, header);
+        SyncFence(header->setupFence);
+        ASSERT_EQ(1u, header->casters.size());
+        RenderNode& cube = header->nodeQueue.GetNode(static_cast<int>(header->casters[0].nodeIndex));
+        OriginalCasterDraw() = cube.drawCallback;
+        ASSERT_NE(nullptr, OriginalCasterDraw());
+        cube.drawCallback = &RecordBillboardThenDraw;
+        BillboardParamsSeen().clear();
+        ClipPlanesSeen().clear();
+        RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+        ASSERT_NE(nullptr, map);
+        ASSERT_FALSE(BillboardParamsSeen().empty());
+        EXPECT_EQ(Vector4f(7, 8, 9, cameraAngle), GetGfxDevice().GetBuiltinVector(slot));
+        EXPECT_TRUE(gShaderPassContext->keywords.IsEnabled(keyword));
+        for (const Vector4f& seen : BillboardParamsSeen())
+        {
+            if (point)
+            {
+                // The identity view: the tangent is (-1, 0, 0), a quarter turn.
+                EXPECT_FLOAT_EQ(0.5f, seen.x);
+                EXPECT_FLOAT_EQ(4.0f, seen.y);
+                EXPECT_FLOAT_EQ(0.25f, seen.z);
+                EXPECT_NEAR(1.5707963f, seen.w, 1e-5f);
+            }
+            else
+            {
+                ShaderKeywordSet scratch;
+                const float angle = SetBillboardCameraParams(scratch, GetGfxDevice(), false,
+                                                             header->cascades[0].worldToView, Vector3f::zero);
+                EXPECT_EQ(Vector4f(0, 0, 0, angle), seen);
+            }
+        }
+        // Each draw's planes are those of one face (point) or of the cascade (sun).
+        for (const auto& [left, far] : ClipPlanesSeen())
+        {
+            bool matched = false;
+            for (int face = 0; face < (point ? 6 : 1); ++face)
+            {
+                const auto expected =
+                    point ? ClipPlanesOf(header->cubeFaceProjections[face], header->cubeFaceViews[face])
+                          : ClipPlanesOf(header->cascades[0].projection, header->cascades[0].worldToView);
+                const auto near = [](const Vector4f& a, const Vector4f& b)
+                {
+                    for (int i = 0; i < 4; ++i)
+                        if (std::abs(a[i] - b[i]) > 1e-4f * std::max(1.0f, std::abs(b[i])))
+                            return false;
+                    return true;
+                };
+                matched = matched || (near(left, expected.first) && near(far, expected.second));
+            }
+            EXPECT_TRUE(matched) << "left " << left.x << ", " << left.y << ", " << left.z << ", " << left.w;
+        }
+        GetRenderTexturePool().ReleaseTemporary(map);
+        ReleaseShadowMapJob(header);
+    }
+}
+
+void RecordClipPlanes(int)
+{
+    GfxDevice& device = GetGfxDevice();
+    ClipPlanesSeen().emplace_back(device.GetBuiltinVector(ClipPlaneSlot(0)), device.GetBuiltinVector(ClipPlaneSlot(5)));
+}
+
+// The camera's draws after its shadow maps see the camera's own clip planes again, not the last map's.
+TEST_F(ShadowMapPixelTest, TheCamerasClipPlanesComeBackAfterItsShadowMaps)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    // The camera's shadow stage draws maps only where receivers may sample them.
+    const NativeShadowMapsScope native;
+    BuildSettings ownBuild(kMemTest);
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
+    AddCubeScene();
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "planes");
+    CommandBufferRecorder(*buffer).PluginCallback(&RecordClipPlanes, 0);
+    ASSERT_TRUE(m_View->GetCommandBuffers().Add(kCameraEventBeforeForwardOpaque, *buffer));
+    buffer->Release();
+    ClipPlanesSeen().clear();
+    const int castersBefore = GetGfxDevice().GetFrameStats().draws.shadowCasters;
+    CameraStandaloneRender(*m_View, kCameraRenderSetViewport, nullptr, "");
+    ASSERT_GT(GetGfxDevice().GetFrameStats().draws.shadowCasters, castersBefore) << "a map was drawn";
+    ASSERT_EQ(1u, ClipPlanesSeen().size());
+    const auto expected = ClipPlanesOf(m_View->GetProjectionMatrix(), m_View->GetWorldToCameraMatrix());
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(expected.first[i], ClipPlanesSeen()[0].first[i],
+                    1e-4f * std::max(1.0f, std::abs(expected.first[i])));
+        EXPECT_NEAR(expected.second[i], ClipPlanesSeen()[0].second[i],
+                    1e-4f * std::max(1.0f, std::abs(expected.second[i])));
+    }
+}
+
+// By Mesa's own record (no native shadow maps) no receiver may sample a map, so a shadowed sun gets none drawn; with
+// the record saying it has them, the same frame draws the map.
+TEST_F(ShadowMapPixelTest, NoMapIsDrawnWhereTheDeviceRulesShadowsOut)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    BuildSettings ownBuild(kMemTest);
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
+    AddCubeScene();
+    if (ShadowsSupported())
+        GTEST_SKIP() << "the device supports shadows by its own record";
+    for (const bool native : {false, true})
+    {
+        SCOPED_TRACE(native ? "record overridden" : "own record");
+        std::unique_ptr<NativeShadowMapsScope> scope;
+        if (native)
+            scope = std::make_unique<NativeShadowMapsScope>();
+        const int before = GetGfxDevice().GetFrameStats().draws.shadowCasters;
+        CameraStandaloneRender(*m_View, kCameraRenderSetViewport, nullptr, "");
+        EXPECT_EQ(native, GetGfxDevice().GetFrameStats().draws.shadowCasters > before);
+    }
 }
 
 // Small casters of one material, with the build's dynamic batching off and on: each is drawn without batching,

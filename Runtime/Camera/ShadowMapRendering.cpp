@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
@@ -14,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/CameraProjection.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
@@ -156,60 +158,72 @@ void RenderShadowMapCommand(GfxDeviceAsyncCommandArg* command, void* userData)
     const bool backface = device.GetUserBackfaceMode();
     const bool point = header.lightType == kLightPoint;
     device.SetUserBackfaceMode(point);
-    if (point)
     {
-        for (int face = slice.firstFace; face <= slice.lastFace; ++face)
+        // Billboards in the map face the light, not the camera; the camera's orientation is back once the map is drawn.
+        BillboardCameraParamsScope billboards(context.keywords, device);
+        if (point)
         {
-            RenderTexture::SetActive(&target, 0, face, 0, 12);
-            ClearTarget(device);
-            device.SetProjectionMatrix(header.cubeFaceProjections[face]);
-            device.SetViewMatrix(header.cubeFaceViews[face]);
-            Matrix4x4f faceClip = header.cubeFaceProjections[face];
-            faceClip *= header.cubeFaceViews[face];
-            Plane planes[6];
-            ExtractProjectionPlanes(faceClip, planes);
-            for (ShadowCasterEntry& caster : slice.casters)
-                caster.cascadeMask = IntersectAABBPlanes(*caster.bounds, planes, 4) ? 1u : 0u;
+            billboards.SetFromCamera(true, Matrix4x4f::identity, header.lightPosition);
+            for (int face = slice.firstFace; face <= slice.lastFace; ++face)
+            {
+                RenderTexture::SetActive(&target, 0, face, 0, 12);
+                ClearTarget(device);
+                device.SetProjectionMatrix(header.cubeFaceProjections[face]);
+                device.SetViewMatrix(header.cubeFaceViews[face]);
+                SetCameraWorldClipPlanes(device);
+                Matrix4x4f faceClip = header.cubeFaceProjections[face];
+                faceClip *= header.cubeFaceViews[face];
+                Plane planes[6];
+                ExtractProjectionPlanes(faceClip, planes);
+                for (ShadowCasterEntry& caster : slice.casters)
+                    caster.cascadeMask = IntersectAABBPlanes(*caster.bounds, planes, 4) ? 1u : 0u;
+                RenderShadowCasters(0, header, context, slice.casters, slice.dynamicBatching);
+            }
+        }
+        else if (header.lightType == kLightDirectional)
+        {
+            RenderTexture::SetActive(&target, 0, -1, 0, 12);
+            for (int r = 0, k = 0; r < header.cascadeRows; ++r)
+                for (int c = 0; c < header.cascadeColumns; ++c, ++k)
+                {
+                    if (k >= header.cascadeCount || !header.cascades[k].valid)
+                        continue;
+                    const ShadowCascadeInfo& cascade = header.cascades[k];
+                    device.SetProjectionMatrix(cascade.projection);
+                    device.SetViewMatrix(cascade.worldToView);
+                    SetCameraWorldClipPlanes(device);
+                    billboards.SetFromCamera(false, cascade.worldToView, Vector3f(0.0f, 0.0f, 0.0f));
+                    const float m22 = device.GetDeviceProjectionMatrix().Get(2, 2);
+                    const float softScale = ShadowNormalBiasSoftScale(header, GetGraphicsCaps());
+                    device.SetBuiltinVector(
+                        kBuiltinVectorLightShadowBias,
+                        Vector4f(-(header.shadowBias * m22), 1.0f,
+                                 header.shadowNormalBias * softScale * std::max(cascade.texelSizeX, cascade.texelSizeY),
+                                 0.0f));
+                    const RectInt tile{c * header.tileWidth, r * header.tileHeight, header.tileWidth,
+                                       header.tileHeight};
+                    device.SetViewport(tile);
+                    // One cascade: the outer texel ring keeps the clear value, so receivers sampling past the map's
+                    // edge read "not shadowed".
+                    if (header.cascadeCount == 1)
+                        device.SetScissorRect({tile.x + 1, tile.y + 1, tile.width - 2, tile.height - 2});
+                    RenderShadowCasters(static_cast<uint32_t>(k), header, context, slice.casters,
+                                        slice.dynamicBatching);
+                    if (header.cascadeCount == 1)
+                        device.DisableScissor();
+                }
+        }
+        else
+        {
+            RenderTexture::SetActive(&target, 0, -1, 0, 12);
+            device.SetProjectionMatrix(header.spotProjection);
+            device.SetViewMatrix(header.spotView);
+            SetCameraWorldClipPlanes(device);
+            billboards.SetFromCamera(false, header.spotView, Vector3f(0.0f, 0.0f, 0.0f));
+            device.SetBuiltinVector(kBuiltinVectorLightShadowBias,
+                                    Vector4f(SpotShadowBias(header, GetGraphicsCaps()), 0, 0, 0));
             RenderShadowCasters(0, header, context, slice.casters, slice.dynamicBatching);
         }
-    }
-    else if (header.lightType == kLightDirectional)
-    {
-        RenderTexture::SetActive(&target, 0, -1, 0, 12);
-        for (int r = 0, k = 0; r < header.cascadeRows; ++r)
-            for (int c = 0; c < header.cascadeColumns; ++c, ++k)
-            {
-                if (k >= header.cascadeCount || !header.cascades[k].valid)
-                    continue;
-                const ShadowCascadeInfo& cascade = header.cascades[k];
-                device.SetProjectionMatrix(cascade.projection);
-                device.SetViewMatrix(cascade.worldToView);
-                const float m22 = device.GetDeviceProjectionMatrix().Get(2, 2);
-                const float softScale = ShadowNormalBiasSoftScale(header, GetGraphicsCaps());
-                device.SetBuiltinVector(
-                    kBuiltinVectorLightShadowBias,
-                    Vector4f(-(header.shadowBias * m22), 1.0f,
-                             header.shadowNormalBias * softScale * std::max(cascade.texelSizeX, cascade.texelSizeY),
-                             0.0f));
-                const RectInt tile{c * header.tileWidth, r * header.tileHeight, header.tileWidth, header.tileHeight};
-                device.SetViewport(tile);
-                // One cascade: the outer texel ring keeps the clear value, so receivers sampling past the map's
-                // edge read "not shadowed".
-                if (header.cascadeCount == 1)
-                    device.SetScissorRect({tile.x + 1, tile.y + 1, tile.width - 2, tile.height - 2});
-                RenderShadowCasters(static_cast<uint32_t>(k), header, context, slice.casters, slice.dynamicBatching);
-                if (header.cascadeCount == 1)
-                    device.DisableScissor();
-            }
-    }
-    else
-    {
-        RenderTexture::SetActive(&target, 0, -1, 0, 12);
-        device.SetProjectionMatrix(header.spotProjection);
-        device.SetViewMatrix(header.spotView);
-        device.SetBuiltinVector(kBuiltinVectorLightShadowBias,
-                                Vector4f(SpotShadowBias(header, GetGraphicsCaps()), 0, 0, 0));
-        RenderShadowCasters(0, header, context, slice.casters, slice.dynamicBatching);
     }
     device.SetUserBackfaceMode(backface);
     device.SetWireframe(wireframe);

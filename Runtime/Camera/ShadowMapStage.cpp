@@ -9,13 +9,16 @@
 #include "Runtime/Camera/ShadowMapJobHeader.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/ShadowMapSetup.h"
+#include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/Graphics/CullResults.h"
 #include "Runtime/Graphics/QualitySettings.h"
 
 void RenderShadowMapStage(CullResults& results, ShadowMapCache& cache, ShaderPassContext& context)
 {
     const QualitySettings* quality = GetQualitySettingsPtr();
-    if (results.activeLights == nullptr || quality == nullptr || quality->GetCurrent().shadows == 0)
+    // Where no receiver may sample a map (the device, the build or the quality level rule shadows out), none is drawn.
+    if (results.activeLights == nullptr || quality == nullptr || quality->GetCurrent().shadows == 0 ||
+        !ShadowsEnabled(true))
         return;
     for (const ActiveLight& light : results.activeLights->lights)
     {

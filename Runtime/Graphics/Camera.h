@@ -106,6 +106,7 @@ public:
     float GetFar() const { return m_FarClip; }
     void SetFar(float distance);
     bool GetOrthographic() const { return m_Orthographic; }
+    bool HasCustomProjection() const { return m_CustomProjection; }
     void SetOrthographic(bool orthographic);
     float GetOrthographicSize() const { return m_OrthographicSize; }
     void SetOrthographicSize(float size);

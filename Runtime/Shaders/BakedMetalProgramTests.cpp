@@ -193,5 +193,41 @@ TEST_F(BakedMetalProgramTest, TablesFollowEachPassesDefines)
         DestroyAndFreeObject(shader);
     }
 }
+
+// Diffuse's base pass variants in the phone GPU text (each with and without instancing): the plain one binds only
+// its texture, the depth-shadow one also the map and the shadow matrix, the screen-shadow one the mask without the
+// matrix; the map always at unit 1.
+TEST_F(BakedMetalProgramTest, DiffuseShadowVariantsBindTheirMapAfterTheTexture)
+{
+    Shader* shader = ReadUnderMetal(Authored("Diffuse"));
+    ASSERT_TRUE(shader->IsSupported());
+    const SubShader& subShader = *shader->GetIntShader()->subShaders[0];
+    const Program& program = *subShader.passes[0]->GetState().GetProgram(kProgramKindFragment);
+    int plain = 0, depth = 0, screen = 0;
+    for (size_t i = 0; i < program.GetSubProgramCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        SubProgram& fragment = *program.GetSubProgram(i);
+        ASSERT_TRUE(fragment.IsUsable());
+        const std::vector<TextureParameter>& textures = fragment.GetParameters().GetTextureParams();
+        int32_t buffer = -1;
+        const bool matrix = FindValue(fragment.GetParameters(), "vanto_WorldToShadow0", buffer) != nullptr;
+        if (textures.size() == 1)
+        {
+            EXPECT_FALSE(matrix);
+            ++plain;
+            continue;
+        }
+        ASSERT_EQ(2u, textures.size());
+        EXPECT_EQ(FastPropertyName("_ShadowMapTexture").index, textures[1].nameId);
+        EXPECT_EQ(1, textures[1].index);
+        ++(matrix ? depth : screen);
+    }
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(depth, 0);
+    EXPECT_GT(screen, 0);
+    DestroyAndFreeObject(shader);
+}
+
 } // namespace
 } // namespace ShaderLab

@@ -124,6 +124,7 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
                                         "Hidden/Internal-GUITextureClip",
                                         "Hidden/Internal-GUITextureClipText",
                                         "Hidden/Internal-Halo",
+                                        "Hidden/Internal-ScreenSpaceShadows",
                                         "Particles/Alpha Blended",
                                         "Projector/Texture",
                                         "Province",

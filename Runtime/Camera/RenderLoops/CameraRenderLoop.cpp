@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -180,6 +181,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
         else
             device.DisableScissor();
         SetupCameraMatrices(camera, true);
+        // The maps left their own clip planes on the device.
+        SetCameraWorldClipPlanes(device);
     }
     device.SetSRGBWrite(IsActiveColorSpaceLinear());
     DropObjectsOfDestroyedShaders(*context);

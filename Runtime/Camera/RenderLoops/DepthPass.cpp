@@ -226,6 +226,135 @@ std::vector<int> SplitDepthPassSlices(int workers, int entryCount)
     return starts;
 }
 
+namespace
+{
+float ViewDepthOf(const RenderNode& node, const Matrix4x4f& m)
+{
+    const Vector3f& c = node.worldAABB.m_Center;
+    return c.x * m[2] + c.y * m[6] + c.z * m[10] + m[14];
+}
+
+// The queue, the pass and the key of the depth pass's walks; the list and scene forms differ only in which slots
+// they offer.
+class DepthPassBuilder
+{
+public:
+    DepthPassBuilder(SharedRendererScene& scene, const ReplacementShaderInfo& replacement, bool noDynamicBatching)
+        : m_Replacement(replacement), m_ReplacementShader(ResolveReplacementShader(replacement))
+    {
+        m_Pass.scene = &scene;
+        m_Pass.worldToCamera = CurrentWorldToCamera();
+        const QualitySettings* quality = GetQualitySettingsPtr();
+        m_Pass.shadowProjection = quality != nullptr ? quality->GetCurrent().shadowProjection : 0;
+        const BuildSettings* build = GetBuildSettingsPtr();
+        m_Jobs = gShaderPassContext != nullptr && gShaderPassContext->jobifiedRendering;
+        m_Pass.dynamicBatching = build != nullptr && build->enableDynamicBatching && !noDynamicBatching && !m_Jobs;
+    }
+
+    // A replacement shader named but gone: nothing is drawn.
+    bool Usable() const { return m_Replacement.shaderID == 0 || m_ReplacementShader != nullptr; }
+    const Matrix4x4f& WorldToCamera() const { return m_Pass.worldToCamera; }
+
+    // An opaque slot with a caster pass in the sub-shader that draws it.
+    void AddSlot(const RenderNode& node, int nodeIndex, int slotIndex, float depth)
+    {
+        const RenderNodeMaterial& slot = node.materials[slotIndex];
+        if (slot.sharedData == nullptr)
+            return;
+        const SharedMaterialData& material = *slot.sharedData;
+        Shader* shader = m_ReplacementShader != nullptr ? m_ReplacementShader : material.shader;
+        if (shader == nullptr || shader->GetIntShader() == nullptr)
+            return;
+        int32_t renderQueue = slot.customRenderQueue;
+        if (renderQueue < 0)
+            renderQueue = material.shader != nullptr && material.shader->GetIntShader() != nullptr
+                              ? material.shader->GetIntShader()->renderQueue
+                              : 2000;
+        if (renderQueue > kLastOpaqueRenderQueue)
+            return;
+        const int subShaderIndex = m_ReplacementShader != nullptr
+                                       ? FindReplacementSubShader(*m_ReplacementShader, m_Replacement.tagID, material)
+                                       : shader->GetActiveSubShaderIndex();
+        if (subShaderIndex < 0 || shader->GetShadowCasterPass(subShaderIndex).first == nullptr)
+            return;
+        m_Pass.entries.push_back({DepthSortKey(subShaderIndex, node, depth, material.ownerInstanceID), nodeIndex,
+                                  subShaderIndex, shader, slotIndex});
+    }
+
+    void Draw(ShaderPassContext& context)
+    {
+        if (m_Pass.entries.empty())
+            return;
+        SortRenderEntries(m_Pass.entries.data(), m_Pass.entries.data() + m_Pass.entries.size(),
+                          static_cast<int64_t>(m_Pass.entries.size()),
+                          [](const DepthEntry& a, const DepthEntry& b) { return a.sortKey < b.sortKey; });
+        ExecuteSlices(m_Pass, static_cast<int>(m_Pass.entries.size()), &DepthPassSlice, context, m_Jobs);
+    }
+
+private:
+    const ReplacementShaderInfo& m_Replacement;
+    Shader* m_ReplacementShader;
+    DepthPass m_Pass;
+    bool m_Jobs = false;
+};
+
+class ReplacementPassBuilder
+{
+public:
+    ReplacementPassBuilder(SharedRendererScene& scene, Shader& replacement, const char* tagName)
+        : m_TagID(tagName != nullptr && tagName[0] != '\0' ? GetShaderTagID(tagName) : -1)
+    {
+        m_Pass.scene = &scene;
+        m_Pass.shader = &replacement;
+        m_Pass.worldToCamera = CurrentWorldToCamera();
+        const BuildSettings* build = GetBuildSettingsPtr();
+        m_Jobs = gShaderPassContext != nullptr && gShaderPassContext->jobifiedRendering;
+        m_Pass.dynamicBatching = build != nullptr && build->enableDynamicBatching && !m_Jobs;
+    }
+
+    const Matrix4x4f& WorldToCamera() const { return m_Pass.worldToCamera; }
+
+    // Any slot with a material whose sub-shader the tag finds in the replacement shader.
+    void AddSlot(const RenderNode& node, int nodeIndex, int slotIndex, float depth)
+    {
+        const SharedMaterialData* material = node.materials[slotIndex].sharedData;
+        if (material == nullptr)
+            return;
+        const int subShaderIndex = FindReplacementSubShader(*m_Pass.shader, m_TagID, *material);
+        if (subShaderIndex < 0)
+            return;
+        m_Pass.entries.push_back({DepthSortKey(subShaderIndex, node, depth, material->ownerInstanceID), nodeIndex,
+                                  subShaderIndex, slotIndex, node.lodFade, node.settings.sortingKey});
+    }
+
+    void Draw(ShaderPassContext& context)
+    {
+        if (m_Pass.entries.empty())
+            return;
+        SortRenderEntries(m_Pass.entries.data(), m_Pass.entries.data() + m_Pass.entries.size(),
+                          static_cast<int64_t>(m_Pass.entries.size()),
+                          [](const ReplacementEntry& a, const ReplacementEntry& b) {
+                              return a.sortingKey != b.sortingKey ? a.sortingKey < b.sortingKey : a.drawKey < b.drawKey;
+                          });
+        ExecuteSlices(m_Pass, static_cast<int>(m_Pass.entries.size()), &ReplacementPassSlice, context, m_Jobs);
+    }
+
+private:
+    int32_t m_TagID;
+    ReplacementPass m_Pass;
+    bool m_Jobs = false;
+};
+
+// The list's slots in its order, at their own distance keys.
+template <typename Builder>
+void AddListSlots(Builder& builder, const RenderNodeQueue& queue, const dynamic_array<RenderObjectData>& objects)
+{
+    for (const RenderObjectData& object : objects)
+        builder.AddSlot(queue.GetNode(static_cast<int>(object.nodeIndex)), static_cast<int>(object.nodeIndex),
+                        object.materialIndex, object.distanceKey);
+}
+} // namespace
+
 void RenderDepthPassForScene(SharedRendererScene& scene, const ReplacementShaderInfo& replacement,
                              bool noDynamicBatching, ShaderPassContext& context)
 {
@@ -235,58 +364,33 @@ void RenderDepthPassForScene(SharedRendererScene& scene, const ReplacementShader
     const int nodeCount = queue.GetNodeCount();
     if (nodeCount == 0)
         return;
-    Shader* replacementShader = ResolveReplacementShader(replacement);
-    if (replacement.shaderID != 0 && replacementShader == nullptr)
+    DepthPassBuilder builder(scene, replacement, noDynamicBatching);
+    if (!builder.Usable())
         return;
-    DepthPass pass;
-    pass.scene = &scene;
-    pass.worldToCamera = CurrentWorldToCamera();
-    const QualitySettings* quality = GetQualitySettingsPtr();
-    pass.shadowProjection = quality != nullptr ? quality->GetCurrent().shadowProjection : 0;
-    const BuildSettings* build = GetBuildSettingsPtr();
-    const bool jobs = gShaderPassContext != nullptr && gShaderPassContext->jobifiedRendering;
-    pass.dynamicBatching = build != nullptr && build->enableDynamicBatching && !noDynamicBatching && !jobs;
-
-    const Matrix4x4f& m = pass.worldToCamera;
     for (int i = 0; i < nodeCount; ++i)
     {
         const RenderNode& node = queue.GetNode(i);
         if (node.GetCastShadows() == 3)
             continue;
-        const Vector3f& c = node.worldAABB.m_Center;
-        const float depth = c.x * m[2] + c.y * m[6] + c.z * m[10] + m[14];
+        const float depth = ViewDepthOf(node, builder.WorldToCamera());
         for (int j = 0; j < node.materialCount; ++j)
-        {
-            const RenderNodeMaterial& slot = node.materials[j];
-            if (slot.sharedData == nullptr)
-                continue;
-            const SharedMaterialData& material = *slot.sharedData;
-            Shader* shader = replacementShader != nullptr ? replacementShader : material.shader;
-            if (shader == nullptr || shader->GetIntShader() == nullptr)
-                continue;
-            int32_t renderQueue = slot.customRenderQueue;
-            if (renderQueue < 0)
-                renderQueue = material.shader != nullptr && material.shader->GetIntShader() != nullptr
-                                  ? material.shader->GetIntShader()->renderQueue
-                                  : 2000;
-            if (renderQueue > kLastOpaqueRenderQueue)
-                continue;
-            const int subShaderIndex = replacementShader != nullptr
-                                           ? FindReplacementSubShader(*replacementShader, replacement.tagID, material)
-                                           : shader->GetActiveSubShaderIndex();
-            if (subShaderIndex < 0 || shader->GetShadowCasterPass(subShaderIndex).first == nullptr)
-                continue;
-            pass.entries.push_back(
-                {DepthSortKey(subShaderIndex, node, depth, material.ownerInstanceID), i, subShaderIndex, shader, j});
-        }
+            builder.AddSlot(node, i, j, depth);
     }
-    if (pass.entries.empty())
-        return;
-    SortRenderEntries(pass.entries.data(), pass.entries.data() + pass.entries.size(),
-                      static_cast<int64_t>(pass.entries.size()),
-                      [](const DepthEntry& a, const DepthEntry& b) { return a.sortKey < b.sortKey; });
+    builder.Draw(context);
+}
 
-    ExecuteSlices(pass, static_cast<int>(pass.entries.size()), &DepthPassSlice, context, jobs);
+void RenderDepthPassForList(const dynamic_array<RenderObjectData>& objects, SharedRendererScene& scene,
+                            const ReplacementShaderInfo& replacement, bool noDynamicBatching,
+                            ShaderPassContext& context)
+{
+    if (objects.empty())
+        return;
+    SyncFence(scene.fillFence);
+    DepthPassBuilder builder(scene, replacement, noDynamicBatching);
+    if (!builder.Usable())
+        return;
+    AddListSlots(builder, scene.nodeQueue, objects);
+    builder.Draw(context);
 }
 
 void RenderReplacementPassForScene(SharedRendererScene& scene, Shader& replacement, const char* tagName,
@@ -297,37 +401,24 @@ void RenderReplacementPassForScene(SharedRendererScene& scene, Shader& replaceme
     const int nodeCount = queue.GetNodeCount();
     if (nodeCount == 0 || replacement.GetIntShader() == nullptr)
         return;
-    const int32_t tagID = tagName != nullptr && tagName[0] != '\0' ? GetShaderTagID(tagName) : -1;
-    ReplacementPass pass;
-    pass.scene = &scene;
-    pass.shader = &replacement;
-    pass.worldToCamera = CurrentWorldToCamera();
-    const BuildSettings* build = GetBuildSettingsPtr();
-    const bool jobs = gShaderPassContext != nullptr && gShaderPassContext->jobifiedRendering;
-    pass.dynamicBatching = build != nullptr && build->enableDynamicBatching && !jobs;
-    const Matrix4x4f& m = pass.worldToCamera;
+    ReplacementPassBuilder builder(scene, replacement, tagName);
     for (int i = 0; i < nodeCount; ++i)
     {
         const RenderNode& node = queue.GetNode(i);
-        const Vector3f& c = node.worldAABB.m_Center;
-        const float depth = c.x * m[2] + c.y * m[6] + c.z * m[10] + m[14];
+        const float depth = ViewDepthOf(node, builder.WorldToCamera());
         for (int j = 0; j < node.materialCount; ++j)
-        {
-            const SharedMaterialData* material = node.materials[j].sharedData;
-            if (material == nullptr)
-                continue;
-            const int subShaderIndex = FindReplacementSubShader(replacement, tagID, *material);
-            if (subShaderIndex < 0)
-                continue;
-            pass.entries.push_back({DepthSortKey(subShaderIndex, node, depth, material->ownerInstanceID), i,
-                                    subShaderIndex, j, node.lodFade, node.settings.sortingKey});
-        }
+            builder.AddSlot(node, i, j, depth);
     }
-    if (pass.entries.empty())
+    builder.Draw(context);
+}
+
+void RenderReplacementPassForList(const dynamic_array<RenderObjectData>& objects, SharedRendererScene& scene,
+                                  Shader& replacement, const char* tagName, ShaderPassContext& context)
+{
+    if (objects.empty() || replacement.GetIntShader() == nullptr)
         return;
-    SortRenderEntries(pass.entries.data(), pass.entries.data() + pass.entries.size(),
-                      static_cast<int64_t>(pass.entries.size()),
-                      [](const ReplacementEntry& a, const ReplacementEntry& b)
-                      { return a.sortingKey != b.sortingKey ? a.sortingKey < b.sortingKey : a.drawKey < b.drawKey; });
-    ExecuteSlices(pass, static_cast<int>(pass.entries.size()), &ReplacementPassSlice, context, jobs);
+    SyncFence(scene.fillFence);
+    ReplacementPassBuilder builder(scene, replacement, tagName);
+    AddListSlots(builder, scene.nodeQueue, objects);
+    builder.Draw(context);
 }

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+
 class Shader;
 class SharedRendererScene;
 struct ReplacementShaderInfo;
@@ -18,8 +21,18 @@ std::vector<int> SplitDepthPassSlices(int workers, int entryCount);
 void RenderDepthPassForScene(SharedRendererScene& scene, const ReplacementShaderInfo& replacement,
                              bool noDynamicBatching, ShaderPassContext& context);
 
+// The same over a render loop's object list (nodes of the scene's main queue): each entry's material slot at its
+// distance key; shadows-only entries are drawn like any other. Nothing for an empty list.
+void RenderDepthPassForList(const dynamic_array<RenderObjectData>& objects, SharedRendererScene& scene,
+                            const ReplacementShaderInfo& replacement, bool noDynamicBatching,
+                            ShaderPassContext& context);
+
 // Draws every node of the scene's main queue that has a material, shadows-only nodes included and whatever its
 // queue, with the replacement shader's sub-shader that the tag chooses for the material (every pass in order); an
 // empty tag chooses the active sub-shader. Sorted by sorting key, then like the depth pass.
 void RenderReplacementPassForScene(SharedRendererScene& scene, Shader& replacement, const char* tagName,
                                    ShaderPassContext& context);
+// The same over a render loop's object list: each entry's material slot, in the sort above. Nothing for an empty
+// list.
+void RenderReplacementPassForList(const dynamic_array<RenderObjectData>& objects, SharedRendererScene& scene,
+                                  Shader& replacement, const char* tagName, ShaderPassContext& context);

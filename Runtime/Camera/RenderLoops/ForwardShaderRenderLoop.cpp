@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -601,6 +602,7 @@ ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext,
 ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
 {
     ReleaseForwardShadows(shadows);
+    ReleaseForwardScreenSpaceShadows(shadows);
     if (lightmaps != nullptr)
         const_cast<SharedLightmapSettingsData*>(lightmaps)->Release();
 }
@@ -778,6 +780,7 @@ void ForwardShaderRenderLoop::ActivateShadows()
     if (loopContext.camera != nullptr)
         device.SetProjectionMatrix(loopContext.camera->GetProjectionMatrix());
     device.SetViewMatrix(loopContext.worldToCamera);
+    SetCameraWorldClipPlanes(device);
     if (shadows.inUse)
         flags |= kForwardLoopShadows;
     if (shadows.soft)

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/ScreenSpaceShadowMask.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/ShadowMapJobHeader.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
@@ -16,8 +17,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
@@ -51,6 +54,7 @@ void PrepareEntry(ForwardShadowLight& entry, const ShadowMapCache* cache, CullRe
     if (entry.cached != nullptr)
     {
         entry.shadowTexture = entry.cached->shadowMap;
+        entry.screenSpace = entry.cached->screenSpaceMask;
         entry.worldToShadow = entry.cached->matrices[0];
         return;
     }
@@ -65,8 +69,42 @@ void PrepareEntry(ForwardShadowLight& entry, const ShadowMapCache* cache, CullRe
 }
 
 // Draws a prepared map (or takes the cached one), binds it and keeps the drawn one in the camera's cache.
+// A directional light's map resolved on screen: a stereo camera's entry keeps its own mask (the cached map stays for
+// the other eye); otherwise the mask takes the map's place in the cache, once per camera render.
+void CollectScreenSpaceShadows(ForwardShadows& shadows, ForwardShadowLight& entry, ShadowMapCache* cache,
+                               ShaderPassContext& context, const Camera& camera)
+{
+    SharedLightData& light = *entry.light->lightData;
+    const bool stereo = camera.IsStereoEnabled();
+    if (!stereo && entry.cached != nullptr && entry.cached->screenSpaceMask)
+        return;
+    SetShadowKeywords(context, kLightDirectional, light.m_Shadows.m_Type, shadows.shadowProjection, false,
+                      shadows.soft);
+    // The collector reads the first cascade's matrix and the strength the receivers would have been given.
+    GfxDevice& device = GetGfxDevice();
+    device.SetBuiltinMatrix(kForwardShadowWorldToShadow0, entry.worldToShadow);
+    device.SetBuiltinVector(kForwardShadowLightShadowData,
+                            CalculateShadowFadeParameters(shadows.cameraFar, light.m_Shadows.m_Strength,
+                                                          shadows.shadowFade[0], shadows.shadowFade[1]));
+    RenderTexture* mask = RenderScreenSpaceShadowMask(camera, light, entry.shadowTexture, light.m_Shadows.m_Type,
+                                                      shadows.shadowProjection == 1, context);
+    entry.shadowTexture = mask;
+    entry.screenSpace = mask != nullptr;
+    if (stereo)
+    {
+        entry.screenSpaceShadow = mask;
+        entry.ownsScreenSpaceShadow = mask != nullptr;
+    }
+    else if (cache != nullptr)
+    {
+        // The map went back to the pool: the cache must not hand it back a second time.
+        cache->ReplaceMap(light.m_Owner, mask, mask != nullptr);
+        entry.cached = cache->Find(light.m_Owner);
+    }
+}
+
 void ActivateEntry(ForwardShadows& shadows, ForwardShadowLight& entry, ShadowMapCache* cache,
-                   ShaderPassContext& context, bool publishCascades)
+                   ShaderPassContext& context, bool publishCascades, const Camera* camera)
 {
     const SharedLightData& light = *entry.light->lightData;
     SetShadowKeywords(context, light.m_Type, light.m_Shadows.m_Type, shadows.shadowProjection, false, shadows.soft);
@@ -83,6 +121,7 @@ void ActivateEntry(ForwardShadows& shadows, ForwardShadowLight& entry, ShadowMap
         std::copy(std::begin(header.splitDistances), std::end(header.splitDistances), drawn.splitDistances);
         drawn.cascadeCount = header.cascadeCount;
         entry.shadowTexture = drawn.shadowMap;
+        entry.screenSpace = false;
         entry.worldToShadow = drawn.matrices[0];
         if (drawn.shadowMap != nullptr && cache != nullptr)
         {
@@ -96,6 +135,11 @@ void ActivateEntry(ForwardShadows& shadows, ForwardShadowLight& entry, ShadowMap
     else if (publishCascades && entry.cached != nullptr)
         SetCascadedShadowShaderParams(entry.cached->matrices, entry.cached->cascadeCount, entry.cached->splitDistances,
                                       entry.cached->values, context);
+    entry.screenSpaceShadow = nullptr;
+    entry.ownsScreenSpaceShadow = false;
+    if (camera != nullptr && entry.shadowTexture != nullptr && light.m_Type == kLightDirectional &&
+        ForwardScreenSpaceShadowsWanted())
+        CollectScreenSpaceShadows(shadows, entry, cache, context, *camera);
     ClearShadowKeywords(context);
 }
 } // namespace
@@ -203,10 +247,10 @@ void ActivateForwardShadows(ForwardShadows& shadows, ShadowMapCache* cache, Shad
         shadows.cameraFar = camera->GetFar();
     }
     if (shadows.mainShadowLight != nullptr)
-        ActivateEntry(shadows, shadows.mainShadow, cache, context, true);
+        ActivateEntry(shadows, shadows.mainShadow, cache, context, true, camera);
     for (ForwardShadowLight& entry : shadows.shadowLights)
         if (entry.cached != nullptr || entry.rendered != nullptr)
-            ActivateEntry(shadows, entry, cache, context, false);
+            ActivateEntry(shadows, entry, cache, context, false, camera);
 }
 
 void SetForwardShadowConstants(GfxDevice& device, ShaderPassContext& context, const ForwardShadows& shadows,
@@ -251,9 +295,30 @@ void SelectForwardShadow(GfxDevice& device, ShaderPassContext& context, const Fo
 {
     const ForwardShadowLight* entry = receives ? FindForwardShadow(shadows, light) : nullptr;
     if (entry != nullptr)
-        SetForwardShadowConstants(device, context, shadows, *entry, false);
+        SetForwardShadowConstants(device, context, shadows, *entry, entry->screenSpace);
     else
         ClearShadowKeywords(context);
+}
+
+bool ForwardScreenSpaceShadowsWanted()
+{
+    const GraphicsSettings* graphics = GetGraphicsSettingsPtr();
+    return graphics != nullptr && graphics->GetTierSettings(GetGraphicsCaps().activeTier).useCascadedShadowMaps;
+}
+
+void ReleaseForwardScreenSpaceShadows(ForwardShadows& shadows)
+{
+    const auto releaseMask = [](ForwardShadowLight& entry)
+    {
+        RenderTexturePool* pool = GetRenderTexturePoolPtr();
+        if (entry.ownsScreenSpaceShadow && pool != nullptr)
+            pool->ReleaseTemporary(entry.screenSpaceShadow);
+        entry.screenSpaceShadow = nullptr;
+        entry.ownsScreenSpaceShadow = false;
+    };
+    releaseMask(shadows.mainShadow);
+    for (ForwardShadowLight& entry : shadows.shadowLights)
+        releaseMask(entry);
 }
 
 void ReleaseForwardShadows(ForwardShadows& shadows)

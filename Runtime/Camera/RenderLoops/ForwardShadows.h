@@ -27,7 +27,10 @@ struct ForwardShadowLight
     float receiverBounds[6] = {kInfinityBound,  kInfinityBound,  kInfinityBound,
                                -kInfinityBound, -kInfinityBound, -kInfinityBound};
     const CachedShadowMap* cached = nullptr;
-    ShadowMapJobHeader* rendered = nullptr; // prepared here, released by ReleaseForwardShadows
+    ShadowMapJobHeader* rendered = nullptr;     // prepared here, released by ReleaseForwardShadows
+    bool screenSpace = false;                   // shadowTexture is a screen-space mask
+    RenderTexture* screenSpaceShadow = nullptr; // a stereo camera's own mask
+    bool ownsScreenSpaceShadow = false;
 
     static constexpr float kInfinityBound = 1e30f;
     void Grow(const AABB& bounds);
@@ -75,5 +78,9 @@ void SelectForwardShadow(GfxDevice& device, ShaderPassContext& context, const Fo
                          const ActiveLight* light, bool receives);
 // The entry a light's receivers use, null when the light has no map.
 const ForwardShadowLight* FindForwardShadow(const ForwardShadows& shadows, const ActiveLight* light);
-// Gives back the prepared jobs.
+// Gives back the prepared jobs (their maps live on in the camera's cache).
 void ReleaseForwardShadows(ForwardShadows& shadows);
+// Gives back the masks a stereo camera's entries own: after the loop's last draw.
+void ReleaseForwardScreenSpaceShadows(ForwardShadows& shadows);
+// The tier asks for screen-space shadows: a directional light's map is resolved into a mask before drawing.
+bool ForwardScreenSpaceShadowsWanted();
