@@ -111,6 +111,9 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
     }
     EXPECT_EQ((std::vector<std::string>{"Hidden/BlitCopy",
                                         "Hidden/BlitCopyDepth",
+                                        "Hidden/CubeBlend",
+                                        "Hidden/CubeBlur",
+                                        "Hidden/CubeCopy",
                                         "Legacy Shaders/Diffuse",
                                         "Standard",
                                         "Hidden/Internal-GUITexture",

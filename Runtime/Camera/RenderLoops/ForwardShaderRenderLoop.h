@@ -103,6 +103,9 @@ public:
     dynamic_array<ForwardPassEntry> passEntries;
     // The lightmap settings' snapshot, held until the loop's slices are drawn; null without lightmap settings.
     const SharedLightmapSettingsData* lightmaps = nullptr;
+    // The keyword of the lit passes' probe-sampling variant, on for the nodes lit by light probes; registered on
+    // the main thread when the loop is made, as the slices may record on workers.
+    int lightProbesKeyword = -1;
 
 protected:
     ~ForwardShaderRenderLoop() override;
