@@ -537,5 +537,7 @@ void InstallCameraRender()
         data.shadowMaps.ReleaseAll();
     };
     entry.renderToCubemap = &CameraRenderToCubemap;
+    entry.standaloneRender = [](Camera& camera)
+    { CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, std::string()); };
     SetCameraRenderEntry(entry);
 }

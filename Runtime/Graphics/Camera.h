@@ -34,6 +34,8 @@ struct CameraRenderEntry
     void (*releaseRenderTemporaries)(class Camera& camera) = nullptr;
     bool (*renderToCubemap)(class Camera& camera, class Texture* target, int faceMask, CullFilterFunction cullFilter,
                             void* userData) = nullptr;
+    // One render of the camera outside the frame's camera loop, into its own target and viewport.
+    void (*standaloneRender)(class Camera& camera) = nullptr;
 };
 void SetCameraRenderEntry(const CameraRenderEntry& entry);
 const CameraRenderEntry& GetCameraRenderEntry();
@@ -185,6 +187,8 @@ public:
     // Renders the faces of `faceMask` (bit i: face i, +X, -X, +Y, -Y, +Z, -Z) around the camera into a readable
     // cube texture or a cube render texture; the camera's settings are put back afterwards. False when refused.
     bool RenderToCubemap(Texture* target, int faceMask, CullFilterFunction cullFilter, void* userData);
+    // Culls and renders this camera alone, now, as a script's render of it does.
+    void StandaloneRender();
     // Ends a view set with SetWorldToCameraMatrix: the view follows the transform again.
     void ResetWorldToCameraMatrix();
     void SetAutoAspect(bool automatic) { m_AutoAspect = automatic; }
