@@ -602,6 +602,7 @@ TEST_P(CubePixelTest, CubeBlurOfOneWhiteFaceAtTheFaceCentres)
     RenderTexture::SetActive(nullptr);
 }
 
+// The copy of a one-texel checker into a render texture of its size keeps every texel where it was.
 TEST_F(ImageFilterPixelTest, BlitCopyOfACheckerIsExactWithNearestSampling)
 {
     GLESTestDevice device(3, 32, 32);
