@@ -151,6 +151,12 @@ ReflectionProbeManager::ReflectionProbeManager()
 
 ReflectionProbeManager::~ReflectionProbeManager()
 {
+    // Probes still registered keep no pointer into the pool that goes now: an update under way ends here.
+    for (ReflectionProbeRecord* probe : m_Probes)
+    {
+        probe->renderState = nullptr;
+        probe->rendering = probe->updating = false;
+    }
     // The realtime results the manager made go with it (those still alive): nothing can show them any more.
     for (const int32_t texture : m_RealtimeTextures)
         DestroyProbeTexture(texture);

@@ -486,4 +486,26 @@ TEST_F(ReflectionProbeManagerTest, APlanarProbeRendersItsCameraOnceIntoA2DTextur
     SetCameraRenderEntry(previousEntry);
     gPlanarSeen = nullptr;
 }
+// A manager that goes while a probe's time-sliced update holds a render state leaves the probe without it, so a
+// later manager that takes the probe neither writes into the freed pool nor waits for an update that cannot end.
+TEST_F(ReflectionProbeManagerTest, AManagerGoingMidUpdateLeavesItsProbesIdle)
+{
+    ReflectionProbeRecord probe = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingIndividualFaces);
+    {
+        ReflectionProbeManager first;
+        first.AddProbe(probe);
+        first.RequestProbeUpdate(probe, probe.timeSlicing, 0, false);
+        first.ProcessTasks();
+        ASSERT_NE(nullptr, probe.renderState);
+    }
+    EXPECT_EQ(nullptr, probe.renderState);
+    EXPECT_FALSE(probe.updating);
+    EXPECT_FALSE(probe.rendering);
+    ReflectionProbeManager second;
+    second.AddProbe(probe);
+    second.RequestProbeUpdate(probe, probe.timeSlicing, 0, false);
+    EXPECT_TRUE(probe.updating);
+    second.RemoveProbe(probe);
+    second.ReleaseRenderStates(true);
+}
 } // namespace
