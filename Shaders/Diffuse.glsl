@@ -14,6 +14,14 @@
 // the sampler (its depth maps are comparison textures); without them the stored depth is read and compared here.
 // SHADOWS_SCREEN (forward base): s is the red channel of the screen-space mask _ShadowMapTexture at the fragment's
 // own screen position (clip position ÷ w mapped to 0 … 1).
+// Forward base variants of the indirect term (what replaces the ambient above):
+//   LIGHTMAP_ON         the light is baked: no light colour term and no ambient; indirect = vanto_Lightmap_HDR.x ×
+//                       texture(vanto_Lightmap, uv1 × vanto_LightmapST.xy + vanto_LightmapST.zw).rgb, uv1 = TEXCOORD1.
+//   DYNAMICLIGHTMAP_ON  adds vanto_DynamicLightmap_HDR.x × texture(vanto_DynamicLightmap, uv2 ×
+//                       vanto_DynamicLightmapST.xy + vanto_DynamicLightmapST.zw).rgb, uv2 = TEXCOORD2, and no ambient;
+//                       without LIGHTMAP_ON the light colour term stays (the realtime lightmap holds indirect light).
+//   VANTO_LIGHTPROBES_ON ambient = the probe lighting at N: per channel c, dot(vanto_SHAc, (N, 1)) +
+//                       dot(vanto_SHBc, (N.x N.y, N.y N.z, N.z², N.z N.x)) + vanto_SHC.c × (N.x² − N.y²).
 // Shadow caster (PASS_SHADOWCASTER): position = MVP × vertex; the depth buffer holds the map. A map without depth
 // textures keeps the window depth z in colour: rgba = fract((1, 255, 255², 255³) × z) − (g, b, a, 0) / 255, so
 // that z = dot(rgba, (1, 1/255, 1/255², 1/255³)).
@@ -30,6 +38,16 @@ uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 vanto_ObjectToWorld;
 uniform highp mat4 vanto_WorldToObject;
 uniform highp vec4 _MainTex_ST;
+#ifdef LIGHTMAP_ON
+attribute vec4 in_TEXCOORD1;
+uniform highp vec4 vanto_LightmapST;
+varying highp vec2 vLightmapUV;
+#endif
+#ifdef DYNAMICLIGHTMAP_ON
+attribute vec4 in_TEXCOORD2;
+uniform highp vec4 vanto_DynamicLightmapST;
+varying highp vec2 vDynamicLightmapUV;
+#endif
 varying highp vec2 vUV;
 varying mediump vec3 vNormal;
 varying highp vec3 vWorldPos;
@@ -45,6 +63,12 @@ void main()
     vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
     vNormal = (vec4(in_NORMAL0.xyz, 0.0) * vanto_WorldToObject).xyz;
     vWorldPos = (vanto_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0)).xyz;
+#ifdef LIGHTMAP_ON
+    vLightmapUV = in_TEXCOORD1.xy * vanto_LightmapST.xy + vanto_LightmapST.zw;
+#endif
+#ifdef DYNAMICLIGHTMAP_ON
+    vDynamicLightmapUV = in_TEXCOORD2.xy * vanto_DynamicLightmapST.xy + vanto_DynamicLightmapST.zw;
+#endif
 }
 #endif
 #endif
@@ -82,6 +106,25 @@ varying highp vec3 vScreen;
 #ifdef PASS_ADD
 uniform highp mat4 vanto_WorldToLight;
 #endif
+#ifdef LIGHTMAP_ON
+uniform mediump sampler2D vanto_Lightmap;
+uniform mediump vec4 vanto_Lightmap_HDR;
+varying highp vec2 vLightmapUV;
+#endif
+#ifdef DYNAMICLIGHTMAP_ON
+uniform mediump sampler2D vanto_DynamicLightmap;
+uniform mediump vec4 vanto_DynamicLightmap_HDR;
+varying highp vec2 vDynamicLightmapUV;
+#endif
+#ifdef VANTO_LIGHTPROBES_ON
+uniform mediump vec4 vanto_SHAr;
+uniform mediump vec4 vanto_SHAg;
+uniform mediump vec4 vanto_SHAb;
+uniform mediump vec4 vanto_SHBr;
+uniform mediump vec4 vanto_SHBg;
+uniform mediump vec4 vanto_SHBb;
+uniform mediump vec4 vanto_SHC;
+#endif
 varying highp vec2 vUV;
 varying mediump vec3 vNormal;
 varying highp vec3 vWorldPos;
@@ -89,7 +132,8 @@ void main()
 {
     lowp vec4 albedo = texture2D(_MainTex, vUV) * _Color;
     highp vec3 toLight = _WorldSpaceLightPos0.xyz - vWorldPos * _WorldSpaceLightPos0.w;
-    mediump float lambert = max(0.0, dot(normalize(vNormal), normalize(toLight)));
+    mediump vec3 n = normalize(vNormal);
+    mediump float lambert = max(0.0, dot(n, normalize(toLight)));
     mediump vec3 light = _LightColor0.rgb * lambert;
 #ifdef SHADOWS_DEPTH
     highp vec4 shadowCoord = vanto_WorldToShadow0 * vec4(vWorldPos, 1.0);
@@ -109,6 +153,18 @@ void main()
         highp vec3 p = (vanto_WorldToLight * vec4(vWorldPos, 1.0)).xyz;
         light *= 1.0 / (1.0 + 25.0 * dot(p, p));
     }
+#elif defined(LIGHTMAP_ON) || defined(DYNAMICLIGHTMAP_ON)
+#ifdef LIGHTMAP_ON
+    light = vanto_Lightmap_HDR.x * texture2D(vanto_Lightmap, vLightmapUV).rgb;
+#endif
+#ifdef DYNAMICLIGHTMAP_ON
+    light += vanto_DynamicLightmap_HDR.x * texture2D(vanto_DynamicLightmap, vDynamicLightmapUV).rgb;
+#endif
+#elif defined(VANTO_LIGHTPROBES_ON)
+    mediump vec4 n1 = vec4(n, 1.0);
+    mediump vec4 n2 = n.xyzz * n.yzzx;
+    light += vec3(dot(vanto_SHAr, n1), dot(vanto_SHAg, n1), dot(vanto_SHAb, n1)) +
+             vec3(dot(vanto_SHBr, n2), dot(vanto_SHBg, n2), dot(vanto_SHBb, n2)) + vanto_SHC.rgb * (n.x * n.x - n.y * n.y);
 #else
     light += glstate_lightmodel_ambient.rgb * 2.0;
 #endif

@@ -581,5 +581,7 @@ void InstallCameraRender()
         const ShaderLab::GrabTextureScope grabs;
         CameraRenderStereo(camera, kCameraRenderSetViewport, 0, &CameraRenderEye, nullptr);
     };
+    entry.standaloneRender = [](Camera& camera)
+    { CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, std::string()); };
     SetCameraRenderEntry(entry);
 }

@@ -7,12 +7,17 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightTestSupport.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Math/SphericalHarmonicsL2.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
@@ -73,6 +78,7 @@ public:
         ChannelInfoArray layout{};
         layout[kVertexChannelPosition] = {0, 0, 0, 3};
         layout[kVertexChannelTexCoord0] = {0, 12, 0, 2};
+        layout[kVertexChannelTexCoord1] = {0, 12, 0, 2}; // the lightmap coordinates follow the texture's
         layout[kVertexChannelNormal] = {0, 20, 0, 3};
         m_Declaration = gfx.GetVertexDeclaration(layout);
         m_Stream = {m_Buffer, sizeof(Vertex)};
@@ -196,6 +202,173 @@ TEST_P(ForwardLightsPixelTest, TheDiffuseShaderSeesTheLightAndAmbientConstants)
         DestroyGameObjectHierarchy(*gameObject);
     m_Created.clear();
     m_CreatedIDs.clear();
+    swap.Restore();
+}
+
+// The lit base pass's own inputs for one quad: a white albedo texture tinted by _Color, and a light at 60° to the
+// quad's normal whose term the lightmapped variants must leave out.
+// Built-in vectors live in the device's slots, not in a material's sheet.
+void SetBuiltin(GfxDevice& gfx, const char* name, const Vector4f& value)
+{
+    for (int slot = 0; slot < kBuiltinVectorCount; ++slot)
+    {
+        if (std::strcmp(GetBuiltinVectorParamName(slot), name) == 0)
+        {
+            gfx.SetBuiltinVector(slot, value);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no built-in vector " << name;
+}
+
+struct DiffuseBaseInputs
+{
+    explicit DiffuseBaseInputs(GfxDeviceGLES& device) : gfx(device), sheet(kMemTempAlloc)
+    {
+        const uint8_t white[4] = {255, 255, 255, 255};
+        albedoTexture = gfx.AllocTextureID();
+        gfx.UploadTexture2D(albedoTexture, kTexDim2D, white, sizeof white, 1, 1, 4, 1, 0, 0, 0);
+        gfx.SetTextureParams(albedoTexture, kTexDim2D, 0, 1, 0, false, false, 0.0f, 1);
+        sheet.SetTextureProperty(FastPropertyName("_MainTex"), static_cast<int32_t>(albedoTexture), kTexDim2D, 0);
+        sheet.SetVector(FastPropertyName("_MainTex_ST"), {1, 1, 0, 0}, 0);
+        sheet.SetVector(FastPropertyName("_Color"), {albedo[0], albedo[1], albedo[2], 1}, 0);
+        const float angle = 60.0f * 0.017453292f;
+        SetBuiltin(gfx, "_WorldSpaceLightPos0", {0.0f, std::sin(angle), std::cos(angle), 0.0f});
+        SetBuiltin(gfx, "_LightColor0", {0.8f, 0.6f, 0.4f, 1.0f});
+    }
+    ~DiffuseBaseInputs() { gfx.DeleteTexture(albedoTexture); }
+    DiffuseBaseInputs(const DiffuseBaseInputs&) = delete;
+    DiffuseBaseInputs& operator=(const DiffuseBaseInputs&) = delete;
+
+    GfxDeviceGLES& gfx;
+    ShaderPropertySheet sheet;
+    TextureID albedoTexture{};
+    const float albedo[3] = {1.0f, 0.8f, 0.5f};
+    const float lambertLight[3] = {0.4f, 0.3f, 0.2f}; // the light colour × cos 60°
+};
+
+// A statically lightmapped quad, its keyword and texture set up as a node with lightmap 0: every pixel is the
+// lightmap texel under it × albedo, with the light (baked into the map) and the ambient left out.
+TEST_P(ForwardLightsPixelTest, ALightmappedQuadShowsTheTexelTimesTheAlbedo)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    GfxDeviceTestSwap swap;
+    swap.Install(gfx);
+    gfx.SetProjectionMatrix(Matrix4x4f::identity);
+    gfx.SetViewMatrix(Matrix4x4f::identity);
+    gfx.SetWorldMatrix(Matrix4x4f::identity);
+    {
+        ScopedLightColorSpace gamma(0);
+        LitDiffuseShader diffuse;
+        ASSERT_TRUE(diffuse.IsSupported());
+        DiffuseBaseInputs inputs(gfx);
+        SetBuiltin(gfx, "glstate_lightmodel_ambient", {0.3f, 0.3f, 0.3f, 1.0f});
+
+        // A 2 × 2 lightmap read with point filtering; its scale and offset pick the lower left 2 × 2 of a 4 × 4
+        // atlas, so each quarter of the quad shows one texel.
+        const uint8_t texels[16] = {200, 40, 90, 255, 20, 180, 60, 255, 120, 120, 250, 255, 255, 128, 0, 255};
+        const TextureID lightmap = gfx.AllocTextureID();
+        gfx.UploadTexture2D(lightmap, kTexDim2D, texels, sizeof texels, 2, 2, 4, 1, 0, 0, 0);
+        gfx.SetTextureParams(lightmap, kTexDim2D, 0, 1, 0, false, false, 0.0f, 1);
+        SharedLightmapSettingsData lightmaps(kMemTest);
+        lightmaps.m_LightmapsMode = kLightmapsModeNonDirectional;
+        lightmaps.m_Baked.push_back({lightmap, TextureID()});
+        SetBuiltin(gfx, "vanto_LightmapST", {1, 1, 0, 0});
+
+        ShaderPassContext context;
+        SetupLightmapTextures(lightmaps, 0, kLightmapIndexNone, context);
+        SetLightmapDecodeValues(Vector4f(1, 1, 0, 0), Vector4f(1, 1, 0, 0), context);
+        ASSERT_TRUE(context.keywords.IsEnabled(kShaderKeywordLightmapOn));
+        const ColorRGBAf black{0, 0, 0, 1};
+        gfx.Clear(7, &black, 1.0f, 0);
+        diffuse.Apply(0, inputs.sheet, context);
+        LitQuad quad(gfx);
+        quad.Draw();
+
+        const struct
+        {
+            int x, y, texel;
+        } quarters[] = {{16, 16, 0}, {48, 16, 1}, {16, 48, 2}, {48, 48, 3}};
+        for (const auto& quarter : quarters)
+        {
+            float expected[3];
+            for (int c = 0; c < 3; ++c)
+                expected[c] = inputs.albedo[c] * (texels[4 * quarter.texel + c] / 255.0f);
+            const uint32_t pixel = device.ReadPixel(quarter.x, quarter.y);
+            EXPECT_TRUE(LitPixelNear(pixel, expected)) << "texel " << quarter.texel << ": " << std::hex << pixel;
+        }
+        gfx.DeleteTexture(lightmap);
+    }
+    swap.Restore();
+}
+
+// A quad lit by probes a quarter of the way from probe A to probe B: its ambient is the probes' coefficients
+// blended 3 : 1 and evaluated at its normal, added to the light's term. Probe B has a linear and a quadratic term
+// along the normal, so a wrong packing or evaluation shows.
+TEST_P(ForwardLightsPixelTest, AnObjectBetweenTwoProbesShowsTheirBlendedLighting)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    GfxDeviceTestSwap swap;
+    swap.Install(gfx);
+    gfx.SetProjectionMatrix(Matrix4x4f::identity);
+    gfx.SetViewMatrix(Matrix4x4f::identity);
+    gfx.SetWorldMatrix(Matrix4x4f::identity);
+    {
+        ScopedLightColorSpace gamma(0);
+        LitDiffuseShader diffuse;
+        ASSERT_TRUE(diffuse.IsSupported());
+        DiffuseBaseInputs inputs(gfx);
+
+        // Coefficient order per channel: 1, y, z, x, xy, yz, 3z² − 1, xz, x² − y².
+        SphericalHarmonicsL2 a, b;
+        a.SetZero();
+        b.SetZero();
+        const float aConstant[3] = {0.4f, 0.1f, 0.05f};
+        const float bConstant[3] = {0.1f, 0.2f, 0.3f};
+        for (int c = 0; c < 3; ++c)
+        {
+            a.GetCoefficient(c, 0) = aConstant[c];
+            b.GetCoefficient(c, 0) = bConstant[c];
+            b.GetCoefficient(c, 2) = 0.08f; // along z
+            b.GetCoefficient(c, 6) = 0.04f; // 3z² − 1: 2 at the normal
+            b.GetCoefficient(c, 3) = 0.5f;  // along x: nothing at the normal
+        }
+        SphericalHarmonicsL2 blended;
+        blended.SetZero();
+        blended.AddWeighted(a, 0.75f);
+        blended.AddWeighted(b, 0.25f);
+        static const char* const kSHNames[7] = {"vanto_SHAr", "vanto_SHAg", "vanto_SHAb", "vanto_SHBr",
+                                                "vanto_SHBg", "vanto_SHBb", "vanto_SHC"};
+        const float* s = blended.m_Coefficients;
+        for (int c = 0; c < 3; ++c)
+        {
+            const float* k = s + 9 * c;
+            SetBuiltin(gfx, kSHNames[c], {k[3], k[1], k[2], k[0] - k[6]});
+            SetBuiltin(gfx, kSHNames[3 + c], {k[4], k[5], 3.0f * k[6], k[7]});
+        }
+        SetBuiltin(gfx, kSHNames[6], {s[8], s[17], s[26], 1.0f});
+
+        ShaderPassContext context;
+        context.keywords.Enable(GetShaderKeywordMap().Create("VANTO_LIGHTPROBES_ON"));
+        const ColorRGBAf black{0, 0, 0, 1};
+        gfx.Clear(7, &black, 1.0f, 0);
+        diffuse.Apply(0, inputs.sheet, context);
+        LitQuad quad(gfx);
+        quad.Draw();
+
+        float expected[3];
+        for (int c = 0; c < 3; ++c)
+        {
+            const float probe = 0.75f * aConstant[c] + 0.25f * (bConstant[c] + 0.08f + 2.0f * 0.04f);
+            expected[c] = inputs.albedo[c] * (probe + inputs.lambertLight[c]);
+        }
+        const uint32_t pixel = device.ReadPixel(32, 32);
+        EXPECT_TRUE(LitPixelNear(pixel, expected)) << std::hex << pixel;
+    }
     swap.Restore();
 }
 } // namespace

@@ -367,11 +367,18 @@ protected:
 };
 } // namespace
 
-// The copy of a one-texel checker into a render texture of its size keeps every texel where it was.
-// Each face's render is copied into its own face of the cube render texture, the others left as they were.
-TEST_F(ImageFilterPixelTest, RenderToCubemapCopiesEachFaceIntoItsFace)
+// The cube operations at level 1 (ES 2.0) and level 2 (ES 3.0).
+class CubePixelTest : public ImageFilterPixelTest, public ::testing::WithParamInterface<int>
 {
-    GLESTestDevice device(3, 32, 32);
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, CubePixelTest, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "Api" + std::to_string(info.param); });
+
+// Each face's render is copied into its own face of the cube render texture, the others left as they were.
+TEST_P(CubePixelTest, RenderToCubemapCopiesEachFaceIntoItsFace)
+{
+    GLESTestDevice device(GetParam(), 32, 32);
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
@@ -417,9 +424,9 @@ TEST_F(ImageFilterPixelTest, RenderToCubemapCopiesEachFaceIntoItsFace)
 
 // The authored cube blend copies each face of a cube into the same face of another exactly, and mixes two cubes
 // by its weight.
-TEST_F(ImageFilterPixelTest, CubeBlendCopiesEveryFaceIntoItsFaceAndMixesByWeight)
+TEST_P(CubePixelTest, CubeBlendCopiesEveryFaceIntoItsFaceAndMixesByWeight)
 {
-    GLESTestDevice device(3, 32, 32);
+    GLESTestDevice device(GetParam(), 32, 32);
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
@@ -480,9 +487,9 @@ TEST_F(ImageFilterPixelTest, CubeBlendCopiesEveryFaceIntoItsFaceAndMixesByWeight
 }
 
 // The convolution's copy step (the mip below the first blurred one) copies each face of A's mip into B's exactly.
-TEST_F(ImageFilterPixelTest, CubeCopyOfAMipIsExactPerFace)
+TEST_P(CubePixelTest, CubeCopyOfAMipIsExactPerFace)
 {
-    GLESTestDevice device(3, 32, 32);
+    GLESTestDevice device(GetParam(), 32, 32);
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
@@ -539,9 +546,9 @@ TEST_F(ImageFilterPixelTest, CubeCopyOfAMipIsExactPerFace)
 
 // The blur of a cube whose +X face alone is white, at the face centres of mips 1 and 2: every tap of the 27 around
 // a centre stays on its face, so +X stays white and the others black (±2).
-TEST_F(ImageFilterPixelTest, CubeBlurOfOneWhiteFaceAtTheFaceCentres)
+TEST_P(CubePixelTest, CubeBlurOfOneWhiteFaceAtTheFaceCentres)
 {
-    GLESTestDevice device(3, 32, 32);
+    GLESTestDevice device(GetParam(), 32, 32);
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
@@ -595,6 +602,7 @@ TEST_F(ImageFilterPixelTest, CubeBlurOfOneWhiteFaceAtTheFaceCentres)
     RenderTexture::SetActive(nullptr);
 }
 
+// The copy of a one-texel checker into a render texture of its size keeps every texel where it was.
 TEST_F(ImageFilterPixelTest, BlitCopyOfACheckerIsExactWithNearestSampling)
 {
     GLESTestDevice device(3, 32, 32);

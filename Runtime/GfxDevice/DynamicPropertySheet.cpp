@@ -18,6 +18,24 @@ bool DynamicPropertySheet::AddDynamicEntry(ShaderPropertyType kind, FastProperty
     return true;
 }
 
+bool DynamicPropertySheet::SetDynamicEntry(ShaderPropertyType kind, FastPropertyName name, const void* data,
+                                           size_t size)
+{
+    for (const DynamicPropertyEntry& entry : m_DynamicEntries)
+    {
+        if (entry.kind != kind || entry.nameId != name.index)
+            continue;
+        if (size != ShaderPropertyArrayElementSize(kind))
+            return false;
+        if (data != nullptr)
+            std::memcpy(m_Values.data() + entry.offset, data, size);
+        else
+            std::memset(m_Values.data() + entry.offset, 0, size);
+        return true;
+    }
+    return AddDynamicEntry(kind, name, data, size);
+}
+
 void DynamicPropertySheet::CommitDynamicEntries()
 {
     if (m_DynamicEntries.empty())

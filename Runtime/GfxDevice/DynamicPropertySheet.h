@@ -24,6 +24,9 @@ public:
     // Appends the value bytes (zeros for null data) and a pending entry; false (nothing changed) for a kind other than
     // float, vector or matrix, a size other than the kind's, or a full sheet.
     bool AddDynamicEntry(ShaderPropertyType kind, FastPropertyName name, const void* data, size_t size);
+    // The same, except that a pending entry of that kind and name takes the new value in place: lookups find the
+    // first entry of a name, so a second one would never be seen.
+    bool SetDynamicEntry(ShaderPropertyType kind, FastPropertyName name, const void* data, size_t size);
     // Moves the pending entries to the end of their sections, in order.
     void CommitDynamicEntries();
     // Empties the sheet, pending entries included.

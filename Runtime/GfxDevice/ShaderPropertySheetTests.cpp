@@ -588,4 +588,21 @@ TEST(ShaderPropertySheet, DynamicEntriesJoinTheEndOfTheirSectionsInOrder)
     EXPECT_FLOAT_EQ(5.0f, sheet.GetFloatAt(1));
     EXPECT_EQ(4, *reinterpret_cast<const int32_t*>(sheet.GetValueData() + sheet.FindBuffer(SheetName("_SheetDynB"))));
 }
+// A built-in set twice before the sheet goes to the device (a loop's zero ambient, then a node's) must reach the
+// device with its last value: lookups take a name's first entry, so the second value replaces the first in place.
+TEST(ShaderPropertySheet, ADynamicEntrySetAgainBeforeTheCommitKeepsItsLastValue)
+{
+    DynamicPropertySheet sheet(kMemTest);
+    const Vector4f zero{0, 0, 0, 0};
+    const Vector4f lit{0.65f, 0.1f, 0.2f, 1.0f};
+    const Vector4f other{7, 7, 7, 7};
+    EXPECT_TRUE(sheet.SetDynamicEntry(kShaderPropVector, SheetName("vanto_SHAr"), &zero, sizeof zero));
+    EXPECT_TRUE(sheet.SetDynamicEntry(kShaderPropVector, SheetName("vanto_SHAg"), &other, sizeof other));
+    EXPECT_TRUE(sheet.SetDynamicEntry(kShaderPropVector, SheetName("vanto_SHAr"), &lit, sizeof lit));
+    EXPECT_FALSE(sheet.SetDynamicEntry(kShaderPropVector, SheetName("vanto_SHAr"), &lit, sizeof(float)));
+    sheet.CommitDynamicEntries();
+    EXPECT_EQ(2, sheet.GetPropertyCount());
+    ExpectSheetVector(lit, SheetVectorAt(sheet, "vanto_SHAr"), "set twice");
+    ExpectSheetVector(other, SheetVectorAt(sheet, "vanto_SHAg"), "set once");
+}
 } // namespace

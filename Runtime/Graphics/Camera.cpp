@@ -587,6 +587,12 @@ bool Camera::RenderToCubemap(Texture* target, int faceMask, CullFilterFunction c
            s_CameraRenderEntry.renderToCubemap(*this, target, faceMask, cullFilter, userData);
 }
 
+void Camera::StandaloneRender()
+{
+    if (s_CameraRenderEntry.standaloneRender != nullptr)
+        s_CameraRenderEntry.standaloneRender(*this);
+}
+
 void Camera::UpdateVelocity()
 {
     const Vector3f position = GetPosition();

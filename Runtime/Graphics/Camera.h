@@ -36,6 +36,8 @@ struct CameraRenderEntry
                             void* userData) = nullptr;
     // Culls and renders a stereo camera once per eye; without it a stereo camera is not rendered.
     void (*renderStereo)(class Camera& camera) = nullptr;
+    // One render of the camera outside the frame's camera loop, into its own target and viewport.
+    void (*standaloneRender)(class Camera& camera) = nullptr;
 };
 void SetCameraRenderEntry(const CameraRenderEntry& entry);
 const CameraRenderEntry& GetCameraRenderEntry();
@@ -206,6 +208,8 @@ public:
     // Renders the faces of `faceMask` (bit i: face i, +X, -X, +Y, -Y, +Z, -Z) around the camera into a readable
     // cube texture or a cube render texture; the camera's settings are put back afterwards. False when refused.
     bool RenderToCubemap(Texture* target, int faceMask, CullFilterFunction cullFilter, void* userData);
+    // Culls and renders this camera alone, now, as a script's render of it does.
+    void StandaloneRender();
     // Ends a view set with SetWorldToCameraMatrix: the view follows the transform again.
     void ResetWorldToCameraMatrix();
     void SetAutoAspect(bool automatic) { m_AutoAspect = automatic; }

@@ -10,10 +10,12 @@
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Utilities/SpookyHash.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Blit.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/CubemapUtilities.h"
@@ -27,6 +29,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Time/TimeManager.h"
 
 namespace
@@ -148,6 +151,12 @@ ReflectionProbeManager::ReflectionProbeManager()
 
 ReflectionProbeManager::~ReflectionProbeManager()
 {
+    // Probes still registered keep no pointer into the pool that goes now: an update under way ends here.
+    for (ReflectionProbeRecord* probe : m_Probes)
+    {
+        probe->renderState = nullptr;
+        probe->rendering = probe->updating = false;
+    }
     // The realtime results the manager made go with it (those still alive): nothing can show them any more.
     for (const int32_t texture : m_RealtimeTextures)
         DestroyProbeTexture(texture);
@@ -481,21 +490,64 @@ ProbeRenderState& ReflectionProbeManager::AcquireRenderState(const ReflectionPro
 void ReflectionProbeManager::RenderProbeFaces(ProbeRenderState& state, const ReflectionProbeRecord& probe,
                                               int32_t faceMask)
 {
-    // Planar probes render through a camera render of the camera area; none registers here.
-    if (probe.type != ReflectionProbeRecord::kTypeCube)
+    if (probe.type != ReflectionProbeRecord::kTypeCube && probe.type != ReflectionProbeRecord::kTypePlanar)
         return;
     RenderTexture* texture = ResolveRenderTexture(state.textureA);
     if (texture == nullptr)
         return;
-    texture->DiscardContents(faceMask == kAllFaces, true);
     Camera& camera = GetProbesCamera();
     const Transform* probeTransform = ProbeTransform(probe);
+    if (probe.type == ReflectionProbeRecord::kTypePlanar)
+    {
+        RenderPlanarProbe(camera, *texture, probe, probeTransform);
+        return;
+    }
+    texture->DiscardContents(faceMask == kAllFaces, true);
     if (Transform* transform = camera.GetGameObject().QueryTransform())
     {
         transform->SetPosition(probeTransform != nullptr ? probeTransform->GetPosition() : Vector3f::zero);
         transform->SetRotation(Quaternionf::identity());
     }
     camera.SetOrthographic(false);
+    ApplyProbeCameraSettings(camera, probe);
+    camera.SetAspect(1.0f);
+    const ProbeShadowDistanceScope shadowDistance(probe.shadowDistance);
+    Camera::BeginCubemapRender();
+    camera.RenderToCubemap(texture, faceMask, &CullEverythingButTheSky, nullptr);
+    Camera::EndCubemapRender();
+}
+
+// A planar probe looks back along its forward axis from its near plane, orthographic over its scale, into A.
+void ReflectionProbeManager::RenderPlanarProbe(Camera& camera, RenderTexture& texture,
+                                               const ReflectionProbeRecord& probe, const Transform* probeTransform)
+{
+    const Matrix4x4f frame =
+        probeTransform != nullptr ? probeTransform->GetLocalToWorldMatrixNoScale() : Matrix4x4f::identity;
+    const Vector3f scale = probeTransform != nullptr ? probeTransform->GetLossyScale() : Vector3f::one;
+    const Vector3f forward = frame.GetAxisZ();
+    const Vector3f up = frame.GetAxisY();
+    if (Transform* transform = camera.GetGameObject().QueryTransform())
+    {
+        transform->SetPosition(frame.GetPosition() + forward * probe.nearClip);
+        Quaternionf rotation = Quaternionf::identity();
+        if (LookRotationToQuaternion(-forward, -up, rotation))
+            transform->SetRotation(rotation);
+    }
+    const float height = std::max(scale.y, 0.01f);
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(height);
+    ApplyProbeCameraSettings(camera, probe);
+    camera.SetAspect(std::max(scale.x, 0.01f) / height);
+    camera.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 1.0f, 1.0f));
+    const ProbeShadowDistanceScope shadowDistance(probe.shadowDistance);
+    camera.SetTargetTexture(&texture);
+    camera.StandaloneRender();
+    // The hidden camera keeps no reference to a pooled texture that may go with its render state.
+    camera.SetTargetTexture(nullptr);
+}
+
+void ReflectionProbeManager::ApplyProbeCameraSettings(Camera& camera, const ReflectionProbeRecord& probe)
+{
     camera.SetNear(probe.nearClip);
     camera.SetFar(probe.farClip);
     camera.SetClearFlags(probe.clearFlags);
@@ -503,12 +555,7 @@ void ReflectionProbeManager::RenderProbeFaces(ProbeRenderState& state, const Ref
     ColorRGBAf background = probe.backgroundColor;
     background.a = 1.0f;
     camera.SetBackgroundColor(background);
-    camera.SetAspect(1.0f);
     camera.SetOcclusionCulling(probe.occlusionCulling);
-    const ProbeShadowDistanceScope shadowDistance(probe.shadowDistance);
-    Camera::BeginCubemapRender();
-    camera.RenderToCubemap(texture, faceMask, &CullEverythingButTheSky, nullptr);
-    Camera::EndCubemapRender();
 }
 
 void ReflectionProbeManager::ConvolveProbeTexture(ReflectionProbeRecord& probe, int firstMip, uint32_t lastMip,
@@ -518,7 +565,8 @@ void ReflectionProbeManager::ConvolveProbeTexture(ReflectionProbeRecord& probe, 
         return;
     RenderTexture* a = ResolveRenderTexture(probe.renderState->textureA);
     RenderTexture* b = ResolveRenderTexture(probe.renderState->textureB);
-    if (a != nullptr && a->GetMipmapCount() > 1)
+    // The cube convolution draws cube faces: a planar probe's 2D texture keeps its render as it is.
+    if (a != nullptr && a->GetDimension() == kTexDimCube && a->GetMipmapCount() > 1)
         ConvolveCubemap(a, b, true, kAllFaces, firstMip, lastMip, finish);
 }
 
@@ -613,6 +661,18 @@ RenderTexture* CreateProbeTexture(const ReflectionProbeRecord& probe, bool mipma
     return texture;
 }
 
+namespace
+{
+// A cube probe's render is copied face by face and mip by mip; a planar probe's 2D render with one blit.
+void CopyProbeRender(RenderTexture& rendered, RenderTexture& destination)
+{
+    if (destination.GetDimension() == kTexDimCube)
+        CubemapBlend(&rendered, &rendered, &destination, 1.0f);
+    else if (gShaderPassContext != nullptr)
+        Graphics::BlitTexture(*gShaderPassContext, &rendered, &destination);
+}
+} // namespace
+
 void ReflectionProbeManager::FinishProbeUpdate(ReflectionProbeRecord& probe)
 {
     // The rendered cube A is copied into the target, else into the probe's own realtime texture.
@@ -622,7 +682,7 @@ void ReflectionProbeManager::FinishProbeUpdate(ReflectionProbeRecord& probe)
     {
         if (RenderTexture* target = ProbeTargetTexture(probe))
         {
-            CubemapBlend(rendered, rendered, target, 1.0f);
+            CopyProbeRender(*rendered, *target);
             DestroyProbeTexture(std::exchange(probe.realtimeTexture, 0));
         }
         else
@@ -636,7 +696,7 @@ void ReflectionProbeManager::FinishProbeUpdate(ReflectionProbeRecord& probe)
                     m_RealtimeTextures.push_back(probe.realtimeTexture);
             }
             if (realtime != nullptr)
-                CubemapBlend(rendered, rendered, realtime, 1.0f);
+                CopyProbeRender(*rendered, *realtime);
         }
         probe.hasTexture = true;
     }

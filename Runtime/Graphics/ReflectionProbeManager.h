@@ -14,6 +14,7 @@
 class Camera;
 class GameObject;
 class RenderTexture;
+class Transform;
 
 // The two textures of one probe update (rendered into, and the convolution's partner), pooled across updates of
 // probes with the same key.
@@ -167,6 +168,9 @@ private:
     void RenderFaces(ReflectionProbeRecord& probe, int32_t faceMask);
     ProbeRenderState& AcquireRenderState(const ReflectionProbeRecord& probe);
     void RenderProbeFaces(ProbeRenderState& state, const ReflectionProbeRecord& probe, int32_t faceMask);
+    void RenderPlanarProbe(Camera& camera, RenderTexture& texture, const ReflectionProbeRecord& probe,
+                           const Transform* probeTransform);
+    static void ApplyProbeCameraSettings(Camera& camera, const ReflectionProbeRecord& probe);
     void ConvolveProbeTexture(ReflectionProbeRecord& probe, int firstMip, uint32_t lastMip, bool finish);
     void FreeRenderState(ReflectionProbeRecord& probe);
 

@@ -389,4 +389,123 @@ TEST_F(ReflectionProbeManagerTest, AFinishedUpdatePublishesTheProbesRealtimeText
     SetManagerByIndex(ManagerContext::kScriptMapper, previousMapper);
 }
 
+// What the probes camera looked like when it was rendered standalone.
+struct PlanarRenderSeen
+{
+    int renders = 0;
+    Vector3f position;
+    Vector3f forward;
+    Vector3f up;
+    bool orthographic = false;
+    float size = 0.0f;
+    float aspect = 0.0f;
+    float nearClip = 0.0f;
+    Texture* target = nullptr;
+};
+PlanarRenderSeen* gPlanarSeen = nullptr;
+
+// A planar probe renders once, with the probes camera standing on its near plane and looking back along its forward
+// axis (up turned over), orthographic over its scale, into texture A; its texture is a 2D render texture, it is not
+// convolved, and the published planar data then shows the probe's realtime texture. The camera keeps no target.
+TEST_F(ReflectionProbeManagerTest, APlanarProbeRendersItsCameraOnceIntoA2DTexture)
+{
+    ShaderTestDevice device;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasMipmappedRenderTextures = true;
+    caps.supportsRenderTextures = 1;
+    caps.maxRenderTextureSize = caps.maxCubeMapSize = 4096;
+    for (bool& supported : caps.supportsRenderTextureFormat)
+        supported = true;
+    const CameraRenderEntry previousEntry = GetCameraRenderEntry();
+    CameraRenderEntry entry = previousEntry;
+    PlanarRenderSeen seen;
+    gPlanarSeen = &seen;
+    entry.standaloneRender = [](Camera& camera)
+    {
+        PlanarRenderSeen& record = *gPlanarSeen;
+        ++record.renders;
+        const Transform& transform = *camera.GetGameObject().QueryTransform();
+        record.position = transform.GetPosition();
+        const Matrix4x4f frame = transform.GetLocalToWorldMatrixNoScale();
+        record.forward = frame.GetAxisZ();
+        record.up = frame.GetAxisY();
+        record.orthographic = camera.GetOrthographic();
+        record.size = camera.GetOrthographicSize();
+        record.aspect = camera.GetAspect();
+        record.nearClip = camera.GetNear();
+        record.target = camera.GetTargetTexture();
+    };
+    SetCameraRenderEntry(entry);
+    {
+        GameObject& mirror = CreateGameObjectWithHideFlags("Mirror", true, 0, {"Transform"});
+        Transform& placed = *mirror.QueryTransform();
+        placed.SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+        placed.SetRotation(Quaternionf::identity());
+        placed.SetLocalScale(Vector3f(2.0f, 4.0f, 1.0f));
+        ReflectionProbeManager manager;
+        ReflectionProbeRecord probe = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingNone);
+        probe.type = ReflectionProbeRecord::kTypePlanar;
+        probe.gameObject = &mirror;
+        probe.resolution = 32;
+        probe.nearClip = 0.5f;
+        manager.AddProbe(probe);
+        manager.Update();
+        EXPECT_EQ(static_cast<int32_t>(GetBuiltinTextures().GetBlackTextureID()),
+                  manager.GetPlanarProbeData()[0].texture);
+        manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, 0, false);
+        manager.ProcessTasks();
+
+        EXPECT_EQ(1, seen.renders);
+        EXPECT_NEAR(1.0f, seen.position.x, 1e-5f);
+        EXPECT_NEAR(2.0f, seen.position.y, 1e-5f);
+        EXPECT_NEAR(3.5f, seen.position.z, 1e-5f);
+        EXPECT_NEAR(-1.0f, seen.forward.z, 1e-5f);
+        EXPECT_NEAR(-1.0f, seen.up.y, 1e-5f);
+        EXPECT_TRUE(seen.orthographic);
+        EXPECT_FLOAT_EQ(4.0f, seen.size);
+        EXPECT_FLOAT_EQ(0.5f, seen.aspect);
+        EXPECT_FLOAT_EQ(0.5f, seen.nearClip);
+        ASSERT_NE(nullptr, seen.target);
+        ASSERT_TRUE(seen.target->IsDerivedFrom(&TypeOf::RenderTexture));
+        EXPECT_EQ(kTexDim2D, static_cast<RenderTexture*>(seen.target)->GetDimension());
+        EXPECT_EQ(32, static_cast<RenderTexture*>(seen.target)->GetWidth());
+        EXPECT_EQ(nullptr, manager.GetProbesCamera().GetTargetTexture());
+
+        EXPECT_TRUE(probe.hasTexture);
+        Object* realtime = FindObjectInRegistry(probe.realtimeTexture);
+        ASSERT_NE(nullptr, realtime);
+        ASSERT_TRUE(realtime->IsDerivedFrom(&TypeOf::RenderTexture));
+        EXPECT_EQ(kTexDim2D, static_cast<RenderTexture*>(realtime)->GetDimension());
+        EXPECT_EQ(static_cast<int32_t>(static_cast<RenderTexture*>(realtime)->GetTextureID()),
+                  manager.GetPlanarProbeData()[0].texture);
+        manager.RemoveProbe(probe);
+        manager.ReleaseRenderStates(true);
+        DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
+        DestroyGameObjectHierarchy(mirror);
+    }
+    SetCameraRenderEntry(previousEntry);
+    gPlanarSeen = nullptr;
+}
+// A manager that goes while a probe's time-sliced update holds a render state leaves the probe without it, so a
+// later manager that takes the probe neither writes into the freed pool nor waits for an update that cannot end.
+TEST_F(ReflectionProbeManagerTest, AManagerGoingMidUpdateLeavesItsProbesIdle)
+{
+    ReflectionProbeRecord probe = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingIndividualFaces);
+    {
+        ReflectionProbeManager first;
+        first.AddProbe(probe);
+        first.RequestProbeUpdate(probe, probe.timeSlicing, 0, false);
+        first.ProcessTasks();
+        ASSERT_NE(nullptr, probe.renderState);
+    }
+    EXPECT_EQ(nullptr, probe.renderState);
+    EXPECT_FALSE(probe.updating);
+    EXPECT_FALSE(probe.rendering);
+    ReflectionProbeManager second;
+    second.AddProbe(probe);
+    second.RequestProbeUpdate(probe, probe.timeSlicing, 0, false);
+    EXPECT_TRUE(probe.updating);
+    second.RemoveProbe(probe);
+    second.ReleaseRenderStates(true);
+}
 } // namespace

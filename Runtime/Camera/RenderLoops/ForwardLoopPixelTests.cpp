@@ -18,6 +18,9 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/LightProbeTestSupport.h"
+#include "Runtime/Graphics/LightProbes.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -151,7 +154,7 @@ protected:
     }
 
     void AddObject(SharedRendererScene& scene, const std::vector<LitFace>& faces, Shader* shader,
-                   const Vector3f& colour)
+                   const Vector3f& colour, int lightProbeUsage = 0)
     {
         Material* material = Keep(Material::CreateMaterial(shader, 0));
         material->SetColor(FastPropertyName("_Color"), {colour.x, colour.y, colour.z, 1});
@@ -163,6 +166,7 @@ protected:
         auto* renderer = static_cast<MeshRenderer*>(gameObject.QueryComponentByType(&TypeOf::MeshRenderer));
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(material->GetInstanceID(), 0);
+        renderer->SetLightProbeUsage(lightProbeUsage);
         ASSERT_GE(renderer->AddAsRenderNode(scene.nodeQueue), 0);
     }
 
@@ -412,6 +416,104 @@ TEST_F(ForwardLoopPixelTest, BaseAndAddPassesMatchTheCpuLightingReference)
         const RenderResult afterwards = render();
         EXPECT_EQ(outOfRange.draws, afterwards.draws) << "the next cull has no point light";
 
+        if (ownsContext)
+            ShaderPassContext::DestroyGlobal();
+    }
+}
+
+// A quad a quarter of the way from the probes on the left of a cell to those on the right, drawn by the forward
+// loop with the diffuse shader: the loop finds it lit by probes and draws its probe variant, so it shows
+// albedo × the probes' lighting blended 3 : 1 (the probes' colours change linearly across the cell, which the
+// cell's weights reproduce exactly), not the scene's flat ambient.
+TEST_F(ForwardLoopPixelTest, AQuadBetweenTwoProbesShowsTheirBlendedLighting)
+{
+    constexpr int kSize = 64;
+    GLESTestDevice device(3, kSize, kSize);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ScopedGfxDeviceTestSwap slots(gfx);
+    const KeptObjectsScope kept(*this);
+    {
+        ScopedLightColorSpace gamma(0);
+        BuiltinTextures builtins;
+        builtins.Create();
+        const bool ownsContext = gShaderPassContext == nullptr;
+        if (ownsContext)
+            ShaderPassContext::CreateGlobal();
+        Shader* diffuse = Keep<Shader>(MakeLitLoopShader("Diffuse"));
+        ASSERT_TRUE(diffuse != nullptr && diffuse->IsSupported());
+
+        RenderSettings settings(kMemTest);
+        settings.Reset();
+        settings.m_AmbientMode = kAmbientFlat;
+        settings.m_AmbientSkyColor = ColorRGBAf(0.05f, 0.05f, 0.05f, 1.0f);
+        settings.PushAmbientVectors();
+        settings.RebuildAmbientProbe();
+        Object* previousRender = GetManagerByIndex(ManagerContext::kRenderSettings);
+        SetManagerByIndex(ManagerContext::kRenderSettings, &settings);
+
+        // One cell of side 4 from (-2, -2, -2): the left probes (x = -2) hold `left`, the right ones (x = 2)
+        // `right`, the centre probe halfway.
+        auto* probes =
+            Keep(static_cast<LightProbes*>(Object::AssignNewInstanceID(VANTO_NEW(LightProbes, kMemTest)(kMemTest))));
+        ProbeSetGenerator::Build(probes->GetData(), 1, 4.0f, Vector3f(-2, -2, -2));
+        const float left[3] = {0.8f, 0.3f, 0.1f};
+        const float right[3] = {0.2f, 0.3f, 0.5f};
+        for (int i = 0; i < probes->GetData().GetProbeCount(); ++i)
+        {
+            const float t = (probes->GetData().m_Positions[static_cast<size_t>(i)].x + 2.0f) / 4.0f;
+            SphericalHarmonicsL2 sh;
+            sh.SetZero();
+            for (int c = 0; c < 3; ++c)
+                sh.GetCoefficient(c, 0) = left[c] + (right[c] - left[c]) * t;
+            probes->m_BakedCoefficients.push_back(sh);
+        }
+        LightmapSettings lightmaps(kMemTest);
+        Object* previousLightmaps = GetManagerByIndex(ManagerContext::kLightmapSettings);
+        SetManagerByIndex(ManagerContext::kLightmapSettings, &lightmaps);
+        lightmaps.SetLightProbes(probes);
+
+        Camera& camera = MakeCamera("probes");
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(1.0f);
+        camera.SetAspect(1.0f);
+        camera.SetNear(0.1f);
+        camera.SetFar(20.0f);
+        camera.SetClearFlags(Camera::kClearSolidColor);
+        camera.SetBackgroundColor({0, 0, 0, 1});
+        TransformOf(camera).SetPosition(Vector3f(-1.0f, 0.0f, -5.0f));
+        TransformOf(camera).SetRotation(Quaternionf::identity());
+
+        // The quad's centre, where its probes are sampled: x = -1, a quarter of the way across the cell.
+        const LitFace quad{{-1.0f, 0.0f, 0.0f}, {0, 0, -1}, 0.5f};
+        const Vector3f albedo(1.0f, 0.9f, 0.8f);
+        SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+        AddObject(*scene, {quad}, diffuse, albedo, 1);
+        ActiveLights lights;
+        scene->activeLights = &lights;
+        ScheduleForwardLightLists(ForwardLightListInput(), scene->nodeQueue, lights, scene->forwardLights);
+        gfx.SetViewport(RectInt{0, 0, kSize, kSize});
+        gfx.SetProjectionMatrix(camera.GetProjectionMatrix());
+        gfx.SetViewMatrix(camera.GetWorldToCameraMatrix());
+        RenderLoop* loop = CreateRenderLoop(camera);
+        CameraRenderLoop::BeginRender(camera, *scene, *loop);
+        CullResults results;
+        ShadowMapCache shadowMaps;
+        CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+        CameraRenderLoop::Cleanup(*loop);
+        DeleteRenderLoop(loop);
+        scene->Release();
+
+        const uint32_t pixel = device.ReadPixel(kSize / 2, kSize / 2);
+        for (int c = 0; c < 3; ++c)
+        {
+            const float probe = 0.75f * left[c] + 0.25f * right[c];
+            EXPECT_NEAR(albedo[c] * probe * 255.0f, PixelChannel(pixel, c), 2.0) << "channel " << c;
+        }
+
+        lightmaps.SetLightProbes(nullptr);
+        SetManagerByIndex(ManagerContext::kLightmapSettings, previousLightmaps);
+        SetManagerByIndex(ManagerContext::kRenderSettings, previousRender);
         if (ownsContext)
             ShaderPassContext::DestroyGlobal();
     }

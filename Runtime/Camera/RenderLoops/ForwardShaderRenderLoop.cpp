@@ -33,6 +33,7 @@
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
@@ -49,6 +50,7 @@ constexpr uint32_t kDrawStateOddNegativeScale = 1u << 15;
 constexpr uint32_t kDrawStateLODFade = 0x10000;
 constexpr uint32_t kDrawStateLODFadeNegative = 0x20000;
 constexpr uint32_t kDrawStateReceivesShadows = 0x40000;
+constexpr uint32_t kDrawStateLightProbes = 0x80000;
 constexpr uint32_t kNodeDrawInstancing = 2;
 // Built-in vectors of the spherical-harmonics ambient: SHAr, SHAg, SHAb, SHBr, SHBg, SHBb, SHC.
 constexpr int kBuiltinVectorSHAr = 63;
@@ -386,6 +388,12 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
             (loop.flags & kForwardLoopShadows) != 0 && (node.settings.flags & BaseRenderer::kReceiveShadowsBit) != 0;
         if (receives)
             stateFlags |= kDrawStateReceivesShadows;
+        // Lit by probes: the entry is marked for lightmaps or probes while the node has no lightmap of either kind.
+        const bool probeLit = (entry.bits & kForwardEntryLightmapOrProbes) != 0 &&
+                              node.settings.lightmapIndex >= kLightmapIndexNoStatic &&
+                              node.settings.dynamicLightmapIndex >= kLightmapIndexNoStatic;
+        if (probeLit)
+            stateFlags |= kDrawStateLightProbes;
         state.key.words[0] = reinterpret_cast<uintptr_t>(material);
         state.key.words[1] = reinterpret_cast<uintptr_t>(shader);
         state.key.words[2] = reinterpret_cast<uintptr_t>(&shaderPass);
@@ -416,6 +424,10 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
             if (loop.lightmaps != nullptr)
                 SetupLightmapTextures(*loop.lightmaps, node.settings.lightmapIndex, node.settings.dynamicLightmapIndex,
                                       pass);
+            if (probeLit)
+                pass.keywords.Enable(loop.lightProbesKeyword);
+            else
+                pass.keywords.Disable(loop.lightProbesKeyword);
             changed = true;
         }
         previousLightMode = entry.lightMode;
@@ -580,6 +592,7 @@ ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext,
     lightData.reserve(list.size() * (sizeof(ForwardLightBlock) + 4 * sizeof(void*)));
     passEntries.reserve(list.size() * 2);
     vertexLit = context->cullingParams.renderPath == 0;
+    lightProbesKeyword = GetShaderKeywordMap().Create("VANTO_LIGHTPROBES_ON");
     const QualitySettings* quality = GetQualitySettingsPtr();
     pixelLightCount = vertexLit || quality == nullptr ? 0 : quality->GetCurrent().pixelLightCount;
     if (const RenderSettings* settings = GetRenderSettingsPtr())

@@ -107,6 +107,9 @@ public:
     // Opaque lists of a device and quality level that draw shadows collect receivers; the others draw none.
     bool shadowsOn = false;
     ForwardShadows shadows;
+    // The keyword of the lit passes' probe-sampling variant, on for the nodes lit by light probes; registered on
+    // the main thread when the loop is made, as the slices may record on workers.
+    int lightProbesKeyword = -1;
 
 protected:
     ~ForwardShaderRenderLoop() override;

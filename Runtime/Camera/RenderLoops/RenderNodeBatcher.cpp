@@ -42,13 +42,13 @@ BuiltinPropertySetter::BuiltinPropertySetter(GfxDevice& device) : m_Device(&devi
 void BuiltinPropertySetter::SetVector(int builtinIndex, const Vector4f& value)
 {
     m_Device->SetBuiltinVector(builtinIndex, value);
-    m_Sheet.AddDynamicEntry(kShaderPropVector, BuiltinVectorName(builtinIndex), &value, sizeof value);
+    m_Sheet.SetDynamicEntry(kShaderPropVector, BuiltinVectorName(builtinIndex), &value, sizeof value);
 }
 
 void BuiltinPropertySetter::SetMatrix(int builtinIndex, const Matrix4x4f& value)
 {
     m_Device->SetBuiltinMatrix(builtinIndex, value);
-    m_Sheet.AddDynamicEntry(kShaderPropMatrix, BuiltinMatrixName(builtinIndex), &value, sizeof value);
+    m_Sheet.SetDynamicEntry(kShaderPropMatrix, BuiltinMatrixName(builtinIndex), &value, sizeof value);
 }
 
 void BuiltinPropertySetter::Flush()
