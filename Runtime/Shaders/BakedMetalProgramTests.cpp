@@ -194,9 +194,9 @@ TEST_F(BakedMetalProgramTest, TablesFollowEachPassesDefines)
     }
 }
 
-// Diffuse's base pass variants in the phone GPU text (each with and without instancing): the plain one binds only
-// its texture, the depth-shadow one also the map and the shadow matrix, the screen-shadow one the mask without the
-// matrix; the map always at unit 1.
+// Diffuse's base pass variants in the phone GPU text (each with and without instancing, with and without
+// lightmaps or probes): the unshadowed ones bind no map, the depth-shadow ones the map and the shadow matrix, the
+// screen-shadow ones the mask without the matrix; the map always at unit 1, before any lightmap.
 TEST_F(BakedMetalProgramTest, DiffuseShadowVariantsBindTheirMapAfterTheTexture)
 {
     Shader* shader = ReadUnderMetal(Authored("Diffuse"));
@@ -212,15 +212,17 @@ TEST_F(BakedMetalProgramTest, DiffuseShadowVariantsBindTheirMapAfterTheTexture)
         const std::vector<TextureParameter>& textures = fragment.GetParameters().GetTextureParams();
         int32_t buffer = -1;
         const bool matrix = FindValue(fragment.GetParameters(), "vanto_WorldToShadow0", buffer) != nullptr;
-        if (textures.size() == 1)
+        const TextureParameter* map = nullptr;
+        for (const TextureParameter& texture : textures)
+            if (texture.nameId == FastPropertyName("_ShadowMapTexture").index)
+                map = &texture;
+        if (map == nullptr)
         {
             EXPECT_FALSE(matrix);
             ++plain;
             continue;
         }
-        ASSERT_EQ(2u, textures.size());
-        EXPECT_EQ(FastPropertyName("_ShadowMapTexture").index, textures[1].nameId);
-        EXPECT_EQ(1, textures[1].index);
+        EXPECT_EQ(1, map->index);
         ++(matrix ? depth : screen);
     }
     EXPECT_GT(plain, 0);
