@@ -1000,6 +1000,62 @@ TEST_F(CameraScriptLifetimeTest, AReplacementShaderDestroyedByTheCullsScriptsIsN
     }
 }
 
+// A cubemap render whose scripts destroy its camera or its target stops there: the freed one is not touched
+// again, the temporary goes back and the render reports it did not finish.
+TEST_F(CameraScriptLifetimeTest, ACubemapRenderStopsAtTheFaceWhoseScriptsDestroyItsCameraOrTarget)
+{
+    GetGraphicsCaps().supportsRenderTextures = 1;
+    struct Case
+    {
+        const char* message;
+        bool destroyCamera;
+        std::vector<std::string> loopCalls;
+    };
+    const std::vector<Case> cases = {
+        {"OnPreCull", true, {}},
+        {"OnPreRender", true, {}},
+        {"OnPreCull", false, {}},
+        {"OnPostRender", false, {"begin", "run:1", "filters:final:texture", "cleanup"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.message) + (test.destroyCamera ? " camera" : " target"));
+        CameraRenderLoopCalls().clear();
+        Camera& camera = MakeCamera("probe");
+        camera.SetRenderingPath(1);
+        camera.SetFov(47.0f);
+        const int32_t cameraID = camera.GetInstanceID();
+        auto* cube =
+            static_cast<RenderTexture*>(Object::AssignNewInstanceID(VANTO_NEW(RenderTexture, kMemTest)(kMemTest)));
+        cube->Reset();
+        cube->SetWidth(16);
+        cube->SetHeight(16);
+        cube->SetDimension(kTexDimCube);
+        cube->AwakeFromLoad(0);
+        const int32_t cubeID = cube->GetInstanceID();
+        CameraScriptProbe::Attach(camera.GetGameObject());
+        CameraScriptProbe::Action() = [&](const char* message, Object&)
+        {
+            if (std::string(message) == test.message)
+                if (Object* object = FindObjectInRegistry(test.destroyCamera ? cameraID : cubeID))
+                    DestroyObjectWithChecks(object);
+        };
+        EXPECT_FALSE(camera.RenderToCubemap(cube, 63, nullptr, nullptr));
+        CameraScriptProbe::Action() = nullptr;
+        EXPECT_EQ(test.loopCalls, CameraRenderLoopCalls()) << "no face after the one that destroyed it";
+        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+        EXPECT_EQ(nullptr, FindObjectInRegistry(test.destroyCamera ? cameraID : cubeID));
+        EXPECT_FALSE(GetGfxDevice().GetUserBackfaceMode());
+        if (Object* object = FindObjectInRegistry(cubeID))
+            DestroyAndFreeObject(object);
+        if (FindObjectInRegistry(cameraID) != nullptr)
+        {
+            EXPECT_EQ(47.0f, camera.GetFov()) << "the camera comes back whole";
+            DestroyGameObjectHierarchy(camera.GetGameObject());
+        }
+    }
+}
+
 TEST_F(CameraRenderTest, TheGUILayerDrawsAfterTheLoopOnlyWhenEnabled)
 {
     GUILayer::InitializeClass();

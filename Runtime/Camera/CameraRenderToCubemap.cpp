@@ -185,6 +185,9 @@ bool CameraRenderToCubemap(Camera& camera, Texture* target, int faceMask, CullFi
     const Matrix4x4f view = device.GetViewMatrix();
     const Matrix4x4f world = device.GetWorldMatrix();
     const Matrix4x4f projection = device.GetProjectionMatrix();
+    const int32_t targetID = target->GetInstanceID();
+    const auto stillThere = [&]
+    { return FindObjectInRegistry(cameraID) == &camera && FindObjectInRegistry(targetID) == target; };
     GetRenderManager().SetCurrentCamera(&camera);
     {
         CubemapCameraOverride override(camera, *temporary);
@@ -204,10 +207,13 @@ bool CameraRenderToCubemap(Camera& camera, Texture* target, int faceMask, CullFi
             CullResults results;
             results.cullingParameters.cullFilter = cullFilter;
             results.cullingParameters.cullFilterUserData = userData;
+            // The cull's and the render's scripts may destroy the camera or the target.
             CameraStandaloneCull(camera, nullptr, std::string(), results);
+            if (!stillThere())
+                break;
             camera.UpdateVelocity();
             camera.Render(results, 1 | 4);
-            if (FindObjectInRegistry(cameraID) != &camera)
+            if (!stillThere())
                 break;
             camera.GetIntermediateRenderers().Clear(0);
             if (cubemap != nullptr)
@@ -240,12 +246,13 @@ bool CameraRenderToCubemap(Camera& camera, Texture* target, int faceMask, CullFi
     device.SetUserBackfaceMode(false);
     GetRenderTexturePool().ReleaseTemporary(temporary);
 
-    if (cubemap != nullptr)
+    const bool finished = stillThere();
+    if (cubemap != nullptr && finished)
     {
         cubemap->SetStoredColorSpace(1);
         cubemap->UploadImageData();
     }
     if (beganFrame)
         device.EndFrame();
-    return FindObjectInRegistry(cameraID) == &camera;
+    return finished;
 }
