@@ -157,13 +157,13 @@ void PrepareCameraImageFilters(Camera& camera, bool forceIntermediate)
     }
     filters.Prepare(forceIntermediate, camera.GetHDRInUse(), camera.CalculateAntiAliasing());
 }
+} // namespace
 
 ShaderPassContext& CameraGlobalPassContext()
 {
     static ShaderPassContext s_Fallback;
     return gShaderPassContext != nullptr ? *gShaderPassContext : s_Fallback;
 }
-} // namespace
 
 CameraRenderMatrices GetCameraRenderMatrices(const Camera& camera)
 {

@@ -38,6 +38,8 @@ CameraRenderMatrices GetCameraRenderMatrices(const Camera& camera);
 // The render loop and shadow maps of a camera, made with its first render and freed with the camera.
 RenderLoop& GetCameraRenderLoop(Camera& camera);
 ShadowMapCache& GetCameraShadowMapCache(Camera& camera);
+// The pass context renders outside a render loop draw with: the global one, or a private one before it exists.
+ShaderPassContext& CameraGlobalPassContext();
 
 // After the scene, before the image filters: the halos, the lens flares when the camera has an enabled flare
 // layer, then the scripts' render-object calls; nothing of it for a cull with a replacement shader.

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/CameraRenderToCubemap.h"
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -36,25 +37,6 @@ const Matrix4x4f* BuildCubemapFaceOrientations()
     return s_Faces;
 }
 const Matrix4x4f* const kCubemapFaceOrientations = BuildCubemapFaceOrientations();
-
-bool IsCubemapReadbackFormat(int format, GfxDeviceRenderer renderer)
-{
-    switch (format)
-    {
-    case kTexFormatRGB24:
-    case kTexFormatRGBA32:
-    case kTexFormatARGB32:
-    case kTexFormatARGBFloat:
-    case kTexFormatRGBAHalf:
-    case kTexFormatRGBAFloat:
-        return true;
-    case kTexFormatAlpha8:
-        return renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES3x ||
-               renderer == kGfxRendererMetal;
-    default:
-        return false;
-    }
-}
 
 // What the render changes on the camera, put back whatever happens once it is taken.
 class CubemapCameraOverride
@@ -96,11 +78,6 @@ private:
     bool m_AutoAspect;
 };
 
-ShaderPassContext& CubemapPassContext()
-{
-    static ShaderPassContext s_Fallback;
-    return gShaderPassContext != nullptr ? *gShaderPassContext : s_Fallback;
-}
 } // namespace
 
 const Matrix4x4f& GetCubemapFaceOrientation(int face)
@@ -126,7 +103,7 @@ bool CameraRenderToCubemap(Camera& camera, Texture* target, int faceMask, CullFi
             ErrorString("Unable to render to cubemap, make sure it's marked as'Readable'");
             return false;
         }
-        if (!IsCubemapReadbackFormat(cubemap->GetTextureFormat(), device.GetRenderer()))
+        if (!IsReadPixelsFormat(cubemap->GetTextureFormat()))
         {
             ErrorStringObject("Unsupported texture format to render to cubemap - needs to be RGBA32, ARGB32, RGB24, "
                               "RGBAFloat or RGBAHalf",
@@ -224,7 +201,7 @@ bool CameraRenderToCubemap(Camera& camera, Texture* target, int faceMask, CullFi
                 if (Graphics::GetBlitCopyMaterial() == nullptr)
                     Graphics::CreateBlitMaterials();
                 if (Material* copy = Graphics::GetBlitCopyMaterial())
-                    Graphics::BlitWithMaterial(CubemapPassContext(), temporary, cubeTexture, *copy, -1,
+                    Graphics::BlitWithMaterial(CameraGlobalPassContext(), temporary, cubeTexture, *copy, -1,
                                                Graphics::kBlitSetMainTex, face, Vector2f(1.0f, 1.0f),
                                                Vector2f(0.0f, 0.0f));
             }

@@ -24,11 +24,6 @@ void UseEyeMatrices(Camera& camera, int eye)
     camera.SetProjectionMatrix(camera.GetStereoProjectionMatrix(eye));
 }
 
-ShaderPassContext& StereoPassContext()
-{
-    static ShaderPassContext s_Fallback;
-    return gShaderPassContext != nullptr ? *gShaderPassContext : s_Fallback;
-}
 } // namespace
 
 void CameraRenderStereo(Camera& camera, int renderFlags, int cullFlags, CameraEyeRenderFunction render, void* userData)
@@ -105,7 +100,7 @@ void CameraRenderStereo(Camera& camera, int renderFlags, int cullFlags, CameraEy
         device->BeginEye(camera, eye);
         UseEyeMatrices(camera, eye);
         const CameraRenderMatrices matrices = GetCameraRenderMatrices(camera);
-        render(camera, results[combined ? 0 : eye], StereoPassContext(), matrices, renderFlags, userData);
+        render(camera, results[combined ? 0 : eye], CameraGlobalPassContext(), matrices, renderFlags, userData);
         if (interrupted())
             return;
         device->EndEye(camera, eye);

@@ -22,6 +22,9 @@ int GetMipLevelForSize(int sourceWidth, int sourceHeight, int destinationWidth, 
 bool ExtractImageFromData(const SharedTextureData& data, ImageReference& view, int blitMode, bool pickMipBySize,
                           int imageIndex);
 
+// Whether ReadPixels can write into a texture of `format` on the current device.
+bool IsReadPixelsFormat(int format);
+
 // Level `mip` of image `imageIndex` of `source` into the same level of `target`: a compressed target with
 // `unscaled` takes the nearest source level block by block with zero padding; other targets are filled
 // scaled (with `scaled`) or in the corner with the edges repeated.

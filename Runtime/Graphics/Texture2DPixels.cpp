@@ -41,6 +41,7 @@ int LevelEdge(int edge, int mip)
 {
     return std::max(edge >> mip, 1);
 }
+} // namespace
 
 bool IsReadPixelsFormat(int format)
 {
@@ -55,14 +56,14 @@ bool IsReadPixelsFormat(int format)
         return true;
     case kTexFormatAlpha8:
     {
-        const int kind = static_cast<int>(GetGfxDevice().GetRenderer());
-        return kind == 8 || kind == 11 || kind == 16;
+        const GfxDeviceRenderer renderer = GetGfxDevice().GetRenderer();
+        return renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES3x ||
+               renderer == kGfxRendererMetal;
     }
     default:
         return false;
     }
 }
-} // namespace
 
 bool Texture2D::CheckImageAccess() const
 {
