@@ -65,30 +65,59 @@ void ReleaseTexture(RenderTexture*& texture)
     texture = nullptr;
 }
 
-void RenderDepthTexture(Camera& camera, CullResults& results, SharedRendererScene& scene, ShaderPassContext& context,
-                        CameraDepthTextures& textures)
+// One of the camera's depth textures: where it goes, how it is made and cleared, the camera events round its
+// draw and the names it is published under.
+struct DepthTarget
 {
-    ReleaseTexture(textures.depth);
-    RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, 2, kRTFormatDepth, 0, 1, 0, 1);
+    const char* name;
+    int depthBits;
+    int format;
+    ColorRGBAf clear;
+    int eventBefore;
+    int eventAfter;
+    const FastPropertyName& current;
+    const FastPropertyName& last;
+};
+
+template <typename Draw>
+void RenderDepthTarget(Camera& camera, ShaderPassContext& context, const DepthTarget& target, RenderTexture*& slot,
+                       Draw draw)
+{
+    ReleaseTexture(slot);
+    RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, target.depthBits, target.format, 0, 1, 0, 1);
     if (texture == nullptr)
         return;
-    textures.depth = texture;
-    texture->SetName("Camera DepthTexture");
+    slot = texture;
+    texture->SetName(target.name);
     texture->SetFilterMode(0);
     texture->ApplySettings();
     GfxDevice& device = GetGfxDevice();
     RenderTexture::SetActive(texture, 0, -1, 0, 0);
-    const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
-    device.Clear(7, &white, 1.0f, 0);
+    device.Clear(7, &target.clear, 1.0f, 0);
     CameraSetupRender(camera, context, GetCameraRenderMatrices(camera), 0);
-    RunCameraEvent(camera, kCameraEventBeforeDepthTexture, context);
-    RenderDepthPassForScene(scene, results.renderingParams.replacement, false, context);
+    RunCameraEvent(camera, target.eventBefore, context);
+    draw();
     device.SetOddNegativeScale(false);
+    context.properties.SetTexture(target.current, texture);
+    context.properties.SetTexture(target.last, texture);
+    RunCameraEvent(camera, target.eventAfter, context);
+}
+
+void RenderDepthTexture(Camera& camera, CullResults& results, SharedRendererScene& scene, ShaderPassContext& context,
+                        CameraDepthTextures& textures)
+{
     static const FastPropertyName s_Depth("_CameraDepthTexture");
     static const FastPropertyName s_LastDepth("_LastCameraDepthTexture");
-    context.properties.SetTexture(s_Depth, texture);
-    context.properties.SetTexture(s_LastDepth, texture);
-    RunCameraEvent(camera, kCameraEventAfterDepthTexture, context);
+    const DepthTarget target{"Camera DepthTexture",
+                             2,
+                             kRTFormatDepth,
+                             ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f),
+                             kCameraEventBeforeDepthTexture,
+                             kCameraEventAfterDepthTexture,
+                             s_Depth,
+                             s_LastDepth};
+    RenderDepthTarget(camera, context, target, textures.depth,
+                      [&] { RenderDepthPassForScene(scene, results.renderingParams.replacement, false, context); });
 }
 
 void RenderDepthNormalsTexture(Camera& camera, SharedRendererScene& scene, ShaderPassContext& context,
@@ -97,29 +126,19 @@ void RenderDepthNormalsTexture(Camera& camera, SharedRendererScene& scene, Shade
     Shader* shader = GetBuiltinPassShader(kBuiltinDepthNormals);
     if (shader == nullptr)
         return;
-    ReleaseTexture(textures.depthNormals);
     const PlayerSettings* player = GetPlayerSettingsPtr();
-    const int depthBits = player != nullptr && player->uiUse16BitDepthBuffer ? 1 : 2;
-    RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, depthBits, kRTFormatARGB32, 0, 1, 0, 1);
-    if (texture == nullptr)
-        return;
-    textures.depthNormals = texture;
-    texture->SetName("Camera DepthNormalsTexture");
-    texture->SetFilterMode(0);
-    texture->ApplySettings();
-    GfxDevice& device = GetGfxDevice();
-    RenderTexture::SetActive(texture, 0, -1, 0, 0);
-    const ColorRGBAf flat(0.5f, 0.5f, 1.0f, 1.0f);
-    device.Clear(7, &flat, 1.0f, 0);
-    CameraSetupRender(camera, context, GetCameraRenderMatrices(camera), 0);
-    RunCameraEvent(camera, kCameraEventBeforeDepthNormalsTexture, context);
-    RenderReplacementPassForScene(scene, *shader, "RenderType", context);
-    device.SetOddNegativeScale(false);
     static const FastPropertyName s_DepthNormals("_CameraDepthNormalsTexture");
     static const FastPropertyName s_LastDepthNormals("_LastCameraDepthNormalsTexture");
-    context.properties.SetTexture(s_DepthNormals, texture);
-    context.properties.SetTexture(s_LastDepthNormals, texture);
-    RunCameraEvent(camera, kCameraEventAfterDepthNormalsTexture, context);
+    const DepthTarget target{"Camera DepthNormalsTexture",
+                             player != nullptr && player->uiUse16BitDepthBuffer ? 1 : 2,
+                             kRTFormatARGB32,
+                             ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f),
+                             kCameraEventBeforeDepthNormalsTexture,
+                             kCameraEventAfterDepthNormalsTexture,
+                             s_DepthNormals,
+                             s_LastDepthNormals};
+    RenderDepthTarget(camera, context, target, textures.depthNormals,
+                      [&] { RenderReplacementPassForScene(scene, *shader, "RenderType", context); });
 }
 } // namespace
 
