@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
 #include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
+#include "Runtime/Camera/SavedRenderTarget.h"
 #include "Runtime/Camera/ShadowMapStage.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -166,20 +167,9 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     GfxDevice& device = GetGfxDevice();
     {
         // Shadowed lights get their maps before anything is drawn with them; the camera's target comes back after.
-        RenderTexture* target = RenderTexture::GetActive();
-        const RectInt viewport = device.GetViewport();
-        const bool scissor = device.IsScissorEnabled();
-        const RectInt scissorRect = device.GetScissorRect();
-        static ShaderPassContext s_ShadowFallbackContext;
-        RenderShadowMapStage(results, shadowMaps,
-                             gShaderPassContext != nullptr ? *gShaderPassContext : s_ShadowFallbackContext);
-        if (RenderTexture::GetActive() != target)
-            RenderTexture::SetActive(target);
-        device.SetViewport(viewport);
-        if (scissor)
-            device.SetScissorRect(scissorRect);
-        else
-            device.DisableScissor();
+        const SavedRenderTarget saved(device);
+        RenderShadowMapStage(results, shadowMaps, CameraGlobalPassContext());
+        saved.Restore();
         SetupCameraMatrices(camera, true);
         // The maps left their own clip planes on the device.
         SetCameraWorldClipPlanes(device);

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SavedRenderTarget.h"
 #include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -774,22 +775,11 @@ void ForwardShaderRenderLoop::ActivateShadows()
     if (shadows.mainShadowLight == nullptr && shadows.shadowLights.empty())
         return;
     GfxDevice& device = GetGfxDevice();
-    RenderTexture* target = RenderTexture::GetActive();
-    const RectInt viewport = device.GetViewport();
-    const bool scissor = device.IsScissorEnabled();
-    const RectInt scissorRect = device.GetScissorRect();
-    static ShaderPassContext s_FallbackContext;
-    ActivateForwardShadows(shadows, loopContext.shadowCache,
-                           gShaderPassContext != nullptr ? *gShaderPassContext : s_FallbackContext, loopContext.camera);
+    const SavedRenderTarget saved(device);
+    ActivateForwardShadows(shadows, loopContext.shadowCache, CameraGlobalPassContext(), loopContext.camera);
     // Drawn maps live on in the camera's cache; the jobs that made them go here, on the main thread.
     ReleaseForwardShadows(shadows);
-    if (RenderTexture::GetActive() != target)
-        RenderTexture::SetActive(target);
-    device.SetViewport(viewport);
-    if (scissor)
-        device.SetScissorRect(scissorRect);
-    else
-        device.DisableScissor();
+    saved.Restore();
     if (loopContext.camera != nullptr)
         device.SetProjectionMatrix(loopContext.camera->GetProjectionMatrix());
     device.SetViewMatrix(loopContext.worldToCamera);
