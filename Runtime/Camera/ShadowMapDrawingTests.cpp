@@ -606,6 +606,25 @@ private:
     Object* m_Saved;
 };
 
+// Settings whose tiers draw forward with cascades, installed for one scope.
+class CascadeTierScope
+{
+public:
+    CascadeTierScope()
+    {
+        for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+        {
+            m_Settings.GetTierSettings(tier).useCascadedShadowMaps = true;
+            m_Settings.GetTierSettings(tier).renderingPath = 1;
+        }
+    }
+    GraphicsSettings& Settings() { return m_Settings; }
+
+private:
+    GraphicsSettings m_Settings{kMemTest};
+    ManagerScope m_Installed{ManagerContext::kGraphicsSettings, &m_Settings};
+};
+
 // Mesa advertises no native shadow maps, so the record says it has them; without shadow samplers the map is not a
 // comparison texture and the ground compares depths itself.
 TEST_P(ShadowMapLevelPixelTest, TheGroundUnderTheCubeIsShadedWhereTheCubeHidesTheSun)
@@ -654,13 +673,8 @@ TEST_P(ShadowMapLevelPixelTest, TheGroundSamplesTheScreenSpaceMaskTheCollectorRe
     const NativeShadowMapsScope native;
     BuildSettings ownBuild(kMemTest);
     const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
-    GraphicsSettings graphics(kMemTest);
-    const ManagerScope graphicsScope(ManagerContext::kGraphicsSettings, &graphics);
-    for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
-    {
-        graphics.GetTierSettings(tier).renderingPath = 1; // forward
-        graphics.GetTierSettings(tier).useCascadedShadowMaps = true;
-    }
+    CascadeTierScope tiers;
+    GraphicsSettings& graphics = tiers.Settings();
     ScopedLightColorSpace gamma(0);
     RenderSettings settings(kMemTest);
     const ShadowedGround scene = AddShadowedGround(settings);
@@ -755,13 +769,8 @@ TEST_P(ShadowMapLevelPixelTest, ASunDestroyedByItsOwnMaskEventFinishesTheFrame)
     const NativeShadowMapsScope native;
     BuildSettings ownBuild(kMemTest);
     const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
-    GraphicsSettings graphics(kMemTest);
-    const ManagerScope graphicsScope(ManagerContext::kGraphicsSettings, &graphics);
-    for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
-    {
-        graphics.GetTierSettings(tier).renderingPath = 1; // forward
-        graphics.GetTierSettings(tier).useCascadedShadowMaps = true;
-    }
+    CascadeTierScope tiers;
+    GraphicsSettings& graphics = tiers.Settings();
     graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {1,
                                                                      PPtr<ShaderReference>(collector->GetInstanceID())};
     ScopedLightColorSpace gamma(0);
@@ -1044,28 +1053,6 @@ TEST_P(ShadowMapLevelPixelTest, TheDepthNormalsTextureHoldsTheViewNormalAndDepth
 INSTANTIATE_TEST_SUITE_P(Levels, ShadowMapLevelPixelTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return "Level" + std::to_string(info.param - 1); });
-
-// Settings whose tiers draw forward with cascades, installed for one scope.
-class CascadeTierScope
-{
-public:
-    CascadeTierScope() : m_Previous(GetManagerByIndex(ManagerContext::kGraphicsSettings))
-    {
-        for (int tier = 0; tier < 3; ++tier)
-        {
-            m_Settings.GetTierSettings(tier).useCascadedShadowMaps = true;
-            m_Settings.GetTierSettings(tier).renderingPath = 1;
-        }
-        SetManagerByIndex(ManagerContext::kGraphicsSettings, &m_Settings);
-    }
-    ~CascadeTierScope() { SetManagerByIndex(ManagerContext::kGraphicsSettings, m_Previous); }
-    CascadeTierScope(const CascadeTierScope&) = delete;
-    CascadeTierScope& operator=(const CascadeTierScope&) = delete;
-
-private:
-    GraphicsSettings m_Settings{kMemTest};
-    Object* m_Previous;
-};
 
 // Probes around one light's map: the light going while its set-up job runs, a light with no caster, and the
 // cascade count changing from one frame to the next.
