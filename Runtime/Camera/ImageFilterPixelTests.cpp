@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -370,6 +371,31 @@ protected:
 // The cube operations at level 1 (ES 2.0) and level 2 (ES 3.0).
 class CubePixelTest : public ImageFilterPixelTest, public ::testing::WithParamInterface<int>
 {
+protected:
+    // Loads the shaders, each supported here, where the filters find them by name.
+    void LoadCubeShaders(std::initializer_list<const char*> files)
+    {
+        for (const char* file : files)
+        {
+            std::string error;
+            Shader* shader = LoadAuthoredShader(file, error);
+            ASSERT_NE(nullptr, shader) << error;
+            m_Objects.push_back(shader);
+            ASSERT_TRUE(shader->IsSupported()) << file;
+            m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+        }
+        m_Mapper.GetShaders().RebuildNameIndex();
+    }
+    // A cube render texture with mips that only the filters write.
+    RenderTexture* MakeMippedCube(int size)
+    {
+        RenderTexture& texture = MakeRenderTexture(size, size);
+        texture.SetDimension(kTexDimCube);
+        texture.SetMipMap(true);
+        texture.SetGenerateMips(false);
+        EXPECT_TRUE(texture.Create());
+        return &texture;
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, CubePixelTest, testing::Values(2, 3),
@@ -430,13 +456,7 @@ TEST_P(CubePixelTest, CubeBlendCopiesEveryFaceIntoItsFaceAndMixesByWeight)
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
-    std::string error;
-    Shader* blend = LoadAuthoredShader("CubeBlend", error);
-    ASSERT_NE(nullptr, blend) << error;
-    m_Objects.push_back(blend);
-    ASSERT_TRUE(blend->IsSupported());
-    m_Mapper.GetShaders().Insert(blend->GetInstanceID(), blend->GetName());
-    m_Mapper.GetShaders().RebuildNameIndex();
+    ASSERT_NO_FATAL_FAILURE(LoadCubeShaders({"CubeBlend"}));
     GfxDeviceGLES& gfx = device.Device();
     const auto cube = [this]()
     {
@@ -493,30 +513,12 @@ TEST_P(CubePixelTest, CubeCopyOfAMipIsExactPerFace)
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
-    for (const char* file : {"CubeCopy", "CubeBlur"})
-    {
-        std::string error;
-        Shader* shader = LoadAuthoredShader(file, error);
-        ASSERT_NE(nullptr, shader) << error;
-        m_Objects.push_back(shader);
-        ASSERT_TRUE(shader->IsSupported()) << file;
-        m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
-    }
-    m_Mapper.GetShaders().RebuildNameIndex();
+    ASSERT_NO_FATAL_FAILURE(LoadCubeShaders({"CubeCopy", "CubeBlur"}));
     GfxDeviceGLES& gfx = device.Device();
     if (!GetGraphicsCaps().hasMipmappedRenderTextures)
         GTEST_SKIP() << "no mip-mapped render textures";
-    const auto cube = [this]()
-    {
-        RenderTexture& texture = MakeRenderTexture(16, 16);
-        texture.SetDimension(kTexDimCube);
-        texture.SetMipMap(true);
-        texture.SetGenerateMips(false);
-        EXPECT_TRUE(texture.Create());
-        return &texture;
-    };
-    RenderTexture* a = cube();
-    RenderTexture* b = cube();
+    RenderTexture* a = MakeMippedCube(16);
+    RenderTexture* b = MakeMippedCube(16);
     const ColorRGBAf colours[6] = {{0.2f, 0.4f, 0.6f, 1.0f}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1},
                                    {0.6f, 0.2f, 1.0f, 1.0f}};
     for (int face = 0; face < 6; ++face)
@@ -552,29 +554,12 @@ TEST_P(CubePixelTest, CubeBlurOfOneWhiteFaceAtTheFaceCentres)
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
-    for (const char* file : {"CubeCopy", "CubeBlur"})
-    {
-        std::string error;
-        Shader* shader = LoadAuthoredShader(file, error);
-        ASSERT_NE(nullptr, shader) << error;
-        m_Objects.push_back(shader);
-        m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
-    }
-    m_Mapper.GetShaders().RebuildNameIndex();
+    ASSERT_NO_FATAL_FAILURE(LoadCubeShaders({"CubeCopy", "CubeBlur"}));
     GfxDeviceGLES& gfx = device.Device();
     if (!GetGraphicsCaps().hasMipmappedRenderTextures)
         GTEST_SKIP() << "no mip-mapped render textures";
-    const auto cube = [this]()
-    {
-        RenderTexture& texture = MakeRenderTexture(32, 32);
-        texture.SetDimension(kTexDimCube);
-        texture.SetMipMap(true);
-        texture.SetGenerateMips(false);
-        EXPECT_TRUE(texture.Create());
-        return &texture;
-    };
-    RenderTexture* a = cube();
-    RenderTexture* b = cube();
+    RenderTexture* a = MakeMippedCube(32);
+    RenderTexture* b = MakeMippedCube(32);
     const ColorRGBAf white(1, 1, 1, 1);
     const ColorRGBAf black(0, 0, 0, 1);
     for (int face = 0; face < 6; ++face)
