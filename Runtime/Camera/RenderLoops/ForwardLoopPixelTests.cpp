@@ -115,6 +115,31 @@ protected:
         ForwardLoopPixelTest& m_Test;
     };
 
+    // What the loop draws with: gamma space, the built-in textures and a global pass context, made here when none
+    // exists and destroyed with the scope.
+    class LoopDrawScope
+    {
+    public:
+        LoopDrawScope() : m_OwnsContext(gShaderPassContext == nullptr)
+        {
+            m_Builtins.Create();
+            if (m_OwnsContext)
+                ShaderPassContext::CreateGlobal();
+        }
+        ~LoopDrawScope()
+        {
+            if (m_OwnsContext)
+                ShaderPassContext::DestroyGlobal();
+        }
+        LoopDrawScope(const LoopDrawScope&) = delete;
+        LoopDrawScope& operator=(const LoopDrawScope&) = delete;
+
+    private:
+        ScopedLightColorSpace m_Gamma{0};
+        BuiltinTextures m_Builtins;
+        bool m_OwnsContext;
+    };
+
     template <typename T> T* Keep(T* object)
     {
         m_Objects.insert(m_Objects.begin(), object);
@@ -255,12 +280,7 @@ TEST_F(ForwardLoopPixelTest, BaseAndAddPassesMatchTheCpuLightingReference)
     ScopedGfxDeviceTestSwap slots(gfx);
     const KeptObjectsScope kept(*this);
     {
-        ScopedLightColorSpace gamma(0);
-        BuiltinTextures builtins;
-        builtins.Create();
-        const bool ownsContext = gShaderPassContext == nullptr;
-        if (ownsContext)
-            ShaderPassContext::CreateGlobal();
+        const LoopDrawScope drawing;
         Shader* diffuse = Keep<Shader>(MakeLitLoopShader("Diffuse"));
         Shader* unlit = Keep<Shader>(MakeLitLoopShader("Unlit"));
         ASSERT_TRUE(diffuse != nullptr && diffuse->IsSupported());
@@ -415,9 +435,6 @@ TEST_F(ForwardLoopPixelTest, BaseAndAddPassesMatchTheCpuLightingReference)
         EXPECT_EQ(inRange.pixels, destroyedMidLoop.pixels);
         const RenderResult afterwards = render();
         EXPECT_EQ(outOfRange.draws, afterwards.draws) << "the next cull has no point light";
-
-        if (ownsContext)
-            ShaderPassContext::DestroyGlobal();
     }
 }
 
@@ -434,12 +451,7 @@ TEST_F(ForwardLoopPixelTest, AQuadBetweenTwoProbesShowsTheirBlendedLighting)
     ScopedGfxDeviceTestSwap slots(gfx);
     const KeptObjectsScope kept(*this);
     {
-        ScopedLightColorSpace gamma(0);
-        BuiltinTextures builtins;
-        builtins.Create();
-        const bool ownsContext = gShaderPassContext == nullptr;
-        if (ownsContext)
-            ShaderPassContext::CreateGlobal();
+        const LoopDrawScope drawing;
         Shader* diffuse = Keep<Shader>(MakeLitLoopShader("Diffuse"));
         ASSERT_TRUE(diffuse != nullptr && diffuse->IsSupported());
 
@@ -514,7 +526,5 @@ TEST_F(ForwardLoopPixelTest, AQuadBetweenTwoProbesShowsTheirBlendedLighting)
         lightmaps.SetLightProbes(nullptr);
         SetManagerByIndex(ManagerContext::kLightmapSettings, previousLightmaps);
         SetManagerByIndex(ManagerContext::kRenderSettings, previousRender);
-        if (ownsContext)
-            ShaderPassContext::DestroyGlobal();
     }
 }
