@@ -1056,6 +1056,48 @@ TEST_F(CameraScriptLifetimeTest, ACubemapRenderStopsAtTheFaceWhoseScriptsDestroy
     }
 }
 
+// The camera's own target, active before the render, destroyed by a face's script: the faces go on into the cube,
+// and neither the camera nor the device gets the freed target back.
+TEST_F(CameraScriptLifetimeTest, ACubemapRenderWhoseScriptsDestroyTheCamerasOwnTargetPutsNoFreedTargetBack)
+{
+    GetGraphicsCaps().supportsRenderTextures = 1;
+    const auto makeTarget = [](int dimension)
+    {
+        auto* texture =
+            static_cast<RenderTexture*>(Object::AssignNewInstanceID(VANTO_NEW(RenderTexture, kMemTest)(kMemTest)));
+        texture->Reset();
+        texture->SetWidth(16);
+        texture->SetHeight(16);
+        texture->SetDimension(dimension);
+        texture->AwakeFromLoad(0);
+        return texture;
+    };
+    Camera& camera = MakeCamera("probe");
+    camera.SetRenderingPath(1);
+    camera.SetFov(47.0f);
+    RenderTexture* own = makeTarget(kTexDim2D);
+    const int32_t ownID = own->GetInstanceID();
+    camera.SetTargetTexture(own);
+    RenderTexture* cube = makeTarget(kTexDimCube);
+    CameraScriptProbe::Attach(camera.GetGameObject());
+    CameraScriptProbe::Action() = [&](const char* message, Object&)
+    {
+        if (std::string(message) == "OnPostRender")
+            if (Object* object = FindObjectInRegistry(ownID))
+                DestroyObjectWithChecks(object);
+    };
+    ASSERT_TRUE(RenderTexture::SetActive(own));
+    EXPECT_TRUE(camera.RenderToCubemap(cube, 63, nullptr, nullptr));
+    CameraScriptProbe::Action() = nullptr;
+    EXPECT_EQ(nullptr, RenderTexture::GetActive());
+    EXPECT_EQ(6, std::count(CameraRenderLoopCalls().begin(), CameraRenderLoopCalls().end(), "run:1"));
+    EXPECT_EQ(nullptr, camera.GetTargetTexture());
+    EXPECT_EQ(47.0f, camera.GetFov());
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+    DestroyAndFreeObject(cube);
+    DestroyGameObjectHierarchy(camera.GetGameObject());
+}
+
 TEST_F(CameraRenderTest, TheGUILayerDrawsAfterTheLoopOnlyWhenEnabled)
 {
     GUILayer::InitializeClass();

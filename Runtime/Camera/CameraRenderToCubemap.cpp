@@ -43,7 +43,7 @@ class CubemapCameraOverride
 {
 public:
     CubemapCameraOverride(Camera& camera, RenderTexture& temporary)
-        : m_Camera(camera), m_CameraID(camera.GetInstanceID()), m_Target(camera.GetTargetTexture()),
+        : m_Camera(camera), m_CameraID(camera.GetInstanceID()), m_TargetID(camera.GetTargetTextureInstanceID()),
           m_Path(camera.GetRenderingPath()), m_Fov(camera.GetFov()), m_Aspect(camera.GetAspect()),
           m_AutoAspect(camera.GetAutoAspect())
     {
@@ -63,7 +63,10 @@ public:
         m_Camera.SetFov(m_Fov);
         m_Camera.SetAspect(m_Aspect);
         m_Camera.SetAutoAspect(m_AutoAspect);
-        m_Camera.SetTargetTexture(m_Target);
+        // The render's scripts may have destroyed the camera's own target too: it then has none.
+        Object* target = m_TargetID != 0 ? FindObjectInRegistry(m_TargetID) : nullptr;
+        m_Camera.SetTargetTexture(
+            target != nullptr && target->IsDerivedFrom(&TypeOf::Texture) ? static_cast<Texture*>(target) : nullptr);
     }
     CubemapCameraOverride(const CubemapCameraOverride&) = delete;
     CubemapCameraOverride& operator=(const CubemapCameraOverride&) = delete;
@@ -71,7 +74,7 @@ public:
 private:
     Camera& m_Camera;
     int32_t m_CameraID;
-    Texture* m_Target;
+    int32_t m_TargetID;
     int32_t m_Path;
     float m_Fov;
     float m_Aspect;
