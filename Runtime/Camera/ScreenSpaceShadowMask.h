@@ -2,7 +2,7 @@
 
 class Camera;
 class RenderTexture;
-struct SharedLightData;
+class SharedLightData;
 struct ShaderPassContext;
 
 // Resolves a directional light's cascaded map into a screen-sized mask (1 lit, 0 shadowed, in red) with the

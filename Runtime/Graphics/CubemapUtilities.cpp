@@ -71,7 +71,7 @@ ShaderPassContext& CubePassContext()
 class CubeDrawScope
 {
 public:
-    CubeDrawScope(GfxDevice& device, const RenderTexture* drawnInto) : m_Device(device), m_Saved(device)
+    CubeDrawScope(GfxDevice& device, const RenderTexture* drawnInto) : m_Saved(device)
     {
         Matrix4x4f projection;
         projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
@@ -84,7 +84,6 @@ public:
     CubeDrawScope& operator=(const CubeDrawScope&) = delete;
 
 private:
-    GfxDevice& m_Device;
     DeviceMatricesState m_Saved;
 };
 

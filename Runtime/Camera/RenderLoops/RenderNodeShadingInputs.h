@@ -8,7 +8,7 @@ class Shader;
 class SharedLightmapSettingsData;
 struct RenderNode;
 struct ShaderPassContext;
-struct SharedMaterialData;
+class SharedMaterialData;
 
 // Lightmap index values of a node: 0xFFFF none; 0xFFFE none for the probe test and no static lightmap for the
 // texture set-up, while a dynamic index of 0xFFFE is bound like any index past the table.
