@@ -409,6 +409,28 @@ TEST_F(AudioCustomFilterTest, AClipLessSourceRefusesBuiltInFiltersAndAListenersS
     EXPECT_EQ(nullptr, source.GetPlayingDSP());
 }
 
+// The listener's claim on a script filter ends with the listener: a source added later plays the filter.
+TEST_F(AudioCustomFilterTest, ADestroyedListenerNoLongerClaimsItsScriptFilter)
+{
+    GameObject& heard = MakeHolder(nullptr, {}, false);
+    auto& listener = AddComponent<AudioListener>(heard, TypeOf::AudioListener);
+    AddComponent<NovaBehaviour>(heard, TypeOf::NovaBehaviour, Tone::StaticClass());
+    heard.Activate();
+    AudioCustomFilter* filter = ScriptAt(heard, 2).GetAudioCustomFilter();
+    ASSERT_NE(nullptr, filter);
+    ASSERT_EQ(&listener, filter->m_Listener);
+
+    DestroyObjectWithChecks(&listener);
+    EXPECT_EQ(nullptr, filter->m_Listener);
+    auto& source = AddComponent<AudioSource>(heard, TypeOf::AudioSource);
+    source.SetSpatialBlend(0.0f);
+    LogCapture log;
+    Start(source);
+    EXPECT_FALSE(log.Contains("GameObject has both an AudioSource and an AudioListener attached."));
+    EXPECT_NE(nullptr, source.GetPlayingDSP());
+    EXPECT_FLOAT_EQ(0.125f, Render(512).back());
+}
+
 // Before the kit closes the units are released with their bypass noted; afterwards they are made again
 // with it.
 TEST_F(AudioCustomFilterTest, AKitRestartRemakesEveryScriptUnitWithItsBypass)

@@ -57,6 +57,20 @@ const TypeRecord* AudioListener::GetType() const
     return &TypeOf::AudioListener;
 }
 
+// A script filter the listener claimed is free again for a source of the game object.
+void AudioListener::WillDestroyComponent()
+{
+    if (const GameObject* gameObject = GetGameObjectPtr())
+    {
+        for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+            if (auto* behaviour = dynamic_cast<NovaBehaviour*>(&gameObject->GetComponentAtIndex(i)))
+                if (AudioCustomFilter* customFilter = behaviour->GetAudioCustomFilter();
+                    customFilter != nullptr && customFilter->m_Listener == this)
+                    customFilter->m_Listener = nullptr;
+    }
+    Behaviour::WillDestroyComponent();
+}
+
 void AudioListener::AddToManager()
 {
     AudioManager* manager = GetAudioManagerPtr();
