@@ -1,10 +1,10 @@
 #include "Runtime/Audio/AudioListener.h"
 
 #include "Runtime/Audio/AudioCustomFilter.h"
-#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/BuiltInAudioFilters.h"
+#include "Runtime/Audio/FilterUnits.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -147,11 +147,7 @@ void AudioListener::ApplyFilters()
     for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
     {
         Vanto::Component& component = gameObject->GetComponentAtIndex(i);
-        audiokit::DSP* dsp = nullptr;
-        if (auto* filter = dynamic_cast<AudioFilter*>(&component))
-            dsp = filter->GetOrCreateDSP();
-        else if (auto* behaviour = dynamic_cast<NovaBehaviour*>(&component))
-            dsp = reinterpret_cast<audiokit::DSP*>(behaviour->GetOrCreateAudioFilterDSP());
+        audiokit::DSP* dsp = FilterUnitOf(component, true);
         if (dsp == nullptr)
             continue;
         // Built-in units carry no user data; a script filter's unit carries its filter.
@@ -178,18 +174,8 @@ void AudioListener::ApplyFilters()
 
 void AudioListener::Cleanup()
 {
-    const GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr)
-        return;
-    for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
-    {
-        Vanto::Component& component = gameObject->GetComponentAtIndex(i);
-        if (auto* filter = dynamic_cast<AudioFilter*>(&component))
-            filter->ReleaseDSP();
-        else if (auto* behaviour = dynamic_cast<NovaBehaviour*>(&component))
-            if (AudioCustomFilter* customFilter = behaviour->GetAudioCustomFilter())
-                customFilter->Cleanup();
-    }
+    if (const GameObject* gameObject = GetGameObjectPtr())
+        ReleaseFilterUnits(*gameObject);
 }
 
 template <class TransferFunction> void AudioListener::Transfer(TransferFunction& transfer)
