@@ -25,13 +25,6 @@ namespace
 {
 constexpr int32_t kListenerFixedStep = 1;
 constexpr int32_t kListenerPerFrame = 2;
-constexpr float kListenerMinDirectionLength = 0.00001f;
-
-Vector3f ListenerUnitOrZero(const Vector3f& v)
-{
-    const float length = Magnitude(v);
-    return length > kListenerMinDirectionLength ? v / length : Vector3f::zero;
-}
 
 audiokit::Vector ListenerToKit(const Vector3f& v)
 {
@@ -122,8 +115,8 @@ void AudioListener::DoUpdate()
     m_WorldToLocalMatrix = transform->GetWorldToLocalMatrix();
     const TimeManager* time = GetTimeManagerPtr();
     m_Velocity = (position - m_Position) * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
-    const Vector3f up = ListenerUnitOrZero(transform->TransformDirection(Vector3f(0.0f, 1.0f, 0.0f)));
-    const Vector3f forward = ListenerUnitOrZero(transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)));
+    const Vector3f up = NormalizeSafe(transform->TransformDirection(Vector3f(0.0f, 1.0f, 0.0f)));
+    const Vector3f forward = NormalizeSafe(transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)));
     const AudioManager* manager = GetAudioManagerPtr();
     if (audiokit::System* system = manager != nullptr ? manager->GetFMODSystem() : nullptr)
     {
