@@ -603,6 +603,33 @@ TEST_F(AudioCustomFilterThreadedTest, TheMixerThreadRunsTheScriptAttachedToTheRu
     source.Stop(true);
 }
 
+// The main thread switching the behaviour off and on while the mixer thread runs its script: every
+// switch back on gets the script called again.
+TEST_F(AudioCustomFilterThreadedTest, TogglingTheBehaviourWhileTheMixerRunsItsScript)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f, 5.0f), {Doubler::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    source.SetLoop(true);
+    source.Play(0);
+    NovaBehaviour& behaviour = ScriptAt(holder, 2);
+    for (int round = 0; round < 40; ++round)
+    {
+        const int before = s_WorkerCalls;
+        for (int i = 0; i < 2000 && s_WorkerCalls == before; ++i)
+        {
+            m_Module.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_GT(s_WorkerCalls.load(), before) << round;
+        behaviour.SetEnabled(false);
+        behaviour.SetEnabled(true);
+    }
+    source.Stop(true);
+    DestroyObjectWithChecks(&behaviour);
+    EXPECT_EQ(s_WorkerCalls.load(), s_AttachedWorkerCalls.load());
+}
+
 // Restarting the kit while its mixer thread runs a script filter: the units go before the system, and
 // the remade unit runs on the new system's thread once the source plays again.
 TEST_F(AudioCustomFilterThreadedTest, AKitRestartWhileTheMixerRunsAScriptFilter)
