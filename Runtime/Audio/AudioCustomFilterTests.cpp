@@ -250,6 +250,20 @@ protected:
         AudioFrame();
     }
 
+    // A new manager on the kit of the record, heard by the fixture's listener.
+    void RemakeManager(AudioManagerRecord record)
+    {
+        m_Listener.m_ListenerNode.Unlink();
+        SetManagerByIndex(ManagerContext::kAudioManager, nullptr);
+        DestroyAndFreeObject(m_Manager);
+        m_Manager = MakeManager();
+        SetManagerByIndex(ManagerContext::kAudioManager, m_Manager);
+        record.sampleRate = audiotests::kClipRate;
+        Load(record);
+        ASSERT_NE(nullptr, m_Manager->GetFMODSystem());
+        m_Manager->AddListener(m_Listener);
+    }
+
     IAudio* m_PreviousAudio = nullptr;
 };
 
@@ -431,6 +445,37 @@ TEST_F(AudioCustomFilterTest, ADestroyedListenerNoLongerClaimsItsScriptFilter)
     EXPECT_FLOAT_EQ(0.125f, Render(512).back());
 }
 
+// A clipless source that finds no free channel for its script filter gives the filter back: it is in no
+// source's hands, and a listener added later takes it without a warning.
+TEST_F(AudioCustomFilterTest, AScriptFilterSourceOutOfChannelsGivesTheFilterBack)
+{
+    AudioManagerRecord oneVoice;
+    oneVoice.virtualVoiceCount = 1;
+    RemakeManager(oneVoice);
+    GameObject& busy = MakeHolder(&MakeConstantClip(0.25f), {});
+    busy.Activate();
+    Start(SourceOf(busy));
+    ASSERT_TRUE(SourceOf(busy).IsPlaying());
+
+    GameObject& holder = MakeHolder(nullptr, {Tone::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    {
+        LogCapture log;
+        Start(source);
+        EXPECT_TRUE(log.Contains("Ran out of virtual channels. Sound will not be played."));
+    }
+    EXPECT_EQ(nullptr, source.GetPlayingDSP());
+    AudioCustomFilter* filter = ScriptAt(holder, 2).GetAudioCustomFilter();
+    ASSERT_NE(nullptr, filter);
+    EXPECT_EQ(nullptr, filter->m_PlayingSource);
+    LogCapture log;
+    auto& listener = AddComponent<AudioListener>(holder, TypeOf::AudioListener);
+    EXPECT_FALSE(log.Contains("is already used by an AudioSource"));
+    EXPECT_EQ(&listener, filter->m_Listener);
+    listener.SetEnabled(false);
+}
+
 // Before the kit closes the units are released with their bypass noted; afterwards they are made again
 // with it.
 TEST_F(AudioCustomFilterTest, AKitRestartRemakesEveryScriptUnitWithItsBypass)
@@ -561,17 +606,8 @@ protected:
     void SetUp() override
     {
         AudioCustomFilterTest::SetUp();
-        m_Listener.m_ListenerNode.Unlink();
-        SetManagerByIndex(ManagerContext::kAudioManager, nullptr);
-        DestroyAndFreeObject(m_Manager);
         audiokit::SetDefaultRenderMode(audiokit::RenderMode::kThreaded);
-        m_Manager = MakeManager();
-        SetManagerByIndex(ManagerContext::kAudioManager, m_Manager);
-        AudioManagerRecord record;
-        record.sampleRate = audiotests::kClipRate;
-        Load(record);
-        ASSERT_NE(nullptr, m_Manager->GetFMODSystem());
-        m_Manager->AddListener(m_Listener);
+        RemakeManager(AudioManagerRecord());
         s_WorkerCalls = 0;
         s_AttachedWorkerCalls = 0;
         s_LockedWorkerCalls = 0;
