@@ -35,6 +35,15 @@ float AudioKitBenchGain(int voice)
     return 0.25f + float(voice) / float(4 * kAudioKitVoices);
 }
 
+// Every voice's samples, for the plain loops.
+std::vector<std::vector<float>> AudioKitBenchVoices()
+{
+    std::vector<std::vector<float>> voices;
+    for (int v = 0; v < kAudioKitVoices; ++v)
+        voices.push_back(AudioKitBenchVoice(v));
+    return voices;
+}
+
 // A mono kit at 48 kHz rendered manually in 1024-frame blocks, with a software channel per voice; null
 // when it does not start.
 System* StartAudioKitBench()
@@ -105,13 +114,7 @@ BENCHMARK(BM_AudioKitMix32Voices)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainLoopMix32Voices(benchmark::State& state)
 {
-    std::vector<std::vector<float>> voices;
-    std::vector<float> gains;
-    for (int v = 0; v < kAudioKitVoices; ++v)
-    {
-        voices.push_back(AudioKitBenchVoice(v));
-        gains.push_back(AudioKitBenchGain(v));
-    }
+    const std::vector<std::vector<float>> voices = AudioKitBenchVoices();
     std::vector<float> out(static_cast<size_t>(kAudioKitFrames));
     for (auto _ : state)
     {
@@ -119,7 +122,7 @@ void BM_PlainLoopMix32Voices(benchmark::State& state)
         for (int v = 0; v < kAudioKitVoices; ++v)
         {
             const float* voice = voices[size_t(v)].data();
-            const float gain = gains[size_t(v)];
+            const float gain = AudioKitBenchGain(v);
             for (int i = 0; i < kAudioKitFrames; ++i)
                 out[size_t(i)] += voice[i] * gain;
         }
@@ -201,14 +204,8 @@ struct PlainVoiceFilters
 
 void BM_PlainLoopFilterChains32Voices(benchmark::State& state)
 {
-    std::vector<std::vector<float>> voices;
-    std::vector<float> gains;
+    const std::vector<std::vector<float>> voices = AudioKitBenchVoices();
     std::vector<PlainVoiceFilters> filters(static_cast<size_t>(kAudioKitVoices));
-    for (int v = 0; v < kAudioKitVoices; ++v)
-    {
-        voices.push_back(AudioKitBenchVoice(v));
-        gains.push_back(AudioKitBenchGain(v));
-    }
     std::vector<float> out(static_cast<size_t>(kAudioKitFrames));
     for (auto _ : state)
     {
@@ -216,7 +213,7 @@ void BM_PlainLoopFilterChains32Voices(benchmark::State& state)
         for (int v = 0; v < kAudioKitVoices; ++v)
         {
             const float* voice = voices[size_t(v)].data();
-            const float gain = gains[size_t(v)];
+            const float gain = AudioKitBenchGain(v);
             PlainVoiceFilters& f = filters[size_t(v)];
             for (int i = 0; i < kAudioKitFrames; ++i)
             {
