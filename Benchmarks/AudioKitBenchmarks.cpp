@@ -35,13 +35,53 @@ float AudioKitBenchGain(int voice)
     return 0.25f + float(voice) / float(4 * kAudioKitVoices);
 }
 
-void BM_AudioKitMix32Voices(benchmark::State& state)
+// Every voice's samples, for the plain loops.
+std::vector<std::vector<float>> AudioKitBenchVoices()
+{
+    std::vector<std::vector<float>> voices;
+    for (int v = 0; v < kAudioKitVoices; ++v)
+        voices.push_back(AudioKitBenchVoice(v));
+    return voices;
+}
+
+// A mono kit at 48 kHz rendered manually in 1024-frame blocks, with a software channel per voice; null
+// when it does not start.
+System* StartAudioKitBench()
 {
     System* system = nullptr;
-    if (System_Create(&system) != kOk || system->setRenderMode(RenderMode::kManual) != kOk ||
-        system->setOutput(kOutputNoSound) != kOk || system->setSpeakerMode(kSpeakerModeMono) != kOk ||
-        system->setDSPBufferSize(1024, 4) != kOk || system->setSoftwareChannels(kAudioKitVoices) != kOk ||
+    if (System_Create(&system) != kOk)
+        return nullptr;
+    if (system->setRenderMode(RenderMode::kManual) != kOk || system->setOutput(kOutputNoSound) != kOk ||
+        system->setSpeakerMode(kSpeakerModeMono) != kOk || system->setDSPBufferSize(1024, 4) != kOk ||
+        system->setSoftwareChannels(kAudioKitVoices) != kOk ||
         system->setSoftwareFormat(48000, kFormatPCMFloat, 0, 8, 1) != kOk || system->init(64, 0, nullptr) != kOk)
+    {
+        system->release();
+        return nullptr;
+    }
+    return system;
+}
+
+// The voice as a looping sound read from an in-memory bank: its container and the sound to play.
+bool LoadAudioKitBenchVoice(System& system, int voice, Sound** container, Sound** sound)
+{
+    const std::vector<float> samples = AudioKitBenchVoice(voice);
+    std::vector<uint8_t> bytes(samples.size() * sizeof(float));
+    std::memcpy(bytes.data(), samples.data(), bytes.size());
+    const std::vector<uint8_t> bank =
+        WriteSoundBank({{kFormatPCMFloat, 1, 48000, uint32_t(kAudioKitFrames), std::move(bytes)}});
+    CreateSoundExInfo info = {};
+    info.size = sizeof(info);
+    info.length = unsigned(bank.size());
+    return system.createSound(reinterpret_cast<const char*>(bank.data()), kOpenMemory | kLoopNormal | kMode2D, &info,
+                              container) == kOk &&
+           (*container)->getSubSound(0, sound) == kOk;
+}
+
+void BM_AudioKitMix32Voices(benchmark::State& state)
+{
+    System* system = StartAudioKitBench();
+    if (system == nullptr)
     {
         state.SkipWithError("the kit did not start");
         return;
@@ -49,21 +89,11 @@ void BM_AudioKitMix32Voices(benchmark::State& state)
     std::vector<Sound*> sounds;
     for (int v = 0; v < kAudioKitVoices; ++v)
     {
-        const std::vector<float> samples = AudioKitBenchVoice(v);
-        std::vector<uint8_t> bytes(samples.size() * 4);
-        std::memcpy(bytes.data(), samples.data(), bytes.size());
-        const std::vector<uint8_t> bank =
-            WriteSoundBank({{kFormatPCMFloat, 1, 48000, uint32_t(kAudioKitFrames), std::move(bytes)}});
-        CreateSoundExInfo info = {};
-        info.size = sizeof(info);
-        info.length = unsigned(bank.size());
         Sound* container = nullptr;
         Sound* sound = nullptr;
         Channel* channel = nullptr;
-        if (system->createSound(reinterpret_cast<const char*>(bank.data()), kOpenMemory | kLoopNormal | kMode2D, &info,
-                                &container) != kOk ||
-            container->getSubSound(0, &sound) != kOk || system->playSound(-1, sound, false, &channel) != kOk ||
-            channel->setVolume(AudioKitBenchGain(v)) != kOk)
+        if (!LoadAudioKitBenchVoice(*system, v, &container, &sound) ||
+            system->playSound(-1, sound, false, &channel) != kOk || channel->setVolume(AudioKitBenchGain(v)) != kOk)
         {
             state.SkipWithError("a voice did not start");
             return;
@@ -84,13 +114,7 @@ BENCHMARK(BM_AudioKitMix32Voices)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainLoopMix32Voices(benchmark::State& state)
 {
-    std::vector<std::vector<float>> voices;
-    std::vector<float> gains;
-    for (int v = 0; v < kAudioKitVoices; ++v)
-    {
-        voices.push_back(AudioKitBenchVoice(v));
-        gains.push_back(AudioKitBenchGain(v));
-    }
+    const std::vector<std::vector<float>> voices = AudioKitBenchVoices();
     std::vector<float> out(static_cast<size_t>(kAudioKitFrames));
     for (auto _ : state)
     {
@@ -98,7 +122,7 @@ void BM_PlainLoopMix32Voices(benchmark::State& state)
         for (int v = 0; v < kAudioKitVoices; ++v)
         {
             const float* voice = voices[size_t(v)].data();
-            const float gain = gains[size_t(v)];
+            const float gain = AudioKitBenchGain(v);
             for (int i = 0; i < kAudioKitFrames; ++i)
                 out[size_t(i)] += voice[i] * gain;
         }
@@ -117,34 +141,22 @@ constexpr int kAudioKitBenchEchoFrames = 4800;
 
 void BM_AudioKitFilterChains32Voices(benchmark::State& state)
 {
-    System* system = nullptr;
-    if (System_Create(&system) != kOk || system->setRenderMode(RenderMode::kManual) != kOk ||
-        system->setOutput(kOutputNoSound) != kOk || system->setSpeakerMode(kSpeakerModeMono) != kOk ||
-        system->setDSPBufferSize(1024, 4) != kOk || system->setSoftwareChannels(kAudioKitVoices) != kOk ||
-        system->setSoftwareFormat(48000, kFormatPCMFloat, 0, 8, 1) != kOk || system->init(64, 0, nullptr) != kOk)
+    System* system = StartAudioKitBench();
+    if (system == nullptr)
     {
         state.SkipWithError("the kit did not start");
         return;
     }
     for (int v = 0; v < kAudioKitVoices; ++v)
     {
-        const std::vector<float> samples = AudioKitBenchVoice(v);
-        std::vector<uint8_t> bytes(samples.size() * 4);
-        std::memcpy(bytes.data(), samples.data(), bytes.size());
-        const std::vector<uint8_t> bank =
-            WriteSoundBank({{kFormatPCMFloat, 1, 48000, uint32_t(kAudioKitFrames), std::move(bytes)}});
-        CreateSoundExInfo info = {};
-        info.size = sizeof(info);
-        info.length = unsigned(bank.size());
         Sound* container = nullptr;
         Sound* sound = nullptr;
         Channel* channel = nullptr;
         ChannelGroup* group = nullptr;
         DSP* lowPass = nullptr;
         DSP* echo = nullptr;
-        if (system->createSound(reinterpret_cast<const char*>(bank.data()), kOpenMemory | kLoopNormal | kMode2D, &info,
-                                &container) != kOk ||
-            container->getSubSound(0, &sound) != kOk || system->createChannelGroup("voice", &group) != kOk ||
+        if (!LoadAudioKitBenchVoice(*system, v, &container, &sound) ||
+            system->createChannelGroup("voice", &group) != kOk ||
             system->createDSPByType(kDSPTypeLowPass, &lowPass) != kOk ||
             system->createDSPByType(kDSPTypeEcho, &echo) != kOk ||
             lowPass->setParameter(0, kAudioKitBenchCutoff) != kOk || echo->setParameter(0, 100.0f) != kOk ||
@@ -192,14 +204,8 @@ struct PlainVoiceFilters
 
 void BM_PlainLoopFilterChains32Voices(benchmark::State& state)
 {
-    std::vector<std::vector<float>> voices;
-    std::vector<float> gains;
+    const std::vector<std::vector<float>> voices = AudioKitBenchVoices();
     std::vector<PlainVoiceFilters> filters(static_cast<size_t>(kAudioKitVoices));
-    for (int v = 0; v < kAudioKitVoices; ++v)
-    {
-        voices.push_back(AudioKitBenchVoice(v));
-        gains.push_back(AudioKitBenchGain(v));
-    }
     std::vector<float> out(static_cast<size_t>(kAudioKitFrames));
     for (auto _ : state)
     {
@@ -207,7 +213,7 @@ void BM_PlainLoopFilterChains32Voices(benchmark::State& state)
         for (int v = 0; v < kAudioKitVoices; ++v)
         {
             const float* voice = voices[size_t(v)].data();
-            const float gain = gains[size_t(v)];
+            const float gain = AudioKitBenchGain(v);
             PlainVoiceFilters& f = filters[size_t(v)];
             for (int i = 0; i < kAudioKitFrames; ++i)
             {

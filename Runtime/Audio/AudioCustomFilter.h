@@ -34,7 +34,6 @@ public:
     void Cleanup();
     audiokit::DSP* GetOrCreateDSP();
     audiokit::DSP* GetDSP() const { return m_DSP; }
-    NovaBehaviour* GetBehaviour() const { return m_Behaviour; }
     bool IsInScriptCallback() const { return m_InScriptCallback != 0; }
 
     // The unit's bypass across a restart of the kit.

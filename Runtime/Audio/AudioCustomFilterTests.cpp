@@ -250,6 +250,20 @@ protected:
         AudioFrame();
     }
 
+    // A new manager on the kit of the record, heard by the fixture's listener.
+    void RemakeManager(AudioManagerRecord record)
+    {
+        m_Listener.m_ListenerNode.Unlink();
+        SetManagerByIndex(ManagerContext::kAudioManager, nullptr);
+        DestroyAndFreeObject(m_Manager);
+        m_Manager = MakeManager();
+        SetManagerByIndex(ManagerContext::kAudioManager, m_Manager);
+        record.sampleRate = audiotests::kClipRate;
+        Load(record);
+        ASSERT_NE(nullptr, m_Manager->GetFMODSystem());
+        m_Manager->AddListener(m_Listener);
+    }
+
     IAudio* m_PreviousAudio = nullptr;
 };
 
@@ -409,6 +423,59 @@ TEST_F(AudioCustomFilterTest, AClipLessSourceRefusesBuiltInFiltersAndAListenersS
     EXPECT_EQ(nullptr, source.GetPlayingDSP());
 }
 
+// The listener's claim on a script filter ends with the listener: a source added later plays the filter.
+TEST_F(AudioCustomFilterTest, ADestroyedListenerNoLongerClaimsItsScriptFilter)
+{
+    GameObject& heard = MakeHolder(nullptr, {}, false);
+    auto& listener = AddComponent<AudioListener>(heard, TypeOf::AudioListener);
+    AddComponent<NovaBehaviour>(heard, TypeOf::NovaBehaviour, Tone::StaticClass());
+    heard.Activate();
+    AudioCustomFilter* filter = ScriptAt(heard, 2).GetAudioCustomFilter();
+    ASSERT_NE(nullptr, filter);
+    ASSERT_EQ(&listener, filter->m_Listener);
+
+    DestroyObjectWithChecks(&listener);
+    EXPECT_EQ(nullptr, filter->m_Listener);
+    auto& source = AddComponent<AudioSource>(heard, TypeOf::AudioSource);
+    source.SetSpatialBlend(0.0f);
+    LogCapture log;
+    Start(source);
+    EXPECT_FALSE(log.Contains("GameObject has both an AudioSource and an AudioListener attached."));
+    EXPECT_NE(nullptr, source.GetPlayingDSP());
+    EXPECT_FLOAT_EQ(0.125f, Render(512).back());
+}
+
+// A clipless source that finds no free channel for its script filter gives the filter back: it is in no
+// source's hands, and a listener added later takes it without a warning.
+TEST_F(AudioCustomFilterTest, AScriptFilterSourceOutOfChannelsGivesTheFilterBack)
+{
+    AudioManagerRecord oneVoice;
+    oneVoice.virtualVoiceCount = 1;
+    RemakeManager(oneVoice);
+    GameObject& busy = MakeHolder(&MakeConstantClip(0.25f), {});
+    busy.Activate();
+    Start(SourceOf(busy));
+    ASSERT_TRUE(SourceOf(busy).IsPlaying());
+
+    GameObject& holder = MakeHolder(nullptr, {Tone::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    {
+        LogCapture log;
+        Start(source);
+        EXPECT_TRUE(log.Contains("Ran out of virtual channels. Sound will not be played."));
+    }
+    EXPECT_EQ(nullptr, source.GetPlayingDSP());
+    AudioCustomFilter* filter = ScriptAt(holder, 2).GetAudioCustomFilter();
+    ASSERT_NE(nullptr, filter);
+    EXPECT_EQ(nullptr, filter->m_PlayingSource);
+    LogCapture log;
+    auto& listener = AddComponent<AudioListener>(holder, TypeOf::AudioListener);
+    EXPECT_FALSE(log.Contains("is already used by an AudioSource"));
+    EXPECT_EQ(&listener, filter->m_Listener);
+    listener.SetEnabled(false);
+}
+
 // Before the kit closes the units are released with their bypass noted; afterwards they are made again
 // with it.
 TEST_F(AudioCustomFilterTest, AKitRestartRemakesEveryScriptUnitWithItsBypass)
@@ -539,17 +606,8 @@ protected:
     void SetUp() override
     {
         AudioCustomFilterTest::SetUp();
-        m_Listener.m_ListenerNode.Unlink();
-        SetManagerByIndex(ManagerContext::kAudioManager, nullptr);
-        DestroyAndFreeObject(m_Manager);
         audiokit::SetDefaultRenderMode(audiokit::RenderMode::kThreaded);
-        m_Manager = MakeManager();
-        SetManagerByIndex(ManagerContext::kAudioManager, m_Manager);
-        AudioManagerRecord record;
-        record.sampleRate = audiotests::kClipRate;
-        Load(record);
-        ASSERT_NE(nullptr, m_Manager->GetFMODSystem());
-        m_Manager->AddListener(m_Listener);
+        RemakeManager(AudioManagerRecord());
         s_WorkerCalls = 0;
         s_AttachedWorkerCalls = 0;
         s_LockedWorkerCalls = 0;
@@ -579,6 +637,33 @@ TEST_F(AudioCustomFilterThreadedTest, TheMixerThreadRunsTheScriptAttachedToTheRu
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(calls, s_WorkerCalls.load());
     source.Stop(true);
+}
+
+// The main thread switching the behaviour off and on while the mixer thread runs its script: every
+// switch back on gets the script called again.
+TEST_F(AudioCustomFilterThreadedTest, TogglingTheBehaviourWhileTheMixerRunsItsScript)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f, 5.0f), {Doubler::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    source.SetLoop(true);
+    source.Play(0);
+    NovaBehaviour& behaviour = ScriptAt(holder, 2);
+    for (int round = 0; round < 40; ++round)
+    {
+        const int before = s_WorkerCalls;
+        for (int i = 0; i < 2000 && s_WorkerCalls == before; ++i)
+        {
+            m_Module.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_GT(s_WorkerCalls.load(), before) << round;
+        behaviour.SetEnabled(false);
+        behaviour.SetEnabled(true);
+    }
+    source.Stop(true);
+    DestroyObjectWithChecks(&behaviour);
+    EXPECT_EQ(s_WorkerCalls.load(), s_AttachedWorkerCalls.load());
 }
 
 // Restarting the kit while its mixer thread runs a script filter: the units go before the system, and

@@ -1,7 +1,5 @@
 #include "Runtime/Audio/AudioFilter.h"
 
-#include <algorithm>
-
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -19,13 +17,6 @@ audiokit::System* AudioFilterSystem()
     return manager != nullptr && !manager->IsAudioDisabled() ? manager->GetFMODSystem() : nullptr;
 }
 
-// Every filter alive (main thread only).
-dynamic_array<AudioFilter*>& LiveAudioFilters()
-{
-    static dynamic_array<AudioFilter*> filters(kMemAudio);
-    return filters;
-}
-
 bool AudioFilterAudioDisabled()
 {
     const AudioManager* manager = GetAudioManagerPtr();
@@ -33,22 +24,16 @@ bool AudioFilterAudioDisabled()
 }
 } // namespace
 
-AudioFilter::AudioFilter(MemLabelIdentifier label, int32_t dspType) : Behaviour(label), m_DSPType(dspType)
-{
-    LiveAudioFilters().push_back(this);
-}
+AudioFilter::AudioFilter(MemLabelIdentifier label, int32_t dspType) : Behaviour(label), m_DSPType(dspType) {}
 
-AudioFilter::~AudioFilter()
-{
-    dynamic_array<AudioFilter*>& filters = LiveAudioFilters();
-    if (AudioFilter** entry = std::find(filters.begin(), filters.end(), this); entry != filters.end())
-        filters.erase(entry);
-}
-
+// Filters are made on loading threads too, so no list of them is kept: the registry has every one that
+// can hold a unit (a filter a loading thread made gets its unit only once registered and awake).
 void AudioFilter::ReleaseAllDSPs()
 {
-    for (AudioFilter* filter : LiveAudioFilters())
-        filter->ReleaseDSP();
+    dynamic_array<Object*> filters(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::AudioFilter, filters, false);
+    for (Object* filter : filters)
+        static_cast<AudioFilter*>(filter)->ReleaseDSP();
 }
 
 const TypeRecord* AudioFilter::GetType() const

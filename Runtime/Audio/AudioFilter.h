@@ -16,7 +16,6 @@ public:
     static constexpr int32_t kNoUnit = 65536;
 
     AudioFilter(MemLabelIdentifier label, int32_t dspType);
-    ~AudioFilter() override;
 
     const TypeRecord* GetType() const override;
     void CleanupBeforeDestroy() override;

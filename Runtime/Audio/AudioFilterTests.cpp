@@ -1,8 +1,11 @@
 // The built-in filter components: their clamps and defaults, the parameters they send to their kit
 // units, the units' life with the component's enabled state, and the low-pass level curve's versions.
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Runtime/Audio/BuiltInAudioFilters.h"
 #include "Runtime/Audio/TestData/AudioSourceTestSupport.h"
@@ -235,6 +238,41 @@ TEST_F(AudioFilterTest, AKitRestartReleasesTheUnitOfAFilterWithoutOwner)
     echo.SetEnabled(true);
     ASSERT_NE(nullptr, echo.GetDSP());
     EXPECT_EQ(500.0f, FilterParameter(echo, 0));
+}
+
+// A scene loading on another thread makes filters while the main thread makes and destroys its own;
+// a kit restart afterwards reaches every filter alive and none that is gone.
+TEST_F(AudioFilterTest, FiltersMadeOnALoadingThreadWhileTheMainThreadDestroysOthers)
+{
+    constexpr int kCount = 400;
+    constexpr int32_t kFirstLoadedID = 1 << 28;
+    std::vector<Object*> loaded(size_t(kCount), nullptr);
+    std::atomic<bool> go{false};
+    std::thread loader(
+        [&]
+        {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < kCount; ++i)
+                loaded[size_t(i)] = Object::Produce(&TypeOf::AudioEchoFilter, kFirstLoadedID + 2 * i, kMemTest,
+                                                    kCreateObjectFromNonMainThread);
+        });
+    GameObject& holder = MakeHolder();
+    go = true;
+    for (int i = 0; i < kCount; ++i)
+        DestroyObjectWithChecks(&AddComponentUnchecked<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter));
+    loader.join();
+    auto& kept = AddComponentUnchecked<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
+    ASSERT_NE(nullptr, kept.GetDSP());
+    m_Manager->ResetSoundSystem();
+    EXPECT_EQ(nullptr, kept.GetDSP());
+    for (Object* object : loaded)
+    {
+        ASSERT_NE(nullptr, object);
+        EXPECT_EQ(nullptr, static_cast<AudioFilter*>(object)->GetDSP());
+        object->RegisterInstanceID();
+        DestroyAndFreeObject(object);
+    }
 }
 
 // Released, the unit leaves the chain it sat in.

@@ -1,10 +1,10 @@
 #include "Runtime/Audio/AudioListener.h"
 
 #include "Runtime/Audio/AudioCustomFilter.h"
-#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/BuiltInAudioFilters.h"
+#include "Runtime/Audio/FilterUnits.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -25,13 +25,6 @@ namespace
 {
 constexpr int32_t kListenerFixedStep = 1;
 constexpr int32_t kListenerPerFrame = 2;
-constexpr float kListenerMinDirectionLength = 0.00001f;
-
-Vector3f ListenerUnitOrZero(const Vector3f& v)
-{
-    const float length = Magnitude(v);
-    return length > kListenerMinDirectionLength ? v / length : Vector3f::zero;
-}
 
 audiokit::Vector ListenerToKit(const Vector3f& v)
 {
@@ -55,6 +48,20 @@ AudioListener::~AudioListener()
 const TypeRecord* AudioListener::GetType() const
 {
     return &TypeOf::AudioListener;
+}
+
+// A script filter the listener claimed is free again for a source of the game object.
+void AudioListener::WillDestroyComponent()
+{
+    if (const GameObject* gameObject = GetGameObjectPtr())
+    {
+        for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+            if (auto* behaviour = dynamic_cast<NovaBehaviour*>(&gameObject->GetComponentAtIndex(i)))
+                if (AudioCustomFilter* customFilter = behaviour->GetAudioCustomFilter();
+                    customFilter != nullptr && customFilter->m_Listener == this)
+                    customFilter->m_Listener = nullptr;
+    }
+    Behaviour::WillDestroyComponent();
 }
 
 void AudioListener::AddToManager()
@@ -108,8 +115,8 @@ void AudioListener::DoUpdate()
     m_WorldToLocalMatrix = transform->GetWorldToLocalMatrix();
     const TimeManager* time = GetTimeManagerPtr();
     m_Velocity = (position - m_Position) * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
-    const Vector3f up = ListenerUnitOrZero(transform->TransformDirection(Vector3f(0.0f, 1.0f, 0.0f)));
-    const Vector3f forward = ListenerUnitOrZero(transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)));
+    const Vector3f up = NormalizeSafe(transform->TransformDirection(Vector3f(0.0f, 1.0f, 0.0f)));
+    const Vector3f forward = NormalizeSafe(transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)));
     const AudioManager* manager = GetAudioManagerPtr();
     if (audiokit::System* system = manager != nullptr ? manager->GetFMODSystem() : nullptr)
     {
@@ -133,11 +140,7 @@ void AudioListener::ApplyFilters()
     for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
     {
         Vanto::Component& component = gameObject->GetComponentAtIndex(i);
-        audiokit::DSP* dsp = nullptr;
-        if (auto* filter = dynamic_cast<AudioFilter*>(&component))
-            dsp = filter->GetOrCreateDSP();
-        else if (auto* behaviour = dynamic_cast<NovaBehaviour*>(&component))
-            dsp = reinterpret_cast<audiokit::DSP*>(behaviour->GetOrCreateAudioFilterDSP());
+        audiokit::DSP* dsp = FilterUnitOf(component, true);
         if (dsp == nullptr)
             continue;
         // Built-in units carry no user data; a script filter's unit carries its filter.
@@ -164,18 +167,8 @@ void AudioListener::ApplyFilters()
 
 void AudioListener::Cleanup()
 {
-    const GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr)
-        return;
-    for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
-    {
-        Vanto::Component& component = gameObject->GetComponentAtIndex(i);
-        if (auto* filter = dynamic_cast<AudioFilter*>(&component))
-            filter->ReleaseDSP();
-        else if (auto* behaviour = dynamic_cast<NovaBehaviour*>(&component))
-            if (AudioCustomFilter* customFilter = behaviour->GetAudioCustomFilter())
-                customFilter->Cleanup();
-    }
+    if (const GameObject* gameObject = GetGameObjectPtr())
+        ReleaseFilterUnits(*gameObject);
 }
 
 template <class TransferFunction> void AudioListener::Transfer(TransferFunction& transfer)

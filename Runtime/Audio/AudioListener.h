@@ -23,6 +23,7 @@ public:
     static const char* GetClassStringStatic() { return "AudioListener"; }
     static void InitializeClass();
     const TypeRecord* GetType() const override;
+    void WillDestroyComponent() override;
     VANTO_DECLARE_TRANSFERS;
 
     void Update() override;

@@ -197,15 +197,17 @@ void AudioSource::PlayScriptFilter()
     AUDIOKIT_REPORT(kAudioSourceSourcePath, m_PlayingDSP->remove());
     audiokit::Channel* kitChannel = nullptr;
     const audiokit::Result result = manager->GetFMODSystem()->playDSP(-1, m_PlayingDSP, true, &kitChannel);
-    if (result == audiokit::kErrChannelAlloc)
-    {
-        WarningString("Ran out of virtual channels. Sound will not be played.");
-        return;
-    }
     if (result != audiokit::kOk)
     {
-        ErrorStringObject(Format("Sound could not be played. FMOD Error: %s", audiokit::ErrorString(result)).c_str(),
-                          GetInstanceID());
+        // Nothing plays the unit: it is free again for this source's chain or a listener's.
+        filter->m_PlayingSource = nullptr;
+        m_PlayingDSP = nullptr;
+        if (result == audiokit::kErrChannelAlloc)
+            WarningString("Ran out of virtual channels. Sound will not be played.");
+        else
+            ErrorStringObject(
+                Format("Sound could not be played. FMOD Error: %s", audiokit::ErrorString(result)).c_str(),
+                GetInstanceID());
         return;
     }
     AUDIOKIT_REPORT(kAudioSourceSourcePath,

@@ -1,23 +1,14 @@
 // The source's two channel groups, its filter chain and where they mix into.
-#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/FilterUnits.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Scripting/NovaBehaviour.h"
 #include "Shims/AudioKit/ChannelGroup.h"
 #include "Shims/AudioKit/DSP.h"
 #include "Shims/AudioKit/System.h"
-
-namespace
-{
-audiokit::DSP* RoutingKitUnit(AudioDSP* dsp)
-{
-    return reinterpret_cast<audiokit::DSP*>(dsp);
-}
-} // namespace
 
 // No mixer maps a group in this build: every source mixes into one of the manager's four groups.
 audiokit::ChannelGroup* AudioSource::GetOutputTarget() const
@@ -83,16 +74,8 @@ bool AudioSource::CollectFilterDSPs(dynamic_array<audiokit::DSP*>& units, bool c
     if (gameObject == nullptr)
         return false;
     for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
-    {
-        Vanto::Component& component = gameObject->GetComponentAtIndex(i);
-        audiokit::DSP* dsp = nullptr;
-        if (auto* filter = dynamic_cast<AudioFilter*>(&component))
-            dsp = filter->GetOrCreateDSP();
-        else if (auto* behaviour = dynamic_cast<NovaBehaviour*>(&component))
-            dsp = RoutingKitUnit(create ? behaviour->GetOrCreateAudioFilterDSP() : behaviour->GetAudioFilterDSP());
-        if (dsp != nullptr)
+        if (audiokit::DSP* dsp = FilterUnitOf(gameObject->GetComponentAtIndex(i), create))
             units.push_back(dsp);
-    }
     return !units.empty();
 }
 
@@ -185,17 +168,7 @@ void AudioSource::ReleaseAudioResources()
 {
     Stop(true);
     if (const GameObject* gameObject = GetGameObjectPtr())
-    {
-        for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
-        {
-            Vanto::Component& component = gameObject->GetComponentAtIndex(i);
-            if (auto* filter = dynamic_cast<AudioFilter*>(&component))
-                filter->ReleaseDSP();
-            else if (auto* behaviour = dynamic_cast<NovaBehaviour*>(&component))
-                if (AudioCustomFilter* customFilter = behaviour->GetAudioCustomFilter())
-                    customFilter->Cleanup();
-        }
-    }
+        ReleaseFilterUnits(*gameObject);
     if (m_DryGroup != nullptr)
         AUDIOKIT_REPORT(kAudioSourceSourcePath, m_DryGroup->release());
     if (m_WetGroup != nullptr)

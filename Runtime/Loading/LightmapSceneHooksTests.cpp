@@ -101,14 +101,7 @@ protected:
     {
         GetPreloadManager().WaitForAllOperations();
         RuntimeSceneManager& manager = GetRuntimeSceneManager();
-        dynamic_array<int32_t> roots(kMemTempAlloc);
-        for (size_t i = 0; i < manager.GetSceneCount(); ++i)
-        {
-            for (Transform& root : manager.GetSceneAt(i)->GetRoots())
-                roots.push_back(root.GetGameObject().GetInstanceID());
-        }
-        for (int32_t root : roots)
-            DestroyObjectWithChecks(FindObjectInRegistry(root));
+        SceneLoadTestSupport::DestroyAllSceneRoots(manager);
         SceneLoadTestSupport::UnloadAllScenesWithTheirLevelManagers(manager);
         for (const char* file : kFiles)
         {

@@ -192,6 +192,20 @@ protected:
     VantoScene* m_Scene = nullptr;
     std::vector<int32_t> m_InstanceIDs;
 };
+
+// Destroys the root game objects of every loaded scene (and with them their children).
+inline void DestroyAllSceneRoots(RuntimeSceneManager& manager)
+{
+    std::vector<int32_t> roots;
+    for (size_t i = 0; i < manager.GetSceneCount(); ++i)
+    {
+        for (Transform& root : manager.GetSceneAt(i)->GetRoots())
+            roots.push_back(root.GetGameObject().GetInstanceID());
+    }
+    for (int32_t root : roots)
+        DestroyObjectWithChecks(FindObjectInRegistry(root));
+}
+
 // Drops every scene from the manager's lists, as a test's tear-down must, with the level managers each scene
 // holds: the active scene's are installed in the manager table, an additive scene's were made for it alone.
 // The scenes' objects must be gone already.

@@ -136,14 +136,7 @@ protected:
         GetPreloadManager().WaitForAllOperations();
         // The scene's objects go before the scripting manager whose caches they hold.
         RuntimeSceneManager& manager = GetRuntimeSceneManager();
-        dynamic_array<int32_t> roots(kMemTempAlloc);
-        for (size_t i = 0; i < manager.GetSceneCount(); ++i)
-        {
-            for (Transform& root : manager.GetSceneAt(i)->GetRoots())
-                roots.push_back(root.GetGameObject().GetInstanceID());
-        }
-        for (int32_t root : roots)
-            DestroyObjectWithChecks(FindObjectInRegistry(root));
+        SceneLoadTestSupport::DestroyAllSceneRoots(manager);
         SceneLoadTestSupport::UnloadAllScenesWithTheirLevelManagers(manager);
         // The scene's script asset is no scene object: it stays until destroyed.
         dynamic_array<Object*> scripts(kMemTempAlloc);

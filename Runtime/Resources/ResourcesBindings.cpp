@@ -1,10 +1,9 @@
 #include "Runtime/Resources/ResourcesBindings.h"
 
-#include "Runtime/Core/Interfaces/IProceduralMaterialSystem.h"
-#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
-
 #include <vector>
 
+#include "Runtime/Core/Interfaces/IProceduralMaterialSystem.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Loading/LoadOperation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"

@@ -73,30 +73,22 @@ protected:
     // A mono clip of `seconds` of the ramp at 44.1 kHz, loaded as a scene's clip is.
     AudioClip& MakeClip(float seconds = 1.0f, const char* name = "ramp.snd")
     {
-        const int frames = int(seconds * float(kClipRate));
-        const std::vector<float> samples = SoundCoreRamp(frames);
-        std::vector<uint8_t> bytes(samples.size() * sizeof(float));
-        std::memcpy(bytes.data(), samples.data(), bytes.size());
-        const std::vector<uint8_t> bank = audiokit::WriteSoundBank(
-            {{audiokit::kFormatPCMFloat, 1, uint32_t(kClipRate), uint32_t(frames), std::move(bytes)}});
-        AudioClip::Description description;
-        description.frequency = kClipRate;
-        description.channels = 1;
-        description.bitsPerSample = 32;
-        description.length = seconds;
-        description.resource = WriteResource(name, bank);
-        return MakeClip(description);
+        return MakeMonoClip(SoundCoreRamp(int(seconds * float(kClipRate))), seconds, name);
     }
 
     // A mono clip holding `value` in every sample.
     AudioClip& MakeConstantClip(float value, float seconds = 1.0f, const char* name = "constant.snd")
     {
-        const int frames = int(seconds * float(kClipRate));
-        std::vector<uint8_t> bytes(size_t(frames) * sizeof(float));
-        for (int i = 0; i < frames; ++i)
-            std::memcpy(bytes.data() + size_t(i) * sizeof(float), &value, sizeof(float));
+        return MakeMonoClip(std::vector<float>(size_t(seconds * float(kClipRate)), value), seconds, name);
+    }
+
+    // A mono 44.1 kHz float clip of the samples, loaded as a scene's clip is.
+    AudioClip& MakeMonoClip(const std::vector<float>& samples, float seconds, const char* name)
+    {
+        std::vector<uint8_t> bytes(samples.size() * sizeof(float));
+        std::memcpy(bytes.data(), samples.data(), bytes.size());
         const std::vector<uint8_t> bank = audiokit::WriteSoundBank(
-            {{audiokit::kFormatPCMFloat, 1, uint32_t(kClipRate), uint32_t(frames), std::move(bytes)}});
+            {{audiokit::kFormatPCMFloat, 1, uint32_t(kClipRate), uint32_t(samples.size()), std::move(bytes)}});
         AudioClip::Description description;
         description.frequency = kClipRate;
         description.channels = 1;
