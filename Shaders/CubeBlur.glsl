@@ -1,9 +1,50 @@
-#version 300 es
+#version 100
 // Cube blur: with d the face direction of the quad's corners scaled so that its largest component is ±1, and
 // s = _Texel × _Scale × _Radius / 3, colour = the mean of the 27 samples textureLod(_MainTex, d + (i, j, k) × s,
 // _Level) for i, j, k in {−1, 0, 1} (offsets along the face's own axis change no direction, so the taps spread over
 // a 3 × 3 neighbourhood of texels of size s around d, reaching into the next faces at the edges).
 // No blending, depth always passes and is not written. Position = MVP × vertex.
+// ES 2: the same with textureCubeLodEXT where GL_EXT_shader_texture_lod exists. Without it every tap is biased by -1
+// from the mip its face quad's footprint selects (the mip m being drawn, for a source of the target's size), which
+// reads mip m - 1 = _Level as the convolution asks.
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+attribute vec4 in_TEXCOORD0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec3 vDir;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    vDir = in_TEXCOORD0.xyz;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_EXT_shader_texture_lod
+#extension GL_EXT_shader_texture_lod : enable
+#define CUBE_LOD(tex, dir, level, bias) textureCubeLodEXT(tex, dir, level)
+#else
+#define CUBE_LOD(tex, dir, level, bias) textureCube(tex, dir, bias)
+#endif
+uniform lowp samplerCube _MainTex;
+uniform highp float _Level;
+uniform highp float _Texel;
+uniform highp float _Scale;
+uniform highp float _Radius;
+varying highp vec3 vDir;
+void main()
+{
+    highp vec3 d = vDir / max(max(abs(vDir.x), abs(vDir.y)), abs(vDir.z));
+    highp float s = _Texel * _Scale * _Radius / 3.0;
+    highp vec4 sum = vec4(0.0);
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+            for (int k = -1; k <= 1; ++k)
+                sum += CUBE_LOD(_MainTex, d + vec3(float(i), float(j), float(k)) * s, _Level, -1.0);
+    gl_FragColor = sum / 27.0;
+}
+#endif
+#version 300 es
+// CubeBlur, ES 3: as above, sampling the mip with textureLod.
 #ifdef VERTEX
 in vec4 in_POSITION0;
 in vec4 in_TEXCOORD0;

@@ -1,7 +1,36 @@
-#version 300 es
+#version 100
 // Cube face copy: colour = textureLod(_MainTex, d, _Level), d the face direction the quad's corners carry in
 // their texture coordinate (interpolated, not normalised); no blending, depth always passes and is not written.
 // Position = MVP × vertex.
+// ES 2: the same with textureCubeLodEXT where GL_EXT_shader_texture_lod exists. Without it the sample takes the
+// mip the face quad's own footprint selects, the mip being drawn (level 0 of a cube of the target's size): exact for
+// every integer _Level the copies of the convolution and the probes ask (they read the mip they write), while the
+// finish step's fractional roughness levels read the mip being rebuilt instead.
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+attribute vec4 in_TEXCOORD0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec3 vDir;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    vDir = in_TEXCOORD0.xyz;
+}
+#endif
+#ifdef FRAGMENT
+#ifdef GL_EXT_shader_texture_lod
+#extension GL_EXT_shader_texture_lod : enable
+#define CUBE_LOD(tex, dir, level, bias) textureCubeLodEXT(tex, dir, level)
+#else
+#define CUBE_LOD(tex, dir, level, bias) textureCube(tex, dir, bias)
+#endif
+uniform lowp samplerCube _MainTex;
+uniform highp float _Level;
+varying highp vec3 vDir;
+void main() { gl_FragColor = CUBE_LOD(_MainTex, vDir, _Level, 0.0); }
+#endif
+#version 300 es
+// CubeCopy, ES 3: as above, sampling the mip with textureLod.
 #ifdef VERTEX
 in vec4 in_POSITION0;
 in vec4 in_TEXCOORD0;

@@ -587,6 +587,74 @@ TEST_P(CubePixelTest, CubeBlurOfOneWhiteFaceAtTheFaceCentres)
     RenderTexture::SetActive(nullptr);
 }
 
+// Each blurred mip reads the mip above it, not the one it is drawn into: with A's mip 0 white and its mip 1 black,
+// and B's mips 1 and 2 black, blurring mips 1 and 2 leaves A's mips 1 and 2 white. At level 1 on Mesa the texts
+// sample without GL_EXT_shader_texture_lod (a bias from the drawn mip's own footprint), pinned here.
+TEST_P(CubePixelTest, CubeBlurReadsTheMipAboveTheOneItDraws)
+{
+    GLESTestDevice device(GetParam(), 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    if (GetParam() == 2 && std::string(GetGraphicsCaps().rendererString.c_str()).find("llvmpipe") != std::string::npos)
+    {
+        EXPECT_FALSE(gfx.GetApi().HasExtension("GL_EXT_shader_texture_lod"));
+    }
+    for (const char* file : {"CubeCopy", "CubeBlur"})
+    {
+        std::string error;
+        Shader* shader = LoadAuthoredShader(file, error);
+        ASSERT_NE(nullptr, shader) << error;
+        m_Objects.push_back(shader);
+        m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+    }
+    m_Mapper.GetShaders().RebuildNameIndex();
+    if (!GetGraphicsCaps().hasMipmappedRenderTextures)
+        GTEST_SKIP() << "no mip-mapped render textures";
+    const auto cube = [this]()
+    {
+        RenderTexture& texture = MakeRenderTexture(32, 32);
+        texture.SetDimension(kTexDimCube);
+        texture.SetMipMap(true);
+        texture.SetGenerateMips(false);
+        EXPECT_TRUE(texture.Create());
+        return &texture;
+    };
+    RenderTexture* a = cube();
+    RenderTexture* b = cube();
+    const ColorRGBAf white(1, 1, 1, 1);
+    const ColorRGBAf black(0, 0, 0, 1);
+    for (int face = 0; face < 6; ++face)
+    {
+        for (int mip = 0; mip <= 2; ++mip)
+        {
+            RenderTexture::SetActive(a, mip, face, 0, 0);
+            gfx.Clear(7, mip == 0 ? &white : &black, 1.0f, 0);
+            RenderTexture::SetActive(b, mip, face, 0, 0);
+            gfx.Clear(7, &black, 1.0f, 0);
+        }
+    }
+    EXPECT_EQ(0, ConvolveCubemap(a, b, false, 63, 1, 2, false));
+    for (int mip = 1; mip <= 2; ++mip)
+    {
+        const int size = 32 >> mip;
+        for (int face = 0; face < 6; ++face)
+        {
+            RenderTexture::SetActive(a, mip, face, 0, 0);
+            for (const auto& point : {std::pair{size / 2, size / 2}, std::pair{1, size - 2}})
+            {
+                uint32_t pixel = 0;
+                ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+                ASSERT_TRUE(gfx.ReadbackImage(image, point.first, point.second, 1, 1, 0, 0));
+                EXPECT_EQ(FilterPixel(255, 255, 255), pixel)
+                    << "mip " << mip << " face " << face << " at " << point.first << "," << point.second;
+            }
+        }
+    }
+    RenderTexture::SetActive(nullptr);
+}
+
 // The copy of a one-texel checker into a render texture of its size keeps every texel where it was.
 TEST_F(ImageFilterPixelTest, BlitCopyOfACheckerIsExactWithNearestSampling)
 {

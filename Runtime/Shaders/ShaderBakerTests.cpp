@@ -171,6 +171,51 @@ TEST(ShaderBaker, AnInstancingPassBakesTheSecondSectionAsItsInstancedVariant)
     EXPECT_EQ("shader 'T': an instancing pass needs the text's instanced section", error);
 }
 
+// With "es3Text" the second section is the ES 3 platform's text of every variant and the first serves ES 2 alone, so
+// a shader can sample with what each language level offers.
+TEST(ShaderBaker, AnES3TextGoesToPlatform9AndTheFirstSectionToPlatform5)
+{
+    const char* const description =
+        R"({"name": "T", "es3Text": true, "subShaders": [{"passes": [{"variants": [[], ["BAKER_KEYWORD"]]}]}]})";
+    const std::string es2 = "#version 100\n#ifdef VERTEX\nvoid main() {}\n#endif\n";
+    const std::string es3 = "#version 300 es\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(0.0); }\n#endif\n";
+    const auto code = [](const std::vector<uint8_t>& blob, uint32_t index)
+    {
+        const ProgramBlob table(blob.data(), blob.size());
+        const std::unique_ptr<SerializedSubProgram> text = LoadBlobSubProgram(table, index, "T");
+        return text != nullptr ? std::string(text->m_Code.begin(), text->m_Code.end()) : std::string();
+    };
+    BakedShader baked;
+    std::string error;
+    ASSERT_TRUE(BakeShader(description, es2 + es3, baked, error)) << error;
+    // Without a device the player reads platform 5's entries.
+    const std::unique_ptr<Shader> shader = ReadBaked(baked);
+    const SerializedPass& pass = shader->GetParsedForm()->m_SubShaders[0].m_Passes[0];
+    EXPECT_FALSE(pass.m_HasInstancingVariant);
+    const SerializedProgram& vertex = pass.m_Programs.m_Programs[kProgramKindVertex];
+    ASSERT_EQ(2u, vertex.m_SubPrograms.size());
+    const dynamic_array<uint8_t>& blob5 = shader->GetProgramBlob();
+    const std::vector<uint8_t> platform5(blob5.begin(), blob5.end());
+    EXPECT_EQ(es2, code(platform5, vertex.m_SubPrograms[0].m_BlobIndex));
+    EXPECT_EQ("#version 100\n#define BAKER_KEYWORD 1\n#ifdef VERTEX\nvoid main() {}\n#endif\n",
+              code(platform5, vertex.m_SubPrograms[1].m_BlobIndex));
+
+    SerializedShader parsed;
+    std::vector<uint8_t> platform9;
+    ASSERT_TRUE(BakeShaderParsedForm(description, es2 + es3, parsed, platform9, error)) << error;
+    EXPECT_EQ(es3, code(platform9, vertex.m_SubPrograms[0].m_BlobIndex));
+    EXPECT_EQ("#version 300 es\n#define BAKER_KEYWORD 1\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(0.0); }\n"
+              "#endif\n",
+              code(platform9, vertex.m_SubPrograms[1].m_BlobIndex));
+
+    // The second section cannot be both forms, and the flag needs it.
+    EXPECT_FALSE(BakeShader(R"({"name": "T", "es3Text": true, "subShaders": [{"passes": [{"instancing": true}]}]})",
+                            es2 + es3, baked, error));
+    EXPECT_EQ("shader 'T': an instancing pass needs the text's instanced section", error);
+    EXPECT_FALSE(BakeShader(description, es2, baked, error));
+    EXPECT_EQ("shader 'T': \"es3Text\" needs the text's second section", error);
+}
+
 // A pass without a stencil of its own stores the stencil that switches nothing on: compare always for both faces
 // and each face alone, operations "keep", masks 255. The stored record's zeros (compare never) would make every
 // pass enable the stencil test.

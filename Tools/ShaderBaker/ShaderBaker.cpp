@@ -25,6 +25,7 @@ struct BakerPlatform
     uint32_t programType;
 };
 constexpr BakerPlatform kBakerPlatforms[] = {{5, 5}, {9, 4}};
+constexpr uint32_t kBakerES3Platform = 9;
 // The phone GPU API's platform: written when the shader has a text in its shading language.
 constexpr uint32_t kMetalPlatform = 14;
 constexpr const char* kBakerInstancingKeyword = "INSTANCING_ON";
@@ -33,8 +34,10 @@ struct BakerContext
 {
     std::string shaderName;
     std::string_view glsl;
-    // The instanced form: the text's second `#version` section, empty for none.
+    // The text's second `#version` section, empty for none: the instanced form, or with "es3Text" the ES 3
+    // platform's text of every variant (the first section then serves ES 2 alone).
     std::string_view instancedGlsl;
+    bool es3Text = false;
     std::string_view gpu;                  // the phone GPU API's text, empty for none
     std::set<std::string> floatProperties; // what a state value may be bound to
     // Entries per platform, in blob index order.
@@ -274,7 +277,7 @@ bool ReadNormalPass(const rapidjson::Value& value, SerializedPass& pass, BakerCo
     bool instancing = false;
     if (!ReadOptionalBool(value, "instancing", instancing, context))
         return false;
-    if (instancing && context.instancedGlsl.empty())
+    if (instancing && (context.instancedGlsl.empty() || context.es3Text))
         return context.Fail("an instancing pass needs the text's instanced section");
     // Every keyword variant gets an instanced twin under its keywords plus the instancing keyword, so a keyworded
     // material still finds the instanced form that matches its keywords.
@@ -297,13 +300,15 @@ bool ReadNormalPass(const rapidjson::Value& value, SerializedPass& pass, BakerCo
         std::vector<std::string> all = defines;
         all.insert(all.end(), keywords.begin(), keywords.end());
         const std::string text = DefineVariant(v < plainVariants ? context.glsl : context.instancedGlsl, all);
+        const std::string es3 = context.es3Text ? DefineVariant(context.instancedGlsl, all) : std::string();
         const uint32_t vertexIndex = static_cast<uint32_t>(context.entries[0].size());
         for (size_t p = 0; p < std::size(kBakerPlatforms); ++p)
         {
+            const std::string& code = context.es3Text && kBakerPlatforms[p].platform == kBakerES3Platform ? es3 : text;
             BlobSubProgramDesc vertex;
             vertex.gpuProgramType = kBakerPlatforms[p].programType;
             vertex.keywords = keywords;
-            vertex.code.assign(text.begin(), text.end());
+            vertex.code.assign(code.begin(), code.end());
             BlobSubProgramDesc fragment;
             fragment.gpuProgramType = kBakerPlatforms[p].programType;
             fragment.keywords = keywords;
@@ -435,6 +440,10 @@ bool ReadDescription(std::string_view description, std::string_view glsl, Serial
     if (!ReadOptionalText(document, "fallback", fallback, context) ||
         !ReadOptionalBool(document, "disableNoSubshadersMessage", disableNoSubshadersMessage, context))
         return false;
+    if (!ReadOptionalBool(document, "es3Text", context.es3Text, context))
+        return false;
+    if (context.es3Text && context.instancedGlsl.empty())
+        return context.Fail("\"es3Text\" needs the text's second section");
     parsed.m_FallbackName = fallback.c_str();
     parsed.m_DisableNoSubshadersMessage = disableNoSubshadersMessage;
     if (document.HasMember("dependencies"))
