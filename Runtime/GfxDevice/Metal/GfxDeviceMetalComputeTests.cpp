@@ -240,11 +240,13 @@ TEST_F(GfxDeviceMetalComputeTest, CounterValuesAreCopiedPastTheDestinationsCount
     EXPECT_EQ(5u, read[2]);
     EXPECT_EQ(0u, read[1]);
 
-    // Unknown identifiers copy nothing.
+    // Unknown identifiers, and a count that would not fit in the destination's 16 bytes, copy nothing.
     const GPUCommandBuffer* commands = Device().GetCommandBuffer();
     const size_t lines = commands->log().size();
     Device().CopyComputeBufferCount(items, 0, 0);
     Device().CopyComputeBufferCount(0, counts, 0);
+    Device().CopyComputeBufferCount(items, counts, 13);
+    Device().CopyComputeBufferCount(items, counts, 0xFFFFFFFFu);
     EXPECT_EQ(lines, commands->log().size());
 }
 
