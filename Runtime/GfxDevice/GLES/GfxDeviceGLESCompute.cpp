@@ -696,13 +696,3 @@ void GfxDeviceGLES::DrawIndexedNullGeometryIndirect(int topology, GfxBuffer* ind
     m_Api.BindIndexBuffer(indices->GetName());
     m_Api.DrawElementsIndirect(topology, record->data->GetName(), argumentsOffset);
 }
-
-void GfxDeviceGLES::BackendSlot222(bool enable)
-{
-    if (!GetGraphicsCaps().glesHasPolygonMode)
-        return;
-    if (enable)
-        m_Api.Enable(kGLESCapLineSmooth);
-    else
-        m_Api.Disable(kGLESCapLineSmooth);
-}
