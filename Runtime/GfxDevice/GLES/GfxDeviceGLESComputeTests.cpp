@@ -368,6 +368,31 @@ TEST_F(GfxDeviceGLESComputeTest, LargerDataReplacesTheStoreUnderTheSameId)
     EXPECT_EQ((std::vector<float>{1, 2, 3, 4, 5, 6}), Read<float>(buffer, 6));
 }
 
+// A buffer the GPU still reads gets a new store for a write: a write shorter than the buffer keeps the rest, both
+// what was uploaded and what a kernel wrote.
+TEST_F(GfxDeviceGLESComputeTest, AShortWriteToABufferInFlightKeepsTheRest)
+{
+    ComputeProgramHandle program = Program(kDoubling);
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID values = Buffer(8, 4);
+    const float input[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Gfx().SetComputeBufferData(values, input, sizeof(input));
+    ComputeResourceBindings resources;
+    resources.bufferCount = 1;
+    resources.buffers[0] = values;
+    resources.bufferBindPoints[0] = 0;
+    resources.bufferCounterBindPoints[0] = -1;
+    Gfx().UpdateComputeResources(resources);
+    BindOutput(values, 0);
+    Gfx().DispatchComputeProgram(program, 2, 1, 1);
+    const void* before = Gfx().GetNativeComputeBufferPointer(values);
+
+    const float head[2] = {-1, -2};
+    Gfx().SetComputeBufferData(values, head, sizeof(head));
+    EXPECT_NE(before, Gfx().GetNativeComputeBufferPointer(values)) << "the store in flight is replaced";
+    EXPECT_EQ((std::vector<float>{-1, -2, 6, 8, 10, 12, 14, 16}), Read<float>(values, 8));
+}
+
 // The last kind set at a slot wins; clearing leaves no target; an index past 7 is reported and changes nothing.
 TEST_F(GfxDeviceGLESComputeTest, RandomWriteTargets)
 {
