@@ -546,6 +546,16 @@ void GfxDeviceGLES::SetForceCullMode(int cullMode)
     SetRasterState(nullptr);
 }
 
+void GfxDeviceGLES::BackendSlot222(bool enable)
+{
+    if (!GetGraphicsCaps().glesHasPolygonMode)
+        return;
+    if (enable)
+        m_Api.Enable(kGLESCapLineSmooth);
+    else
+        m_Api.Disable(kGLESCapLineSmooth);
+}
+
 void GfxDeviceGLES::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     GfxDevice::SetWorldMatrix(matrix);

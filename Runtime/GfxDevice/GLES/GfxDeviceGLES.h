@@ -55,6 +55,8 @@ public:
     bool GetSRGBWrite() const override;
     void SetUserBackfaceMode(bool enable) override;
     void SetForceCullMode(int cullMode) override;
+    // Line smoothing, where the context has polygon modes (the desktop levels).
+    void BackendSlot222(bool enable) override;
     void SetWireframe(bool) override {}
     bool GetWireframe() const override { return false; }
     void SetWorldMatrix(const Matrix4x4f& matrix) override;
@@ -218,8 +220,6 @@ public:
     void BindRandomWriteBuffer(ComputeBufferID buffer, int binding, int counterBinding, int counterOffset, bool used,
                                bool written);
     void BackendSlot221() override {}
-    // Line smoothing, where the context has polygon modes (the desktop levels).
-    void BackendSlot222(bool enable) override;
 
     // The GLES side the framebuffer and surface code reach.
     ApiGLES& GetApi() { return m_Api; }

@@ -164,7 +164,8 @@ void GfxDeviceGLES::ReleaseComputeBuffers()
 }
 
 // A store the GPU may still read, or one too small, is replaced rather than waited for; one kept is overwritten
-// only after the shader writes to it are visible.
+// only after the shader writes to it are visible. A replacement never shrinks the buffer: the bytes past a short
+// write are copied over on the GPU, as they would survive an overwrite in place.
 void GfxDeviceGLES::SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size)
 {
     ComputeBufferGLES* record = FindComputeBuffer(buffer);
@@ -174,8 +175,15 @@ void GfxDeviceGLES::SetComputeBufferData(ComputeBufferID buffer, const void* dat
     DataBufferGLES*& store = record->data;
     if (store->IsInFlight() || store->GetSize() < bytes)
     {
-        BufferManagerGLES::Get().ReleaseBuffer(store);
-        store = AcquireStore(bytes, kDataCompute);
+        DataBufferGLES* replaced = store;
+        const int kept = replaced->GetSize();
+        store = AcquireStore(std::max(bytes, kept), kDataCompute);
+        if (kept > bytes)
+        {
+            EnsureBarrierGLES(m_State, record->writeStamp, kBarrierBufferUpdate);
+            store->CopySubData(*replaced, bytes, bytes, kept - bytes);
+        }
+        BufferManagerGLES::Get().ReleaseBuffer(replaced);
     }
     else
     {
@@ -695,14 +703,4 @@ void GfxDeviceGLES::DrawIndexedNullGeometryIndirect(int topology, GfxBuffer* ind
         m_Api.DisableVertexAttrib(i);
     m_Api.BindIndexBuffer(indices->GetName());
     m_Api.DrawElementsIndirect(topology, record->data->GetName(), argumentsOffset);
-}
-
-void GfxDeviceGLES::BackendSlot222(bool enable)
-{
-    if (!GetGraphicsCaps().glesHasPolygonMode)
-        return;
-    if (enable)
-        m_Api.Enable(kGLESCapLineSmooth);
-    else
-        m_Api.Disable(kGLESCapLineSmooth);
 }

@@ -38,6 +38,8 @@ protected:
         {
             for (ComputeProgramHandle& program : m_Programs)
                 Gfx().DestroyComputeProgram(program);
+            for (TextureID texture : m_Textures)
+                Gfx().DeleteTexture(texture);
             for (ComputeBufferID buffer : m_Buffers)
             {
                 Gfx().DestroyComputeBuffer(buffer);
@@ -73,6 +75,26 @@ protected:
         return values;
     }
 
+    // A 2x2 RGBA texture, all zero: the image the kernels write.
+    TextureID BlackTexture()
+    {
+        const TextureID texture = Gfx().AllocTextureID();
+        const std::vector<uint8_t> black(2 * 2 * 4, 0);
+        Gfx().UploadTexture2D(texture, 2, black.data(), black.size(), 2, 2, kTexFormatRGBA32, 1, 0, 0, 0);
+        m_Textures.push_back(texture);
+        return texture;
+    }
+
+    // A texture written by the kernel as the image at unit 0.
+    static ComputeResourceBindings ImageOutput(TextureID texture)
+    {
+        ComputeResourceBindings image;
+        image.randomWriteCount = 1;
+        image.randomWriteTextures[0] = static_cast<int32_t>(texture);
+        image.randomWriteBindPoints[0] = static_cast<int32_t>(0x80000000u);
+        return image;
+    }
+
     // One buffer written by the kernel at a storage binding, with an optional packed counter bind point.
     void BindOutput(ComputeBufferID buffer, int binding, int32_t counter = -1)
     {
@@ -87,6 +109,7 @@ protected:
     std::unique_ptr<GLESTestDevice> m_Device;
     std::vector<ComputeProgramHandle> m_Programs;
     std::vector<ComputeBufferID> m_Buffers;
+    std::vector<TextureID> m_Textures;
 };
 
 const char kDoubling[] = R"(#version 310 es
@@ -345,6 +368,31 @@ TEST_F(GfxDeviceGLESComputeTest, LargerDataReplacesTheStoreUnderTheSameId)
     EXPECT_EQ((std::vector<float>{1, 2, 3, 4, 5, 6}), Read<float>(buffer, 6));
 }
 
+// A buffer the GPU still reads gets a new store for a write: a write shorter than the buffer keeps the rest, both
+// what was uploaded and what a kernel wrote.
+TEST_F(GfxDeviceGLESComputeTest, AShortWriteToABufferInFlightKeepsTheRest)
+{
+    ComputeProgramHandle program = Program(kDoubling);
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID values = Buffer(8, 4);
+    const float input[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Gfx().SetComputeBufferData(values, input, sizeof(input));
+    ComputeResourceBindings resources;
+    resources.bufferCount = 1;
+    resources.buffers[0] = values;
+    resources.bufferBindPoints[0] = 0;
+    resources.bufferCounterBindPoints[0] = -1;
+    Gfx().UpdateComputeResources(resources);
+    BindOutput(values, 0);
+    Gfx().DispatchComputeProgram(program, 2, 1, 1);
+    const void* before = Gfx().GetNativeComputeBufferPointer(values);
+
+    const float head[2] = {-1, -2};
+    Gfx().SetComputeBufferData(values, head, sizeof(head));
+    EXPECT_NE(before, Gfx().GetNativeComputeBufferPointer(values)) << "the store in flight is replaced";
+    EXPECT_EQ((std::vector<float>{-1, -2, 6, 8, 10, 12, 14, 16}), Read<float>(values, 8));
+}
+
 // The last kind set at a slot wins; clearing leaves no target; an index past 7 is reported and changes nothing.
 TEST_F(GfxDeviceGLESComputeTest, RandomWriteTargets)
 {
@@ -385,15 +433,8 @@ TEST_F(GfxDeviceGLESComputeTest, ImageWritesReachALaterKernelsTextureReads)
     ComputeProgramHandle reader = Program(kTextureRead);
     ASSERT_NE(nullptr, writer);
     ASSERT_NE(nullptr, reader);
-    const TextureID texture = Gfx().AllocTextureID();
-    const std::vector<uint8_t> black(2 * 2 * 4, 0);
-    Gfx().UploadTexture2D(texture, 2, black.data(), black.size(), 2, 2, kTexFormatRGBA32, 1, 0, 0, 0);
-
-    ComputeResourceBindings image;
-    image.randomWriteCount = 1;
-    image.randomWriteTextures[0] = static_cast<int32_t>(texture);
-    image.randomWriteBindPoints[0] = static_cast<int32_t>(0x80000000u | 0u);
-    Gfx().UpdateComputeResources(image);
+    const TextureID texture = BlackTexture();
+    Gfx().UpdateComputeResources(ImageOutput(texture));
     Gfx().DispatchComputeProgram(writer, 1, 1, 1);
 
     ComputeKernelResources kernel;
@@ -429,7 +470,6 @@ TEST_F(GfxDeviceGLESComputeTest, ImageWritesReachALaterKernelsTextureReads)
     Gfx().UpdateComputeResources(read);
     EXPECT_EQ(0u, Gfx().GetState().pendingBarriers & GL_TEXTURE_FETCH_BARRIER_BIT);
     Gfx().DispatchComputeProgram(reader, 1, 1, 1);
-    Gfx().DeleteTexture(texture);
 }
 
 // Null-geometry draws need no vertex input; the forms that read the GPU need what they read.
@@ -462,13 +502,7 @@ TEST_F(GfxDeviceGLESComputeTest, KernelsWritingAnImageInTurnEachWaitForThePrevio
 {
     ComputeProgramHandle writer = Program(kImageWrite);
     ASSERT_NE(nullptr, writer);
-    const TextureID texture = Gfx().AllocTextureID();
-    const std::vector<uint8_t> black(2 * 2 * 4, 0);
-    Gfx().UploadTexture2D(texture, 2, black.data(), black.size(), 2, 2, kTexFormatRGBA32, 1, 0, 0, 0);
-    ComputeResourceBindings image;
-    image.randomWriteCount = 1;
-    image.randomWriteTextures[0] = static_cast<int32_t>(texture);
-    image.randomWriteBindPoints[0] = static_cast<int32_t>(0x80000000u);
+    const ComputeResourceBindings image = ImageOutput(BlackTexture());
     Gfx().UpdateComputeResources(image);
     Gfx().DispatchComputeProgram(writer, 1, 1, 1);
 
@@ -480,7 +514,6 @@ TEST_F(GfxDeviceGLESComputeTest, KernelsWritingAnImageInTurnEachWaitForThePrevio
         Gfx().DispatchComputeProgram(writer, 1, 1, 1);
     }
     EXPECT_EQ(3, BarriersWith(calls, GL_SHADER_IMAGE_ACCESS_BARRIER_BIT));
-    Gfx().DeleteTexture(texture);
 }
 
 // The counter a dispatch increments is taken back from the staging slot only after a barrier, even when that

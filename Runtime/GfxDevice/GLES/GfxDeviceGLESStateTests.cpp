@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Testing/GLES/GLESCallCounter.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
@@ -176,6 +177,25 @@ TEST(GfxDeviceGLESState, BackfaceModeAndMirroringPickTheFrontFace)
         gfx.SetOddNegativeScale(c.oddNegativeScale);
         EXPECT_EQ(c.frontFace, GetDeviceStateInteger(device, GL_FRONT_FACE)) << c.userBackface << c.oddNegativeScale;
     }
+}
+
+// Line smoothing reaches GL only where the context has polygon modes; elsewhere the call is a no-op.
+TEST(GfxDeviceGLESState, LineSmoothingFollowsTheContextsPolygonModes)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    GLESCallCounter calls(gfx.GetApi());
+    gfx.BackendSlot222(true);
+    if (!GetGraphicsCaps().glesHasPolygonMode)
+    {
+        gfx.BackendSlot222(false);
+        EXPECT_EQ(0, calls.Count("glEnable") + calls.Count("glDisable"));
+        return;
+    }
+    EXPECT_EQ(GL_TRUE, device.Context().Raw().glIsEnabled(GL_LINE_SMOOTH));
+    gfx.BackendSlot222(false);
+    EXPECT_EQ(GL_FALSE, device.Context().Raw().glIsEnabled(GL_LINE_SMOOTH));
 }
 
 TEST(GfxDeviceGLESState, ScissorAndViewportReachGLOnlyWhenTheyChange)

@@ -143,6 +143,11 @@ void GfxDeviceMetal::CopyComputeBufferCount(ComputeBufferID source, ComputeBuffe
     if (from == nullptr || to == nullptr || from->buffer == nullptr || to->buffer == nullptr ||
         m_Commands.commandBuffer == nullptr)
         return;
+    // A source without a counter has no count: its first word is data. A blit past the end of the destination is
+    // a GPU fault, not a short copy.
+    if (from->counterSize == 0 ||
+        static_cast<uint64_t>(destinationOffset) + to->counterSize + kComputeBufferCounterSize > to->buffer->length())
+        return;
     EndActiveRenderPass();
     GPUAutoreleasePool pool;
     GPUBlitCommandEncoder* blit = m_Commands.commandBuffer->blitCommandEncoder();

@@ -240,11 +240,17 @@ TEST_F(GfxDeviceMetalComputeTest, CounterValuesAreCopiedPastTheDestinationsCount
     EXPECT_EQ(5u, read[2]);
     EXPECT_EQ(0u, read[1]);
 
-    // Unknown identifiers copy nothing.
+    // Unknown identifiers, a source without a counter and a count that would not fit in the destination's 16 bytes
+    // copy nothing.
+    const ComputeBufferID plain = Buffer(4, 4);
+    Device().SetComputeBufferData(plain, data, sizeof(data));
     const GPUCommandBuffer* commands = Device().GetCommandBuffer();
     const size_t lines = commands->log().size();
+    Device().CopyComputeBufferCount(plain, counts, 0);
     Device().CopyComputeBufferCount(items, 0, 0);
     Device().CopyComputeBufferCount(0, counts, 0);
+    Device().CopyComputeBufferCount(items, counts, 13);
+    Device().CopyComputeBufferCount(items, counts, 0xFFFFFFFFu);
     EXPECT_EQ(lines, commands->log().size());
 }
 
