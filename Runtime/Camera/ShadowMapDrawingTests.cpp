@@ -846,9 +846,17 @@ std::vector<Matrix4x4f>& MapDrawProjections()
     return s_Projections;
 }
 
+bool& RemoveDeviceAtMapDraw()
+{
+    static bool s_Remove = false;
+    return s_Remove;
+}
+
 void RecordMapDrawProjection(int)
 {
     MapDrawProjections().push_back(StereoDeviceScope::StereoShadowCamera()->GetProjectionMatrix());
+    if (std::exchange(RemoveDeviceAtMapDraw(), false))
+        SetIVRDevice(nullptr);
 }
 
 bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
@@ -862,6 +870,7 @@ bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
 // A stereo camera culled once for both eyes: the sun's map is drawn once, while the camera holds the cull's
 // matrices, and serves both eyes; with the tier's screen-space shadows each eye collects its own mask, and both
 // go back to the pool with the render. The camera has its own matrices back and the last eye shows the shadow.
+// A device removed while the first eye draws the map ends the render with nothing left in use.
 TEST_P(ShadowMapLevelPixelTest, AStereoCameraDrawsTheMapWithTheCullsMatricesAndEachEyeCollectsItsMask)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -925,6 +934,14 @@ TEST_P(ShadowMapLevelPixelTest, AStereoCameraDrawsTheMapWithTheCullsMatricesAndE
         EXPECT_EQ(screenSpace ? 2u : 0u, EventLog().size()) << "a mask per eye";
         EXPECT_EQ(inUse, pool.GetInUseCount()) << "the masks and the map went back to the pool";
         ExpectGround(device, scene, true);
+
+        SetIVRDevice(&vr);
+        RemoveDeviceAtMapDraw() = true;
+        CameraRenderStereo(camera, kCameraRenderSetViewport, 0, &CameraRenderEye, nullptr);
+        EXPECT_EQ(nullptr, GetIVRDevice()) << "the map's event ran";
+        EXPECT_EQ(inUse, pool.GetInUseCount()) << "the cached map went back when the device went";
+        EXPECT_TRUE(SameMatrix(vr.eyeProjection, camera.GetProjectionMatrix()));
+        SetIVRDevice(&vr);
     }
 }
 
