@@ -466,7 +466,9 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
     CameraRenderLoop::Cleanup(*data.loop);
     // The buffers' temporaries and material references live until the camera has finished.
     camera.GetCommandBuffers().ReleaseFrameResources();
-    data.shadowMaps.ReleaseAll();
+    // Eyes of one stereo render share its maps; the stereo render releases them after the last eye.
+    if (!camera.IsRenderingStereo())
+        data.shadowMaps.ReleaseAll();
     data.depthTextures.Release();
 }
 

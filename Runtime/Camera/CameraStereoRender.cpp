@@ -86,6 +86,7 @@ void CameraRenderStereo(Camera& camera, int renderFlags, int cullFlags, CameraEy
             return false;
         camera.SetRenderingStereo(false);
         camera.GetIntermediateRenderers().Clear(0);
+        GetCameraShadowMapCache(camera).ReleaseAll();
         restoreCamera();
         results[0].SyncFences();
         results[1].SyncFences();

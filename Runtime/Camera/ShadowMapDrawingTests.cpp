@@ -12,6 +12,7 @@
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraDepthTextures.h"
 #include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/CameraStereoRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
@@ -25,6 +26,8 @@
 #include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
@@ -790,6 +793,165 @@ TEST_P(ShadowMapLevelPixelTest, ASunDestroyedByItsOwnMaskEventFinishesTheFrame)
     ShadowedGround unlit = scene;
     unlit.lit = scene.shaded;
     ExpectGround(device, unlit, true);
+}
+
+// Both eyes with the camera's own view and projection over the 64 × 64 screen; the one cull for both eyes has a
+// wider projection.
+class SameEyesDevice final : public IVRDevice
+{
+public:
+    bool AcceptPlayerPause(int) override { return true; }
+    void PlayerPauseChanged(bool) override {}
+    bool ClaimRunInBackground(bool) override { return false; }
+    bool GetEnabled() const override { return true; }
+    Matrix4x4f GetEyeViewMatrix(const Camera&, int) const override { return view; }
+    Matrix4x4f GetEyeProjectionMatrix(const Camera&, int) const override { return eyeProjection; }
+    void GetCombinedCullingMatrices(const Camera&, Matrix4x4f& cullView, Matrix4x4f& projection,
+                                    float& separation) const override
+    {
+        cullView = view;
+        projection = cullProjection;
+        separation = 0.0f;
+    }
+    float GetEyeAspect(const Rectf&, int, int) const override { return 1.0f; }
+    int GetEyeTextureWidth() const override { return 64; }
+    int GetEyeTextureHeight() const override { return 64; }
+
+    Matrix4x4f view;
+    Matrix4x4f eyeProjection;
+    Matrix4x4f cullProjection;
+};
+
+// Installs a VR device and the camera the map's event reads, and takes both away again.
+class StereoDeviceScope
+{
+public:
+    StereoDeviceScope(IVRDevice& device, Camera& camera) : m_Previous(GetIVRDevice())
+    {
+        SetIVRDevice(&device);
+        StereoShadowCamera() = &camera;
+    }
+    ~StereoDeviceScope()
+    {
+        SetIVRDevice(m_Previous);
+        StereoShadowCamera() = nullptr;
+    }
+    StereoDeviceScope(const StereoDeviceScope&) = delete;
+    StereoDeviceScope& operator=(const StereoDeviceScope&) = delete;
+
+    static Camera*& StereoShadowCamera()
+    {
+        static Camera* s_Camera = nullptr;
+        return s_Camera;
+    }
+
+private:
+    IVRDevice* m_Previous;
+};
+
+std::vector<Matrix4x4f>& MapDrawProjections()
+{
+    static std::vector<Matrix4x4f> s_Projections;
+    return s_Projections;
+}
+
+bool& RemoveDeviceAtMapDraw()
+{
+    static bool s_Remove = false;
+    return s_Remove;
+}
+
+void RecordMapDrawProjection(int)
+{
+    MapDrawProjections().push_back(StereoDeviceScope::StereoShadowCamera()->GetProjectionMatrix());
+    if (std::exchange(RemoveDeviceAtMapDraw(), false))
+        SetIVRDevice(nullptr);
+}
+
+bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    for (int i = 0; i < 16; ++i)
+        if (std::fabs(a.m_Data[i] - b.m_Data[i]) > 1e-5f)
+            return false;
+    return true;
+}
+
+// A stereo camera culled once for both eyes: the sun's map is drawn once, while the camera holds the cull's
+// matrices, and serves both eyes; with the tier's screen-space shadows each eye collects its own mask, and both
+// go back to the pool with the render. The camera has its own matrices back and the last eye shows the shadow.
+// A device removed while the first eye draws the map ends the render with nothing left in use.
+TEST_P(ShadowMapLevelPixelTest, AStereoCameraDrawsTheMapWithTheCullsMatricesAndEachEyeCollectsItsMask)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    ASSERT_NE(nullptr, m_Diffuse);
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures";
+    std::string error;
+    Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
+    ASSERT_NE(nullptr, collector) << error;
+    m_Objects.insert(m_Objects.begin(), collector);
+    const NativeShadowMapsScope native;
+    BuildSettings ownBuild(kMemTest);
+    const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
+    GraphicsSettings graphics(kMemTest);
+    const ManagerScope graphicsScope(ManagerContext::kGraphicsSettings, &graphics);
+    graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {1,
+                                                                     PPtr<ShaderReference>(collector->GetInstanceID())};
+    ScopedLightColorSpace gamma(0);
+    RenderSettings settings(kMemTest);
+    const ShadowedGround scene = AddShadowedGround(settings);
+    m_Quality.GetCurrent().shadows = 2;
+    for (int event : {0, 2})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "stereo");
+        CommandBufferRecorder(*buffer).PluginCallback(event == 0 ? &RecordMapDrawProjection : &LogLightEvent, event);
+        ASSERT_TRUE(scene.sun->GetLightData().m_CommandBuffers.Add(event, *buffer));
+        buffer->Release();
+    }
+
+    Camera& camera = *scene.camera;
+    camera.SetAspect(1.0f);
+    SameEyesDevice vr;
+    vr.view = camera.GetWorldToCameraMatrix();
+    vr.eyeProjection = camera.GetProjectionMatrix();
+    camera.SetFov(80.0f);
+    vr.cullProjection = camera.GetProjectionMatrix();
+    camera.SetFov(60.0f);
+    ASSERT_FALSE(SameMatrix(vr.eyeProjection, vr.cullProjection));
+    const StereoDeviceScope stereo(vr, camera);
+    RenderTexturePool& pool = GetRenderTexturePool();
+
+    // Sampling the map, then sampling a mask per eye.
+    for (bool screenSpace : {false, true})
+    {
+        SCOPED_TRACE(screenSpace ? "screen-space" : "map");
+        for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+        {
+            graphics.GetTierSettings(tier).renderingPath = 1; // forward
+            graphics.GetTierSettings(tier).useCascadedShadowMaps = screenSpace;
+        }
+        MapDrawProjections().clear();
+        EventLog().clear();
+        const size_t inUse = pool.GetInUseCount();
+        CameraRenderStereo(camera, kCameraRenderSetViewport, 0, &CameraRenderEye, nullptr);
+        ASSERT_EQ(1u, MapDrawProjections().size()) << "one map for both eyes";
+        EXPECT_TRUE(SameMatrix(vr.cullProjection, MapDrawProjections()[0])) << "drawn with the cull's projection";
+        EXPECT_TRUE(SameMatrix(vr.eyeProjection, camera.GetProjectionMatrix())) << "the camera's own is back";
+        EXPECT_EQ(screenSpace ? 2u : 0u, EventLog().size()) << "a mask per eye";
+        EXPECT_EQ(inUse, pool.GetInUseCount()) << "the masks and the map went back to the pool";
+        ExpectGround(device, scene, true);
+
+        SetIVRDevice(&vr);
+        RemoveDeviceAtMapDraw() = true;
+        CameraRenderStereo(camera, kCameraRenderSetViewport, 0, &CameraRenderEye, nullptr);
+        EXPECT_EQ(nullptr, GetIVRDevice()) << "the map's event ran";
+        EXPECT_EQ(inUse, pool.GetInUseCount()) << "the cached map went back when the device went";
+        EXPECT_TRUE(SameMatrix(vr.eyeProjection, camera.GetProjectionMatrix()));
+        SetIVRDevice(&vr);
+    }
 }
 
 // A camera asking for its depth: the depth texture holds the window depth of a wall at a known distance (within

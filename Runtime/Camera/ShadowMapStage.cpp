@@ -17,8 +17,9 @@ void RenderShadowMapStage(CullResults& results, ShadowMapCache& cache, ShaderPas
 {
     const QualitySettings* quality = GetQualitySettingsPtr();
     // Where no receiver may sample a map (the device, the build or the quality level rule shadows out), none is drawn.
+    // A cull for both stereo eyes leaves its maps to the forward loop, which draws them with the cull's matrices.
     if (results.activeLights == nullptr || quality == nullptr || quality->GetCurrent().shadows == 0 ||
-        !ShadowsEnabled(true))
+        !ShadowsEnabled(true) || results.cullingParameters.stereo != 0)
         return;
     for (const ActiveLight& light : results.activeLights->lights)
     {

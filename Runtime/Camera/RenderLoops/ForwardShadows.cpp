@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/CullResults.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -104,7 +105,7 @@ void CollectScreenSpaceShadows(ForwardShadows& shadows, ForwardShadowLight& entr
 }
 
 void ActivateEntry(ForwardShadows& shadows, ForwardShadowLight& entry, ShadowMapCache* cache,
-                   ShaderPassContext& context, bool publishCascades, const Camera* camera)
+                   ShaderPassContext& context, bool publishCascades, Camera* camera)
 {
     const SharedLightData& light = *entry.light->lightData;
     SetShadowKeywords(context, light.m_Type, light.m_Shadows.m_Type, shadows.shadowProjection, false, shadows.soft);
@@ -112,7 +113,17 @@ void ActivateEntry(ForwardShadows& shadows, ForwardShadowLight& entry, ShadowMap
     {
         ShadowMapJobHeader& header = *entry.rendered;
         CachedShadowMap drawn;
+        // Both eyes share the map: it is drawn as the cull saw the scene, not as the current eye does.
+        const bool stereo = camera != nullptr && shadows.hasCullMatrices && camera->IsStereoEnabled();
+        const CameraMatrixState eyeMatrices = stereo ? camera->GetMatrixState() : CameraMatrixState();
+        if (stereo)
+        {
+            camera->SetWorldToCameraMatrix(shadows.cullWorldToCamera);
+            camera->SetProjectionMatrix(shadows.cullProjection);
+        }
         drawn.shadowMap = RenderShadowMap(header, context);
+        if (stereo)
+            camera->SetMatrixState(eyeMatrices);
         for (int k = 0; k < kMaxShadowCascades; ++k)
         {
             drawn.matrices[k] = header.worldToShadow[k];
@@ -212,6 +223,12 @@ void AddShadowReceiver(const AABB& bounds, const ActiveLight& light, const Matri
 
 const ActiveLight* PrepareForwardShadows(ForwardShadows& shadows, const ShadowMapCache* cache, CullResults* results)
 {
+    if (results != nullptr)
+    {
+        shadows.cullWorldToCamera = results->renderingParams.worldToCamera;
+        shadows.cullProjection = results->renderingParams.projection;
+        shadows.hasCullMatrices = true;
+    }
     if (shadows.mainShadowLight != nullptr)
         PrepareEntry(shadows.mainShadow, cache, results);
     for (ForwardShadowLight& entry : shadows.shadowLights)
@@ -223,8 +240,7 @@ const ActiveLight* PrepareForwardShadows(ForwardShadows& shadows, const ShadowMa
     return shadows.mainShadowLight;
 }
 
-void ActivateForwardShadows(ForwardShadows& shadows, ShadowMapCache* cache, ShaderPassContext& context,
-                            const Camera* camera)
+void ActivateForwardShadows(ForwardShadows& shadows, ShadowMapCache* cache, ShaderPassContext& context, Camera* camera)
 {
     ClearShadowKeywords(context);
     const BuildSettings* build = GetBuildSettingsPtr();

@@ -47,6 +47,10 @@ struct ForwardShadows
     dynamic_array<ForwardShadowLight> shadowLights;
     float shadowFade[2] = {};
     float cameraFar = 0.0f;
+    // The cull's view and projection: a stereo camera draws its maps with them, for both eyes at once.
+    Matrix4x4f cullWorldToCamera = Matrix4x4f::identity;
+    Matrix4x4f cullProjection = Matrix4x4f::identity;
+    bool hasCullMatrices = false;
     int32_t shadowProjection = 0;
     bool inUse = false;
     bool soft = false;
@@ -66,9 +70,9 @@ void AddShadowReceiver(const AABB& bounds, const ActiveLight& light, const Matri
 // is dropped (null) when it gets neither.
 const ActiveLight* PrepareForwardShadows(ForwardShadows& shadows, const ShadowMapCache* cache, CullResults* results);
 // Before drawing: draws the maps that were prepared, caches them, and publishes the first main entry's cascades.
-// Leaves the render target and matrices for the caller to restore when `inUse` is set.
-void ActivateForwardShadows(ForwardShadows& shadows, ShadowMapCache* cache, ShaderPassContext& context,
-                            const Camera* camera);
+// Leaves the render target and matrices for the caller to restore when `inUse` is set. A stereo camera has the
+// cull's matrices while a map is drawn and its own back afterwards.
+void ActivateForwardShadows(ForwardShadows& shadows, ShadowMapCache* cache, ShaderPassContext& context, Camera* camera);
 // Per draw of a receiver: the entry's matrix, map, fade data, offsets and keywords.
 void SetForwardShadowConstants(GfxDevice& device, ShaderPassContext& context, const ForwardShadows& shadows,
                                const ForwardShadowLight& entry, bool screen);
