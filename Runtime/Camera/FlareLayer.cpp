@@ -22,12 +22,13 @@ const Camera* FlareLayer::FindCamera() const
 
 void FlareLayer::AddToManager()
 {
-    GetFlareManager().AddCamera(FindCamera());
+    m_CameraID = GetFlareManager().AddCamera(FindCamera());
 }
 
 void FlareLayer::RemoveFromManager()
 {
-    GetFlareManager().RemoveCamera(FindCamera());
+    // The camera it was added for, which may be gone by now.
+    GetFlareManager().RemoveCamera(m_CameraID);
 }
 
 bool CameraHasFlareLayer(const Camera& camera)

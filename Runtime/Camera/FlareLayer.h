@@ -22,6 +22,9 @@ protected:
 private:
     // None when the game object has no camera.
     const Camera* FindCamera() const;
+
+    // The camera record it added to the flare manager.
+    int32_t m_CameraID = 0;
 };
 
 // Whether the camera's game object has an enabled flare layer.

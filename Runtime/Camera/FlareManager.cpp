@@ -80,13 +80,13 @@ int32_t FlareManager::AddFlare()
         if (!m_Flares[i].used)
         {
             m_Flares[i].used = true;
-            for (auto& [camera, fades] : m_CameraFades)
+            for (auto& [cameraID, fades] : m_CameraFades)
                 fades[i] = 0.0f;
             return static_cast<int32_t>(i);
         }
     }
     m_Flares.push_back(Flare());
-    for (auto& [camera, fades] : m_CameraFades)
+    for (auto& [cameraID, fades] : m_CameraFades)
         fades.push_back(0.0f);
     return static_cast<int32_t>(m_Flares.size() - 1);
 }
@@ -112,21 +112,31 @@ const FlareManager::Flare* FlareManager::GetFlare(int32_t slot) const
     return &m_Flares[slot];
 }
 
-void FlareManager::AddCamera(const Camera* camera)
+namespace
 {
-    dynamic_array<float>& fades = m_CameraFades.try_emplace(camera, kMemRenderer).first->second;
+int32_t FlareCameraID(const Camera* camera)
+{
+    return camera != nullptr ? camera->GetInstanceID() : 0;
+}
+} // namespace
+
+int32_t FlareManager::AddCamera(const Camera* camera)
+{
+    const int32_t cameraID = FlareCameraID(camera);
+    dynamic_array<float>& fades = m_CameraFades.try_emplace(cameraID, kMemRenderer).first->second;
     fades.clear();
     fades.resize_initialized(m_Flares.size(), 0.0f);
+    return cameraID;
 }
 
-void FlareManager::RemoveCamera(const Camera* camera)
+void FlareManager::RemoveCamera(int32_t cameraID)
 {
-    m_CameraFades.erase(camera);
+    m_CameraFades.erase(cameraID);
 }
 
-const dynamic_array<float>* FlareManager::GetCameraFades(const Camera* camera) const
+const dynamic_array<float>* FlareManager::GetCameraFades(int32_t cameraID) const
 {
-    const auto found = m_CameraFades.find(camera);
+    const auto found = m_CameraFades.find(cameraID);
     return found != m_CameraFades.end() ? &found->second : nullptr;
 }
 
@@ -143,7 +153,7 @@ void FlareManager::UpdateVisibility(float stepTime)
     Camera* camera = renderManager != nullptr ? renderManager->GetCurrentCamera() : nullptr;
     if (camera == nullptr)
         return;
-    const auto found = m_CameraFades.find(camera);
+    const auto found = m_CameraFades.find(FlareCameraID(camera));
     if (found == m_CameraFades.end())
         return;
     dynamic_array<float>& fades = found->second;

@@ -51,10 +51,12 @@ public:
 
     // The camera's fade values, made or emptied, one 0 per slot: every flare fades in from nothing. A null camera
     // (a flare layer on an object without one) has a record no camera ever draws with.
-    void AddCamera(const Camera* camera);
-    void RemoveCamera(const Camera* camera);
+    // Records are kept by the camera's instance identifier (0 for none), which the answer names: a destroyed
+    // camera's record is still found by it, and no later camera takes it over.
+    int32_t AddCamera(const Camera* camera);
+    void RemoveCamera(int32_t cameraID);
     // Null when the camera has no record.
-    const dynamic_array<float>* GetCameraFades(const Camera* camera) const;
+    const dynamic_array<float>* GetCameraFades(int32_t cameraID) const;
 
     // Steps the render manager's current camera's fade values towards what it sees of each flare this frame: off
     // screen, beyond the far plane or blocked by a collider outside the flare's ignored layers is hidden. The step
@@ -70,8 +72,8 @@ public:
     void RenderFlares(const Matrix4x4f& view);
 
 private:
-    using FadeMap = std::map<const Camera*, dynamic_array<float>, std::less<const Camera*>,
-                             stl_allocator<std::pair<const Camera* const, dynamic_array<float>>, kMemRenderer>>;
+    using FadeMap = std::map<int32_t, dynamic_array<float>, std::less<int32_t>,
+                             stl_allocator<std::pair<const int32_t, dynamic_array<float>>, kMemRenderer>>;
 
     dynamic_array<Flare> m_Flares;
     FadeMap m_CameraFades;

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Interfaces/IRaycast.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -74,7 +75,7 @@ protected:
         flares.UpdateFlare(slot, flare);
         return slot;
     }
-    float Fade(int32_t slot) const { return (*flares.GetCameraFades(camera))[slot]; }
+    float Fade(int32_t slot) const { return (*flares.GetCameraFades(camera->GetInstanceID()))[slot]; }
 
     FlareManager flares;
     Camera* camera = nullptr;
@@ -107,7 +108,7 @@ TEST_F(FlareManagerTest, ANewSlotHasTheDefaultsAndAFreedSlotIsTakenAgainWithItsF
     EXPECT_EQ(0.0f, Fade(1));
     EXPECT_EQ(Vector3f(0, 0, 10), flares.GetFlare(1)->position) << "the caller fills a reused slot";
     EXPECT_EQ(3, flares.AddFlare());
-    EXPECT_EQ(4u, flares.GetCameraFades(camera)->size());
+    EXPECT_EQ(4u, flares.GetCameraFades(camera->GetInstanceID())->size());
 }
 
 TEST_F(FlareManagerTest, FadesStepWithTheTimeAndFadeOutAtHalfTheRate)
@@ -204,7 +205,7 @@ TEST_F(FlareManagerTest, ScreenEdgesAndTheFarPlaneHideFlares)
         local.UpdateFlare(slot, flare);
         local.AddCamera(camera);
         local.UpdateVisibility(1.0f);
-        EXPECT_EQ(c.fade, (*local.GetCameraFades(camera))[slot])
+        EXPECT_EQ(c.fade, (*local.GetCameraFades(camera->GetInstanceID()))[slot])
             << c.position.x << " " << c.position.y << " " << c.position.z << (c.directional ? " directional" : "");
     }
 }
@@ -266,11 +267,11 @@ TEST_F(FlareManagerTest, OnlyTheCurrentCamerasFadesOfUsedSlotsChange)
     for (int32_t i = 0; i < 25; ++i)
     {
         EXPECT_EQ(i == 7 || i == 19 ? 0.0f : 1.0f, Fade(i)) << i;
-        EXPECT_EQ(0.0f, (*flares.GetCameraFades(&other))[i]) << i;
+        EXPECT_EQ(0.0f, (*flares.GetCameraFades(other.GetInstanceID()))[i]) << i;
     }
-    flares.RemoveCamera(camera);
+    flares.RemoveCamera(camera->GetInstanceID());
     flares.UpdateVisibility(1.0f);
-    EXPECT_EQ(nullptr, flares.GetCameraFades(camera)) << "a camera without a record is left alone";
+    EXPECT_EQ(nullptr, flares.GetCameraFades(camera->GetInstanceID())) << "a camera without a record is left alone";
 }
 
 // ---- Flare layer ----
@@ -298,7 +299,10 @@ protected:
         target.GetGameObject().AttachComponent(*layer);
         return *layer;
     }
-    const dynamic_array<float>* Record(const Camera* target) const { return GetFlareManager().GetCameraFades(target); }
+    const dynamic_array<float>* Record(const Camera* target) const
+    {
+        return GetFlareManager().GetCameraFades(target != nullptr ? target->GetInstanceID() : 0);
+    }
 
     int32_t m_Slot = -1;
 };
@@ -353,9 +357,26 @@ TEST_F(FlareLayerTest, DestroyingTheCamerasObjectForgetsItsRecord)
     Camera& doomed = MakeCamera("doomed");
     AddLayer(doomed);
     ASSERT_NE(nullptr, Record(&doomed));
-    const Camera* address = &doomed;
+    const int32_t doomedID = doomed.GetInstanceID();
     DestroyGameObjectHierarchy(doomed.GetGameObject());
-    EXPECT_EQ(nullptr, Record(address)) << "a camera made at the same address later would inherit its fades";
+    EXPECT_EQ(nullptr, GetFlareManager().GetCameraFades(doomedID));
     EXPECT_EQ(nullptr, Record(nullptr));
+}
+
+// The camera goes first (its dependency check skipped) and its layer after: the layer still removes the record it
+// added, not the record of "no camera", and a camera made later has none.
+TEST_F(FlareLayerTest, ALayerOutlivingItsCameraRemovesTheRecordItAdded)
+{
+    Camera& doomed = MakeCamera("doomed");
+    FlareLayer& layer = AddLayer(doomed);
+    const int32_t doomedID = doomed.GetInstanceID();
+    ASSERT_NE(nullptr, GetFlareManager().GetCameraFades(doomedID));
+    DestroyObjectWithChecks(&doomed, true);
+    ASSERT_EQ(nullptr, layer.GetGameObject().QueryComponentByType(&TypeOf::Camera));
+    layer.SetEnabled(false);
+    EXPECT_EQ(nullptr, GetFlareManager().GetCameraFades(doomedID));
+    EXPECT_EQ(nullptr, Record(nullptr));
+    Camera& later = MakeCamera("later");
+    EXPECT_EQ(nullptr, Record(&later));
 }
 } // namespace

@@ -191,7 +191,7 @@ void FlareManager::RenderFlares(const Matrix4x4f& view)
     if (material == nullptr || camera == nullptr || gShaderPassContext == nullptr)
         return;
     UpdateVisibility();
-    const dynamic_array<float>* fades = GetCameraFades(camera);
+    const dynamic_array<float>* fades = GetCameraFades(camera->GetInstanceID());
     if (m_Flares.empty() || fades == nullptr)
         return;
 

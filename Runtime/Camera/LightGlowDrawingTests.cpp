@@ -233,7 +233,7 @@ TEST_F(LightGlowDrawingTest, FlaresDrawOncePerRunOfOneTextureAndOnlyWhileVisible
     AddFlare(three, Vector3f(0, 1, 10));
     FlareLayer& layer = AddFlareLayer();
     Render();
-    EXPECT_EQ(0.0f, (*GetFlareManager().GetCameraFades(camera))[hidden]);
+    EXPECT_EQ(0.0f, (*GetFlareManager().GetCameraFades(camera->GetInstanceID()))[hidden]);
     ASSERT_EQ(1u, device.lists.size());
     EXPECT_EQ((std::vector<uint32_t>{8, 4, 12}), device.lists[0].vertexCounts);
     EXPECT_EQ(kPrimitiveQuads, device.lists[0].topology);
