@@ -155,8 +155,6 @@ public:
     }
     void Flush(void*) override {}
 
-    size_t EngineCount() const { return m_Engines.size(); }
-
 private:
     int m_LinkerHandle = 0;
     uint8_t m_Linked[8] = {1, 2, 3, 4, 5, 6, 7, 8};
