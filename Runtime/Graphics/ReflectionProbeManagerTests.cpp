@@ -346,12 +346,7 @@ TEST_F(ReflectionProbeManagerTest, UpdatesShareFreeRenderStatesOfTheSameKey)
 TEST_F(ReflectionProbeManagerTest, AFinishedUpdatePublishesTheProbesRealtimeTexture)
 {
     ShaderTestDevice device;
-    GraphicsCaps& caps = GetGraphicsCaps();
-    caps.hasMipmappedRenderTextures = true;
-    caps.supportsRenderTextures = 1;
-    caps.maxRenderTextureSize = caps.maxCubeMapSize = 4096;
-    for (bool& supported : caps.supportsRenderTextureFormat)
-        supported = true;
+    AllowMipmappedCubeRenderTexturesForTests(GetGraphicsCaps());
     ShaderSketch::Shaders shaders;
     ScriptMapper mapper(kMemTest);
     for (const char* name : {"Hidden/CubeBlend", "Hidden/CubeBlur", "Hidden/CubeCopy"})
@@ -410,12 +405,7 @@ PlanarRenderSeen* gPlanarSeen = nullptr;
 TEST_F(ReflectionProbeManagerTest, APlanarProbeRendersItsCameraOnceIntoA2DTexture)
 {
     ShaderTestDevice device;
-    GraphicsCaps& caps = GetGraphicsCaps();
-    caps.hasMipmappedRenderTextures = true;
-    caps.supportsRenderTextures = 1;
-    caps.maxRenderTextureSize = caps.maxCubeMapSize = 4096;
-    for (bool& supported : caps.supportsRenderTextureFormat)
-        supported = true;
+    AllowMipmappedCubeRenderTexturesForTests(GetGraphicsCaps());
     const CameraRenderEntry previousEntry = GetCameraRenderEntry();
     CameraRenderEntry entry = previousEntry;
     PlanarRenderSeen seen;
