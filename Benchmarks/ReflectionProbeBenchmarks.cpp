@@ -51,16 +51,23 @@ const SelectionScene& GetSelectionScene()
     return scene;
 }
 
-void BM_ReflectionProbeSelection(benchmark::State& state)
+// Every node of the scene through one selection.
+template <ReflectionProbeBlend (*Select)(const ReflectionProbeSnapshot&, const RenderNode&)>
+void RunSelection(benchmark::State& state)
 {
     const SelectionScene& scene = GetSelectionScene();
     for (auto _ : state)
         for (const RenderNode& node : scene.nodes)
         {
-            ReflectionProbeBlend blend = SelectReflectionProbes(scene.snapshot, node);
+            ReflectionProbeBlend blend = Select(scene.snapshot, node);
             benchmark::DoNotOptimize(blend);
         }
     state.SetItemsProcessed(state.iterations() * kNodeCount);
+}
+
+void BM_ReflectionProbeSelection(benchmark::State& state)
+{
+    RunSelection<SelectReflectionProbes>(state);
 }
 BENCHMARK(BM_ReflectionProbeSelection);
 
@@ -140,14 +147,7 @@ ReflectionProbeBlend PlainSelect(const ReflectionProbeSnapshot& snapshot, const 
 
 void BM_ReflectionProbeSelectionPlain(benchmark::State& state)
 {
-    const SelectionScene& scene = GetSelectionScene();
-    for (auto _ : state)
-        for (const RenderNode& node : scene.nodes)
-        {
-            ReflectionProbeBlend blend = PlainSelect(scene.snapshot, node);
-            benchmark::DoNotOptimize(blend);
-        }
-    state.SetItemsProcessed(state.iterations() * kNodeCount);
+    RunSelection<PlainSelect>(state);
 }
 BENCHMARK(BM_ReflectionProbeSelectionPlain);
 } // namespace

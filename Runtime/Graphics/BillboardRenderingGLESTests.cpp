@@ -23,6 +23,7 @@
 #include "Runtime/Graphics/BillboardRendering.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Testing/GLES/GLESBoundProgram.h"
 #include "Testing/GLES/GLESTestDevice.h"
 #include "Tools/ShaderBaker/AuthoredShaders.h"
 
@@ -35,47 +36,6 @@ const char* AuthoredBillboardText()
             return shader.glsl;
     return nullptr;
 }
-
-// The authored billboard program bound with the geometry's per-draw values, _Color white and no cut-off.
-struct BillboardProgram
-{
-    BillboardProgram(GfxDeviceGLES& gfx, const BillboardRenderData& geometry) : gfx(gfx)
-    {
-        const char* text = AuthoredBillboardText();
-        if (text == nullptr)
-            return;
-        const GpuProgramSource source{text, std::strlen(text)};
-        program = static_cast<GlslGpuProgramGLES*>(
-            gfx.CreateGpuProgram(gfx.GetBackendLevel() == 1 ? 5 : 4, &source, &output));
-        SetBillboardShaderProperties(sheet, geometry);
-        sheet.SetVector(FastPropertyName("_Color"), {1, 1, 1, 1}, 0);
-        sheet.SetFloat(FastPropertyName("_Cutoff"), 0, 0.0f);
-    }
-    ~BillboardProgram()
-    {
-        gfx.SetShadersThreadable(nullptr, nullptr, nullptr);
-        if (program != nullptr)
-            gfx.DestroyGpuProgram(program);
-        ReleaseCreateGpuProgramOutput(output);
-    }
-    // Binds the program with the device's current built-in values.
-    void Bind()
-    {
-        block.clear();
-        ApplyShaderProperties(gfx, output.GetOrCreateParams(), &sheet, &sheet, block, 0, nullptr, nullptr);
-        GpuProgram* programs[kShaderStageCount] = {nullptr, program};
-        const GpuProgramParameters* params[kShaderStageCount] = {nullptr, &output.GetOrCreateParams()};
-        const uint8_t* data[kShaderStageCount] = {nullptr, block.data()};
-        gfx.SetShadersThreadable(programs, params, data);
-    }
-    bool Valid() const { return program != nullptr && program->IsSupported(); }
-
-    GfxDeviceGLES& gfx;
-    CreateGpuProgramOutput output;
-    GlslGpuProgramGLES* program = nullptr;
-    ShaderPropertySheet sheet{kMemTempAlloc};
-    AppliedParameterBlock block{kMemTempAlloc};
-};
 
 class BillboardRenderingGLES : public ::testing::TestWithParam<int>
 {
@@ -97,8 +57,12 @@ TEST_P(BillboardRenderingGLES, BillboardFacesTheCameraAtAnyYaw)
     for (uint16_t index : {0, 1, 2, 0, 2, 3})
         geometry->indices.push_back(index);
     geometry->imageTexCoords.push_back(Vector4f(0, 0, 1, 1));
-    BillboardProgram program(gfx, *geometry);
+    // The geometry's per-draw values, _Color white and no cut-off.
+    GLESBoundProgram program(gfx, AuthoredBillboardText());
     ASSERT_TRUE(program.Valid()) << "the authored billboard shader does not compile";
+    SetBillboardShaderProperties(program.sheet, *geometry);
+    program.sheet.SetVector(FastPropertyName("_Color"), {1, 1, 1, 1}, 0);
+    program.sheet.SetFloat(FastPropertyName("_Cutoff"), 0, 0.0f);
 
     // As the shader's pass sets it: both faces drawn.
     RasterStateDesc noCulling;

@@ -29,6 +29,16 @@ inline void AllowRenderTexturesForTests(GraphicsCaps& caps)
         supported = true;
 }
 
+// Capabilities under which mip-mapped render textures and cubes of every format up to 4096 pixels can be made.
+inline void AllowMipmappedCubeRenderTexturesForTests(GraphicsCaps& caps)
+{
+    caps.hasMipmappedRenderTextures = true;
+    caps.supportsRenderTextures = 1;
+    caps.maxRenderTextureSize = caps.maxCubeMapSize = 4096;
+    for (bool& supported : caps.supportsRenderTextureFormat)
+        supported = true;
+}
+
 // Cameras on game objects of their own over an 800x600 screen, destroyed after each test; the
 // message handler knows the camera's transform-change handler and the render entry records each
 // call as "cull:name" or "render:name".

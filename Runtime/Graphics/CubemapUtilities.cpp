@@ -73,10 +73,7 @@ class CubeDrawScope
 public:
     CubeDrawScope(GfxDevice& device, const RenderTexture* drawnInto) : m_Saved(device)
     {
-        Matrix4x4f projection;
-        projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-        device.SetProjectionMatrix(projection);
-        device.SetViewMatrix(Matrix4x4f::identity);
+        SetupOrthoProjection(device, -1.0f, 100.0f);
         device.SetInvertProjectionMatrix(RenderTexture::NeedsProjectionFlip(drawnInto));
     }
     ~CubeDrawScope() { RenderTexture::SetActive(nullptr, 0, -1); }

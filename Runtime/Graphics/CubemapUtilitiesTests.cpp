@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -51,12 +52,7 @@ class CubemapUtilitiesTest : public testing::Test
 protected:
     CubemapUtilitiesTest() : m_Caps(GetGraphicsCaps())
     {
-        GraphicsCaps& caps = GetGraphicsCaps();
-        caps.hasMipmappedRenderTextures = true;
-        caps.supportsRenderTextures = 1;
-        caps.maxRenderTextureSize = caps.maxCubeMapSize = 4096;
-        for (bool& supported : caps.supportsRenderTextureFormat)
-            supported = true;
+        AllowMipmappedCubeRenderTexturesForTests(GetGraphicsCaps());
         for (const char* name : {"Hidden/CubeBlend", "Hidden/CubeBlur", "Hidden/CubeCopy"})
         {
             Shader* shader = shaders.Add(Parsed(name, {SketchSubShader({SketchPass("P")})}));

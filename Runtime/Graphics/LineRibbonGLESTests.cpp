@@ -21,6 +21,7 @@
 #include "Runtime/Graphics/LineRibbon.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
+#include "Testing/GLES/GLESBoundProgram.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
 namespace
@@ -39,39 +40,6 @@ void main() { gl_FragColor = vColor; }
 #endif
 )";
 
-// The vertex-colour program bound for the test's draws, every matrix the identity.
-struct RibbonProgram
-{
-    explicit RibbonProgram(GfxDeviceGLES& gfx) : gfx(gfx)
-    {
-        gfx.SetProjectionMatrix(Matrix4x4f::identity);
-        gfx.SetViewMatrix(Matrix4x4f::identity);
-        gfx.SetWorldMatrixAndType(Matrix4x4f::identity, 0);
-        const std::string text = kRibbonColourText;
-        const GpuProgramSource source{text.c_str(), text.size()};
-        program = static_cast<GlslGpuProgramGLES*>(
-            gfx.CreateGpuProgram(gfx.GetBackendLevel() == 1 ? 5 : 4, &source, &output));
-        ApplyShaderProperties(gfx, output.GetOrCreateParams(), &sheet, &sheet, block, 0, nullptr, nullptr);
-        GpuProgram* programs[kShaderStageCount] = {nullptr, program};
-        const GpuProgramParameters* params[kShaderStageCount] = {nullptr, &output.GetOrCreateParams()};
-        const uint8_t* data[kShaderStageCount] = {nullptr, block.data()};
-        gfx.SetShadersThreadable(programs, params, data);
-    }
-    ~RibbonProgram()
-    {
-        gfx.SetShadersThreadable(nullptr, nullptr, nullptr);
-        gfx.DestroyGpuProgram(program);
-        ReleaseCreateGpuProgramOutput(output);
-    }
-    bool Valid() const { return program != nullptr && program->IsSupported(); }
-
-    GfxDeviceGLES& gfx;
-    CreateGpuProgramOutput output;
-    GlslGpuProgramGLES* program = nullptr;
-    ShaderPropertySheet sheet{kMemTempAlloc};
-    AppliedParameterBlock block{kMemTempAlloc};
-};
-
 class LineRibbonGLES : public ::testing::TestWithParam<int>
 {
 };
@@ -82,8 +50,12 @@ TEST_P(LineRibbonGLES, StraightRibbonOfWidthTwoCoversItsRectangleExactly)
 {
     GLESTestDevice device(GetParam());
     VANTO_REQUIRE_GLES_DEVICE(device);
-    RibbonProgram program(device.Device());
+    device.Device().SetProjectionMatrix(Matrix4x4f::identity);
+    device.Device().SetViewMatrix(Matrix4x4f::identity);
+    device.Device().SetWorldMatrixAndType(Matrix4x4f::identity, 0);
+    GLESBoundProgram program(device.Device(), kRibbonColourText);
     ASSERT_TRUE(program.Valid());
+    program.Bind();
     const ColorRGBAf black{0.0f, 0.0f, 0.0f, 1.0f};
     device.Device().Clear(7, &black, 1.0f, 0);
 

@@ -23,6 +23,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
+#include "Testing/GLES/GLESBoundProgram.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
 namespace
@@ -41,39 +42,6 @@ uniform lowp vec4 uTint;
 void main() { gl_FragColor = vColor * uTint; }
 #endif
 )";
-
-// The vertex-colour program bound for every draw of a test, as a material's pass would be.
-struct MeshBatchProgram
-{
-    explicit MeshBatchProgram(GfxDeviceGLES& gfx) : gfx(gfx)
-    {
-        gfx.SetProjectionMatrix(Matrix4x4f::identity);
-        gfx.SetViewMatrix(Matrix4x4f::identity);
-        const std::string text = kMeshBatchColourText;
-        const GpuProgramSource source{text.c_str(), text.size()};
-        sheet.SetVector(FastPropertyName("uTint"), {1, 1, 1, 1}, 0);
-        program = static_cast<GlslGpuProgramGLES*>(
-            gfx.CreateGpuProgram(gfx.GetBackendLevel() == 1 ? 5 : 4, &source, &output));
-        ApplyShaderProperties(gfx, output.GetOrCreateParams(), &sheet, &sheet, block, 0, nullptr, nullptr);
-        GpuProgram* programs[kShaderStageCount] = {nullptr, program};
-        const GpuProgramParameters* params[kShaderStageCount] = {nullptr, &output.GetOrCreateParams()};
-        const uint8_t* data[kShaderStageCount] = {nullptr, block.data()};
-        gfx.SetShadersThreadable(programs, params, data);
-    }
-    ~MeshBatchProgram()
-    {
-        gfx.SetShadersThreadable(nullptr, nullptr, nullptr);
-        gfx.DestroyGpuProgram(program);
-        ReleaseCreateGpuProgramOutput(output);
-    }
-    bool Valid() const { return program != nullptr && program->IsSupported(); }
-
-    GfxDeviceGLES& gfx;
-    CreateGpuProgramOutput output;
-    GlslGpuProgramGLES* program = nullptr;
-    ShaderPropertySheet sheet{kMemTempAlloc};
-    AppliedParameterBlock block{kMemTempAlloc};
-};
 
 // A mesh of `quads` coloured quads side by side along x, quad q in sub-mesh q with the given topology
 // (triangles, or a strip of four), and one index list per sub-mesh following the one before it.
@@ -119,8 +87,13 @@ protected:
     {
         m_Device = std::make_unique<GLESTestDevice>(GetParam());
         VANTO_REQUIRE_GLES_DEVICE(*m_Device);
-        m_Program = std::make_unique<MeshBatchProgram>(m_Device->Device());
+        // Bound for every draw of a test, as a material's pass would be.
+        m_Device->Device().SetProjectionMatrix(Matrix4x4f::identity);
+        m_Device->Device().SetViewMatrix(Matrix4x4f::identity);
+        m_Program = std::make_unique<GLESBoundProgram>(m_Device->Device(), kMeshBatchColourText);
         ASSERT_TRUE(m_Program->Valid());
+        m_Program->sheet.SetVector(FastPropertyName("uTint"), {1, 1, 1, 1}, 0);
+        m_Program->Bind();
         EnsureGameObjectClassesInitialized();
     }
     void TearDown() override
@@ -206,7 +179,7 @@ protected:
     }
 
     std::unique_ptr<GLESTestDevice> m_Device;
-    std::unique_ptr<MeshBatchProgram> m_Program;
+    std::unique_ptr<GLESBoundProgram> m_Program;
     RenderNodeQueue m_Queue;
     std::vector<GameObject*> m_Objects;
     std::vector<Mesh*> m_Meshes;

@@ -410,6 +410,9 @@ void ReflectionProbeManager::ExecuteTask(const ProbeTask& task)
         for (int bounce = 0; bounce < std::clamp(m_ReflectionBounces, 1, 5); ++bounce)
         {
             RenderFaces(probe, kAllFaces);
+            // A script run by the render may have destroyed the probe: the record is gone with it.
+            if (!IsRegistered(probe))
+                return;
             ConvolveProbeTexture(probe, 1, 1, false);
             ConvolveProbeTexture(probe, 2, static_cast<uint32_t>(-1), true);
             FinishProbeUpdate(probe);

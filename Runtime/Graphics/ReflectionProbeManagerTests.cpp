@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -346,12 +347,7 @@ TEST_F(ReflectionProbeManagerTest, UpdatesShareFreeRenderStatesOfTheSameKey)
 TEST_F(ReflectionProbeManagerTest, AFinishedUpdatePublishesTheProbesRealtimeTexture)
 {
     ShaderTestDevice device;
-    GraphicsCaps& caps = GetGraphicsCaps();
-    caps.hasMipmappedRenderTextures = true;
-    caps.supportsRenderTextures = 1;
-    caps.maxRenderTextureSize = caps.maxCubeMapSize = 4096;
-    for (bool& supported : caps.supportsRenderTextureFormat)
-        supported = true;
+    AllowMipmappedCubeRenderTexturesForTests(GetGraphicsCaps());
     ShaderSketch::Shaders shaders;
     ScriptMapper mapper(kMemTest);
     for (const char* name : {"Hidden/CubeBlend", "Hidden/CubeBlur", "Hidden/CubeCopy"})
@@ -410,12 +406,7 @@ PlanarRenderSeen* gPlanarSeen = nullptr;
 TEST_F(ReflectionProbeManagerTest, APlanarProbeRendersItsCameraOnceIntoA2DTexture)
 {
     ShaderTestDevice device;
-    GraphicsCaps& caps = GetGraphicsCaps();
-    caps.hasMipmappedRenderTextures = true;
-    caps.supportsRenderTextures = 1;
-    caps.maxRenderTextureSize = caps.maxCubeMapSize = 4096;
-    for (bool& supported : caps.supportsRenderTextureFormat)
-        supported = true;
+    AllowMipmappedCubeRenderTexturesForTests(GetGraphicsCaps());
     const CameraRenderEntry previousEntry = GetCameraRenderEntry();
     CameraRenderEntry entry = previousEntry;
     PlanarRenderSeen seen;
@@ -486,6 +477,59 @@ TEST_F(ReflectionProbeManagerTest, APlanarProbeRendersItsCameraOnceIntoA2DTextur
     SetCameraRenderEntry(previousEntry);
     gPlanarSeen = nullptr;
 }
+// A script that destroys the probe from a render callback of the probe's own update ends that update: nothing of it
+// reads or writes the probe after its render.
+struct ProbeDestroyedMidRender
+{
+    ReflectionProbeManager* manager = nullptr;
+    ReflectionProbeRecord* probe = nullptr;
+    int renders = 0;
+};
+ProbeDestroyedMidRender* gDestroyedMidRender = nullptr;
+
+TEST_F(ReflectionProbeManagerTest, AProbeDestroyedDuringItsOwnRenderEndsItsUpdate)
+{
+    ShaderTestDevice device;
+    AllowMipmappedCubeRenderTexturesForTests(GetGraphicsCaps());
+    const CameraRenderEntry previousEntry = GetCameraRenderEntry();
+    CameraRenderEntry entry = previousEntry;
+    ProbeDestroyedMidRender state;
+    gDestroyedMidRender = &state;
+    entry.standaloneRender = [](Camera&)
+    {
+        ProbeDestroyedMidRender& record = *gDestroyedMidRender;
+        ++record.renders;
+        if (record.probe == nullptr)
+            return;
+        record.manager->RemoveProbe(*record.probe);
+        delete std::exchange(record.probe, nullptr);
+    };
+    SetCameraRenderEntry(entry);
+    {
+        GameObject& mirror = CreateGameObjectWithHideFlags("Mirror", true, 0, {"Transform"});
+        ReflectionProbeManager manager;
+        manager.SetReflectionBounces(2);
+        auto* probe = new ReflectionProbeRecord(RealtimeProbe(ReflectionProbeRecord::kTimeSlicingNone));
+        probe->type = ReflectionProbeRecord::kTypePlanar;
+        probe->gameObject = &mirror;
+        probe->resolution = 32;
+        state.manager = &manager;
+        state.probe = probe;
+        manager.AddProbe(*probe);
+        manager.RequestProbeUpdate(*probe, ReflectionProbeRecord::kTimeSlicingNone, 0, false);
+        manager.ProcessTasks();
+        EXPECT_EQ(nullptr, state.probe);
+        EXPECT_EQ(1, state.renders);
+        EXPECT_TRUE(manager.GetProbes().empty());
+        EXPECT_EQ(0u, manager.GetPendingTaskCount());
+        manager.ReleaseRenderStates(true);
+        DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
+        DestroyGameObjectHierarchy(mirror);
+    }
+    SetCameraRenderEntry(previousEntry);
+    gDestroyedMidRender = nullptr;
+}
+
 // A manager that goes while a probe's time-sliced update holds a render state leaves the probe without it, so a
 // later manager that takes the probe neither writes into the freed pool nor waits for an update that cannot end.
 TEST_F(ReflectionProbeManagerTest, AManagerGoingMidUpdateLeavesItsProbesIdle)

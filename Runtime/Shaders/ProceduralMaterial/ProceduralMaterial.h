@@ -56,7 +56,6 @@ public:
     const ProceduralMaterialData& GetData() const { return m_Data; }
     dynamic_array<PPtr<ProceduralTexture>>& GetTextures() { return m_Textures; }
     const dynamic_array<PPtr<ProceduralTexture>>& GetTextures() const { return m_Textures; }
-    SubstanceArchiveReference& GetSubstancePackage() { return m_SubstancePackage; }
     int32_t GetWidth() const { return m_Width; }
     int32_t GetHeight() const { return m_Height; }
     void SetSize(int32_t width, int32_t height)

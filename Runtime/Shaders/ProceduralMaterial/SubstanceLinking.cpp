@@ -152,14 +152,10 @@ void ReleaseLinkedData(SubstanceLinkedData* linked)
 {
     if (linked == nullptr || linked->referenceCount.fetch_sub(1) != 1)
         return;
-    if (SubstanceSystem* system = SubstanceSystem::Get())
+    if (SubstanceSystem* system = SubstanceSystem::Get(); system != nullptr && linked->engineHandle != nullptr)
     {
-        system->ClearBudgetHolder(linked);
-        if (linked->engineHandle != nullptr)
-        {
-            system->ForgetHandleUsers(linked->engineHandle);
-            system->ReleaseHandle(linked->engineHandle);
-        }
+        system->ForgetHandleUsers(linked->engineHandle);
+        system->ReleaseHandle(linked->engineHandle);
     }
     if (!linked->bytesNotOwned)
         FreeSubstanceBytes(linked->bytes);

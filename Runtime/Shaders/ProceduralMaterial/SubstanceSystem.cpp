@@ -70,6 +70,7 @@ SubstanceSystem::~SubstanceSystem()
     m_Quit.store(true);
     m_BatchReady.Signal();
     m_Worker.WaitForExit(true);
+    ReleaseLinkedData(m_BudgetHolder.exchange(nullptr));
     for (ProceduralMaterialData* context : m_PendingLinks)
         DestroyContext(context);
     for (auto& [material, records] : m_PendingApplications)
@@ -610,17 +611,15 @@ void SubstanceSystem::ReleaseHandle(void* engineHandle)
 
 void SubstanceSystem::ActivateBudget(SubstanceLinkedData& linked)
 {
+    // The holder keeps a reference: the main thread may drop the last material of the previous holder while its
+    // budget is being lowered here.
     SubstanceLinkedData* previous = m_BudgetHolder.exchange(nullptr);
     if (previous != nullptr && previous->engineHandle != linked.engineHandle)
         UpdateMemoryBudget(*previous, false);
     UpdateMemoryBudget(linked, true);
+    AddLinkedDataReference(linked);
     m_BudgetHolder.store(&linked);
-}
-
-void SubstanceSystem::ClearBudgetHolder(SubstanceLinkedData* linked)
-{
-    SubstanceLinkedData* expected = linked;
-    m_BudgetHolder.compare_exchange_strong(expected, nullptr);
+    ReleaseLinkedData(previous);
 }
 
 void SubstanceSystem::UpdateMemoryBudget(SubstanceLinkedData& linked, bool active)

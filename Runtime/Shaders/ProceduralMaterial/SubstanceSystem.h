@@ -86,7 +86,6 @@ public:
     void ReleaseHandle(void* engineHandle);
     void UpdateMemoryBudget(SubstanceLinkedData& linked, bool active);
     void ActivateBudget(SubstanceLinkedData& linked);
-    void ClearBudgetHolder(SubstanceLinkedData* linked);
     void FreeImageInputs(void* engineHandle);
     // The materials computed with each engine handle; any thread.
     void AddHandleUser(void* engineHandle, int32_t materialID);
@@ -166,6 +165,7 @@ private:
     } m_TextureInput;
     std::atomic<int32_t> m_TextureInputRequested{0};
     std::vector<int32_t> m_Animated;
+    // Holds a reference to the linked data whose handle has the generating budget.
     std::atomic<SubstanceLinkedData*> m_BudgetHolder{nullptr};
     int32_t m_ProcessorUsage = 0;
     bool m_Waiting = false;

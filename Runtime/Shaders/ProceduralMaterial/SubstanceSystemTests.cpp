@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -628,6 +629,44 @@ TEST_F(SubstanceSystemTest, OutputsAreShuffledIntoTheFormatsTheirTexturesNeed)
             EXPECT_EQ((std::set<uint32_t>{1, 2}), context.inputs[0].alteredTexturesUID);
         }
     }
+}
+
+TEST_F(SubstanceSystemTest, AMaterialDestroyedWhileTheWorkerMovesTheBudgetOffItsHandleOutlivesThatMove)
+{
+    StartSystem();
+    ProceduralMaterial& first = MakeMaterial(1, ProceduralLoading::kGenerate, "first");
+    m_System->WaitForAll();
+    ASSERT_NE(nullptr, first.GetData().linkedData);
+    void* firstHandle = first.GetData().linkedData->engineHandle;
+    // The worker stops inside the budget move off the first handle until the first material is gone.
+    std::atomic<bool> inside{false};
+    std::atomic<bool> resume{false};
+    m_Kit.onHardwareResources = [&](void* handle)
+    {
+        if (handle != firstHandle || inside.exchange(true))
+            return;
+        while (!resume.load())
+            Thread::Sleep(0.001);
+    };
+    ProceduralMaterial& second = MakeMaterial(1, ProceduralLoading::kGenerate, "second");
+    while (!inside.load())
+    {
+        m_System->Update(false);
+        Thread::Sleep(0.001);
+    }
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), &first));
+    DestroyAndFreeObject(&first);
+    resume.store(true);
+    m_System->WaitForAll();
+    m_Kit.onHardwareResources = nullptr;
+    EXPECT_EQ(ProceduralTextureOutput::kGeneratedUploaded, TextureOf(second, 0).GetOutput().uploadState);
+    EXPECT_EQ(1, std::count(m_Kit.released.begin(), m_Kit.released.end(), firstHandle));
+    // The second handle holds the budget until the system goes.
+    void* secondHandle = second.GetData().linkedData->engineHandle;
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), &second));
+    DestroyAndFreeObject(&second);
+    m_System.reset();
+    EXPECT_EQ(1, std::count(m_Kit.released.begin(), m_Kit.released.end(), secondHandle));
 }
 
 TEST_F(SubstanceSystemTest, TheProcessorUsageModeDecidesTheUsableCoreSlots)

@@ -4,6 +4,7 @@
 // identifier it is asked for comes back as a 2 x 2 RGBA image filled with the identifier's low byte.
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,8 @@ public:
     std::vector<Engine*> released;
     // The pixels of every image input pushed.
     std::vector<std::vector<uint8_t>> images;
+    // Called on the calling thread as a budget reaches an engine handle, before it is recorded.
+    std::function<void(void* handle)> onHardwareResources;
 
     int CreateLinkerContext(uint32_t, int32_t, void** context) override
     {
@@ -126,8 +129,10 @@ public:
             static_cast<Engine*>(handle)->pushedOutputs.assign(outputs, outputs + count);
         return 0;
     }
-    int SetHardwareResources(void*, const uint8_t cores[32], uint64_t budget) override
+    int SetHardwareResources(void* handle, const uint8_t cores[32], uint64_t budget) override
     {
+        if (onHardwareResources)
+            onHardwareResources(handle);
         std::lock_guard<std::mutex> lock(m_Mutex);
         hardwareCores.emplace_back(cores, cores + 32);
         budgets.push_back(budget);
@@ -149,8 +154,6 @@ public:
         return 0;
     }
     void Flush(void*) override {}
-
-    size_t EngineCount() const { return m_Engines.size(); }
 
 private:
     int m_LinkerHandle = 0;
