@@ -1,0 +1,539 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "Shims/NetKit/Internal/ByteOrder.h"
+#include "Shims/NetKit/Peer.h"
+
+namespace netkit
+{
+namespace
+{
+struct Received
+{
+    uint8_t identifier = 0;
+    SystemAddress sender;
+    PeerGuid guid;
+    std::vector<uint8_t> bytes;
+};
+
+// A peer started on loopback, with everything it received.
+struct TestPeer
+{
+    Peer* peer = Peer::Create();
+    std::vector<Received> received;
+
+    explicit TestPeer(uint16_t maxIncoming = 0, uint16_t maxConnections = 8)
+    {
+        SocketDescriptor descriptor;
+        descriptor.hostAddress = "127.0.0.1";
+        EXPECT_EQ(peer->Startup(maxConnections, 0, &descriptor, 1), StartupResult::kStarted);
+        peer->SetMaximumIncomingConnections(maxIncoming);
+    }
+    ~TestPeer() { Peer::Destroy(peer); }
+
+    uint16_t Port() const { return peer->GetInternalId().port; }
+    SystemAddress Address() const { return peer->GetInternalId(); }
+
+    void Drain()
+    {
+        while (Packet* packet = peer->Receive())
+        {
+            Received entry;
+            entry.identifier = packet->data[0];
+            entry.sender = packet->systemAddress;
+            entry.guid = packet->guid;
+            entry.bytes.assign(packet->data, packet->data + packet->length);
+            received.push_back(entry);
+            peer->DeallocatePacket(packet);
+        }
+    }
+
+    const Received* Find(uint8_t identifier) const
+    {
+        for (const Received& entry : received)
+            if (entry.identifier == identifier)
+                return &entry;
+        return nullptr;
+    }
+    size_t Count(uint8_t identifier) const
+    {
+        size_t count = 0;
+        for (const Received& entry : received)
+            count += entry.identifier == identifier;
+        return count;
+    }
+};
+
+// Services every peer until the condition holds. The limit only ends a broken test; nothing waits on it.
+bool PumpUntil(std::initializer_list<TestPeer*> peers, const std::function<bool()>& done, int limitMs = 20000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        for (TestPeer* peer : peers)
+            peer->Drain();
+        peers.begin()[0]->peer->Sleep(1);
+    }
+    return true;
+}
+
+void Connect(TestPeer& client, TestPeer& server, const char* password = nullptr)
+{
+    const int length = password != nullptr ? static_cast<int>(std::strlen(password)) : 0;
+    ASSERT_TRUE(client.peer->Connect("127.0.0.1", server.Port(), password, length));
+}
+
+void ConnectAndWait(TestPeer& client, TestPeer& server)
+{
+    Connect(client, server);
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
+        return client.Find(kMessageConnectionAccepted) && server.Find(kMessageNewIncomingConnection);
+    }));
+}
+
+std::vector<uint8_t> Numbered(uint8_t identifier, uint32_t number, size_t size = 8)
+{
+    std::vector<uint8_t> bytes{identifier};
+    AppendBigEndian(bytes, number, 4);
+    bytes.resize(std::max<size_t>(size, 5), 0xAB);
+    return bytes;
+}
+
+uint32_t NumberOf(const Received& entry)
+{
+    return static_cast<uint32_t>(ReadBigEndian(entry.bytes.data() + 1, 4));
+}
+} // namespace
+
+TEST(NetKitPeer, AConnectIsAcceptedOnTheClientAndNewOnTheServerWithEachOthersAddressAndGuid)
+{
+    TestPeer server(4);
+    TestPeer client;
+    ConnectAndWait(client, server);
+
+    const Received& accepted = *client.Find(kMessageConnectionAccepted);
+    EXPECT_EQ(accepted.sender, server.Address());
+    EXPECT_EQ(accepted.guid, server.peer->GetGuidFromSystemAddress(kUnassignedSystemAddress));
+    const Received& incoming = *server.Find(kMessageNewIncomingConnection);
+    EXPECT_EQ(incoming.sender, client.Address());
+    EXPECT_EQ(incoming.guid, client.peer->GetGuidFromSystemAddress(kUnassignedSystemAddress));
+
+    EXPECT_TRUE(client.peer->IsConnected(server.Address()));
+    EXPECT_EQ(client.peer->GetSystemAddressFromGuid(accepted.guid), server.Address());
+    EXPECT_EQ(server.peer->GetGuidFromSystemAddress(client.Address()), incoming.guid);
+    EXPECT_EQ(client.peer->GetExternalId(kUnassignedSystemAddress), client.Address());
+    EXPECT_EQ(server.peer->NumberOfConnections(), 1);
+    EXPECT_NE(client.peer->GetGuidFromSystemAddress(kUnassignedSystemAddress),
+              server.peer->GetGuidFromSystemAddress(kUnassignedSystemAddress));
+}
+
+TEST(NetKitPeer, AWrongPasswordIsRefusedOnTheClientAndLeavesNoConnectionOnTheServer)
+{
+    TestPeer server(4);
+    server.peer->SetIncomingPassword("secret", 6);
+    TestPeer client;
+    Connect(client, server, "wrong");
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return client.Find(kMessageInvalidPassword) != nullptr; }));
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
+        return client.peer->GetConnectionState(server.Address()) == ConnectionState::kNotConnected &&
+               server.peer->GetConnectionState(client.Address()) == ConnectionState::kNotConnected;
+    }));
+    EXPECT_EQ(server.Count(kMessageNewIncomingConnection), 0u);
+    EXPECT_EQ(client.Count(kMessageConnectionAccepted), 0u);
+    EXPECT_EQ(client.Count(kMessageConnectionAttemptFailed), 0u);
+
+    TestPeer second;
+    Connect(second, server, "secret");
+    ASSERT_TRUE(PumpUntil({&second, &server}, [&] { return second.Find(kMessageConnectionAccepted) != nullptr; }));
+}
+
+TEST(NetKitPeer, AServerWithoutFreeIncomingConnectionsTurnsTheNextClientAway)
+{
+    TestPeer server(1);
+    TestPeer first;
+    TestPeer second;
+    ConnectAndWait(first, server);
+    Connect(second, server);
+    ASSERT_TRUE(PumpUntil({&first, &second, &server},
+                          [&] { return second.Find(kMessageNoFreeIncomingConnections) != nullptr; }));
+    EXPECT_EQ(server.Count(kMessageNewIncomingConnection), 1u);
+    EXPECT_EQ(server.peer->NumberOfConnections(), 1);
+}
+
+TEST(NetKitPeer, ConnectingTwiceReportsAlreadyConnected)
+{
+    TestPeer server(4);
+    TestPeer client;
+    ConnectAndWait(client, server);
+    Connect(client, server);
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return client.Find(kMessageAlreadyConnected) != nullptr; }));
+    EXPECT_EQ(client.Find(kMessageAlreadyConnected)->sender, server.Address());
+}
+
+TEST(NetKitPeer, ConnectingWhereNobodyAnswersFailsAfterTheAttempts)
+{
+    uint16_t deadPort = 0;
+    {
+        TestPeer gone;
+        deadPort = gone.Port();
+    }
+    TestPeer client;
+    ASSERT_TRUE(client.peer->Connect("127.0.0.1", deadPort, nullptr, 0, 0, 2, 100));
+    ASSERT_TRUE(PumpUntil({&client}, [&] { return client.Find(kMessageConnectionAttemptFailed) != nullptr; }));
+    EXPECT_EQ(client.Find(kMessageConnectionAttemptFailed)->sender.port, deadPort);
+    EXPECT_FALSE(client.peer->Connect("no.such.host.invalid", 1, nullptr, 0));
+}
+
+TEST(NetKitPeer, ClosingWithANoticeTellsTheOtherSideOnceAndClosingOneselfReportsNothing)
+{
+    TestPeer server(4);
+    TestPeer client;
+    ConnectAndWait(client, server);
+    client.peer->CloseConnection(server.Address(), true);
+    ASSERT_TRUE(PumpUntil({&client, &server},
+                          [&] { return server.Find(kMessageDisconnectionNotification) != nullptr; }));
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
+        return client.peer->GetConnectionState(server.Address()) == ConnectionState::kNotConnected;
+    }));
+    EXPECT_EQ(server.Count(kMessageDisconnectionNotification), 1u);
+    EXPECT_EQ(client.Count(kMessageDisconnectionNotification), 0u);
+    EXPECT_EQ(client.Count(kMessageConnectionLost), 0u);
+}
+
+TEST(NetKitPeer, AServerShutdownNotifiesItsClientsAndDropsWhatWasQueued)
+{
+    TestPeer server(4);
+    TestPeer client;
+    ConnectAndWait(client, server);
+    const std::vector<uint8_t> bytes = Numbered(kFirstUserMessage + 5, 1);
+    ASSERT_TRUE(client.peer->Send(bytes.data(), 5, kPriorityHigh, kReliableOrdered, 0, server.Address(), false));
+    server.peer->Shutdown(300);
+    EXPECT_FALSE(server.peer->IsActive());
+    EXPECT_EQ(server.peer->Receive(), nullptr);
+    EXPECT_FALSE(server.peer->Send(bytes.data(), 5, kPriorityHigh, kReliableOrdered, 0, client.Address(), false));
+    ASSERT_TRUE(PumpUntil({&client}, [&] { return client.Find(kMessageDisconnectionNotification) != nullptr; }));
+}
+
+TEST(NetKitPeer, APeerThatVanishesIsLostAfterTheTimeOut)
+{
+    TestPeer server(4);
+    server.peer->SetTimeoutTime(400, kUnassignedSystemAddress);
+    TestPeer client;
+    ConnectAndWait(client, server);
+    client.peer->CloseConnection(server.Address(), false); // gone without a word
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return server.Find(kMessageConnectionLost) != nullptr; }));
+    EXPECT_EQ(server.Find(kMessageConnectionLost)->sender, client.Address());
+    EXPECT_EQ(server.Count(kMessageDisconnectionNotification), 0u);
+    EXPECT_EQ(client.Count(kMessageConnectionLost), 0u);
+}
+
+TEST(NetKitPeer, AThousandReliableOrderedPacketsArriveCompleteAndInOrder)
+{
+    TestPeer server(4);
+    TestPeer client;
+    ConnectAndWait(client, server);
+    constexpr uint32_t kCount = 1000;
+    for (uint32_t i = 0; i < kCount; ++i)
+    {
+        const std::vector<uint8_t> bytes = Numbered(kFirstUserMessage + 1, i, 8 + i % 700);
+        ASSERT_TRUE(client.peer->Send(bytes.data(), static_cast<uint32_t>(bytes.size()), kPriorityHigh,
+                                      kReliableOrdered, 3, server.Address(), false));
+    }
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return server.Count(kFirstUserMessage + 1) == kCount; }));
+    uint32_t expected = 0;
+    for (const Received& entry : server.received)
+        if (entry.identifier == kFirstUserMessage + 1)
+        {
+            EXPECT_EQ(NumberOf(entry), expected);
+            EXPECT_EQ(entry.bytes.size(), 8 + expected % 700);
+            ++expected;
+        }
+}
+
+TEST(NetKitPeer, SequencedUnreliablePacketsNeverArriveOutOfOrderAndTwoChannelsEachKeepTheirOrder)
+{
+    TestPeer server(4);
+    TestPeer client;
+    ConnectAndWait(client, server);
+    constexpr uint32_t kCount = 300;
+    for (uint32_t i = 0; i < kCount; ++i)
+    {
+        const std::vector<uint8_t> sequenced = Numbered(kFirstUserMessage + 2, i);
+        ASSERT_TRUE(client.peer->Send(sequenced.data(), 8, kPriorityHigh, kUnreliableSequenced, 1,
+                                      server.Address(), false));
+        const std::vector<uint8_t> onZero = Numbered(kFirstUserMessage + 3, i);
+        const std::vector<uint8_t> onSeven = Numbered(kFirstUserMessage + 4, i);
+        ASSERT_TRUE(client.peer->Send(onZero.data(), 8, kPriorityHigh, kReliableOrdered, 0, server.Address(), false));
+        ASSERT_TRUE(client.peer->Send(onSeven.data(), 8, kPriorityLow, kReliableOrdered, 7, server.Address(), false));
+    }
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
+        return server.Count(kFirstUserMessage + 3) == kCount && server.Count(kFirstUserMessage + 4) == kCount;
+    }));
+    int64_t lastSequenced = -1;
+    uint32_t nextZero = 0;
+    uint32_t nextSeven = 0;
+    for (const Received& entry : server.received)
+    {
+        if (entry.identifier == kFirstUserMessage + 2)
+        {
+            EXPECT_GT(static_cast<int64_t>(NumberOf(entry)), lastSequenced);
+            lastSequenced = NumberOf(entry);
+        }
+        else if (entry.identifier == kFirstUserMessage + 3)
+        {
+            EXPECT_EQ(NumberOf(entry), nextZero++);
+        }
+        else if (entry.identifier == kFirstUserMessage + 4)
+        {
+            EXPECT_EQ(NumberOf(entry), nextSeven++);
+        }
+    }
+    EXPECT_GE(lastSequenced, 0);
+}
+
+TEST(NetKitPeer, ABroadcastReachesEveryConnectionButTheOneNamed)
+{
+    TestPeer server(4);
+    TestPeer first;
+    TestPeer second;
+    ConnectAndWait(first, server);
+    ConnectAndWait(second, server);
+    const std::vector<uint8_t> bytes = Numbered(kFirstUserMessage + 6, 9);
+    ASSERT_TRUE(server.peer->Send(bytes.data(), 8, kPriorityHigh, kReliableOrdered, 0, first.Address(), true));
+    ASSERT_TRUE(PumpUntil({&first, &second, &server}, [&] { return second.Find(kFirstUserMessage + 6) != nullptr; }));
+    // The reliable stream is ordered: a marker sent after the broadcast to `first` arrives after it would have.
+    const std::vector<uint8_t> marker = Numbered(kFirstUserMessage + 7, 0);
+    ASSERT_TRUE(server.peer->Send(marker.data(), 8, kPriorityHigh, kReliableOrdered, 0, first.Address(), false));
+    ASSERT_TRUE(PumpUntil({&first, &server}, [&] { return first.Find(kFirstUserMessage + 7) != nullptr; }));
+    EXPECT_EQ(first.Count(kFirstUserMessage + 6), 0u);
+}
+
+TEST(NetKitPeer, SendRefusesWhatItCannotCarry)
+{
+    TestPeer server(4);
+    TestPeer client;
+    ConnectAndWait(client, server);
+    const uint8_t byte = kFirstUserMessage;
+    const SystemAddress to = server.Address();
+    EXPECT_FALSE(client.peer->Send(&byte, 0, kPriorityHigh, kReliable, 0, to, false));
+    EXPECT_FALSE(client.peer->Send(nullptr, 1, kPriorityHigh, kReliable, 0, to, false));
+    EXPECT_FALSE(client.peer->Send(&byte, 1, kPriorityHigh, kReliable, kOrderingChannels, to, false));
+    EXPECT_FALSE(client.peer->Send(&byte, 1, static_cast<Priority>(9), kReliable, 0, to, false));
+    EXPECT_FALSE(client.peer->Send(&byte, 1, kPriorityHigh, static_cast<Reliability>(9), 0, to, false));
+    SystemAddress stranger = to;
+    stranger.port = static_cast<uint16_t>(to.port + 1);
+    EXPECT_FALSE(client.peer->Send(&byte, 1, kPriorityHigh, kReliable, 0, stranger, false));
+    EXPECT_TRUE(client.peer->Send(&byte, 1, kPriorityHigh, kReliable, 0, to, false));
+}
+
+TEST(NetKitPeer, ATimeStampedPacketArrivesInTheReceiversClockWithinFiveMilliseconds)
+{
+    TestPeer server(4);
+    TestPeer client;
+    ConnectAndWait(client, server);
+    // Let the pings that measure the clocks come back.
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
+        return server.peer->GetAveragePing(client.Address()) > 0 && client.peer->GetAveragePing(server.Address()) > 0;
+    }));
+    std::vector<uint8_t> bytes{kMessageTimestamp};
+    const uint64_t sentAt = GetTimeMs();
+    AppendBigEndian(bytes, sentAt, 8);
+    bytes.push_back(kFirstUserMessage + 8);
+    ASSERT_TRUE(client.peer->Send(bytes.data(), static_cast<uint32_t>(bytes.size()), kPriorityHigh,
+                                  kReliableOrdered, 0, server.Address(), false));
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return server.Find(kMessageTimestamp) != nullptr; }));
+    const Received& stamped = *server.Find(kMessageTimestamp);
+    ASSERT_EQ(stamped.bytes.size(), 10u);
+    EXPECT_EQ(stamped.bytes[9], kFirstUserMessage + 8);
+    const int64_t arrived = static_cast<int64_t>(ReadBigEndian(stamped.bytes.data() + 1, 8));
+    // One machine, one clock: the converted stamp is the sender's within the measured offset's error.
+    EXPECT_LE(std::abs(arrived - static_cast<int64_t>(sentAt)), 5);
+}
+
+TEST(NetKitPeer, PingsGiveAPositiveAverageAndUnconnectedPingsAPong)
+{
+    TestPeer server(4);
+    TestPeer client;
+    EXPECT_EQ(client.peer->GetAveragePing(server.Address()), -1);
+    ConnectAndWait(client, server);
+    client.peer->Ping(server.Address());
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return client.peer->GetAveragePing(server.Address()) > 0; }));
+    EXPECT_GT(client.peer->GetLastPing(server.Address()), 0);
+
+    TestPeer stranger;
+    const uint64_t before = GetTimeMs();
+    ASSERT_TRUE(stranger.peer->PingUnconnected("127.0.0.1", server.Port(), false));
+    ASSERT_TRUE(PumpUntil({&stranger, &server}, [&] { return stranger.Find(kMessagePong) != nullptr; }));
+    const Received& pong = *stranger.Find(kMessagePong);
+    EXPECT_EQ(pong.sender, server.Address());
+    ASSERT_EQ(pong.bytes.size(), 9u);
+    EXPECT_GE(ReadBigEndian(pong.bytes.data() + 1, 8), before);
+    EXPECT_EQ(stranger.peer->NumberOfConnections(), 0);
+}
+
+TEST(NetKitPeer, AServerThatAcceptsNoMoreAnswersNoPingThatAsksOnlyThen)
+{
+    TestPeer server(0);
+    TestPeer stranger;
+    TestPeer witness(4);
+    ASSERT_TRUE(stranger.peer->PingUnconnected("127.0.0.1", server.Port(), true));
+    // The ping to `witness` goes out after the one to `server`: once its pong is back, the server had its turn.
+    ASSERT_TRUE(stranger.peer->PingUnconnected("127.0.0.1", witness.Port(), true));
+    ASSERT_TRUE(PumpUntil({&stranger, &server, &witness}, [&] { return stranger.Find(kMessagePong) != nullptr; }));
+    for (int i = 0; i < 50; ++i)
+        for (TestPeer* peer : {&stranger, &server, &witness})
+            peer->Drain();
+    EXPECT_EQ(stranger.Count(kMessagePong), 1u);
+    EXPECT_EQ(stranger.Find(kMessagePong)->sender, witness.Address());
+}
+
+TEST(NetKitPeer, PluginRequestsReportUnavailableWithoutADatagramLeaving)
+{
+    TestPeer server(4);
+    TestPeer client;
+    ConnectAndWait(client, server);
+    NatPunchthroughClient punch;
+    LightweightDatabaseClient database;
+    EXPECT_EQ(punch.OpenNat(kUnassignedPeerGuid, server.Address()), RequestResult::kNotAttached);
+    ASSERT_TRUE(client.peer->AttachPlugin(&punch));
+    ASSERT_TRUE(client.peer->AttachPlugin(&database));
+    EXPECT_FALSE(server.peer->AttachPlugin(&punch));
+
+    const uint64_t sentBefore = client.peer->GetStatistics().datagramsSent;
+    const std::vector<uint8_t> header{0x02, 0x00, 0x00};
+    EXPECT_EQ(punch.OpenNat(server.peer->GetGuidFromSystemAddress(kUnassignedSystemAddress), server.Address()),
+              RequestResult::kUnavailable);
+    EXPECT_EQ(database.QueryTable(header, "game", "", server.Address(), false), RequestResult::kUnavailable);
+    EXPECT_EQ(database.UpdateRow(header, "game", "", 1, false, 0, {DatabaseCell{"NAME", false, 0, "host"}},
+                                 server.Address(), false),
+              RequestResult::kUnavailable);
+    EXPECT_EQ(database.RemoveRow(header, "game", "", 3, server.Address(), false), RequestResult::kUnavailable);
+    EXPECT_EQ(client.peer->GetStatistics().datagramsSent, sentBefore);
+
+    client.peer->DetachPlugin(&database);
+    EXPECT_EQ(database.GetPeer(), nullptr);
+    EXPECT_EQ(database.RemoveRow(header, "game", "", 3, server.Address(), false), RequestResult::kNotAttached);
+}
+
+TEST(NetKitPeer, APluginOutlivingItsPeerIsDetached)
+{
+    NatPunchthroughClient punch;
+    {
+        TestPeer peer;
+        ASSERT_TRUE(peer.peer->AttachPlugin(&punch));
+        EXPECT_EQ(punch.GetPeer(), peer.peer);
+    }
+    EXPECT_EQ(punch.GetPeer(), nullptr);
+}
+
+TEST(NetKitPeer, StartupRefusesBadArgumentsAndASecondStart)
+{
+    Peer* peer = Peer::Create();
+    SocketDescriptor descriptor;
+    EXPECT_EQ(peer->Startup(0, 0, &descriptor, 1), StartupResult::kInvalidMaxConnections);
+    EXPECT_EQ(peer->Startup(4, 0, nullptr, 0), StartupResult::kInvalidSocketDescriptors);
+    descriptor.hostAddress = "not an address";
+    EXPECT_EQ(peer->Startup(4, 0, &descriptor, 1), StartupResult::kInvalidSocketDescriptors);
+    descriptor.hostAddress = "127.0.0.1";
+    EXPECT_FALSE(peer->IsActive());
+    EXPECT_FALSE(peer->Connect("127.0.0.1", 1, nullptr, 0));
+    EXPECT_EQ(peer->Startup(4, 0, &descriptor, 1), StartupResult::kStarted);
+    EXPECT_EQ(peer->Startup(4, 0, &descriptor, 1), StartupResult::kAlreadyStarted);
+    SocketDescriptor taken = descriptor;
+    taken.port = peer->GetInternalId().port;
+    Peer* second = Peer::Create();
+    EXPECT_EQ(second->Startup(4, 0, &taken, 1), StartupResult::kSocketFailedToBind);
+    Peer::Destroy(second);
+    Peer::Destroy(peer);
+}
+
+TEST(NetKitPeer, RemoteCallsReachTheirHandlerWithSenderBitsAndTimeStamp)
+{
+    struct Seen
+    {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        uint32_t bits = 0;
+        SystemAddress sender;
+        uint64_t timestamp = 0;
+        Peer* recipient = nullptr;
+        int calls = 0;
+    };
+    static Seen seen;
+    seen = Seen{};
+    TestPeer server(4);
+    TestPeer client;
+    server.peer->RegisterRemoteCall("__Echo", [](const RemoteCallParameters* parameters) {
+        seen.name = parameters->functionName;
+        seen.bytes.assign(parameters->input, parameters->input + (parameters->numberOfBitsOfData + 7) / 8);
+        seen.bits = parameters->numberOfBitsOfData;
+        seen.sender = parameters->sender;
+        seen.timestamp = parameters->remoteTimestamp;
+        seen.recipient = parameters->recipient;
+        ++seen.calls;
+    });
+    ConnectAndWait(client, server);
+
+    const uint8_t arguments[2] = {0xDE, 0xA0};
+    const uint64_t stamp = GetTimeMs();
+    ASSERT_TRUE(client.peer->RemoteCall("__Echo", arguments, 11, kPriorityHigh, kReliableOrdered, 0,
+                                        server.Address(), false, true, stamp));
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return server.Find(kMessageTimestamp) != nullptr; }));
+    const Received& call = *server.Find(kMessageTimestamp);
+    EXPECT_EQ(call.bytes[kTimestampPrefixBytes], kMessageRemoteCall);
+    EXPECT_EQ(server.peer->HandleRemoteCallPacket(call.bytes.data(), static_cast<uint32_t>(call.bytes.size()),
+                                                  call.sender),
+              nullptr);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.name, "__Echo");
+    EXPECT_EQ(seen.bits, 11u);
+    EXPECT_EQ(seen.bytes, std::vector<uint8_t>(arguments, arguments + 2));
+    EXPECT_EQ(seen.sender, client.Address());
+    EXPECT_EQ(seen.recipient, server.peer);
+    EXPECT_LE(std::abs(static_cast<int64_t>(seen.timestamp) - static_cast<int64_t>(stamp)), 1000);
+
+    // Unknown names come back as an error text; the dispatching receive runs handlers itself.
+    ASSERT_TRUE(client.peer->RemoteCall("__Missing", nullptr, 0, kPriorityHigh, kReliableOrdered, 0,
+                                        server.Address(), false, false, 0));
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return server.Find(kMessageRemoteCall) != nullptr; }));
+    const Received& missing = *server.Find(kMessageRemoteCall);
+    const char* error = server.peer->HandleRemoteCallPacket(missing.bytes.data(),
+                                                            static_cast<uint32_t>(missing.bytes.size()), missing.sender);
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(std::string(error).find("__Missing"), std::string::npos);
+
+    ASSERT_TRUE(client.peer->RemoteCall("__Echo", arguments, 16, kPriorityHigh, kReliableOrdered, 0, server.Address(),
+                                        false, false, 0));
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
+        if (Packet* packet = server.peer->ReceiveDispatchingRemoteCalls())
+            server.peer->DeallocatePacket(packet);
+        return seen.calls == 2;
+    }));
+    EXPECT_EQ(seen.timestamp, 0u);
+}
+
+TEST(NetKitPeer, ARemoteCallThroughARelayCarriesItsPrefixInFront)
+{
+    TestPeer relay(4);
+    TestPeer server;
+    ConnectAndWait(server, relay);
+    std::vector<uint8_t> prefix{134};
+    AppendBigEndian(prefix, 0x0100007F, 4);
+    AppendBigEndian(prefix, 4242, 2);
+    const uint8_t argument = 0x80;
+    ASSERT_TRUE(server.peer->RemoteCall("__Relayed", &argument, 1, kPriorityHigh, kReliableOrdered, 0,
+                                        relay.Address(), false, false, 0, prefix.data(),
+                                        static_cast<uint32_t>(prefix.size())));
+    ASSERT_TRUE(PumpUntil({&server, &relay}, [&] { return relay.Find(134) != nullptr; }));
+    const Received& relayed = *relay.Find(134);
+    ASSERT_GT(relayed.bytes.size(), 7u);
+    EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), relayed.bytes.begin()));
+    EXPECT_EQ(relayed.bytes[7], kMessageRemoteCall);
+}
+} // namespace netkit
