@@ -92,6 +92,7 @@
 #include "Runtime/Shaders/SerializedSubProgram.h"
 #include "Shims/AudioKit/SoundBank.h"
 #include "Shims/AudioKit/TestData/SoundBytes.h"
+#include "Shims/NetKit/RemoteCalls.h"
 #include "Shims/PhysicsKit/Cooking.h"
 #include "Shims/PhysicsKit/Foundation.h"
 #include "Shims/PhysicsKit/Streams.h"
@@ -2304,6 +2305,19 @@ void WriteSubstanceCacheSeeds()
     }
 }
 
+// Remote calls with and without a time stamp, with arguments and without.
+void WriteRemoteCallSeeds()
+{
+    const uint8_t arguments[5] = {0x00, 0x00, 0x00, 0x2A, 0x80};
+    std::vector<uint8_t> stamped;
+    std::vector<uint8_t> plain;
+    if (!netkit::EncodeRemoteCall("__RPCNetworkInstantiate", arguments, 33, true, 123456, stamped) ||
+        !netkit::EncodeRemoteCall("OnHit", nullptr, 0, false, 0, plain))
+        s_Failed = true;
+    Seed("remote_call", "stamped", stamped);
+    Seed("remote_call", "plain", plain);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -2349,6 +2363,7 @@ int main(int argc, char** argv)
     WriteDataDescriptionSeeds();
     WriteCookedMeshSeeds();
     WriteAudioSoundSeeds();
+    WriteRemoteCallSeeds();
     WriteClipRecordsSeeds();
     WriteObjectiveRecordSeeds();
     WriteProjectRecordSeeds();

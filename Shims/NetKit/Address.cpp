@@ -81,9 +81,9 @@ bool ResolveAddress(const char* host, uint16_t port, SystemAddress& out)
 
 uint64_t GetTimeUs()
 {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 uint64_t GetTimeMs()

@@ -75,7 +75,7 @@ struct Connection
     bool closedByUs = false; // its disconnect event is ours and reports nothing
     bool refused = false;    // the server turned us away; that was reported already
     std::string password;
-    int64_t clockOffsetMs = 0; // this clock minus the remote one
+    int64_t clockOffsetMs = 0;                    // this clock minus the remote one
     uint64_t clockOffsetRoundTripUs = UINT64_MAX; // round trip of the pong the offset came from
     std::deque<uint64_t> roundTripsUs;
     uint64_t lastPingSentMs = 0;
@@ -136,8 +136,8 @@ struct Peer::Impl
         peer->data = nullptr;
     }
 
-    void Queue(uint8_t identifier, const SystemAddress& from, const PeerGuid& fromGuid,
-               const uint8_t* extra = nullptr, size_t extraLength = 0)
+    void Queue(uint8_t identifier, const SystemAddress& from, const PeerGuid& fromGuid, const uint8_t* extra = nullptr,
+               size_t extraLength = 0)
     {
         auto* packet = new OwnedPacket;
         packet->bytes.push_back(identifier);
@@ -372,10 +372,12 @@ struct Peer::Impl
         if (owner.m_OccasionalPing)
         {
             const uint64_t now = GetTimeMs();
-            ForEachConnection([&](Connection& c) {
-                if (c.accepted && !c.closedByUs && now - c.lastPingSentMs >= kOccasionalPingMs)
-                    SendPing(c);
-            });
+            ForEachConnection(
+                [&](Connection& c)
+                {
+                    if (c.accepted && !c.closedByUs && now - c.lastPingSentMs >= kOccasionalPingMs)
+                        SendPing(c);
+                });
         }
         if (host != nullptr)
             enet_host_flush(host);
@@ -476,8 +478,7 @@ void Peer::Destroy(Peer* peer)
     delete peer;
 }
 
-StartupResult Peer::Startup(uint16_t maxConnections, int, const SocketDescriptor* descriptors,
-                            unsigned descriptorCount)
+StartupResult Peer::Startup(uint16_t maxConnections, int, const SocketDescriptor* descriptors, unsigned descriptorCount)
 {
     Impl& impl = *m_Impl;
     if (impl.host != nullptr)
@@ -519,16 +520,18 @@ void Peer::Shutdown(uint32_t blockMs, uint8_t, Priority)
     if (impl.host == nullptr)
         return;
     bool waiting = false;
-    impl.ForEachConnection([&](Connection& connection) {
-        connection.closedByUs = true;
-        if (blockMs > 0)
+    impl.ForEachConnection(
+        [&](Connection& connection)
         {
-            enet_peer_disconnect(connection.enetPeer, kDisconnectNotice);
-            waiting = true;
-        }
-        else
-            enet_peer_disconnect_now(connection.enetPeer, kDisconnectNotice);
-    });
+            connection.closedByUs = true;
+            if (blockMs > 0)
+            {
+                enet_peer_disconnect(connection.enetPeer, kDisconnectNotice);
+                waiting = true;
+            }
+            else
+                enet_peer_disconnect_now(connection.enetPeer, kDisconnectNotice);
+        });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(blockMs);
     while (waiting && std::chrono::steady_clock::now() < deadline)
     {
@@ -560,10 +563,12 @@ void Peer::SetTimeoutTime(uint32_t milliseconds, const SystemAddress& target)
     if (target.IsUnassigned())
     {
         impl.defaultTimeoutMs = milliseconds;
-        impl.ForEachConnection([&](Connection& c) {
-            if (c.accepted)
-                enet_peer_timeout(c.enetPeer, 0, milliseconds, milliseconds);
-        });
+        impl.ForEachConnection(
+            [&](Connection& c)
+            {
+                if (c.accepted)
+                    enet_peer_timeout(c.enetPeer, 0, milliseconds, milliseconds);
+            });
     }
     else if (Connection* connection = impl.Find(target); connection != nullptr && connection->accepted)
         enet_peer_timeout(connection->enetPeer, 0, milliseconds, milliseconds);
@@ -653,13 +658,15 @@ bool Peer::Send(const uint8_t* data, uint32_t length, Priority priority, Reliabi
     if (packet == nullptr)
         return false;
     bool queued = false;
-    impl.ForEachConnection([&](Connection& connection) {
-        if (!connection.accepted || connection.closedByUs)
-            return;
-        if (broadcast ? connection.address == target : connection.address != target)
-            return;
-        queued |= enet_peer_send(connection.enetPeer, channel, packet) == 0;
-    });
+    impl.ForEachConnection(
+        [&](Connection& connection)
+        {
+            if (!connection.accepted || connection.closedByUs)
+                return;
+            if (broadcast ? connection.address == target : connection.address != target)
+                return;
+            queued |= enet_peer_send(connection.enetPeer, channel, packet) == 0;
+        });
     if (packet->referenceCount == 0)
         enet_packet_destroy(packet);
     enet_host_flush(impl.host);
@@ -750,10 +757,12 @@ PeerGuid Peer::GetGuidFromSystemAddress(const SystemAddress& address) const
 SystemAddress Peer::GetSystemAddressFromGuid(const PeerGuid& guid) const
 {
     SystemAddress found = kUnassignedSystemAddress;
-    m_Impl->ForEachConnection([&](const Connection& c) {
-        if (c.accepted && c.guid == guid)
-            found = c.address;
-    });
+    m_Impl->ForEachConnection(
+        [&](const Connection& c)
+        {
+            if (c.accepted && c.guid == guid)
+                found = c.address;
+        });
     return found;
 }
 

@@ -18,7 +18,7 @@ namespace netkit
 {
 struct SocketDescriptor
 {
-    uint16_t port = 0;     // 0: any free port
+    uint16_t port = 0;       // 0: any free port
     std::string hostAddress; // numeric address to bind; empty: every interface
 };
 
@@ -70,9 +70,8 @@ public:
 
     // Starts connecting; the outcome arrives as a packet (accepted, failed, already connected, no free
     // connections or invalid password). False when the peer is not started or the host does not resolve.
-    bool Connect(const char* host, uint16_t port, const char* password, int passwordLength,
-                 unsigned socketIndex = 0, unsigned attemptCount = 12, unsigned timeBetweenAttemptsMs = 500,
-                 uint32_t timeoutMs = 0);
+    bool Connect(const char* host, uint16_t port, const char* password, int passwordLength, unsigned socketIndex = 0,
+                 unsigned attemptCount = 12, unsigned timeBetweenAttemptsMs = 500, uint32_t timeoutMs = 0);
     void CloseConnection(const SystemAddress& target, bool sendNotification, uint8_t orderingChannel = 0,
                          Priority priority = kPriorityLow);
     ConnectionState GetConnectionState(const SystemAddress& target) const;
@@ -83,8 +82,8 @@ public:
 
     // Queues the bytes for `target` (or every connection but `target` when broadcasting). False when the
     // peer is not started, the target is not connected, or the arguments are out of range.
-    bool Send(const uint8_t* data, uint32_t length, Priority priority, Reliability reliability,
-              uint8_t orderingChannel, const SystemAddress& target, bool broadcast);
+    bool Send(const uint8_t* data, uint32_t length, Priority priority, Reliability reliability, uint8_t orderingChannel,
+              const SystemAddress& target, bool broadcast);
     // The next packet, or null. Remote-call packets are handed back like any other.
     Packet* Receive();
     // As Receive, but remote-call packets go to their handlers here and are not returned.

@@ -92,9 +92,9 @@ void Connect(TestPeer& client, TestPeer& server, const char* password = nullptr)
 void ConnectAndWait(TestPeer& client, TestPeer& server)
 {
     Connect(client, server);
-    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
-        return client.Find(kMessageConnectionAccepted) && server.Find(kMessageNewIncomingConnection);
-    }));
+    ASSERT_TRUE(
+        PumpUntil({&client, &server}, [&]
+                  { return client.Find(kMessageConnectionAccepted) && server.Find(kMessageNewIncomingConnection); }));
 }
 
 std::vector<uint8_t> Numbered(uint8_t identifier, uint32_t number, size_t size = 8)
@@ -140,10 +140,13 @@ TEST(NetKitPeer, AWrongPasswordIsRefusedOnTheClientAndLeavesNoConnectionOnTheSer
     TestPeer client;
     Connect(client, server, "wrong");
     ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return client.Find(kMessageInvalidPassword) != nullptr; }));
-    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
-        return client.peer->GetConnectionState(server.Address()) == ConnectionState::kNotConnected &&
-               server.peer->GetConnectionState(client.Address()) == ConnectionState::kNotConnected;
-    }));
+    ASSERT_TRUE(
+        PumpUntil({&client, &server},
+                  [&]
+                  {
+                      return client.peer->GetConnectionState(server.Address()) == ConnectionState::kNotConnected &&
+                             server.peer->GetConnectionState(client.Address()) == ConnectionState::kNotConnected;
+                  }));
     EXPECT_EQ(server.Count(kMessageNewIncomingConnection), 0u);
     EXPECT_EQ(client.Count(kMessageConnectionAccepted), 0u);
     EXPECT_EQ(client.Count(kMessageConnectionAttemptFailed), 0u);
@@ -196,11 +199,11 @@ TEST(NetKitPeer, ClosingWithANoticeTellsTheOtherSideOnceAndClosingOneselfReports
     TestPeer client;
     ConnectAndWait(client, server);
     client.peer->CloseConnection(server.Address(), true);
-    ASSERT_TRUE(PumpUntil({&client, &server},
-                          [&] { return server.Find(kMessageDisconnectionNotification) != nullptr; }));
-    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
-        return client.peer->GetConnectionState(server.Address()) == ConnectionState::kNotConnected;
-    }));
+    ASSERT_TRUE(
+        PumpUntil({&client, &server}, [&] { return server.Find(kMessageDisconnectionNotification) != nullptr; }));
+    ASSERT_TRUE(
+        PumpUntil({&client, &server},
+                  [&] { return client.peer->GetConnectionState(server.Address()) == ConnectionState::kNotConnected; }));
     EXPECT_EQ(server.Count(kMessageDisconnectionNotification), 1u);
     EXPECT_EQ(client.Count(kMessageDisconnectionNotification), 0u);
     EXPECT_EQ(client.Count(kMessageConnectionLost), 0u);
@@ -265,16 +268,16 @@ TEST(NetKitPeer, SequencedUnreliablePacketsNeverArriveOutOfOrderAndTwoChannelsEa
     for (uint32_t i = 0; i < kCount; ++i)
     {
         const std::vector<uint8_t> sequenced = Numbered(kFirstUserMessage + 2, i);
-        ASSERT_TRUE(client.peer->Send(sequenced.data(), 8, kPriorityHigh, kUnreliableSequenced, 1,
-                                      server.Address(), false));
+        ASSERT_TRUE(
+            client.peer->Send(sequenced.data(), 8, kPriorityHigh, kUnreliableSequenced, 1, server.Address(), false));
         const std::vector<uint8_t> onZero = Numbered(kFirstUserMessage + 3, i);
         const std::vector<uint8_t> onSeven = Numbered(kFirstUserMessage + 4, i);
         ASSERT_TRUE(client.peer->Send(onZero.data(), 8, kPriorityHigh, kReliableOrdered, 0, server.Address(), false));
         ASSERT_TRUE(client.peer->Send(onSeven.data(), 8, kPriorityLow, kReliableOrdered, 7, server.Address(), false));
     }
-    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
-        return server.Count(kFirstUserMessage + 3) == kCount && server.Count(kFirstUserMessage + 4) == kCount;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        {&client, &server}, [&]
+        { return server.Count(kFirstUserMessage + 3) == kCount && server.Count(kFirstUserMessage + 4) == kCount; }));
     int64_t lastSequenced = -1;
     uint32_t nextZero = 0;
     uint32_t nextSeven = 0;
@@ -338,15 +341,17 @@ TEST(NetKitPeer, ATimeStampedPacketArrivesInTheReceiversClockWithinFiveMilliseco
     TestPeer client;
     ConnectAndWait(client, server);
     // Let the pings that measure the clocks come back.
-    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
-        return server.peer->GetAveragePing(client.Address()) > 0 && client.peer->GetAveragePing(server.Address()) > 0;
-    }));
+    ASSERT_TRUE(PumpUntil({&client, &server},
+                          [&] {
+                              return server.peer->GetAveragePing(client.Address()) > 0 &&
+                                     client.peer->GetAveragePing(server.Address()) > 0;
+                          }));
     std::vector<uint8_t> bytes{kMessageTimestamp};
     const uint64_t sentAt = GetTimeMs();
     AppendBigEndian(bytes, sentAt, 8);
     bytes.push_back(kFirstUserMessage + 8);
-    ASSERT_TRUE(client.peer->Send(bytes.data(), static_cast<uint32_t>(bytes.size()), kPriorityHigh,
-                                  kReliableOrdered, 0, server.Address(), false));
+    ASSERT_TRUE(client.peer->Send(bytes.data(), static_cast<uint32_t>(bytes.size()), kPriorityHigh, kReliableOrdered, 0,
+                                  server.Address(), false));
     ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return server.Find(kMessageTimestamp) != nullptr; }));
     const Received& stamped = *server.Find(kMessageTimestamp);
     ASSERT_EQ(stamped.bytes.size(), 10u);
@@ -469,27 +474,30 @@ TEST(NetKitPeer, RemoteCallsReachTheirHandlerWithSenderBitsAndTimeStamp)
     seen = Seen{};
     TestPeer server(4);
     TestPeer client;
-    server.peer->RegisterRemoteCall("__Echo", [](const RemoteCallParameters* parameters) {
-        seen.name = parameters->functionName;
-        seen.bytes.assign(parameters->input, parameters->input + (parameters->numberOfBitsOfData + 7) / 8);
-        seen.bits = parameters->numberOfBitsOfData;
-        seen.sender = parameters->sender;
-        seen.timestamp = parameters->remoteTimestamp;
-        seen.recipient = parameters->recipient;
-        ++seen.calls;
-    });
+    server.peer->RegisterRemoteCall("__Echo",
+                                    [](const RemoteCallParameters* parameters)
+                                    {
+                                        seen.name = parameters->functionName;
+                                        seen.bytes.assign(parameters->input,
+                                                          parameters->input + (parameters->numberOfBitsOfData + 7) / 8);
+                                        seen.bits = parameters->numberOfBitsOfData;
+                                        seen.sender = parameters->sender;
+                                        seen.timestamp = parameters->remoteTimestamp;
+                                        seen.recipient = parameters->recipient;
+                                        ++seen.calls;
+                                    });
     ConnectAndWait(client, server);
 
     const uint8_t arguments[2] = {0xDE, 0xA0};
     const uint64_t stamp = GetTimeMs();
-    ASSERT_TRUE(client.peer->RemoteCall("__Echo", arguments, 11, kPriorityHigh, kReliableOrdered, 0,
-                                        server.Address(), false, true, stamp));
+    ASSERT_TRUE(client.peer->RemoteCall("__Echo", arguments, 11, kPriorityHigh, kReliableOrdered, 0, server.Address(),
+                                        false, true, stamp));
     ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return server.Find(kMessageTimestamp) != nullptr; }));
     const Received& call = *server.Find(kMessageTimestamp);
     EXPECT_EQ(call.bytes[kTimestampPrefixBytes], kMessageRemoteCall);
-    EXPECT_EQ(server.peer->HandleRemoteCallPacket(call.bytes.data(), static_cast<uint32_t>(call.bytes.size()),
-                                                  call.sender),
-              nullptr);
+    EXPECT_EQ(
+        server.peer->HandleRemoteCallPacket(call.bytes.data(), static_cast<uint32_t>(call.bytes.size()), call.sender),
+        nullptr);
     EXPECT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.name, "__Echo");
     EXPECT_EQ(seen.bits, 11u);
@@ -499,22 +507,24 @@ TEST(NetKitPeer, RemoteCallsReachTheirHandlerWithSenderBitsAndTimeStamp)
     EXPECT_LE(std::abs(static_cast<int64_t>(seen.timestamp) - static_cast<int64_t>(stamp)), 1000);
 
     // Unknown names come back as an error text; the dispatching receive runs handlers itself.
-    ASSERT_TRUE(client.peer->RemoteCall("__Missing", nullptr, 0, kPriorityHigh, kReliableOrdered, 0,
-                                        server.Address(), false, false, 0));
+    ASSERT_TRUE(client.peer->RemoteCall("__Missing", nullptr, 0, kPriorityHigh, kReliableOrdered, 0, server.Address(),
+                                        false, false, 0));
     ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return server.Find(kMessageRemoteCall) != nullptr; }));
     const Received& missing = *server.Find(kMessageRemoteCall);
-    const char* error = server.peer->HandleRemoteCallPacket(missing.bytes.data(),
-                                                            static_cast<uint32_t>(missing.bytes.size()), missing.sender);
+    const char* error = server.peer->HandleRemoteCallPacket(
+        missing.bytes.data(), static_cast<uint32_t>(missing.bytes.size()), missing.sender);
     ASSERT_NE(error, nullptr);
     EXPECT_NE(std::string(error).find("__Missing"), std::string::npos);
 
     ASSERT_TRUE(client.peer->RemoteCall("__Echo", arguments, 16, kPriorityHigh, kReliableOrdered, 0, server.Address(),
                                         false, false, 0));
-    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
-        if (Packet* packet = server.peer->ReceiveDispatchingRemoteCalls())
-            server.peer->DeallocatePacket(packet);
-        return seen.calls == 2;
-    }));
+    ASSERT_TRUE(PumpUntil({&client, &server},
+                          [&]
+                          {
+                              if (Packet* packet = server.peer->ReceiveDispatchingRemoteCalls())
+                                  server.peer->DeallocatePacket(packet);
+                              return seen.calls == 2;
+                          }));
     EXPECT_EQ(seen.timestamp, 0u);
 }
 
@@ -527,9 +537,8 @@ TEST(NetKitPeer, ARemoteCallThroughARelayCarriesItsPrefixInFront)
     AppendBigEndian(prefix, 0x0100007F, 4);
     AppendBigEndian(prefix, 4242, 2);
     const uint8_t argument = 0x80;
-    ASSERT_TRUE(server.peer->RemoteCall("__Relayed", &argument, 1, kPriorityHigh, kReliableOrdered, 0,
-                                        relay.Address(), false, false, 0, prefix.data(),
-                                        static_cast<uint32_t>(prefix.size())));
+    ASSERT_TRUE(server.peer->RemoteCall("__Relayed", &argument, 1, kPriorityHigh, kReliableOrdered, 0, relay.Address(),
+                                        false, false, 0, prefix.data(), static_cast<uint32_t>(prefix.size())));
     ASSERT_TRUE(PumpUntil({&server, &relay}, [&] { return relay.Find(134) != nullptr; }));
     const Received& relayed = *relay.Find(134);
     ASSERT_GT(relayed.bytes.size(), 7u);

@@ -6,8 +6,8 @@
 
 namespace netkit
 {
-bool EncodeRemoteCall(const char* name, const uint8_t* data, uint32_t bitLength, bool withTimestamp,
-                      uint64_t timestamp, std::vector<uint8_t>& out)
+bool EncodeRemoteCall(const char* name, const uint8_t* data, uint32_t bitLength, bool withTimestamp, uint64_t timestamp,
+                      std::vector<uint8_t>& out)
 {
     const size_t nameLength = name != nullptr ? std::strlen(name) : 0;
     if (nameLength == 0 || nameLength > kMaxRemoteCallNameLength)

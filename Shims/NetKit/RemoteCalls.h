@@ -30,8 +30,8 @@ using RemoteCallHandler = void (*)(const RemoteCallParameters* parameters);
 inline constexpr size_t kMaxRemoteCallNameLength = 255;
 
 // Appends a remote-call packet to `out`. False (and nothing appended) for an empty or over-long name.
-bool EncodeRemoteCall(const char* name, const uint8_t* data, uint32_t bitLength, bool withTimestamp,
-                      uint64_t timestamp, std::vector<uint8_t>& out);
+bool EncodeRemoteCall(const char* name, const uint8_t* data, uint32_t bitLength, bool withTimestamp, uint64_t timestamp,
+                      std::vector<uint8_t>& out);
 
 struct DecodedRemoteCall
 {

@@ -60,7 +60,12 @@ TEST(NetKitRemoteCalls, DamagedPacketsAreRefusedWithAReason)
         std::vector<uint8_t>(good.begin(), good.begin() + 9),
         std::vector<uint8_t>(good.begin(), good.begin() + 10),
         std::vector<uint8_t>(good.begin(), good.end() - 1),
-        [&] { auto longer = good; longer.push_back(0); return longer; }(),
+        [&]
+        {
+            auto longer = good;
+            longer.push_back(0);
+            return longer;
+        }(),
         hugeBits,
         noName,
         notACall,
