@@ -426,7 +426,7 @@ TEST(NetKitPeer, PluginRequestsReportUnavailableWithoutADatagramLeaving)
     EXPECT_EQ(database.RemoveRow(header, "game", "", 3, server.Address(), false), RequestResult::kNotAttached);
 }
 
-TEST(NetKitPeer, APluginOutlivingItsPeerIsDetached)
+TEST(NetKitPeer, APluginOutlivingItsPeerIsDetachedAndAPeerOutlivingItsPluginForgetsIt)
 {
     NatPunchthroughClient punch;
     {
@@ -435,6 +435,14 @@ TEST(NetKitPeer, APluginOutlivingItsPeerIsDetached)
         EXPECT_EQ(punch.GetPeer(), peer.peer);
     }
     EXPECT_EQ(punch.GetPeer(), nullptr);
+
+    TestPeer peer;
+    {
+        LightweightDatabaseClient database;
+        ASSERT_TRUE(peer.peer->AttachPlugin(&database));
+    }
+    NatPunchthroughClient second;
+    EXPECT_TRUE(peer.peer->AttachPlugin(&second)); // the destroyed plug-in's entry is gone, not touched
 }
 
 TEST(NetKitPeer, StartupRefusesBadArgumentsAndASecondStart)

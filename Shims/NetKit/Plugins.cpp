@@ -1,5 +1,7 @@
 #include "Shims/NetKit/Plugins.h"
 
+#include "Shims/NetKit/Peer.h"
+
 namespace netkit
 {
 namespace
@@ -9,6 +11,12 @@ RequestResult Unavailable(const Plugin& plugin)
     return plugin.GetPeer() != nullptr ? RequestResult::kUnavailable : RequestResult::kNotAttached;
 }
 } // namespace
+
+Plugin::~Plugin()
+{
+    if (m_Peer != nullptr)
+        m_Peer->DetachPlugin(this);
+}
 
 RequestResult NatPunchthroughClient::OpenNat(const PeerGuid&, const SystemAddress&)
 {

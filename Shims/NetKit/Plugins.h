@@ -23,7 +23,8 @@ enum class RequestResult
 class Plugin
 {
 public:
-    virtual ~Plugin() = default;
+    // A plug-in destroyed while attached leaves its peer first.
+    virtual ~Plugin();
     Peer* GetPeer() const { return m_Peer; }
 
 private:
