@@ -340,11 +340,14 @@ TEST(NetKitPeer, ATimeStampedPacketArrivesInTheReceiversClockWithinFiveMilliseco
     TestPeer server(4);
     TestPeer client;
     ConnectAndWait(client, server);
-    // Let the pings that measure the clocks come back.
+    // The server measures the client's clock with its pings; one quick round trip (at most 2 ms, which any
+    // machine gives now and then) bounds the offset's error to 1 ms.
     ASSERT_TRUE(PumpUntil({&client, &server},
-                          [&] {
-                              return server.peer->GetAveragePing(client.Address()) > 0 &&
-                                     client.peer->GetAveragePing(server.Address()) > 0;
+                          [&]
+                          {
+                              server.peer->Ping(client.Address());
+                              const int last = server.peer->GetLastPing(client.Address());
+                              return last > 0 && last <= 2;
                           }));
     std::vector<uint8_t> bytes{kMessageTimestamp};
     const uint64_t sentAt = GetTimeMs();
