@@ -92,6 +92,7 @@
 #include "Runtime/Shaders/SerializedSubProgram.h"
 #include "Shims/AudioKit/SoundBank.h"
 #include "Shims/AudioKit/TestData/SoundBytes.h"
+#include "Shims/NetKit/DataTable.h"
 #include "Shims/NetKit/RemoteCalls.h"
 #include "Shims/PhysicsKit/Cooking.h"
 #include "Shims/PhysicsKit/Foundation.h"
@@ -2305,17 +2306,26 @@ void WriteSubstanceCacheSeeds()
     }
 }
 
-// Remote calls with and without a time stamp, with arguments and without.
-void WriteRemoteCallSeeds()
+// The network kit's records after their selector byte: remote calls (0) with and without a time stamp, and a
+// database table (1) with every kind of cell.
+void WriteNetKitRecordSeeds()
 {
     const uint8_t arguments[5] = {0x00, 0x00, 0x00, 0x2A, 0x80};
-    std::vector<uint8_t> stamped;
-    std::vector<uint8_t> plain;
+    std::vector<uint8_t> stamped{0};
+    std::vector<uint8_t> plain{0};
     if (!netkit::EncodeRemoteCall("__RPCNetworkInstantiate", arguments, 33, true, 123456, stamped) ||
         !netkit::EncodeRemoteCall("OnHit", nullptr, 0, false, 0, plain))
         s_Failed = true;
-    Seed("remote_call", "stamped", stamped);
-    Seed("remote_call", "plain", plain);
+    Seed("netkit_records", "call-stamped", stamped);
+    Seed("netkit_records", "call-plain", plain);
+    netkit::DataTable table;
+    table.columns = {
+        {"NAME", netkit::CellKind::kText}, {"PORT", netkit::CellKind::kNumber}, {"ADDR", netkit::CellKind::kBinary}};
+    table.rows = {{3, {{true, 0, "host"}, {true, 25000.0, ""}, {false, 0, ""}}}};
+    std::vector<uint8_t> tableBytes{1};
+    if (!netkit::SerializeTable(table, tableBytes))
+        s_Failed = true;
+    Seed("netkit_records", "table", tableBytes);
 }
 
 int main(int argc, char** argv)
@@ -2363,7 +2373,7 @@ int main(int argc, char** argv)
     WriteDataDescriptionSeeds();
     WriteCookedMeshSeeds();
     WriteAudioSoundSeeds();
-    WriteRemoteCallSeeds();
+    WriteNetKitRecordSeeds();
     WriteClipRecordsSeeds();
     WriteObjectiveRecordSeeds();
     WriteProjectRecordSeeds();

@@ -551,6 +551,11 @@ uint16_t Peer::NumberOfConnections() const
     return count;
 }
 
+uint16_t Peer::GetMaximumNumberOfPeers() const
+{
+    return m_Impl->host != nullptr ? static_cast<uint16_t>(m_Impl->host->peerCount) : 0;
+}
+
 void Peer::SetIncomingPassword(const char* password, int length)
 {
     m_Impl->incomingPassword.assign(password != nullptr && length > 0 ? password : "",

@@ -63,6 +63,8 @@ public:
     void SetMaximumIncomingConnections(uint16_t count) { m_MaxIncoming = count; }
     uint16_t GetMaximumIncomingConnections() const { return m_MaxIncoming; }
     uint16_t NumberOfConnections() const;
+    // The connections the peer was started for (0 when not started).
+    uint16_t GetMaximumNumberOfPeers() const;
     void SetIncomingPassword(const char* password, int length);
     void DisableSecurity() {}
     // Milliseconds without an answer after which a connection counts as lost.

@@ -459,8 +459,10 @@ TEST(NetKitPeer, StartupRefusesBadArgumentsAndASecondStart)
     descriptor.hostAddress = "127.0.0.1";
     EXPECT_FALSE(peer->IsActive());
     EXPECT_FALSE(peer->Connect("127.0.0.1", 1, nullptr, 0));
+    EXPECT_EQ(peer->GetMaximumNumberOfPeers(), 0);
     EXPECT_EQ(peer->Startup(4, 0, &descriptor, 1), StartupResult::kStarted);
     EXPECT_EQ(peer->Startup(4, 0, &descriptor, 1), StartupResult::kAlreadyStarted);
+    EXPECT_EQ(peer->GetMaximumNumberOfPeers(), 4);
     SocketDescriptor taken = descriptor;
     taken.port = peer->GetInternalId().port;
     Peer* second = Peer::Create();
