@@ -36,6 +36,7 @@ void BM_StatePackerTransformPass(benchmark::State& state)
     std::vector<TransformState> views = Views();
     std::vector<std::vector<uint8_t>> lastSent(kViews);
     NetworkBitStream stream;
+    std::vector<uint8_t> recorded;
     int frame = 0;
     for (auto _ : state)
     {
@@ -46,9 +47,8 @@ void BM_StatePackerTransformPass(benchmark::State& state)
             if (i % 10 == frame % 10)
                 view.position.x += 0.25f;
             stream.Reset();
-            std::vector<uint8_t> recorded;
-            StatePacker packer(stream, false, lastSent[i].data(), static_cast<int32_t>(lastSent[i].size()),
-                               &recorded);
+            recorded.clear();
+            StatePacker packer(stream, false, lastSent[i].data(), static_cast<int32_t>(lastSent[i].size()), &recorded);
             packer.SerializeVector3(view.position, 0.00001f);
             packer.SerializeQuaternion(view.rotation, 0.0001f);
             packer.SerializeVector3(view.scale, 0.00001f);

@@ -26,31 +26,45 @@ void NetworkBitStream::Own()
         m_Owned.back() &= static_cast<uint8_t>(0xFF00u >> (m_BitCount % 8));
 }
 
-void NetworkBitStream::WriteByte(uint8_t byte, uint32_t bits)
+// A field spans at most five bytes from the byte holding its first bit: it is placed in a 64-bit window
+// over them, most significant byte first, and merged in.
+void NetworkBitStream::WriteField(uint32_t value, uint32_t bits)
 {
+    if (bits == 0)
+        return;
     Own();
-    for (int bit = static_cast<int>(bits) - 1; bit >= 0; --bit)
-    {
-        const uint32_t at = m_BitCount++;
-        if (at % 8 == 0)
-            m_Owned.push_back(0);
-        if ((byte >> bit) & 1)
-            m_Owned[at / 8] |= static_cast<uint8_t>(0x80u >> (at % 8));
-    }
+    const uint32_t offset = m_BitCount % 8;
+    const size_t first = m_BitCount / 8;
+    const size_t needed = (static_cast<size_t>(m_BitCount) + bits + 7) / 8;
+    if (m_Owned.size() < needed)
+        m_Owned.resize(needed, 0);
+    const uint64_t field = bits == 32 ? value : (value & ((1u << bits) - 1));
+    const uint64_t window = field << (64 - bits - offset);
+    const uint32_t span = (offset + bits + 7) / 8;
+    for (uint32_t i = 0; i < span; ++i)
+        m_Owned[first + i] |= static_cast<uint8_t>(window >> (56 - 8 * i));
+    m_BitCount += bits;
 }
 
-uint8_t NetworkBitStream::ReadByteUnchecked(uint32_t bits)
+uint32_t NetworkBitStream::ReadFieldUnchecked(uint32_t bits)
 {
+    if (bits == 0)
+        return 0;
     const uint8_t* data = GetData();
-    uint8_t value = 0;
-    for (uint32_t i = 0; i < bits; ++i, ++m_ReadBit)
-        value = static_cast<uint8_t>((value << 1) | ((data[m_ReadBit / 8] >> (7 - m_ReadBit % 8)) & 1));
-    return value;
+    const uint32_t offset = m_ReadBit % 8;
+    const size_t first = m_ReadBit / 8;
+    const uint32_t span = (offset + bits + 7) / 8;
+    uint64_t window = 0;
+    for (uint32_t i = 0; i < span; ++i)
+        window |= static_cast<uint64_t>(data[first + i]) << (56 - 8 * i);
+    m_ReadBit += bits;
+    const uint64_t field = (window << offset) >> (64 - bits);
+    return static_cast<uint32_t>(field);
 }
 
 void NetworkBitStream::WriteBit(bool value)
 {
-    WriteByte(value ? 1 : 0, 1);
+    WriteField(value ? 1 : 0, 1);
 }
 
 void NetworkBitStream::WriteBits(const uint8_t* data, uint32_t bitCount)
@@ -58,7 +72,7 @@ void NetworkBitStream::WriteBits(const uint8_t* data, uint32_t bitCount)
     for (uint32_t i = 0; bitCount > 0; ++i)
     {
         const uint32_t bits = bitCount >= 8 ? 8 : bitCount;
-        WriteByte(static_cast<uint8_t>(data[i] >> (8 - bits)), bits);
+        WriteField(static_cast<uint8_t>(data[i] >> (8 - bits)), bits);
         bitCount -= bits;
     }
 }
@@ -67,9 +81,9 @@ void NetworkBitStream::WriteRightAligned(uint32_t value, uint32_t bitCount)
 {
     uint32_t byte = 0;
     for (; bitCount >= 8; bitCount -= 8, ++byte)
-        WriteByte(static_cast<uint8_t>(value >> (8 * byte)), 8);
+        WriteField(static_cast<uint8_t>(value >> (8 * byte)), 8);
     if (bitCount > 0)
-        WriteByte(static_cast<uint8_t>(value >> (8 * byte)), bitCount);
+        WriteField(static_cast<uint8_t>(value >> (8 * byte)), bitCount);
 }
 
 void NetworkBitStream::WriteFloat(float value)
@@ -97,7 +111,7 @@ bool NetworkBitStream::ReadBit(bool& value)
 {
     if (GetNumberOfUnreadBits() < 1)
         return false;
-    value = ReadByteUnchecked(1) != 0;
+    value = ReadFieldUnchecked(1) != 0;
     return true;
 }
 
@@ -108,7 +122,7 @@ bool NetworkBitStream::ReadBits(uint8_t* data, uint32_t bitCount)
     for (uint32_t i = 0; bitCount > 0; ++i)
     {
         const uint32_t bits = bitCount >= 8 ? 8 : bitCount;
-        data[i] = static_cast<uint8_t>(ReadByteUnchecked(bits) << (8 - bits));
+        data[i] = static_cast<uint8_t>(ReadFieldUnchecked(bits) << (8 - bits));
         bitCount -= bits;
     }
     return true;
@@ -121,9 +135,9 @@ bool NetworkBitStream::ReadRightAligned(uint32_t& value, uint32_t bitCount)
     uint32_t result = 0;
     uint32_t byte = 0;
     for (; bitCount >= 8; bitCount -= 8, ++byte)
-        result |= static_cast<uint32_t>(ReadByteUnchecked(8)) << (8 * byte);
+        result |= ReadFieldUnchecked(8) << (8 * byte);
     if (bitCount > 0)
-        result |= static_cast<uint32_t>(ReadByteUnchecked(bitCount)) << (8 * byte);
+        result |= ReadFieldUnchecked(bitCount) << (8 * byte);
     value = result;
     return true;
 }

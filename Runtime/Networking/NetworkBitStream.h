@@ -65,22 +65,24 @@ public:
 private:
     template <typename T> void WriteUnsigned(T value, int bits)
     {
-        for (int shift = bits - 8; shift >= 0; shift -= 8)
-            WriteByte(static_cast<uint8_t>(value >> shift), 8);
+        if (bits > 32)
+            WriteField(static_cast<uint32_t>(static_cast<uint64_t>(value) >> 32), static_cast<uint32_t>(bits - 32));
+        WriteField(static_cast<uint32_t>(value), static_cast<uint32_t>(bits > 32 ? 32 : bits));
     }
     template <typename T> bool ReadUnsigned(T& value, int bits)
     {
         if (GetNumberOfUnreadBits() < static_cast<uint32_t>(bits))
             return false;
-        T result = 0;
-        for (int i = 0; i < bits / 8; ++i)
-            result = static_cast<T>((result << 8) | ReadByteUnchecked(8));
-        value = result;
+        uint64_t result = 0;
+        if (bits > 32)
+            result = static_cast<uint64_t>(ReadFieldUnchecked(static_cast<uint32_t>(bits - 32))) << 32;
+        result |= ReadFieldUnchecked(static_cast<uint32_t>(bits > 32 ? 32 : bits));
+        value = static_cast<T>(result);
         return true;
     }
-    // The low `bits` bits of `byte`, most significant first.
-    void WriteByte(uint8_t byte, uint32_t bits);
-    uint8_t ReadByteUnchecked(uint32_t bits);
+    // The low `bits` (at most 32) bits of `value`, most significant first.
+    void WriteField(uint32_t value, uint32_t bits);
+    uint32_t ReadFieldUnchecked(uint32_t bits);
     void Own();
 
     std::vector<uint8_t> m_Owned;
