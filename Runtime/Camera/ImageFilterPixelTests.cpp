@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -21,6 +22,8 @@
 #include "Runtime/Graphics/CubemapUtilities.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/ReflectionProbeManager.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
@@ -222,6 +225,10 @@ protected:
                 pool->DestroyAll();
             for (Object* object : m_Objects)
                 DestroyAndFreeObject(object);
+            m_Objects.clear();
+            m_Unlit = nullptr;
+            m_Mapper.GetShaders().GetObjectToName().clear();
+            m_Mapper.GetShaders().RebuildNameIndex();
             InvertMaterial() = nullptr;
             Graphics::ForgetBlitMaterials();
             SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
@@ -653,6 +660,73 @@ TEST_P(CubePixelTest, CubeBlurReadsTheMipAboveTheOneItDraws)
         }
     }
     RenderTexture::SetActive(nullptr);
+}
+
+// A planar probe's update at level 1 and level 2, into its own realtime texture and into a target with mips of its
+// own: every mip of the published 2D texture shows the probe camera's clear colour, not only mip 0.
+TEST_P(CubePixelTest, APlanarProbesTextureHoldsItsRenderInEveryMip)
+{
+    GLESTestDevice device(GetParam(), 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    if (!ProbeTexturesUseMipmaps())
+        GTEST_SKIP() << "probe textures have no mips here";
+    QualitySettings quality(kMemTest);
+    quality.Reset();
+    quality.GetCurrent().realtimeReflectionProbes = true;
+    Object* previousQuality = GetManagerByIndex(ManagerContext::kQualitySettings);
+    SetManagerByIndex(ManagerContext::kQualitySettings, &quality);
+    GameObject& mirror = CreateGameObjectWithHideFlags("Mirror", true, 0, {"Transform"});
+    RenderTexture& target = MakeRenderTexture(16, 16);
+    target.SetMipMap(true);
+    target.SetGenerateMips(false);
+    ASSERT_TRUE(target.Create());
+    {
+        ReflectionProbeManager manager;
+        ReflectionProbeRecord probe;
+        probe.instanceID = 77;
+        probe.name = "Mirror";
+        probe.gameObject = &mirror;
+        probe.type = ReflectionProbeRecord::kTypePlanar;
+        probe.mode = ReflectionProbeRecord::kModeRealtime;
+        probe.resolution = 16;
+        probe.hdr = false;
+        probe.clearFlags = Camera::kClearSolidColor;
+        probe.backgroundColor = ColorRGBAf(0.2f, 0.6f, 1.0f, 0.0f);
+        manager.AddProbe(probe);
+        const uint32_t clear = FilterPixel(51, 153, 255);
+        const auto everyMipShows = [&gfx, clear](RenderTexture* texture, const char* what)
+        {
+            ASSERT_NE(nullptr, texture) << what;
+            ASSERT_GT(texture->GetMipmapCount(), 1) << what;
+            for (int mip = 0; mip < texture->GetMipmapCount(); ++mip)
+            {
+                RenderTexture::SetActive(texture, mip);
+                uint32_t pixel = 0;
+                ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+                ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, 1, 1, 0, 0));
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_NEAR(int((clear >> (8 * channel)) & 0xFF), int((pixel >> (8 * channel)) & 0xFF), 1)
+                        << what << " mip " << mip << " channel " << channel;
+            }
+        };
+        manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, 0, false);
+        manager.ProcessTasks();
+        Object* realtime = FindObjectInRegistry(probe.realtimeTexture);
+        ASSERT_TRUE(realtime != nullptr && realtime->IsDerivedFrom(&TypeOf::RenderTexture));
+        everyMipShows(static_cast<RenderTexture*>(realtime), "realtime texture");
+        manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, target.GetInstanceID(), true);
+        manager.ProcessTasks();
+        everyMipShows(&target, "target");
+        RenderTexture::SetActive(nullptr);
+        manager.RemoveProbe(probe);
+        manager.ReleaseRenderStates(true);
+        DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
+    }
+    DestroyGameObjectHierarchy(mirror);
+    SetManagerByIndex(ManagerContext::kQualitySettings, previousQuality);
 }
 
 // The copy of a one-texel checker into a render texture of its size keeps every texel where it was.
