@@ -4,9 +4,11 @@
 // _Level) for i, j, k in {−1, 0, 1} (offsets along the face's own axis change no direction, so the taps spread over
 // a 3 × 3 neighbourhood of texels of size s around d, reaching into the next faces at the edges).
 // No blending, depth always passes and is not written. Position = MVP × vertex.
-// ES 2: the same with textureCubeLodEXT where GL_EXT_shader_texture_lod exists. Without it every tap is biased by -1
-// from the mip its face quad's footprint selects (the mip m being drawn, for a source of the target's size), which
-// reads mip m - 1 = _Level as the convolution asks.
+// ES 2: the same with textureCubeLodEXT where GL_EXT_shader_texture_lod exists. Without it each tap t is biased by
+// log2(max(|t.x|, |t.y|, |t.z|)) - 1 from the level its footprint selects: the face quad's own footprint selects the
+// mip m being drawn (for a source of the target's size) at a major component of 1, and a tap whose offset changes
+// that component by a factor c spans 1 / c as many texels, so every tap reads mip m - 1 = _Level as the convolution
+// asks. (A 1 × 1 mip is the exception: the pixels its footprint is taken from lie off the face.)
 #ifdef VERTEX
 attribute vec4 in_POSITION0;
 attribute vec4 in_TEXCOORD0;
@@ -39,7 +41,11 @@ void main()
     for (int i = -1; i <= 1; ++i)
         for (int j = -1; j <= 1; ++j)
             for (int k = -1; k <= 1; ++k)
-                sum += CUBE_LOD(_MainTex, d + vec3(float(i), float(j), float(k)) * s, _Level, -1.0);
+            {
+                highp vec3 t = d + vec3(float(i), float(j), float(k)) * s;
+                highp float major = max(max(abs(t.x), abs(t.y)), abs(t.z));
+                sum += CUBE_LOD(_MainTex, t, _Level, log2(major) - 1.0);
+            }
     gl_FragColor = sum / 27.0;
 }
 #endif

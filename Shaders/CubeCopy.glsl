@@ -2,10 +2,10 @@
 // Cube face copy: colour = textureLod(_MainTex, d, _Level), d the face direction the quad's corners carry in
 // their texture coordinate (interpolated, not normalised); no blending, depth always passes and is not written.
 // Position = MVP × vertex.
-// ES 2: the same with textureCubeLodEXT where GL_EXT_shader_texture_lod exists. Without it the sample takes the
-// mip the face quad's own footprint selects, the mip being drawn (level 0 of a cube of the target's size): exact for
-// every integer _Level the copies of the convolution and the probes ask (they read the mip they write), while the
-// finish step's fractional roughness levels read the mip being rebuilt instead.
+// ES 2: the same with textureCubeLodEXT where GL_EXT_shader_texture_lod exists. Without it the sample is biased by
+// _Level - _TargetLevel from the level the face quad's own footprint selects, which is _TargetLevel (the mip being
+// drawn) for a source of the target's size, as every copy of the convolution and the probes has: so the sample
+// reaches _Level, the finish step's fractional roughness levels included.
 #ifdef VERTEX
 attribute vec4 in_POSITION0;
 attribute vec4 in_TEXCOORD0;
@@ -26,8 +26,9 @@ void main()
 #endif
 uniform lowp samplerCube _MainTex;
 uniform highp float _Level;
+uniform highp float _TargetLevel;
 varying highp vec3 vDir;
-void main() { gl_FragColor = CUBE_LOD(_MainTex, vDir, _Level, 0.0); }
+void main() { gl_FragColor = CUBE_LOD(_MainTex, vDir, _Level, _Level - _TargetLevel); }
 #endif
 #version 300 es
 // CubeCopy, ES 3: as above, sampling the mip with textureLod.

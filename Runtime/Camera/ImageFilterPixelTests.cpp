@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -21,6 +22,8 @@
 #include "Runtime/Graphics/CubemapUtilities.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/ReflectionProbeManager.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
@@ -222,6 +225,10 @@ protected:
                 pool->DestroyAll();
             for (Object* object : m_Objects)
                 DestroyAndFreeObject(object);
+            m_Objects.clear();
+            m_Unlit = nullptr;
+            m_Mapper.GetShaders().GetObjectToName().clear();
+            m_Mapper.GetShaders().RebuildNameIndex();
             InvertMaterial() = nullptr;
             Graphics::ForgetBlitMaterials();
             SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
@@ -653,6 +660,204 @@ TEST_P(CubePixelTest, CubeBlurReadsTheMipAboveTheOneItDraws)
         }
     }
     RenderTexture::SetActive(nullptr);
+}
+
+// The finish step rebuilds each mip m of A from B at the roughness level L(m) between B's mips, at level 1 (where
+// Mesa has no GL_EXT_shader_texture_lod, so the copy reaches L by a bias from the drawn mip) as at level 2. With a
+// first mip past the chain nothing is blurred: B takes A's mips as they are, one grey per mip, so A's mip m must show
+// B's greys mixed at L(m) (reading the mip being rebuilt would show its own grey at mips 2 to 5).
+TEST_P(CubePixelTest, TheFinishStepReadsEachMipsRoughnessLevel)
+{
+    GLESTestDevice device(GetParam(), 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    ASSERT_NO_FATAL_FAILURE(LoadCubeShaders({"CubeCopy", "CubeBlur"}));
+    GfxDeviceGLES& gfx = device.Device();
+    if (!GetGraphicsCaps().hasMipmappedRenderTextures)
+        GTEST_SKIP() << "no mip-mapped render textures";
+    RenderTexture* a = MakeMippedCube(64);
+    RenderTexture* b = MakeMippedCube(64);
+    const auto grey = [](int mip) { return 10.0f + 40.0f * static_cast<float>(mip); };
+    for (int mip = 0; mip <= 6; ++mip)
+    {
+        const float g = grey(mip) / 255.0f;
+        const ColorRGBAf colour(g, g, g, 1.0f);
+        for (int face = 0; face < 6; ++face)
+        {
+            RenderTexture::SetActive(a, mip, face, 0, 0);
+            gfx.Clear(7, &colour, 1.0f, 0);
+        }
+    }
+    EXPECT_EQ(1, ConvolveCubemap(a, b, true, 63, 100, static_cast<uint32_t>(-1), true));
+    // L(m) of a 64-texel cube for mips 1 to 6 (the last one's 7 clamped to the smallest mip, 6).
+    const float levels[6] = {1.0633166f, 2.9842190f, 4.0717735f, 4.8513418f, 5.4144436f, 6.0f};
+    for (int mip = 1; mip <= 6; ++mip)
+    {
+        const float level = levels[mip - 1];
+        const int below = static_cast<int>(level);
+        const float fraction = level - static_cast<float>(below);
+        const float expected = grey(below) + (below < 6 ? (grey(below + 1) - grey(below)) * fraction : 0.0f);
+        const int centre = (64 >> mip) / 2;
+        for (int face = 0; face < 6; ++face)
+        {
+            RenderTexture::SetActive(a, mip, face, 0, 0);
+            uint32_t pixel = 0;
+            ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+            ASSERT_TRUE(gfx.ReadbackImage(image, centre, centre, 1, 1, 0, 0));
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(expected, static_cast<float>((pixel >> (8 * channel)) & 0xFF), 2.0f)
+                    << "mip " << mip << " face " << face << " channel " << channel;
+        }
+    }
+    RenderTexture::SetActive(nullptr);
+}
+
+// A probe's whole convolution (mip 1 blurred, then the rest blurred and the chain finished) of a cube whose +X face
+// alone is white gives the same chain at level 1 as at level 2 (±2), every texel of every face. Only the 1 × 1 mip is
+// left out: a level-1 device without explicit levels takes a footprint from the pixels around the one drawn, which
+// lie off the face there, so the blur of that last mip cannot reach its level.
+TEST_F(ImageFilterPixelTest, AProbesConvolutionAtLevel1MatchesLevel2)
+{
+    constexpr int kSize = 32;
+    const auto convolve = [this](int level, std::vector<int>& channels)
+    {
+        GLESTestDevice device(level, 32, 32);
+        VANTO_REQUIRE_GLES_DEVICE(device);
+        const FinishScope finish(*this);
+        ASSERT_TRUE(Start(device));
+        for (const char* file : {"CubeCopy", "CubeBlur"})
+        {
+            std::string error;
+            Shader* shader = LoadAuthoredShader(file, error);
+            ASSERT_NE(nullptr, shader) << error;
+            m_Objects.push_back(shader);
+            m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+        }
+        m_Mapper.GetShaders().RebuildNameIndex();
+        if (!GetGraphicsCaps().hasMipmappedRenderTextures)
+            GTEST_SKIP() << "no mip-mapped render textures";
+        GfxDeviceGLES& gfx = device.Device();
+        RenderTexture* cubes[2] = {};
+        for (RenderTexture*& cube : cubes)
+        {
+            RenderTexture& texture = MakeRenderTexture(kSize, kSize);
+            texture.SetDimension(kTexDimCube);
+            texture.SetMipMap(true);
+            texture.SetGenerateMips(false);
+            ASSERT_TRUE(texture.Create());
+            cube = &texture;
+        }
+        const ColorRGBAf white(1, 1, 1, 1);
+        const ColorRGBAf black(0, 0, 0, 1);
+        for (int face = 0; face < 6; ++face)
+        {
+            RenderTexture::SetActive(cubes[0], 0, face, 0, 0);
+            gfx.Clear(7, face == 0 ? &white : &black, 1.0f, 0);
+        }
+        EXPECT_EQ(0, ConvolveCubemap(cubes[0], cubes[1], true, 63, 1, 1, false));
+        EXPECT_EQ(1, ConvolveCubemap(cubes[0], cubes[1], true, 63, 2, static_cast<uint32_t>(-1), true));
+        for (int mip = 1; (kSize >> mip) >= 2; ++mip)
+        {
+            const int size = kSize >> mip;
+            for (int face = 0; face < 6; ++face)
+            {
+                RenderTexture::SetActive(cubes[0], mip, face, 0, 0);
+                std::vector<uint32_t> pixels(static_cast<size_t>(size * size));
+                ImageReference image(size, size, size * 4, kTexFormatRGBA32, pixels.data());
+                ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, size, size, 0, 0));
+                for (const uint32_t pixel : pixels)
+                    channels.push_back(static_cast<int>(pixel & 0xFF));
+            }
+        }
+        RenderTexture::SetActive(nullptr);
+    };
+    std::vector<int> level1;
+    std::vector<int> level2;
+    convolve(2, level1);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    convolve(3, level2);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_EQ(level2.size(), level1.size());
+    int worst = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < level1.size(); ++i)
+        if (std::abs(level1[i] - level2[i]) > worst)
+        {
+            worst = std::abs(level1[i] - level2[i]);
+            at = i;
+        }
+    EXPECT_LE(worst, 2) << "texel " << at << " of " << level1.size() << ": " << level1[at] << " at level 1, "
+                        << level2[at] << " at level 2";
+}
+
+// A planar probe's update at level 1 and level 2, into its own realtime texture and into a target with mips of its
+// own: every mip of the published 2D texture shows the probe camera's clear colour, not only mip 0.
+TEST_P(CubePixelTest, APlanarProbesTextureHoldsItsRenderInEveryMip)
+{
+    GLESTestDevice device(GetParam(), 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    if (!ProbeTexturesUseMipmaps())
+        GTEST_SKIP() << "probe textures have no mips here";
+    QualitySettings quality(kMemTest);
+    quality.Reset();
+    quality.GetCurrent().realtimeReflectionProbes = true;
+    Object* previousQuality = GetManagerByIndex(ManagerContext::kQualitySettings);
+    SetManagerByIndex(ManagerContext::kQualitySettings, &quality);
+    GameObject& mirror = CreateGameObjectWithHideFlags("Mirror", true, 0, {"Transform"});
+    RenderTexture& target = MakeRenderTexture(16, 16);
+    target.SetMipMap(true);
+    target.SetGenerateMips(false);
+    ASSERT_TRUE(target.Create());
+    {
+        ReflectionProbeManager manager;
+        ReflectionProbeRecord probe;
+        probe.instanceID = 77;
+        probe.name = "Mirror";
+        probe.gameObject = &mirror;
+        probe.type = ReflectionProbeRecord::kTypePlanar;
+        probe.mode = ReflectionProbeRecord::kModeRealtime;
+        probe.resolution = 16;
+        probe.hdr = false;
+        probe.clearFlags = Camera::kClearSolidColor;
+        probe.backgroundColor = ColorRGBAf(0.2f, 0.6f, 1.0f, 0.0f);
+        manager.AddProbe(probe);
+        const uint32_t clear = FilterPixel(51, 153, 255);
+        const auto everyMipShows = [&gfx, clear](RenderTexture* texture, const char* what)
+        {
+            ASSERT_NE(nullptr, texture) << what;
+            ASSERT_GT(texture->GetMipmapCount(), 1) << what;
+            for (int mip = 0; mip < texture->GetMipmapCount(); ++mip)
+            {
+                RenderTexture::SetActive(texture, mip);
+                uint32_t pixel = 0;
+                ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+                ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, 1, 1, 0, 0));
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_NEAR(int((clear >> (8 * channel)) & 0xFF), int((pixel >> (8 * channel)) & 0xFF), 1)
+                        << what << " mip " << mip << " channel " << channel;
+            }
+        };
+        manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, 0, false);
+        manager.ProcessTasks();
+        Object* realtime = FindObjectInRegistry(probe.realtimeTexture);
+        ASSERT_TRUE(realtime != nullptr && realtime->IsDerivedFrom(&TypeOf::RenderTexture));
+        everyMipShows(static_cast<RenderTexture*>(realtime), "realtime texture");
+        manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, target.GetInstanceID(), true);
+        manager.ProcessTasks();
+        everyMipShows(&target, "target");
+        RenderTexture::SetActive(nullptr);
+        manager.RemoveProbe(probe);
+        manager.ReleaseRenderStates(true);
+        DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
+    }
+    DestroyGameObjectHierarchy(mirror);
+    SetManagerByIndex(ManagerContext::kQualitySettings, previousQuality);
 }
 
 // The copy of a one-texel checker into a render texture of its size keeps every texel where it was.

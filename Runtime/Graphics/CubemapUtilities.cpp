@@ -32,6 +32,7 @@ const struct CubeNames
 {
     FastPropertyName mainTex{"_MainTex"};
     FastPropertyName level{"_Level"};
+    FastPropertyName targetLevel{"_TargetLevel"};
     FastPropertyName texel{"_Texel"};
     FastPropertyName scale{"_Scale"};
     FastPropertyName radius{"_Radius"};
@@ -84,13 +85,16 @@ private:
     DeviceMatricesState m_Saved;
 };
 
-// Face `face` of `mip` of `target` drawn with `material` from `source` at `level`.
+// Face `face` of `mip` of `target` drawn with `material` from `source` at `level`. The copy is also told the mip it
+// draws: a device that cannot sample an explicit level reaches `level` as a bias from the quad's own footprint, which
+// selects that mip of a source the target's size.
 void CopyFace(GfxDevice& device, CubeFaceDrawContext& context, Material& material, RenderTexture& source,
               RenderTexture& target, int mip, int face, float level, float& z)
 {
     context.material = &material;
     context.properties.SetTexture(kCubeNames.mainTex, &source);
     context.properties.SetFloat(kCubeNames.level, 0, level);
+    context.properties.SetFloat(kCubeNames.targetLevel, 0, static_cast<float>(mip));
     DrawCubeFace(device, context, target, mip, face, z);
     z -= kCubeFaceDepthStep;
 }

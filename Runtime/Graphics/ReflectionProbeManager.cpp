@@ -666,13 +666,21 @@ RenderTexture* CreateProbeTexture(const ReflectionProbeRecord& probe, bool mipma
 
 namespace
 {
-// A cube probe's render is copied face by face and mip by mip; a planar probe's 2D render with one blit.
+// A cube probe's render is copied face by face and mip by mip; a planar probe's 2D render with one blit into mip 0,
+// from which the lower mips are then made (the convolution is for cubes only, and probe textures make no mips by
+// themselves), so that a sampler reaching past mip 0 reads the render rather than storage nothing wrote.
 void CopyProbeRender(RenderTexture& rendered, RenderTexture& destination)
 {
     if (destination.GetDimension() == kTexDimCube)
+    {
         CubemapBlend(&rendered, &rendered, &destination, 1.0f);
-    else if (gShaderPassContext != nullptr)
-        Graphics::BlitTexture(*gShaderPassContext, &rendered, &destination);
+        return;
+    }
+    if (gShaderPassContext == nullptr)
+        return;
+    Graphics::BlitTexture(*gShaderPassContext, &rendered, &destination);
+    if (destination.GetMipMap() && !destination.GetGenerateMips())
+        GetGfxDevice().GenerateMips(destination.GetColorSurface());
 }
 } // namespace
 
