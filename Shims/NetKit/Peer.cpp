@@ -79,6 +79,7 @@ struct Connection
     uint64_t clockOffsetRoundTripUs = UINT64_MAX; // round trip of the pong the offset came from
     std::deque<uint64_t> roundTripsUs;
     uint64_t lastPingSentMs = 0;
+    uint64_t openedMs = GetTimeMs();
 };
 } // namespace
 
@@ -369,6 +370,7 @@ struct Peer::Impl
             waitMs = 0;
         }
         s_Servicing = previous;
+        DropSilentIncoming();
         if (owner.m_OccasionalPing)
         {
             const uint64_t now = GetTimeMs();
@@ -381,6 +383,24 @@ struct Peer::Impl
         }
         if (host != nullptr)
             enet_host_flush(host);
+    }
+
+    // A connection that never introduces itself would hold its slot for ever.
+    void DropSilentIncoming()
+    {
+        if (host == nullptr)
+            return;
+        const uint64_t now = GetTimeMs();
+        for (size_t i = 0; i < host->peerCount; ++i)
+        {
+            auto* connection = static_cast<Connection*>(host->peers[i].data);
+            if (connection != nullptr && connection->incoming && !connection->accepted && !connection->closedByUs &&
+                now - connection->openedMs >= defaultTimeoutMs)
+            {
+                Release(&host->peers[i]);
+                enet_peer_reset(&host->peers[i]);
+            }
+        }
     }
 
     void SendPing(Connection& connection)
@@ -463,6 +483,7 @@ Peer::Peer() : m_Impl(std::make_unique<Impl>(*this))
 
 Peer::~Peer()
 {
+    *m_Alive = false;
     Shutdown(0);
     for (Plugin* plugin : m_Plugins)
         plugin->m_Peer = nullptr;
@@ -697,8 +718,11 @@ Packet* Peer::ReceiveDispatchingRemoteCalls()
         const uint8_t identifier = stamped ? packet->data[kTimestampPrefixBytes] : packet->data[0];
         if (identifier != kMessageRemoteCall)
             return packet;
+        const std::shared_ptr<bool> alive = m_Alive;
         HandleRemoteCallPacket(packet->data, packet->length, packet->systemAddress);
-        DeallocatePacket(packet);
+        delete static_cast<OwnedPacket*>(packet);
+        if (!*alive)
+            return nullptr;
     }
     return nullptr;
 }

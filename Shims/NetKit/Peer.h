@@ -67,7 +67,8 @@ public:
     uint16_t GetMaximumNumberOfPeers() const;
     void SetIncomingPassword(const char* password, int length);
     void DisableSecurity() {}
-    // Milliseconds without an answer after which a connection counts as lost.
+    // Milliseconds without an answer after which a connection counts as lost; an incoming connection that has
+    // not introduced itself within this time is dropped.
     void SetTimeoutTime(uint32_t milliseconds, const SystemAddress& target);
 
     // Starts connecting; the outcome arrives as a packet (accepted, failed, already connected, no free
@@ -88,7 +89,8 @@ public:
               const SystemAddress& target, bool broadcast);
     // The next packet, or null. Remote-call packets are handed back like any other.
     Packet* Receive();
-    // As Receive, but remote-call packets go to their handlers here and are not returned.
+    // As Receive, but remote-call packets go to their handlers here and are not returned. A handler may
+    // destroy the peer; the call then returns null.
     Packet* ReceiveDispatchingRemoteCalls();
     void DeallocatePacket(Packet* packet);
 
@@ -136,6 +138,9 @@ private:
     std::unique_ptr<Impl> m_Impl;
     RemoteCallRegistry m_RemoteCalls;
     std::vector<Plugin*> m_Plugins;
+    // Cleared when the peer is destroyed, so that a remote-call handler that destroys it ends the loop
+    // that called the handler.
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
     uint16_t m_MaxIncoming = 0;
     bool m_OccasionalPing = false;
 };

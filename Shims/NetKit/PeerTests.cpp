@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include <enet/enet.h>
+
 #include "Shims/NetKit/Internal/ByteOrder.h"
 #include "Shims/NetKit/Peer.h"
 
@@ -557,5 +559,100 @@ TEST(NetKitPeer, ARemoteCallThroughARelayCarriesItsPrefixInFront)
     ASSERT_GT(relayed.bytes.size(), 7u);
     EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), relayed.bytes.begin()));
     EXPECT_EQ(relayed.bytes[7], kMessageRemoteCall);
+}
+TEST(NetKitPeer, ARemoteCallHandlerMayDestroyThePeerThatRunsIt)
+{
+    static Peer* s_Victim;
+    TestPeer client;
+    s_Victim = Peer::Create();
+    SocketDescriptor descriptor;
+    descriptor.hostAddress = "127.0.0.1";
+    ASSERT_EQ(s_Victim->Startup(4, 0, &descriptor, 1), StartupResult::kStarted);
+    s_Victim->SetMaximumIncomingConnections(4);
+    s_Victim->RegisterRemoteCall("__Quit",
+                                 [](const RemoteCallParameters*)
+                                 {
+                                     Peer::Destroy(s_Victim);
+                                     s_Victim = nullptr;
+                                 });
+    const uint16_t port = s_Victim->GetInternalId().port;
+    ASSERT_TRUE(client.peer->Connect("127.0.0.1", port, nullptr, 0));
+    SystemAddress server;
+    bool ready = false;
+    ASSERT_TRUE(PumpUntil({&client},
+                          [&]
+                          {
+                              if (Packet* packet = s_Victim->Receive())
+                                  s_Victim->DeallocatePacket(packet);
+                              if (const Received* accepted = client.Find(kMessageConnectionAccepted))
+                              {
+                                  server = accepted->sender;
+                                  ready = true;
+                              }
+                              return ready && s_Victim->NumberOfConnections() == 1;
+                          }));
+    // Two calls queued: the first destroys the peer, the second must never run on it.
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(
+            client.peer->RemoteCall("__Quit", nullptr, 0, kPriorityHigh, kReliableOrdered, 0, server, false, false, 0));
+    ASSERT_TRUE(PumpUntil({&client},
+                          [&]
+                          {
+                              if (s_Victim != nullptr)
+                              {
+                                  EXPECT_EQ(s_Victim->ReceiveDispatchingRemoteCalls(), nullptr);
+                              }
+                              return s_Victim == nullptr;
+                          }));
+}
+
+TEST(NetKitPeer, AnIncomingConnectionThatNeverIntroducesItselfIsDropped)
+{
+    TestPeer server(4);
+    server.peer->SetTimeoutTime(300, kUnassignedSystemAddress);
+    ENetHost* raw = enet_host_create(nullptr, 1, 65, 0, 0);
+    ASSERT_NE(raw, nullptr);
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = server.Port();
+    ASSERT_NE(enet_host_connect(raw, &address, 65, 0), nullptr);
+    bool connected = false;
+    SystemAddress rawAddress;
+    ASSERT_TRUE(PumpUntil({&server},
+                          [&]
+                          {
+                              ENetEvent event;
+                              while (enet_host_service(raw, &event, 0) > 0)
+                                  if (event.type == ENET_EVENT_TYPE_CONNECT)
+                                  {
+                                      connected = true;
+                                      rawAddress.binaryAddress = event.peer->address.host;
+                                  }
+                              return connected;
+                          }));
+    ENetAddress own{};
+    ASSERT_EQ(enet_socket_get_address(raw->socket, &own), 0);
+    rawAddress.binaryAddress = address.host;
+    rawAddress.port = own.port;
+    ASSERT_TRUE(PumpUntil({&server},
+                          [&]
+                          {
+                              ENetEvent event;
+                              while (enet_host_service(raw, &event, 0) > 0)
+                              {
+                              }
+                              return server.peer->GetConnectionState(rawAddress) == ConnectionState::kPending;
+                          }));
+    ASSERT_TRUE(PumpUntil({&server},
+                          [&]
+                          {
+                              ENetEvent event;
+                              while (enet_host_service(raw, &event, 0) > 0)
+                              {
+                              }
+                              return server.peer->GetConnectionState(rawAddress) == ConnectionState::kNotConnected;
+                          }));
+    EXPECT_EQ(server.Count(kMessageNewIncomingConnection), 0u);
+    enet_host_destroy(raw);
 }
 } // namespace netkit
