@@ -27,6 +27,7 @@ protected:
     {
         EnsureAllTypesInitialized();
         m_PreviousHooks = GetPhysics2DSettingsHooks();
+        m_PreviousTuning = b2GetTuning();
         GetPhysics2DSettingsHooks() = Physics2DSettingsHooks();
         s_HookCalls.clear();
     }
@@ -35,6 +36,8 @@ protected:
         for (Object* object : m_Objects)
             DestroyAndFreeObject(object);
         GetPhysics2DSettingsHooks() = m_PreviousHooks;
+        // The solver's tests in this program build shapes from the tuning record.
+        b2SetTuning(m_PreviousTuning);
     }
 
     Physics2DSettings& Make(bool reset = true)
@@ -61,6 +64,7 @@ protected:
 
     std::vector<Object*> m_Objects;
     Physics2DSettingsHooks m_PreviousHooks;
+    b2Tuning m_PreviousTuning;
 };
 
 // Every stored field of the two settings, in stored order.

@@ -225,7 +225,7 @@ void b2EdgeVsPolygon(b2ContactManifold* manifold, const b2EdgeShape& edgeA, cons
             i2 = 0;
             referenceV1 = v2;
             referenceV2 = v1;
-            referenceNormal = -side.normal;
+            referenceNormal = side.normal; // −normal1 on the back
         }
     }
     else

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Physics2D/Solver/b2CapsuleShape.h"
+#include "Runtime/Physics2D/Solver/b2ChainShape.h"
+#include "Runtime/Physics2D/Solver/b2CircleShape.h"
+#include "Runtime/Physics2D/Solver/b2Distance.h"
+#include "Runtime/Physics2D/Solver/b2EdgeShape.h"
+#include "Runtime/Physics2D/Solver/b2PolygonShape.h"
+#include "Runtime/Physics2D/Solver/b2TimeOfImpact.h"
+
+namespace
+{
+b2PolygonShape DistanceBox(float halfWidth, float halfHeight)
+{
+    const b2Vector2 points[4] = {
+        {-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
+    b2PolygonShape box;
+    box.Set(points, 4);
+    return box;
+}
+
+b2CircleShape DistanceCircle(float radius)
+{
+    b2CircleShape circle;
+    circle.m_Radius = radius;
+    return circle;
+}
+
+b2GjkOutput Distance(const b2Shape& a, const b2Pose& xfA, const b2Shape& b, const b2Pose& xfB, bool useRadii,
+                     b2GjkCache* cache = nullptr)
+{
+    b2GjkInput input;
+    input.proxyA.Set(&a, 0);
+    input.proxyB.Set(&b, 0);
+    input.transformA = xfA;
+    input.transformB = xfB;
+    input.useRadii = useRadii;
+    b2GjkCache fresh;
+    b2GjkOutput output;
+    b2ShapeDistance(&output, cache != nullptr ? cache : &fresh, input);
+    return output;
+}
+
+b2MotionSweep Still(const b2Vector2& at)
+{
+    b2MotionSweep sweep;
+    sweep.c0 = at;
+    sweep.c = at;
+    return sweep;
+}
+
+b2MotionSweep Moving(const b2Vector2& from, const b2Vector2& to)
+{
+    b2MotionSweep sweep;
+    sweep.c0 = from;
+    sweep.c = to;
+    return sweep;
+}
+
+b2TimeOfImpactResult TimeOfImpact(const b2Shape& a, const b2MotionSweep& sweepA, const b2Shape& b,
+                                  const b2MotionSweep& sweepB, float tMax = 1.0f)
+{
+    b2TimeOfImpactQuery query;
+    query.proxyA.Set(&a, 0);
+    query.proxyB.Set(&b, 0);
+    query.sweepA = sweepA;
+    query.sweepB = sweepB;
+    query.tMax = tMax;
+    b2TimeOfImpactResult result;
+    b2ComputeTimeOfImpact(&result, query);
+    return result;
+}
+} // namespace
+
+TEST(b2ShapeDistance, CirclesThreeApart)
+{
+    const b2CircleShape circle = DistanceCircle(1.0f);
+    const b2Pose xfA({0.0f, 0.0f}, 0.0f);
+    const b2Pose xfB({3.0f, 0.0f}, 0.0f);
+    const b2GjkOutput withRadii = Distance(circle, xfA, circle, xfB, true);
+    EXPECT_FLOAT_EQ(withRadii.distance, 1.0f);
+    EXPECT_EQ(withRadii.pointA, b2Vector2(1.0f, 0.0f));
+    EXPECT_EQ(withRadii.pointB, b2Vector2(2.0f, 0.0f));
+    EXPECT_FLOAT_EQ(Distance(circle, xfA, circle, xfB, false).distance, 3.0f);
+}
+
+TEST(b2ShapeDistance, OverlappingCoresEndWithATriangleAtDistanceZero)
+{
+    const b2PolygonShape a = DistanceBox(1.0f, 1.0f);
+    const b2PolygonShape b = DistanceBox(0.5f, 2.0f);
+    b2GjkCache cache;
+    const b2GjkOutput output = Distance(a, b2Pose({0.0f, 0.0f}, 0.0f), b, b2Pose({0.7f, 0.3f}, 0.4f), false, &cache);
+    EXPECT_EQ(output.distance, 0.0f);
+    EXPECT_EQ(cache.count, 3);
+    EXPECT_TRUE(b2ShapesOverlap(&a, 0, &b, 0, b2Pose({0.0f, 0.0f}, 0.0f), b2Pose({0.7f, 0.3f}, 0.4f)));
+    EXPECT_FALSE(b2ShapesOverlap(&a, 0, &b, 0, b2Pose({0.0f, 0.0f}, 0.0f), b2Pose({3.0f, 0.0f}, 0.0f)));
+}
+
+TEST(b2ShapeDistance, OverlapCountsTheRadii)
+{
+    const b2CircleShape circle = DistanceCircle(0.5f);
+    b2CapsuleShape capsule;
+    capsule.m_Vertex1 = {-1.0f, 0.0f};
+    capsule.m_Vertex2 = {1.0f, 0.0f};
+    capsule.m_Radius = 0.25f;
+    // The cores are 0.74 apart, the radii 0.75.
+    EXPECT_TRUE(b2ShapesOverlap(&capsule, 0, &circle, 0, b2Pose(), b2Pose({0.0f, 0.74f}, 0.0f)));
+    EXPECT_FALSE(b2ShapesOverlap(&capsule, 0, &circle, 0, b2Pose(), b2Pose({0.0f, 0.76f}, 0.0f)));
+}
+
+TEST(b2ShapeDistance, BoxToBoxAcrossAGapAndAround)
+{
+    const b2PolygonShape box = DistanceBox(1.0f, 1.0f);
+    struct Case
+    {
+        b2Pose xfB;
+        float distance;
+    };
+    const Case cases[] = {
+        {b2Pose({3.0f, 0.5f}, 0.0f), 1.0f},                              // face to face
+        {b2Pose({3.0f, 3.0f}, 0.0f), 1.4142135f},                        // corner to corner
+        {b2Pose({0.0f, 1.0f + 1.4142135f + 0.5f}, 0.25f * b2_pi), 0.5f}, // corner to face
+    };
+    for (const Case& c : cases)
+    {
+        const b2GjkOutput output = Distance(box, b2Pose(), box, c.xfB, false);
+        EXPECT_NEAR(output.distance, c.distance, 1e-5f);
+        EXPECT_NEAR(b2Distance(output.pointA, output.pointB), output.distance, 1e-5f);
+        EXPECT_GT(output.iterations, 0);
+    }
+}
+
+TEST(b2ShapeDistance, ACachedSimplexWhoseSizeChangedTooMuchIsDropped)
+{
+    b2EdgeShape segmentA;
+    segmentA.m_Vertex1 = {-1.0f, 0.0f};
+    segmentA.m_Vertex2 = {1.0f, 0.0f};
+    const b2CircleShape point = DistanceCircle(0.0f);
+
+    // Warm the cache on the segment's face: two vertices of A, one of B.
+    b2GjkCache cache;
+    const b2GjkOutput first = Distance(segmentA, b2Pose(), point, b2Pose({0.0f, 2.0f}, 0.0f), false, &cache);
+    EXPECT_FLOAT_EQ(first.distance, 2.0f);
+    ASSERT_EQ(cache.count, 2);
+    EXPECT_FLOAT_EQ(cache.metric, 2.0f);
+
+    // The same simplex, still the same size: the warm start finishes without a single new vertex.
+    b2GjkCache warm = cache;
+    const b2GjkOutput again = Distance(segmentA, b2Pose(), point, b2Pose({0.3f, 1.0f}, 0.0f), false, &warm);
+    EXPECT_FLOAT_EQ(again.distance, 1.0f);
+    EXPECT_EQ(again.iterations, 1);
+
+    // A segment three times as long: the cached metric no longer fits, so the query starts from vertex 0
+    // of each proxy and needs more search.
+    b2EdgeShape longer;
+    longer.m_Vertex1 = {-3.0f, 0.0f};
+    longer.m_Vertex2 = {3.0f, 0.0f};
+    b2GjkCache stale = cache;
+    const b2GjkOutput restarted = Distance(longer, b2Pose(), point, b2Pose({0.0f, 2.0f}, 0.0f), false, &stale);
+    EXPECT_FLOAT_EQ(restarted.distance, 2.0f);
+    EXPECT_FLOAT_EQ(stale.metric, 6.0f);
+    // Kept, the stale simplex would have stopped at once; rebuilt it took the full search from one vertex.
+    EXPECT_EQ(restarted.iterations, 2);
+}
+
+TEST(b2ShapeDistance, ProxiesOfEveryKind)
+{
+    b2CapsuleShape capsule;
+    capsule.m_Vertex1 = {0.0f, -1.0f};
+    capsule.m_Vertex2 = {0.0f, 1.0f};
+    capsule.m_Radius = 0.3f;
+    b2ConvexProxy proxy;
+    proxy.Set(&capsule, 0);
+    EXPECT_EQ(proxy.count, 2);
+    EXPECT_EQ(proxy.radius, 0.3f);
+    EXPECT_EQ(proxy.Support({0.0f, 1.0f}), 1);
+    EXPECT_EQ(proxy.Support({1.0f, 0.0f}), 0); // first of equals
+
+    const b2Vector2 vertices[3] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
+    b2ChainShape chain;
+    chain.vertices = vertices;
+    chain.count = 3;
+    chain.radius = 0.01f;
+    proxy.Set(chain, 2); // the closing segment wraps to vertex 0
+    EXPECT_EQ(proxy.vertices[0], vertices[2]);
+    EXPECT_EQ(proxy.vertices[1], vertices[0]);
+    EXPECT_EQ(proxy.radius, 0.01f);
+}
+
+TEST(b2TimeOfImpact, AFastCircleStopsBeforeAThinWall)
+{
+    // A wall 0.02 thick at x = 5, a ball of radius 0.1 crossing from x = 0 to x = 10 in one step.
+    const b2PolygonShape wall = DistanceBox(0.01f, 2.0f);
+    const b2CircleShape ball = DistanceCircle(0.1f);
+    const b2TimeOfImpactResult result =
+        TimeOfImpact(wall, Still({5.0f, 0.0f}), ball, Moving({0.0f, 0.0f}, {10.0f, 0.0f}));
+    ASSERT_EQ(result.state, b2_toiTouching);
+    // The cores end within tolerance of the target: radii 0.11 less three slops.
+    const float target = 0.11f - b2_threeSlops;
+    const float centreX = 10.0f * result.t;
+    const float coreGap = (5.0f - 0.01f) - centreX;
+    EXPECT_NEAR(coreGap, target, b2_quarterSlop);
+    EXPECT_LT(centreX + 0.1f, 5.0f); // before the wall, not through it
+}
+
+TEST(b2TimeOfImpact, AFastThinBoxAgainstAThinWallStopsBeforeIt)
+{
+    // Two plates 0.02 thick; the moving one also turns a little.
+    const b2PolygonShape plate = DistanceBox(0.01f, 1.0f);
+    b2MotionSweep sweepB = Moving({-4.0f, 0.0f}, {4.0f, 0.0f});
+    sweepB.a0 = 0.0f;
+    sweepB.a = 0.1f;
+    const b2TimeOfImpactResult result = TimeOfImpact(plate, Still({0.0f, 0.0f}), plate, sweepB);
+    ASSERT_EQ(result.state, b2_toiTouching);
+    EXPECT_GT(result.t, 0.0f);
+    EXPECT_LT(result.t, 0.5f);
+
+    b2GjkInput input;
+    input.proxyA.Set(&plate, 0);
+    input.proxyB.Set(&plate, 0);
+    input.transformA = Still({0.0f, 0.0f}).GetPose(result.t);
+    input.transformB = sweepB.GetPose(result.t);
+    b2GjkCache cache;
+    b2GjkOutput output;
+    b2ShapeDistance(&output, &cache, input);
+    EXPECT_GT(output.distance, 0.0f);
+    EXPECT_NEAR(output.distance, b2_linearSlop, b2_quarterSlop); // the target floor: radii 0.02 < 3 slops
+}
+
+TEST(b2TimeOfImpact, StatesAtTheLimits)
+{
+    const b2CircleShape ball = DistanceCircle(0.5f);
+    const b2PolygonShape box = DistanceBox(1.0f, 1.0f);
+
+    // Already within target + tolerance at the start: touching at once.
+    const b2TimeOfImpactResult near =
+        TimeOfImpact(box, Still({0.0f, 0.0f}), ball, Moving({1.0f + 0.5f + 0.01f - 0.015f, 0.0f}, {5.0f, 0.0f}));
+    EXPECT_EQ(near.state, b2_toiTouching);
+    EXPECT_EQ(near.t, 0.0f);
+
+    // Cores overlapping: overlapped at 0.
+    const b2TimeOfImpactResult inside = TimeOfImpact(box, Still({0.0f, 0.0f}), ball, Still({0.2f, 0.0f}));
+    EXPECT_EQ(inside.state, b2_toiOverlapped);
+    EXPECT_EQ(inside.t, 0.0f);
+
+    // Passing far apart: separated at tMax.
+    const b2TimeOfImpactResult apart =
+        TimeOfImpact(box, Still({0.0f, 0.0f}), ball, Moving({-5.0f, 5.0f}, {5.0f, 5.0f}), 0.8f);
+    EXPECT_EQ(apart.state, b2_toiSeparated);
+    EXPECT_EQ(apart.t, 0.8f);
+}
+
+TEST(b2TimeOfImpact, ACapsuleStopsWhereItsCoreReachesTheTarget)
+{
+    b2CapsuleShape capsule;
+    capsule.m_Vertex1 = {-0.5f, 0.0f};
+    capsule.m_Vertex2 = {0.5f, 0.0f};
+    capsule.m_Radius = 0.25f;
+    const b2PolygonShape box = DistanceBox(1.0f, 1.0f); // radius 0.01
+    const b2TimeOfImpactResult result =
+        TimeOfImpact(box, Still({0.0f, 0.0f}), capsule, Moving({0.0f, 6.0f}, {0.0f, -6.0f}));
+    ASSERT_EQ(result.state, b2_toiTouching);
+    const float target = 0.25f + 0.01f - b2_threeSlops;
+    const float coreGap = (6.0f - 12.0f * result.t) - 1.0f;
+    EXPECT_NEAR(coreGap, target, b2_quarterSlop);
+}
