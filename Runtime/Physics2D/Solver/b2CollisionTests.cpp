@@ -338,6 +338,12 @@ TEST(b2EdgeVsPolygon, ABoxOnAnEdgeAndTheNeighbourRule)
     const b2WorldContactManifold slide = World(manifold, b2Pose(), 0.0f, overJoin, 0.01f);
     EXPECT_NEAR(slide.normal.x, 0.0f, 1e-6f);
     EXPECT_NEAR(slide.normal.y, 1.0f, 1e-6f);
+    // Alone, the same edge takes the box's side face as the axis and pushes it back sideways.
+    const b2EdgeShape alone = CollisionEdge({0.0f, 0.0f}, {2.0f, 0.0f});
+    b2EdgeVsPolygon(&manifold, alone, b2Pose(), box, overJoin);
+    ASSERT_GT(manifold.pointCount, 0);
+    const b2WorldContactManifold snag = World(manifold, b2Pose(), 0.0f, overJoin, 0.01f);
+    EXPECT_NEAR(snag.normal.x, -1.0f, 1e-6f);
 
     b2EdgeVsPolygon(&manifold, edge, b2Pose(), box, b2Pose({0.0f, 0.6f}, 0.0f));
     EXPECT_EQ(manifold.pointCount, 0);

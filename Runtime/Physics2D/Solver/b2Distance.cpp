@@ -375,5 +375,5 @@ bool b2ShapesOverlap(const b2Shape* shapeA, int32_t childA, const b2Shape* shape
     b2GjkCache cache;
     b2GjkOutput output;
     b2ShapeDistance(&output, &cache, input);
-    return output.distance < 10.0f * b2_epsilon;
+    return output.distance < b2_overlapDistance;
 }

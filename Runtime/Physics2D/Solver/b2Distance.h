@@ -11,6 +11,19 @@ struct b2ChainShape;
 // or an edge is its segment, a circle its centre.
 struct b2ConvexProxy
 {
+    b2ConvexProxy() = default;
+    // A segment's vertices live in the proxy itself: a copy points at its own buffer, not the source's.
+    b2ConvexProxy(const b2ConvexProxy& other) { *this = other; }
+    b2ConvexProxy& operator=(const b2ConvexProxy& other)
+    {
+        buffer[0] = other.buffer[0];
+        buffer[1] = other.buffer[1];
+        vertices = other.vertices == other.buffer ? buffer : other.vertices;
+        count = other.count;
+        radius = other.radius;
+        return *this;
+    }
+
     void Set(const b2Shape* shape, int32_t childIndex);
     void Set(const b2ChainShape& chain, int32_t childIndex);
     // The vertex furthest along the direction; the first of equals.

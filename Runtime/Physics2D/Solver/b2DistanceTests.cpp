@@ -264,3 +264,26 @@ TEST(b2TimeOfImpact, ACapsuleStopsWhereItsCoreReachesTheTarget)
     const float coreGap = (6.0f - 12.0f * result.t) - 1.0f;
     EXPECT_NEAR(coreGap, target, b2_quarterSlop);
 }
+
+TEST(b2ConvexProxy, ACopyOfASegmentProxyOutlivesItsSource)
+{
+    b2EdgeShape edge;
+    edge.m_Vertex1 = {-1.0f, 0.0f};
+    edge.m_Vertex2 = {1.0f, 0.0f};
+    b2TimeOfImpactQuery copy;
+    {
+        b2TimeOfImpactQuery source;
+        source.proxyA.Set(&edge, 0);
+        copy = source;
+        source.proxyA.buffer[0] = {99.0f, 99.0f};
+    }
+    EXPECT_EQ(copy.proxyA.vertices, copy.proxyA.buffer);
+    EXPECT_EQ(copy.proxyA.vertices[0], b2Vector2(-1.0f, 0.0f));
+
+    // A polygon's proxy keeps pointing at the polygon.
+    const b2PolygonShape box = DistanceBox(1.0f, 1.0f);
+    b2ConvexProxy polygonProxy;
+    polygonProxy.Set(&box, 0);
+    const b2ConvexProxy polygonCopy = polygonProxy;
+    EXPECT_EQ(polygonCopy.vertices, box.m_Vertices);
+}

@@ -419,3 +419,26 @@ TEST(b2Segment, ClosestPointAndRaySegmentTest)
     EXPECT_FALSE(b2RaySegmentTest(&hit, Ray({1.0f, -2.0f}, {1.0f, 2.0f}), {2.0f, 0.0f}, {0.0f, 0.0f})); // back
     EXPECT_FALSE(b2RaySegmentTest(&hit, Ray({3.0f, 2.0f}, {3.0f, -2.0f}), {2.0f, 0.0f}, {0.0f, 0.0f})); // off end
 }
+
+TEST(b2CapsuleShape, AZeroLengthCapsuleIsACircle)
+{
+    b2CapsuleShape capsule;
+    capsule.m_Vertex1 = {1.0f, 1.0f};
+    capsule.m_Vertex2 = {1.0f, 1.0f};
+    capsule.m_Radius = 0.5f;
+    b2RayHit hit;
+    ASSERT_TRUE(capsule.RayCast(&hit, Ray({-1.0f, 1.0f}, {3.0f, 1.0f}), kIdentity, 0));
+    EXPECT_NEAR(hit.fraction, 1.5f / 4.0f, 1e-6f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-6f);
+    EXPECT_TRUE(capsule.TestPoint(kIdentity, {1.5f, 1.0f}));
+    b2MassProperties mass;
+    capsule.ComputeMass(&mass, 1.0f);
+    EXPECT_FLOAT_EQ(mass.area, b2_pi * 0.25f);
+    EXPECT_EQ(mass.center, b2Vector2(1.0f, 1.0f));
+
+    b2PolygonShape segment;
+    segment.SetAsSegment({2.0f, 2.0f}, {2.0f, 2.0f});
+    EXPECT_EQ(segment.m_Count, 2);
+    EXPECT_EQ(segment.m_Normals[0], b2Vector2(0.0f, 0.0f)); // too short to normalise: left as is
+    EXPECT_EQ(segment.m_Centroid, b2Vector2(2.0f, 2.0f));
+}
