@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "Runtime/Physics2D/Solver/b2CapsuleShape.h"
 #include "Runtime/Physics2D/Solver/b2ChainShape.h"
 #include "Runtime/Physics2D/Solver/b2CircleShape.h"
@@ -286,4 +289,103 @@ TEST(b2ConvexProxy, ACopyOfASegmentProxyOutlivesItsSource)
     polygonProxy.Set(&box, 0);
     const b2ConvexProxy polygonCopy = polygonProxy;
     EXPECT_EQ(polygonCopy.vertices, box.m_Vertices);
+}
+
+TEST(b2TimeOfImpact, SpinningFastStickNeverEndsInsideTheWall)
+{
+    // A thin stick flung through a thin wall while spinning: wherever the query stops, the cores are apart
+    // and, when it reports touching, within tolerance of the target.
+    b2PolygonShape stick = DistanceBox(0.6f, 0.02f);
+    const b2PolygonShape wall = DistanceBox(0.02f, 3.0f);
+    std::mt19937 random(99);
+    std::uniform_real_distribution<float> spin(-20.0f, 20.0f);
+    std::uniform_real_distribution<float> height(-2.0f, 2.0f);
+    int touching = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        b2MotionSweep sweep = Moving({-6.0f, height(random)}, {6.0f, height(random)});
+        sweep.a0 = spin(random);
+        sweep.a = sweep.a0 + spin(random);
+        const b2TimeOfImpactResult result = TimeOfImpact(wall, Still({0.0f, 0.0f}), stick, sweep);
+        ASSERT_NE(result.state, b2_toiUnset) << i;
+        ASSERT_NE(result.state, b2_toiOverlapped) << i; // it starts far from the wall
+        ASSERT_TRUE(result.t >= 0.0f && result.t <= 1.0f) << i;
+        if (result.state != b2_toiTouching)
+            continue;
+        ++touching;
+        b2GjkInput input;
+        input.proxyA.Set(&wall, 0);
+        input.proxyB.Set(&stick, 0);
+        input.transformA = Still({0.0f, 0.0f}).GetPose(result.t);
+        b2MotionSweep normalised = sweep;
+        normalised.Normalize();
+        input.transformB = normalised.GetPose(result.t);
+        b2GjkCache cache;
+        b2GjkOutput output;
+        b2ShapeDistance(&output, &cache, input);
+        EXPECT_GT(output.distance, 0.0f) << i;
+        EXPECT_NEAR(output.distance, b2_linearSlop, 2.0f * b2_quarterSlop) << i;
+    }
+    EXPECT_GT(touching, 150);
+}
+
+TEST(b2ShapeDistance, RandomPolygonsMatchTheClosestVertexToEdgeDistance)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> angle(-3.0f, 3.0f);
+    const auto randomPolygon = [&]()
+    {
+        b2Vector2 points[8];
+        for (b2Vector2& p : points)
+            p = {coordinate(random), coordinate(random)};
+        b2PolygonShape polygon;
+        polygon.Set(points, 8);
+        return polygon;
+    };
+    // Between separated convex polygons the closest pair always has a vertex of one on an edge of the other.
+    const auto bruteForce = [](const b2Vector2* a, int32_t countA, const b2Vector2* b, int32_t countB)
+    {
+        float best = b2_maxFloat;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const b2Vector2* points = pass == 0 ? a : b;
+            const int32_t pointCount = pass == 0 ? countA : countB;
+            const b2Vector2* edges = pass == 0 ? b : a;
+            const int32_t edgeCount = pass == 0 ? countB : countA;
+            for (int32_t i = 0; i < pointCount; ++i)
+            {
+                for (int32_t j = 0; j < edgeCount; ++j)
+                {
+                    const b2Vector2 closest = b2ClosestPointOnSegment(points[i], edges[j], edges[(j + 1) % edgeCount]);
+                    best = std::min(best, b2Distance(points[i], closest));
+                }
+            }
+        }
+        return best;
+    };
+
+    int separated = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        const b2PolygonShape a = randomPolygon();
+        const b2PolygonShape b = randomPolygon();
+        const b2Pose xfA({coordinate(random), coordinate(random)}, angle(random));
+        const b2Pose xfB({2.5f * coordinate(random), 2.5f * coordinate(random)}, angle(random));
+        b2Vector2 worldA[8];
+        b2Vector2 worldB[8];
+        for (int32_t k = 0; k < a.m_Count; ++k)
+            worldA[k] = b2Transform(xfA, a.m_Vertices[k]);
+        for (int32_t k = 0; k < b.m_Count; ++k)
+            worldB[k] = b2Transform(xfB, b.m_Vertices[k]);
+
+        const b2GjkOutput output = Distance(a, xfA, b, xfB, false);
+        ASSERT_LE(output.iterations, b2_maxDistanceIterations);
+        if (output.distance == 0.0f)
+            continue; // overlapping: covered by the triangle test
+        ++separated;
+        EXPECT_NEAR(output.distance, bruteForce(worldA, a.m_Count, worldB, b.m_Count), 1e-4f) << i;
+        EXPECT_NEAR(b2Distance(output.pointA, output.pointB), output.distance, 1e-5f) << i;
+    }
+    EXPECT_GT(separated, 100);
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Physics2D/Solver/b2Memory.h"
 #include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
 #include "Runtime/Physics2D/Solver/b2ScratchAllocator.h"
+#include "Runtime/Physics2D/Solver/b2Tuning.h"
 
 namespace
 {
@@ -265,4 +266,32 @@ TEST(b2Math, NormaliseLeavesTinyVectorsAlone)
     EXPECT_EQ(v.Normalize(), 5.0f);
     EXPECT_FLOAT_EQ(v.x, 0.6f);
     EXPECT_FLOAT_EQ(v.y, 0.8f);
+}
+
+TEST(b2Tuning, StartsWithTheSolversDefaultsInRadians)
+{
+    const b2Tuning tuning;
+    struct Field
+    {
+        const char* name;
+        float value;
+        float expected;
+    };
+    const Field fields[] = {
+        {"polygonRadius", tuning.polygonRadius, 0.01f},
+        {"velocityThreshold", tuning.velocityThreshold, 1.0f},
+        {"maxLinearCorrection", tuning.maxLinearCorrection, 0.2f},
+        {"maxAngularCorrection", tuning.maxAngularCorrection, 0.13962635f},
+        {"maxTranslation", tuning.maxTranslation, 100.0f},
+        {"maxTranslationSquared", tuning.maxTranslationSquared, 10000.0f},
+        {"maxRotation", tuning.maxRotation, 157.07964f},
+        {"maxRotationSquared", tuning.maxRotationSquared, 24674.012f},
+        {"baumgarte", tuning.baumgarte, 0.2f},
+        {"toiBaumgarte", tuning.toiBaumgarte, 0.75f},
+        {"timeToSleep", tuning.timeToSleep, 0.5f},
+        {"linearSleepTolerance", tuning.linearSleepTolerance, 0.01f},
+        {"angularSleepTolerance", tuning.angularSleepTolerance, 0.034906585f},
+    };
+    for (const Field& field : fields)
+        EXPECT_FLOAT_EQ(field.value, field.expected) << field.name;
 }
