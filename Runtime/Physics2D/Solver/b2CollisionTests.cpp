@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "Runtime/Physics2D/Solver/b2CircleShape.h"
 #include "Runtime/Physics2D/Solver/b2Collision.h"
+#include "Runtime/Physics2D/Solver/b2Distance.h"
 #include "Runtime/Physics2D/Solver/b2EdgeShape.h"
 #include "Runtime/Physics2D/Solver/b2PolygonShape.h"
 
@@ -382,4 +385,90 @@ TEST(b2ClipSegmentByPlane, KeepsThePartBehindThePlane)
     EXPECT_EQ(out[1].id.GetKey(), (b2FeaturePair{7, 3, b2FeaturePair::kVertex, b2FeaturePair::kFace}).GetKey());
     EXPECT_EQ(b2ClipSegmentByPlane(out, in, {1.0f, 0.0f}, -2.0f, 0), 0);
     EXPECT_EQ(b2ClipSegmentByPlane(out, in, {1.0f, 0.0f}, 2.0f, 0), 2);
+}
+
+TEST(b2PolygonVsPolygon, RandomOverlappingPolygonsAlwaysGetPointsAgreeingWithTheirDepth)
+{
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> angle(-3.0f, 3.0f);
+    const auto randomPolygon = [&]()
+    {
+        b2Vector2 points[8];
+        for (b2Vector2& p : points)
+            p = {coordinate(random), coordinate(random)};
+        b2PolygonShape polygon;
+        polygon.Set(points, 8);
+        polygon.m_Radius = 0.01f;
+        return polygon;
+    };
+    int overlapping = 0;
+    for (int i = 0; i < 500; ++i)
+    {
+        const b2PolygonShape a = randomPolygon();
+        const b2PolygonShape b = randomPolygon();
+        const b2Pose xfA({0.0f, 0.0f}, angle(random));
+        const b2Pose xfB({1.5f * coordinate(random), 1.5f * coordinate(random)}, angle(random));
+        b2ContactManifold manifold;
+        b2PolygonVsPolygon(&manifold, a, xfA, b, xfB);
+        ASSERT_LE(manifold.pointCount, 2);
+        if (!b2ShapesOverlap(&a, 0, &b, 0, xfA, xfB))
+            continue;
+        ++overlapping;
+        ASSERT_GT(manifold.pointCount, 0) << i;
+        const b2WorldContactManifold world = World(manifold, xfA, a.m_Radius, xfB, b.m_Radius);
+        EXPECT_NEAR(world.normal.Length(), 1.0f, 1e-5f) << i;
+        // No point is reported farther apart than the radii allow, and one of them is touching or deeper.
+        float deepest = b2_maxFloat;
+        for (int32_t k = 0; k < manifold.pointCount; ++k)
+        {
+            EXPECT_LE(world.separations[k], 1e-5f) << i;
+            deepest = std::min(deepest, world.separations[k]);
+        }
+        EXPECT_LE(deepest, 1e-5f) << i;
+    }
+    EXPECT_GT(overlapping, 100);
+}
+
+TEST(b2CapsuleVsCapsule, RandomOverlappingSegmentsAndEdgesAlwaysGetPoints)
+{
+    std::mt19937 random(22);
+    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> angle(-3.0f, 3.0f);
+    std::uniform_real_distribution<float> radius(0.05f, 0.4f);
+    int overlapping[2] = {0, 0};
+    for (int i = 0; i < 500; ++i)
+    {
+        const b2Vector2 a1(coordinate(random), coordinate(random));
+        const b2Vector2 a2(coordinate(random), coordinate(random));
+        const b2Vector2 points[8] = {
+            {coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)},
+            {coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)},
+            {coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)},
+            {coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)}};
+        b2PolygonShape polygon;
+        polygon.Set(points, 8);
+        polygon.m_Radius = 0.01f;
+        const b2PolygonShape segment = CapsuleSegment(a1, a2, radius(random));
+        const b2Pose xfA({0.0f, 0.0f}, angle(random));
+        const b2Pose xfB({1.5f * coordinate(random), 1.5f * coordinate(random)}, angle(random));
+
+        b2ContactManifold manifold;
+        if (b2ShapesOverlap(&segment, 0, &polygon, 0, xfA, xfB))
+        {
+            ++overlapping[0];
+            b2CapsuleVsCapsule(&manifold, segment, xfA, polygon, xfB);
+            EXPECT_GT(manifold.pointCount, 0) << "capsule " << i;
+        }
+        b2EdgeShape edge = CollisionEdge(a1, a2);
+        edge.m_Radius = 0.01f;
+        if (b2ShapesOverlap(&edge, 0, &polygon, 0, xfA, xfB))
+        {
+            ++overlapping[1];
+            b2EdgeVsPolygon(&manifold, edge, xfA, polygon, xfB);
+            EXPECT_GT(manifold.pointCount, 0) << "edge " << i;
+        }
+    }
+    EXPECT_GT(overlapping[0], 100);
+    EXPECT_GT(overlapping[1], 100);
 }
