@@ -1,4 +1,5 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Solver/b2Tuning.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -29,7 +30,6 @@ using PhysicsMaterial2DReference = PPtr<ClassNamed<kPhysicsMaterial2DClassName>>
 constexpr float kDegreesToRadians = 0.017453292f;
 
 Physics2DSettingsHooks s_Hooks;
-Physics2DTuning s_Tuning;
 
 float ClampTolerance(float value, float maximum)
 {
@@ -37,11 +37,6 @@ float ClampTolerance(float value, float maximum)
     return !(value >= kMinimumTolerance) ? kMinimumTolerance : std::min(value, maximum);
 }
 } // namespace
-
-const Physics2DTuning& GetPhysics2DTuning()
-{
-    return s_Tuning;
-}
 
 Physics2DSettingsHooks& GetPhysics2DSettingsHooks()
 {
@@ -90,7 +85,7 @@ void Physics2DSettings::ApplyTunables() const
 {
     // As stored: only CheckConsistency brings the values into range.
     const Values& values = m_Values;
-    Physics2DTuning tuning;
+    b2Tuning tuning;
     tuning.polygonRadius = values.minPenetrationForPenalty;
     tuning.velocityThreshold = values.velocityThreshold;
     tuning.maxLinearCorrection = values.maxLinearCorrection;
@@ -100,11 +95,11 @@ void Physics2DSettings::ApplyTunables() const
     tuning.maxRotation = values.maxRotationSpeed * kDegreesToRadians;
     tuning.maxRotationSquared = tuning.maxRotation * tuning.maxRotation;
     tuning.baumgarte = values.baumgarteScale;
-    tuning.timeOfImpactBaumgarte = values.baumgarteTimeOfImpactScale;
+    tuning.toiBaumgarte = values.baumgarteTimeOfImpactScale;
     tuning.timeToSleep = values.timeToSleep;
     tuning.linearSleepTolerance = values.linearSleepTolerance;
     tuning.angularSleepTolerance = values.angularSleepTolerance * kDegreesToRadians;
-    s_Tuning = tuning;
+    b2SetTuning(tuning);
     if (s_Hooks.applyTunables != nullptr)
         s_Hooks.applyTunables(*this);
 }

@@ -8,28 +8,6 @@
 
 class Physics2DSettings;
 
-// The solver tolerances in the units the 2D solver works in: angles in radians, and the two speed limits
-// also squared, as its per-step tests compare squared lengths. The settings rewrite it whole on Reset and
-// on AwakeFromLoad; the solver reads it. Main thread only.
-struct Physics2DTuning
-{
-    float polygonRadius = 0.01f;
-    float velocityThreshold = 1.0f;
-    float maxLinearCorrection = 0.2f;
-    float maxAngularCorrection = 8.0f * 0.017453292f;
-    float maxTranslation = 100.0f;
-    float maxTranslationSquared = 100.0f * 100.0f;
-    float maxRotation = 360.0f * 0.017453292f;
-    float maxRotationSquared = (360.0f * 0.017453292f) * (360.0f * 0.017453292f);
-    float baumgarte = 0.2f;
-    float timeOfImpactBaumgarte = 0.75f;
-    float timeToSleep = 0.5f;
-    float linearSleepTolerance = 0.01f;
-    float angularSleepTolerance = 2.0f * 0.017453292f;
-};
-
-const Physics2DTuning& GetPhysics2DTuning();
-
 // What the 2D physics module plugs into its settings: the class's start-up and shutdown bring the module's
 // state to life and end it, and the settings hand it their gravity and solver tunables. The module fills
 // them when it exists; until then every entry is null and the settings only keep their values.

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Solver/b2Tuning.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Testing/LogCapture.h"
 #include "Tools/Serialize/Physics2DSettingsWriter.h"
@@ -26,6 +27,7 @@ protected:
     {
         EnsureAllTypesInitialized();
         m_PreviousHooks = GetPhysics2DSettingsHooks();
+        m_PreviousTuning = b2GetTuning();
         GetPhysics2DSettingsHooks() = Physics2DSettingsHooks();
         s_HookCalls.clear();
     }
@@ -34,6 +36,8 @@ protected:
         for (Object* object : m_Objects)
             DestroyAndFreeObject(object);
         GetPhysics2DSettingsHooks() = m_PreviousHooks;
+        // The solver's tests in this program build shapes from the tuning record.
+        b2SetTuning(m_PreviousTuning);
     }
 
     Physics2DSettings& Make(bool reset = true)
@@ -60,6 +64,7 @@ protected:
 
     std::vector<Object*> m_Objects;
     Physics2DSettingsHooks m_PreviousHooks;
+    b2Tuning m_PreviousTuning;
 };
 
 // Every stored field of the two settings, in stored order.
@@ -148,7 +153,7 @@ TEST_F(Physics2DSettingsTest, TheModuleHearsTheTunablesOnResetAndGravityFirstOnA
 TEST_F(Physics2DSettingsTest, TheTuningRecordTakesTheTunablesInTheSolversUnits)
 {
     Physics2DSettings& settings = Make();
-    const Physics2DTuning& tuning = GetPhysics2DTuning();
+    const b2Tuning& tuning = b2GetTuning();
     EXPECT_FLOAT_EQ(tuning.maxRotation, 6.2831855f);
     EXPECT_FLOAT_EQ(tuning.maxRotationSquared, 6.2831855f * 6.2831855f);
     EXPECT_FLOAT_EQ(tuning.maxTranslationSquared, 10000.0f);
@@ -175,7 +180,7 @@ TEST_F(Physics2DSettingsTest, TheTuningRecordTakesTheTunablesInTheSolversUnits)
         {"maxRotationSquared", tuning.maxRotationSquared, (4.5f * radians) * (4.5f * radians)},
         {"polygonRadius", tuning.polygonRadius, 5.5f},
         {"baumgarte", tuning.baumgarte, 6.5f},
-        {"timeOfImpactBaumgarte", tuning.timeOfImpactBaumgarte, 7.5f},
+        {"toiBaumgarte", tuning.toiBaumgarte, 7.5f},
         {"timeToSleep", tuning.timeToSleep, 8.5f},
         {"linearSleepTolerance", tuning.linearSleepTolerance, 9.5f},
         {"angularSleepTolerance", tuning.angularSleepTolerance, 10.5f * radians},

@@ -38,6 +38,7 @@ enum : MemLabelIdentifier
     kMemAudioKitExtraDSP = 33,
     kMemFont = 34,
     kMemPhysics = 35,
+    kMemPhysics2D = 36, // the 2D solver's allocators and its tree, buffer and stack arrays
     kMemSerialization = 37,
     kMemJobScheduler = 42,
     kMemBaseObject = 50,

@@ -1,0 +1,112 @@
+// One step of 2,000 moving boxes: the 2D broad phase's proxy moves and pair update beside the plain loop
+// over every pair of boxes a user would otherwise write. Both start each step from the same boxes at the
+// same positions and report the pairs they find.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "Runtime/Physics2D/Solver/b2ProxyBroadPhase.h"
+
+namespace
+{
+constexpr int32_t kBroadPhaseBenchBoxes = 2000;
+
+// Boxes of 0.2 to 1.0 across over a 120 × 120 field, each with a speed of up to 3 units a second,
+// advanced in 1/60 s steps and bouncing off the field's sides.
+struct BroadPhaseBenchScene
+{
+    BroadPhaseBenchScene()
+    {
+        std::mt19937 random(2027);
+        std::uniform_real_distribution<float> position(0.0f, 120.0f);
+        std::uniform_real_distribution<float> half(0.1f, 0.5f);
+        std::uniform_real_distribution<float> velocity(-3.0f, 3.0f);
+        for (int32_t i = 0; i < kBroadPhaseBenchBoxes; ++i)
+        {
+            centres.push_back({position(random), position(random)});
+            halves.push_back({half(random), half(random)});
+            velocities.push_back({velocity(random), velocity(random)});
+        }
+    }
+
+    b2Bounds Box(int32_t i) const { return {centres[i] - halves[i], centres[i] + halves[i]}; }
+
+    // Returns the displacement of box i.
+    b2Vector2 Advance(int32_t i)
+    {
+        constexpr float kStep = 1.0f / 60.0f;
+        b2Vector2& c = centres[i];
+        b2Vector2& v = velocities[i];
+        if ((c.x < 0.0f && v.x < 0.0f) || (c.x > 120.0f && v.x > 0.0f))
+            v.x = -v.x;
+        if ((c.y < 0.0f && v.y < 0.0f) || (c.y > 120.0f && v.y > 0.0f))
+            v.y = -v.y;
+        const b2Vector2 d = kStep * v;
+        c += d;
+        return d;
+    }
+
+    std::vector<b2Vector2> centres;
+    std::vector<b2Vector2> halves;
+    std::vector<b2Vector2> velocities;
+};
+
+void Physics2DBroadPhaseUpdatePairs(benchmark::State& state)
+{
+    BroadPhaseBenchScene scene;
+    b2ProxyBroadPhase broadPhase;
+    std::vector<int32_t> ids(kBroadPhaseBenchBoxes);
+    for (int32_t i = 0; i < kBroadPhaseBenchBoxes; ++i)
+        ids[i] = broadPhase.CreateProxy(scene.Box(i), &ids[i]);
+    int64_t pairs = 0;
+    broadPhase.UpdatePairs([&pairs](void*, void*) { ++pairs; });
+    pairs = 0;
+
+    for (auto _ : state)
+    {
+        for (int32_t i = 0; i < kBroadPhaseBenchBoxes; ++i)
+        {
+            const b2Vector2 d = scene.Advance(i);
+            broadPhase.MoveProxy(ids[i], scene.Box(i), d);
+        }
+        broadPhase.UpdatePairs([&pairs](void*, void*) { ++pairs; });
+    }
+    benchmark::DoNotOptimize(pairs);
+    state.counters["pairs/step"] =
+        benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * kBroadPhaseBenchBoxes);
+}
+BENCHMARK(Physics2DBroadPhaseUpdatePairs);
+
+void Physics2DBroadPhaseBruteForcePairs(benchmark::State& state)
+{
+    BroadPhaseBenchScene scene;
+    std::vector<b2Bounds> boxes(kBroadPhaseBenchBoxes);
+    int64_t pairs = 0;
+
+    for (auto _ : state)
+    {
+        for (int32_t i = 0; i < kBroadPhaseBenchBoxes; ++i)
+        {
+            scene.Advance(i);
+            boxes[i] = scene.Box(i);
+        }
+        for (int32_t a = 0; a < kBroadPhaseBenchBoxes; ++a)
+        {
+            for (int32_t b = a + 1; b < kBroadPhaseBenchBoxes; ++b)
+            {
+                if (b2TestOverlap(boxes[a], boxes[b]))
+                    ++pairs;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(pairs);
+    state.counters["pairs/step"] =
+        benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * kBroadPhaseBenchBoxes);
+}
+BENCHMARK(Physics2DBroadPhaseBruteForcePairs);
+} // namespace
