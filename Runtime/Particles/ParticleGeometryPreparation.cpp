@@ -282,11 +282,10 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
             const Vector3f& scale = system->GetPlayState().particleScale;
             cache.mirrored = ((scale.x < 0.0f) != (scale.y < 0.0f)) != (scale.z < 0.0f);
         }
-        // The stretched and axis-aligned modes are built by their own kernels; None draws no particles, and neither
-        // does a layout without a channel (custom streams with an empty mask), whose vertices have no bytes.
+        // None draws no particles, and neither does a layout without a channel (custom streams with an empty
+        // mask), whose vertices have no bytes. The billboard, stretched and plane-aligned modes share one list.
         const bool mesh = settings.renderMode == kParticleRenderMesh;
-        if (particleCount == 0 || settings.vertexStride == 0 ||
-            (settings.renderMode != kParticleRenderBillboard && !mesh))
+        if (particleCount == 0 || settings.vertexStride == 0 || settings.renderMode >= kParticleRenderNone)
             continue;
 
         if (mesh)
