@@ -120,7 +120,7 @@ void ParticleSystemRenderer::FillJobData(const ParticleSystemRenderer& renderer,
 }
 
 void ParticleSystemRenderer::BuildMeshBatches(const ParticleSystemRenderer& renderer, ParticleMeshBatches& batches,
-                                              const ParticleSystem& system)
+                                              const ParticleSystem& system, const ParticleSortEntry* order)
 {
     batches = ParticleMeshBatches();
     int32_t vertexCounts[kParticleMaxMeshes] = {};
@@ -161,7 +161,8 @@ void ParticleSystemRenderer::BuildMeshBatches(const ParticleSystemRenderer& rend
     int64_t batchStart = 0;
     for (int32_t k = 0; k < particleCount; ++k)
     {
-        const int m = meshCount == 1 ? 0 : ChooseParticleMesh(store.randomSeed[size_t(k)], meshCount);
+        const size_t i = order != nullptr ? order[k].index : size_t(k);
+        const int m = meshCount == 1 ? 0 : ChooseParticleMesh(store.randomSeed[i], meshCount);
         if (m < 0)
             continue;
         if (vertices + vertexCounts[m] >= batchStart + kParticleMeshBatchVertexLimit)
@@ -290,8 +291,22 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
 
         if (mesh)
         {
+            ParticleGeometryJobData prepared;
+            FillJobData(*renderer, *system, *camera, worldToCamera, prepared, viewWidth);
+            // Sorted particles of several meshes fill the draws in the order the job writes them: the table is
+            // built over the job's own drawing order, so that the draws and the written batches coincide.
+            dynamic_array<ParticleSortEntry> order(kMemTempAlloc);
+            if (settings.sortMode != kParticleSortNone && renderer->GetMesh(1) != nullptr)
+            {
+                order.resize_uninitialized(RoundUpToGroup(particleCount));
+                Matrix4x4f cameraToParticle;
+                if (!prepared.particleToCamera.InvertAffine(cameraToParticle))
+                    cameraToParticle = Matrix4x4f::identity;
+                SortParticles(prepared.particleToCamera, cameraToParticle, system->GetStore(), settings.sortMode,
+                              order.data());
+            }
             ParticleMeshBatches batches;
-            BuildMeshBatches(*renderer, batches, *system);
+            BuildMeshBatches(*renderer, batches, *system, order.empty() ? nullptr : order.data());
             // Without a usable first mesh nothing is drawn.
             if (batches.meshCount == 0)
                 continue;
@@ -301,7 +316,7 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
                 meshList.Add(*renderer, static_cast<uint32_t>(batches.batchEndVertex[last]),
                              static_cast<uint32_t>(batches.batchEndIndex[last]), settings.vertexStride,
                              cache.vertexByteOffset, cache.indexByteOffset);
-            FillJobData(*renderer, *system, *camera, worldToCamera, record, viewWidth);
+            record = prepared;
             if (system->GetSettings().moveWithTransform != kParticleWorldSpace)
                 record.flags |= kParticleFlagLocalSpace;
             record.meshBatches = batches;

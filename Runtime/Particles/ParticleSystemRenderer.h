@@ -131,9 +131,10 @@ public:
     static void FillJobData(const ParticleSystemRenderer& renderer, ParticleSystem& system, const Camera& camera,
                             const Matrix4x4f& worldToCamera, ParticleGeometryJobData& record, float viewWidth);
     // Mesh mode: the meshes' references and the particles' split into draws below 65535 vertices, at most
-    // eight; the particles past the eighth are reported and not drawn.
+    // eight, over the drawing order (storage order without one); the particles past the eighth are reported and
+    // not drawn.
     static void BuildMeshBatches(const ParticleSystemRenderer& renderer, ParticleMeshBatches& batches,
-                                 const ParticleSystem& system);
+                                 const ParticleSystem& system, const ParticleSortEntry* order = nullptr);
 
     // The device's job function: the record at `index` of the list. An item with indices and no vertices is
     // the shared quad index list; a record without pointers only gives back what it holds.
@@ -149,9 +150,10 @@ public:
     // rebased on each batch's first vertex.
     static void WriteMeshParticles(uint8_t* vertices, uint16_t* indices, const ParticleGeometryJobData& record,
                                    const ParticleRenderBuffers& buffers);
-    // One particle's copy of a mesh in the record's layout; returns the output behind the last vertex.
+    // One particle's copy of a mesh in the record's layout, coloured by its render colour; with the record's sheet
+    // flag and frames its texture coordinates move into its frame's tile. Returns the output behind the last vertex.
     static uint8_t* WriteMeshVertices(uint8_t* out, const ParticleMeshBatches::MeshEntry& mesh, size_t particle,
-                                      const ParticleGeometryJobData& record, uint32_t color,
+                                      const ParticleGeometryJobData& record, const ParticleRenderBuffers& buffers,
                                       const Matrix4x4f& particleMatrix, const Matrix3x3f& rotation,
                                       const Vector3f& pivotOffset);
 
