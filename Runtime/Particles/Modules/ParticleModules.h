@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Core/Math/Vector3f.h"
@@ -221,7 +222,6 @@ inline constexpr const char* kClampVelocity = "ClampVelocityModule";
 inline constexpr const char* kNoise = "NoiseModule";
 inline constexpr const char* kColorBySpeed = "ColorBySpeedModule";
 inline constexpr const char* kTrigger = "TriggerModule";
-inline constexpr const char* kSub = "SubModule";
 inline constexpr const char* kLights = "LightsModule";
 } // namespace particlemodulenames
 
@@ -233,8 +233,49 @@ using ClampVelocityModule = ParticleFlagModule<&particlemodulenames::kClampVeloc
 using NoiseModule = ParticleFlagModule<&particlemodulenames::kNoise>;
 using ColorBySpeedModule = ParticleFlagModule<&particlemodulenames::kColorBySpeed>;
 using TriggerModule = ParticleFlagModule<&particlemodulenames::kTrigger>;
-using SubModule = ParticleFlagModule<&particlemodulenames::kSub>;
 using LightsModule = ParticleFlagModule<&particlemodulenames::kLights>;
+
+// When a sub-emitter fires: its parent's particles are born (and go on emitting over their lives), collide or die.
+enum ParticleSubEmitterKind : int32_t
+{
+    kSubEmitterBirth = 0,
+    kSubEmitterCollision = 1,
+    kSubEmitterDeath = 2,
+    kSubEmitterKindCount = 3,
+};
+
+// What a sub-emitter's new particles take of the parent particle that fired it.
+enum ParticleSubEmitterInherit : uint32_t
+{
+    kSubEmitterInheritColor = 1u << 0,
+    kSubEmitterInheritSize = 1u << 1,
+    kSubEmitterInheritRotation = 1u << 2,
+};
+
+// The systems this one fires as sub-emitters, each with its kind and what it inherits. Run-time settings: the
+// stored node keeps only the flag.
+class SubModule : public ParticleSystemModule
+{
+public:
+    struct Entry
+    {
+        int32_t systemInstanceID = 0;
+        int32_t kind = kSubEmitterBirth;
+        uint32_t properties = 0;
+    };
+
+    SubModule() { Reset(); }
+    static const char* GetTypeString() { return "SubModule"; }
+    void Reset()
+    {
+        enabled = false;
+        entries.clear();
+    }
+    void CheckConsistency() {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { TransferEnabled(transfer); }
+
+    dynamic_array<Entry> entries{kMemParticles};
+};
 
 // The force module keeps its flag through a reset and keeps a four-lane generator.
 class ForceModule : public ParticleSystemModule
