@@ -20,6 +20,7 @@
 #include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/ParticleTrailJob.h"
 
 namespace
 {
@@ -240,6 +241,63 @@ struct PreparedList
 };
 } // namespace
 
+namespace
+{
+// The trail list: one record per renderer with trail vertices, in the chunk of a strip of its own.
+struct PreparedTrails
+{
+    ParticleTrailJobList* jobs = nullptr;
+    dynamic_array<ParticleSystemRenderer*> renderers{kMemTempAlloc};
+    int count = 0;
+    int64_t vertexBytes = 0;
+
+    // The renderer's trails for this camera, when its trail module has points to draw.
+    void Add(ParticleSystemRenderer& renderer, ParticleRendererFrameCache& cache, ParticleSystem& system,
+             const ParticleGeometryJobData& particles)
+    {
+        const TrailModule& trail = system.GetTrailModule();
+        const size_t total = trail.enabled ? TrailModule::CountVertices(system.GetStore()) : 0;
+        cache.trailVertexCount = static_cast<int32_t>(total);
+        if (total == 0)
+            return;
+        cache.trailVertexFormat = GetParticleTrailVertexFormat();
+        jobs->header.items[count] = {nullptr, nullptr, static_cast<uint32_t>(total), 0, kParticleTrailVertexStride, 0};
+        cache.trailVertexOffset = static_cast<int32_t>(vertexBytes);
+        vertexBytes += int64_t(kParticleTrailVertexStride) * int64_t(total);
+        ParticleTrailJobData& record = jobs->records[count++];
+        const bool worldSpace = system.GetSettings().moveWithTransform == kParticleWorldSpace;
+        record.toWorld = trail.worldSpace && !worldSpace;
+        record.toCamera = record.toWorld ? particles.worldToCamera : particles.particleToCamera;
+        record.cameraToWorld = particles.cameraToWorld;
+        record.emitterToWorld = system.GetPlayState().localToWorld;
+        record.particleScale = system.GetPlayState().particleScale;
+        record.sizeAffectsWidth = trail.sizeAffectsWidth;
+        record.inheritParticleColor = trail.inheritParticleColor;
+        record.meshMode = renderer.GetSettings().renderMode == kParticleRenderMesh;
+        record.shared = system.AcquireShared();
+        renderers.push_back(&renderer);
+    }
+
+    void Schedule(GfxDevice& device)
+    {
+        DynamicVBOChunkHandle chunk;
+        if (count == 0)
+        {
+            ReleaseParticleTrailJobs(jobs);
+            return;
+        }
+        jobs->count = count;
+        jobs->header.jobHandle = device.AllocateGeometryJobHandle();
+        const uint32_t jobHandle = jobs->header.jobHandle;
+        device.ScheduleDynamicVBOGeometryJobs(&ParticleTrailJob, &ReleaseParticleTrailJobs, jobs, count,
+                                              kPrimitiveTriangleStrip, &chunk);
+        device.EndGeometryJob(jobHandle);
+        for (ParticleSystemRenderer* renderer : renderers)
+            renderer->SetTrailChunk(chunk);
+    }
+};
+} // namespace
+
 void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers, int count, Camera* camera,
                                                  const Matrix4x4f& worldToCamera)
 {
@@ -257,6 +315,8 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
     // One record per renderer and one more for the shared quad indices.
     PreparedList billboardList;
     billboardList.jobs = AllocateParticleGeometryJobList(count + 1);
+    PreparedTrails trailList;
+    trailList.jobs = AllocateParticleTrailJobList(count);
     for (int k = 0; k < count; ++k)
     {
         auto* renderer = static_cast<ParticleSystemRenderer*>(renderers[k]);
@@ -282,6 +342,14 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
         {
             const Vector3f& scale = system->GetPlayState().particleScale;
             cache.mirrored = ((scale.x < 0.0f) != (scale.y < 0.0f)) != (scale.z < 0.0f);
+        }
+        cache.trailChunk = DynamicVBOChunkHandle();
+        if (system != nullptr)
+        {
+            // Trails are drawn whatever the particles' mode.
+            ParticleGeometryJobData cameraTerms;
+            FillJobData(*renderer, *system, *camera, worldToCamera, cameraTerms, viewWidth);
+            trailList.Add(*renderer, cache, *system, cameraTerms);
         }
         // None draws no particles, and neither does a layout without a channel (custom streams with an empty
         // mask), whose vertices have no bytes. The billboard, stretched and plane-aligned modes share one list.
@@ -352,4 +420,6 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
         for (ParticleSystemRenderer* renderer : list->renderers)
             renderer->m_FrameCache.particleChunk = chunk;
     }
+    // The trails come last, in a strip of their own.
+    trailList.Schedule(device);
 }

@@ -36,6 +36,7 @@ struct ParticleRendererFrameCache
     DynamicVBOChunkHandle trailChunk;
     int32_t trailVertexCount = 0;
     int32_t trailVertexOffset = 0;
+    VertexFormat* trailVertexFormat = nullptr;
 };
 
 // What a particle render node draws: the frame cache's chunk and range, copied when the node is filled.
@@ -54,6 +55,7 @@ struct ParticleRenderNodeData
     DynamicVBOChunkHandle trailChunk;
     int32_t trailVertexCount = 0;
     int32_t trailVertexOffset = 0;
+    VertexFormat* trailVertexFormat = nullptr;
     uint16_t renderMode = kParticleRenderBillboard;
 };
 
@@ -108,6 +110,8 @@ public:
     // Resolves the meshes again, as a load would.
     void SetMeshReference(int slot, int32_t meshID);
     const ParticleRendererFrameCache& GetFrameCache() const { return m_FrameCache; }
+    // The chunk the trail job of this camera writes.
+    void SetTrailChunk(const DynamicVBOChunkHandle& chunk) { m_FrameCache.trailChunk = chunk; }
 
     // Written by the particle system: its world-space bounds, which the renderer culls by.
     void SetParticleBounds(const Vector3f& centre, const Vector3f& extents);
@@ -182,6 +186,9 @@ void DrawParticleMeshNodes(const RenderNode* nodes, const RenderNodeBatch& batch
 // The draw ranges of one node's billboards: {stride, offset, 4q, 0, 6q} per draw of q quads. Returns the number
 // written (at most `capacity`).
 int BuildParticleDrawRanges(const ParticleRenderNodeData& data, DynamicVBOChunkRange* ranges, int capacity);
+// Draws a node's trails (material slot 1) from the trail job's chunk: one strip under the identity.
+void DrawParticleTrails(const ParticleRenderNodeData& data, const uint32_t* channels);
+
 // The draw ranges of one node's mesh batches: {stride, vertices before the batch, its vertices, indices before it,
 // its indices}. Returns the batch count.
 int BuildParticleMeshDrawRanges(const ParticleRenderNodeData& data, DynamicVBOChunkRange* ranges);

@@ -362,6 +362,8 @@ void ParticleSystem::SimulateParticles(size_t first, size_t* counter, float d)
     AgeAndIntegrate(first, counter, d);
     if (m_SubModule.enabled)
         ApplyBirthSubEmitters(first, d);
+    if (GetTrailModule().enabled)
+        GetTrailModule().RecordPositions(*m_Settings, *m_PlayState, store, first);
     if (!GetTrailModule().enabled && store.hasTrailData)
         std::fill(store.trailCount.begin(), store.trailCount.end(), 0);
 }

@@ -200,15 +200,40 @@ public:
     Rand4 random{};
 };
 
+// Ribbons through each particle's past positions. The stored node keeps the flag and dieWithParticles; the look of
+// the ribbons is set at run time.
 class TrailModule : public ParticleSystemModule
 {
 public:
+    enum : int32_t
+    {
+        kTextureStretch = 0,
+        kTextureTile = 1,
+    };
+
     TrailModule() { Reset(); }
     static const char* GetTypeString() { return "TrailModule"; }
     void Reset();
     void CheckConsistency() {}
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    // One step of the trails of particles first .. count: a live particle adds its position (in world space with a
+    // world-space trail), a dead one that outlives its particle drops its oldest point.
+    void RecordPositions(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
+                         ParticleStore& store, size_t first) const;
+    // The trail vertices of a store: 2c + 4 for each particle with c >= 1 points.
+    static size_t CountVertices(const ParticleStore& store);
+
     bool dieWithParticles = true;
+    int32_t textureMode = kTextureStretch;
+    // A local-space system's trails are kept in world space: they stay where the particles went.
+    bool worldSpace = false;
+    bool sizeAffectsWidth = true;
+    bool inheritParticleColor = true;
+    // The points kept per particle.
+    int32_t maxPositions = 32;
+    MinMaxGradient colorOverLifetime;
+    MinMaxGradient colorOverTrail;
+    MinMaxCurve widthOverTrail;
 };
 
 namespace particlemodulenames
