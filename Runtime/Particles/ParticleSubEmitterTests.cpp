@@ -130,6 +130,19 @@ TEST_F(ParticleSubEmitterTest, ADeathSubEmitterEmitsItsFirstBurstPerDeath)
     EXPECT_EQ(quietChild->GetParticleCount(), 0u);
 }
 
+// A child destroyed since it was named, and a system named as its own sub-emitter, are passed over.
+TEST_F(ParticleSubEmitterTest, MissingAndSelfSubEmittersArePassedOver)
+{
+    auto [parent, child] = MakePair(kSubEmitterDeath, 1, 1);
+    parent->GetSubModule().entries.push_back({parent->GetInstanceID(), kSubEmitterDeath, 0u});
+    DestroyObjectWithChecks(&child->GetGameObject());
+    AddParticles(*parent, 5, 1.0f, 99.9f);
+    RunFrame(1.0f / 30.0f);
+    EXPECT_EQ(parent->GetParticleCount(), 0u);
+    EXPECT_FALSE(parent->GetPlayState().isSubEmitter);
+    EXPECT_TRUE(parent->GetPlayState().subEmitters.snapshots.empty());
+}
+
 // 10,000 deaths in one frame fill the request buffer and no further: at most 1024 requests, carried out in full.
 TEST_F(ParticleSubEmitterTest, TenThousandDeathsWriteAtMost1024Requests)
 {

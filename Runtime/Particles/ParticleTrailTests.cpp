@@ -118,6 +118,27 @@ TEST_F(ParticleTrailTest, ADeadParticlesWorldTrailStartsAtItsNewestPoint)
     EXPECT_NEAR(vertices[5].x, 0.0f, 1e-5f);
 }
 
+// Swap-removal moves the last particle into the dead one's slot with its whole trail: head, count and points.
+TEST_F(ParticleTrailTest, AMovedParticleKeepsItsTrail)
+{
+    ParticleSystem& system = MakeDetachedSystem();
+    system.GetTrailModule().enabled = true;
+    system.GetTrailModule().maxPositions = 3;
+    AddParticles(system, 2, 5.0f);
+    system.EnsureArrays();
+    ParticleStore& store = system.GetStore();
+    store.PushTrailPoint(0, Vector3f(-1.0f, 0.0f, 0.0f));
+    // Four points into a ring of three: the oldest goes and the head has wrapped.
+    for (int k = 0; k < 4; ++k)
+        store.PushTrailPoint(1, Vector3f(float(k), 0.0f, 0.0f));
+    store.age[0] = 200.0f;
+    system.KillDeadParticles(0, nullptr, false);
+    ASSERT_EQ(store.GetCount(), 1u);
+    ASSERT_EQ(store.trailCount[0], 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(store.TrailPoint(0, k).value[0], float(k + 1)) << k;
+}
+
 // The update records the particles' positions, the preparation schedules a strip of the counted vertices after the
 // particles, and the trail material slot draws it.
 TEST_F(ParticleTrailTest, TrailsAreRecordedPreparedAndDrawn)
