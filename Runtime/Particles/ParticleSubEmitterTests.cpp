@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Graphics/CullingTestSupport.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -219,6 +220,64 @@ TEST_F(ParticleSubEmitterTest, ABirthSubEmitterEmitsOverItsParentsLife)
     // 30 per second for one second, per parent particle, give or take the fraction carried over.
     EXPECT_GE(child->GetParticleCount(), 58u);
     EXPECT_LE(child->GetParticleCount(), 60u);
+}
+
+// Parents on the job system's workers write their requests side by side into children they share: the children get
+// exactly what they get when every job runs on this thread.
+TEST_F(ParticleSubEmitterTest, ParentsOnWorkersFillSharedChildrenAsOneThreadDoes)
+{
+    std::vector<std::vector<float>> results;
+    for (const int workers : {0, 4})
+    {
+        CullingTestWorkers pool(workers);
+        std::vector<ParticleSystem*> children;
+        std::vector<ParticleSystem*> parents;
+        for (int c = 0; c < 2; ++c)
+        {
+            auto [parent, child] = MakePair(c == 0 ? kSubEmitterDeath : kSubEmitterBirth, 1, 3);
+            child->GetEmissionModule().rateOverTime.scalar = c == 0 ? 0.0f : 20.0f;
+            child->GetSettings().autoRandomSeed = false;
+            child->GetInitialModule().ResetSeed(7u + uint32_t(c));
+            children.push_back(child);
+            parents.push_back(parent);
+            for (int p = 0; p < 5; ++p)
+            {
+                ParticleSystem& other = MakeSystem("Parent");
+                other.GetEmissionModule().rateOverTime.scalar = 0.0f;
+                other.GetInitialModule().maxNumParticles = 20000;
+                other.GetSubModule().enabled = true;
+                other.GetSubModule().entries.push_back(
+                    {child->GetInstanceID(), c == 0 ? kSubEmitterDeath : kSubEmitterBirth, 0u});
+                parents.push_back(&other);
+            }
+        }
+        for (size_t p = 0; p < parents.size(); ++p)
+        {
+            // Seeds of their own, so that both runs draw the same values.
+            ParticleSystem& parent = *parents[p];
+            parent.GetSettings().autoRandomSeed = false;
+            parent.GetSettings().randomSeed = 100u + uint32_t(p);
+            parent.Stop(kParticleStopEmittingAndClear);
+            parent.Play();
+            AddParticles(parent, 3000, 0.2f + 0.05f * float(p % 4), 0.0f, uint32_t(1000 * p + 1));
+        }
+        for (int frame = 0; frame < 12; ++frame)
+            RunFrame(1.0f / 30.0f);
+        std::vector<float> result;
+        for (ParticleSystem* child : children)
+        {
+            result.push_back(float(child->GetParticleCount()));
+            for (size_t i = 0; i < child->GetParticleCount(); ++i)
+                result.push_back(child->GetStore().age[i]);
+        }
+        results.push_back(result);
+        for (ParticleSystem* system : parents)
+            DestroyObjectWithChecks(&system->GetGameObject());
+        for (ParticleSystem* system : children)
+            DestroyObjectWithChecks(&system->GetGameObject());
+    }
+    ASSERT_GT(results[0][0], 0.0f);
+    EXPECT_EQ(results[0], results[1]);
 }
 
 class ParticleMessagesTest : public ParticleSubEmitterTest
