@@ -375,5 +375,17 @@ TEST_F(ParticleMessagesTest, ParticlesKilledInTheTriggerHandlerAreClampedJustAbo
     ASSERT_EQ(store.GetCount(), 3u);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(store.age[i], std::nextafter(100.0f, 200.0f)) << i;
+
+    // A system on no game object has no one to tell, and still leaves no particle older than dead.
+    ParticleSystem& detached = MakeDetachedSystem();
+    detached.GetTriggerModule().enabled = true;
+    detached.GetCollisionModule().enabled = true;
+    detached.GetCollisionModule().collisionMessages = true;
+    AddParticles(detached, 1, 5.0f);
+    detached.GetStore().age[0] = 500.0f;
+    detached.GetStore().triggerEnter.push_back(0);
+    detached.DispatchCallbacks();
+    EXPECT_EQ(detached.GetStore().age[0], std::nextafter(100.0f, 200.0f));
+    EXPECT_TRUE(detached.GetStore().triggerEnter.empty());
 }
 } // namespace

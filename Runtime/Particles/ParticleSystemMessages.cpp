@@ -61,7 +61,7 @@ void ParticleSystem::DispatchCallbacks()
 {
     ImmediateDestructionHold hold;
     const int32_t selfID = GetInstanceID();
-    const auto stillHere = [selfID, this] { return FindObjectInRegistry(selfID) == this && GetGameObjectPtr(); };
+    const auto stillHere = [selfID, this] { return FindObjectInRegistry(selfID) == this; };
     ParticleStore& store = GetStore();
     if (m_CollisionModule.enabled && m_CollisionModule.collisionMessages && !store.collisionEvents.empty())
     {
@@ -79,17 +79,19 @@ void ParticleSystem::DispatchCallbacks()
                 continue;
             sent = true;
             lastCollider = collider;
+            GameObject* own = GetGameObjectPtr();
             GameObject* other = GameObjectOfComponent(collider);
-            if (other == nullptr)
+            if (own == nullptr || other == nullptr)
                 continue;
-            GetGameObjectPtr()->SendMessageAny(kOnParticleCollision, MessageData(other, &TypeOf::GameObject));
+            own->SendMessageAny(kOnParticleCollision, MessageData(other, &TypeOf::GameObject));
             if (!stillHere())
                 return;
-            // The first handler may have taken the collider away.
+            // The first handler may have taken the collider or the system's game object away.
+            own = GetGameObjectPtr();
             other = GameObjectOfComponent(collider);
-            if (other == nullptr)
+            if (own == nullptr || other == nullptr)
                 continue;
-            other->SendMessageAny(kOnParticleCollision, MessageData(GetGameObjectPtr(), &TypeOf::GameObject));
+            other->SendMessageAny(kOnParticleCollision, MessageData(own, &TypeOf::GameObject));
             if (!stillHere())
                 return;
         }
