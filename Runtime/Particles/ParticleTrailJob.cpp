@@ -9,6 +9,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/LineParameters.h"
 #include "Runtime/Graphics/LineRibbon.h"
+#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -19,6 +20,10 @@ constexpr uint32_t kLifetimeColorSalt = 0x591BC05Cu;
 constexpr uint32_t kTrailColorSalt = 0x6CF2AC20u;
 constexpr uint32_t kTrailWidthSalt = 0xFEDC345Bu;
 constexpr size_t kStackPointBytes = 2000;
+
+// Position, colour and texture coordinate 0 in the default element types: the 24 bytes of LineRibbonVertex.
+StaticVertexFormat s_TrailVertexFormat((1u << kVertexChannelPosition) | (1u << kVertexChannelColor) |
+                                       (1u << kVertexChannelTexCoord0));
 
 size_t AlignUp16(size_t bytes)
 {
@@ -212,9 +217,5 @@ void ReleaseParticleTrailJobs(void* data)
 
 VertexFormat* GetParticleTrailVertexFormat()
 {
-    ChannelInfoArray channels;
-    channels[kVertexChannelPosition] = {0, 0, kElementFloat32, 3};
-    channels[kVertexChannelColor] = {0, 12, kElementUNorm8, 4};
-    channels[kVertexChannelTexCoord0] = {0, 16, kElementFloat32, 2};
-    return &GetVertexFormatCache().GetOrCreate(channels);
+    return s_TrailVertexFormat.GetFormat();
 }

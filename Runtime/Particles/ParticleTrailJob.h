@@ -46,5 +46,5 @@ void ParticleTrailJob(void* list, unsigned index);
 // The device's release function, after every job of the list.
 void ReleaseParticleTrailJobs(void* list);
 
-// The static format of trail vertices (main thread).
+// The static format of trail vertices, which the device resolves at start-up; none before.
 VertexFormat* GetParticleTrailVertexFormat();

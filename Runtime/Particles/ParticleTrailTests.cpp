@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/LineRibbon.h"
+#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Particles/ParticleTrailJob.h"
 #include "Runtime/Particles/TestData/ParticleRendererTestSupport.h"
 
@@ -143,6 +144,10 @@ TEST_F(ParticleTrailTest, AMovedParticleKeepsItsTrail)
 // particles, and the trail material slot draws it.
 TEST_F(ParticleTrailTest, TrailsAreRecordedPreparedAndDrawn)
 {
+    // What graphics start-up does: the trail format among the static ones.
+    StaticVertexFormat::ResolveAll();
+    ASSERT_NE(GetParticleTrailVertexFormat(), nullptr);
+    EXPECT_EQ(GetParticleTrailVertexFormat()->GetChannels()[kVertexChannelTexCoord0].offset, 16);
     Camera& camera = MakeCamera();
     ParticleSystemRenderer& renderer = MakeRenderedSystem(1, "Trails");
     ParticleSystem& system = *renderer.FindParticleSystem();
