@@ -13,29 +13,34 @@
 
 namespace
 {
-// A mesh channel read through its pointer and stride, so that interleaved vertices need no unpacking.
+// What a missing channel reads for every vertex: zeros, or opaque white for colours.
+alignas(16) constexpr uint8_t kZeroChannel[16] = {};
+constexpr uint32_t kWhiteChannel = 0xFFFFFFFFu;
+
+// A mesh channel read through its pointer and stride, so that interleaved vertices need no unpacking; a missing
+// channel reads one constant with stride 0, so that the vertex loop has no branch for it.
 struct ChannelReader
 {
-    const uint8_t* data = nullptr;
+    const uint8_t* data = kZeroChannel;
     uint32_t stride = 0;
+    bool present = false;
 
-    template <class T> T Read(uint32_t vertex, T fallback) const
+    template <class T> T Read(uint32_t vertex) const
     {
-        if (data == nullptr)
-            return fallback;
         T value;
         std::memcpy(&value, data + size_t(vertex) * stride, sizeof value);
         return value;
     }
 };
 
-// The channel when it holds at least `dimension` elements of `format`; none otherwise.
-ChannelReader Channel(const VertexData& vertices, int channel, int format, int dimension)
+// The channel when it holds at least `dimension` elements of `format`; else the constant `missing`.
+ChannelReader Channel(const VertexData& vertices, int channel, int format, int dimension,
+                      const void* missing = kZeroChannel)
 {
     const ChannelInfo& info = vertices.GetChannel(channel);
     if (!vertices.HasChannel(channel) || info.format != format || info.dimension < dimension)
-        return {};
-    return {vertices.GetChannelPointer(channel), vertices.GetChannelStride(channel)};
+        return {static_cast<const uint8_t*>(missing), 0, false};
+    return {vertices.GetChannelPointer(channel), vertices.GetChannelStride(channel), true};
 }
 
 struct Vector2
@@ -178,14 +183,14 @@ uint8_t* WriteVertices(uint8_t* out, const VertexData& vertices, const ParticleG
     const int32_t mask = record.settings.layoutMask;
     const ChannelReader positions = Channel(vertices, kVertexChannelPosition, kElementFloat32, 3);
     const ChannelReader normals = Channel(vertices, kVertexChannelNormal, kElementFloat32, 3);
-    const ChannelReader colors = Channel(vertices, kVertexChannelColor, kElementUNorm8, 4);
+    const ChannelReader colors = Channel(vertices, kVertexChannelColor, kElementUNorm8, 4, &kWhiteChannel);
     const ChannelReader tangents = Channel(vertices, kVertexChannelTangent, kElementFloat32, 4);
     // A missing texture coordinate reads the one before it; a missing first one reads zeros.
     ChannelReader texCoords[4];
     for (int k = 0; k < 4; ++k)
     {
         texCoords[k] = Channel(vertices, kVertexChannelTexCoord0 + k, kElementFloat32, 2);
-        if (texCoords[k].data == nullptr && k > 0)
+        if (!texCoords[k].present && k > 0)
             texCoords[k] = texCoords[k - 1];
     }
     const int uvStreams = record.settings.uvStreamCount;
@@ -198,19 +203,19 @@ uint8_t* WriteVertices(uint8_t* out, const VertexData& vertices, const ParticleG
     const uint32_t vertexCount = vertices.GetVertexCount();
     for (uint32_t v = 0; v < vertexCount; ++v)
     {
-        const Vector3f position = positions.Read(v, Vector3f::zero) + pivotOffset;
+        const Vector3f position = positions.Read<Vector3f>(v) + pivotOffset;
         AppendVector(out, particleMatrix.MultiplyPoint3(position));
         if constexpr (kNormal)
-            AppendVector(out, rotation.MultiplyVector3(normals.Read(v, Vector3f::zero)));
+            AppendVector(out, rotation.MultiplyVector3(normals.Read<Vector3f>(v)));
         if constexpr (kColor)
         {
             // White leaves the particle's colour exactly as it is: a mesh without colours needs no product.
-            const uint32_t modulated = colors.data != nullptr ? ModulateColor(color, colors.Read(v, 0u)) : color;
+            const uint32_t modulated = colors.present ? ModulateColor(color, colors.Read<uint32_t>(v)) : color;
             Append(out, &modulated, 4);
         }
         for (int k = 0; k < uvStreams; ++k)
         {
-            Vector2 uv = texCoords[k].Read(v, Vector2{0.0f, 0.0f});
+            Vector2 uv = texCoords[k].Read<Vector2>(v);
             if constexpr (kSheet)
             {
                 if (sheet.Maps(k))
@@ -230,7 +235,7 @@ uint8_t* WriteVertices(uint8_t* out, const VertexData& vertices, const ParticleG
             AppendStreamValues(out, mask, values, v);
         if constexpr (kTangent)
         {
-            const Vector4f tangent = tangents.Read(v, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+            const Vector4f tangent = tangents.Read<Vector4f>(v);
             AppendVector(out, rotation.MultiplyVector3(Vector3f(tangent.x, tangent.y, tangent.z)));
             Append(out, &tangent.w, 4);
         }
