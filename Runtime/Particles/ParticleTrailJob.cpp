@@ -95,12 +95,16 @@ float SizeFactor(const ParticleStore& store, size_t i, bool meshMode)
     return meshMode ? std::cbrt(sx * sy * sz) : std::sqrt(sx * sy);
 }
 
-void BuildTrails(const ParticleTrailJobData& record, LineRibbonVertex* cursor, LineRibbonVertex* end)
+void BuildTrails(const ParticleTrailJobData& record, LineRibbonVertex* begin, LineRibbonVertex* end)
 {
+    LineRibbonVertex* cursor = begin;
     const ParticleStore& store = record.shared->store;
     const TrailModule& trail = record.shared->trailModule;
     if (!store.hasTrailData || store.trailMaxPositions <= 0)
+    {
+        std::fill(begin, end, LineRibbonVertex{});
         return;
+    }
     TrailScratch scratch(store.trailMaxPositions);
     const float scale = std::cbrt(std::fabs(record.particleScale.x * record.particleScale.y * record.particleScale.z));
     const bool tile = trail.textureMode == TrailModule::kTextureTile;
@@ -164,12 +168,9 @@ void BuildTrails(const ParticleTrailJobData& record, LineRibbonVertex* cursor, L
                 write(-sign, 0.0f);
         }
     }
-    // Whatever the ribbons left of the counted room repeats the last vertex: degenerate, never undefined.
-    if (cursor != end && cursor != nullptr)
-    {
-        const LineRibbonVertex last = cursor[-1];
-        std::fill(cursor, end, last);
-    }
+    // Whatever the ribbons left of the counted room repeats the last vertex (or is zero): degenerate, never undefined.
+    if (cursor != end)
+        std::fill(cursor, end, cursor != begin ? cursor[-1] : LineRibbonVertex{});
 }
 
 void ReleaseTrailRecord(ParticleTrailJobData& record)

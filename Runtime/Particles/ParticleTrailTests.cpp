@@ -119,6 +119,31 @@ TEST_F(ParticleTrailTest, ADeadParticlesWorldTrailStartsAtItsNewestPoint)
     EXPECT_NEAR(vertices[5].x, 0.0f, 1e-5f);
 }
 
+// Room counted for more than the store now holds is filled with degenerate copies, and a trail that no longer fits
+// is not written past the room.
+TEST_F(ParticleTrailTest, TheJobWritesExactlyItsRoom)
+{
+    ParticleSystem& system =
+        TrailSystem(MakeDetachedSystem(), Vector3f(1.0f, 0.0f, 5.0f), {Vector3f(0.0f, 0.0f, 5.0f)});
+    for (const size_t room : {size_t(3), size_t(9)})
+    {
+        std::vector<LineRibbonVertex> vertices(room + 1);
+        vertices[room].x = 123.0f;
+        ParticleTrailJobList* list = AllocateParticleTrailJobList(1);
+        list->header.items[0] = {vertices.data(), nullptr, uint32_t(room), 0, kParticleTrailVertexStride, 0};
+        list->records[0] = IdentityRecord();
+        list->records[0].shared = system.AcquireShared();
+        ParticleTrailJob(list, 0);
+        ReleaseParticleTrailJobs(list);
+        EXPECT_EQ(vertices[room].x, 123.0f) << room;
+        // Six vertices fit in nine: the last three repeat the sixth; none fit in three: they are zero.
+        const LineRibbonVertex expected = room == 9 ? vertices[5] : LineRibbonVertex{};
+        for (size_t v = room == 9 ? 6 : 0; v < room; ++v)
+            EXPECT_EQ(std::memcmp(&vertices[v], &expected, sizeof expected), 0) << room << " " << v;
+    }
+    EXPECT_EQ(system.GetStore().GetReferenceCount(), 1);
+}
+
 // Swap-removal moves the last particle into the dead one's slot with its whole trail: head, count and points.
 TEST_F(ParticleTrailTest, AMovedParticleKeepsItsTrail)
 {
