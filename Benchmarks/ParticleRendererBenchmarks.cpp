@@ -3,19 +3,26 @@
 // particles so that workers can run their jobs side by side; 1 and N workers), against a plain single-threaded
 // loop writing the same quads from the same arrays. The device keeps its buffers in memory. One iteration is one
 // frame: the dynamic buffer's frame ends, the renderers are prepared and their jobs waited for. The kernel alone,
-// without the device and the jobs, is a third case.
+// without the device and the jobs, is a third case. Mesh mode: 2,000 particles each written as a copy of a
+// 24-vertex box (position, normal, colour and the rebased indices) by the geometry job's mesh writer, against a
+// plain loop building each particle's matrix and transforming the same vertices by it.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Math/Matrix3x3f.h"
+#include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Threads/ProcessorCount.h"
 #include "Runtime/GfxDevice/GeometryMemoryDeviceTestSupport.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
@@ -240,4 +247,141 @@ void BM_ParticleBillboardPlainLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kQuadBenchParticles));
 }
 BENCHMARK(BM_ParticleBillboardPlainLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
+constexpr size_t kMeshBenchParticles = 2000;
+constexpr uint32_t kMeshBenchStride = 28;
+
+// A box of 24 vertices (four per face, each face with its own normal) and 36 indices.
+struct MeshBenchBox
+{
+    MeshBenchBox()
+    {
+        for (int face = 0; face < 6; ++face)
+        {
+            const int axis = face / 2;
+            const float sign = face % 2 == 0 ? 1.0f : -1.0f;
+            Vector3f normal = Vector3f::zero;
+            normal[axis] = sign;
+            const Vector3f u(axis == 0 ? 0.0f : 1.0f, axis == 0 ? 1.0f : 0.0f, 0.0f);
+            const Vector3f v = Cross(normal, u);
+            const auto base = static_cast<uint16_t>(positions.size());
+            for (const float a : {-0.5f, 0.5f})
+                for (const float b : {-0.5f, 0.5f})
+                {
+                    positions.push_back(normal * 0.5f + u * a + v * b);
+                    normals.push_back(normal);
+                }
+            for (const int k : {0, 1, 3, 0, 3, 2})
+                indices.push_back(static_cast<uint16_t>(base + k));
+        }
+    }
+    std::vector<Vector3f> positions;
+    std::vector<Vector3f> normals;
+    std::vector<uint16_t> indices;
+};
+
+// The particles of the mesh cases: a 2,000-particle system of the quad world (five systems share its 10,000), each
+// particle turned about its own axis.
+ParticleSystem& MeshBenchSystem(QuadBenchWorld& world)
+{
+    ParticleSystem& system = *static_cast<ParticleSystemRenderer*>(world.renderers[0])->FindParticleSystem();
+    ParticleStore& store = system.GetStore();
+    store.EnsureRotationAxis();
+    for (size_t i = 0; i < store.GetCount(); ++i)
+    {
+        store.rotationZ[i] = 0.001f * static_cast<float>(i);
+        store.rotationAxisX[i] = 0.0f;
+        store.rotationAxisY[i] = 1.0f;
+        store.rotationAxisZ[i] = 0.0f;
+    }
+    return system;
+}
+
+void BM_ParticleMeshWriter(benchmark::State& state)
+{
+    QuadBenchWorld world(static_cast<int>(kQuadBenchParticles / kMeshBenchParticles), 1);
+    ParticleSystem& system = MeshBenchSystem(world);
+    const MeshBenchBox box;
+    auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemDefault)(kMemDefault)));
+    mesh->SetVertices(box.positions.data(), static_cast<uint32_t>(box.positions.size()));
+    mesh->SetNormals(box.normals.data(), static_cast<uint32_t>(box.normals.size()));
+    mesh->SetIndices16(box.indices.data(), static_cast<uint32_t>(box.indices.size()), 0, kPrimitiveTriangles, false);
+    ParticleGeometryJobData record;
+    record.settings.renderMode = kParticleRenderMesh;
+    record.settings.layoutMask = kParticleStreamPosition | kParticleStreamNormal | kParticleStreamColor;
+    record.settings.vertexStride = kMeshBenchStride;
+    record.shared = system.AcquireShared();
+    ParticleMeshBatches& batches = record.meshBatches;
+    batches.meshCount = 1;
+    batches.batchCount = 1;
+    batches.batchEndParticle[0] = static_cast<int32_t>(kMeshBenchParticles);
+    batches.batchEndVertex[0] = static_cast<int32_t>(kMeshBenchParticles * box.positions.size());
+    batches.batchEndIndex[0] = static_cast<int32_t>(kMeshBenchParticles * box.indices.size());
+    batches.meshes[0].data = mesh->AcquireSharedMeshData();
+    batches.meshes[0].indices = box.indices.data();
+    batches.meshes[0].indexCount = static_cast<int32_t>(box.indices.size());
+    ParticleRenderBuffers buffers;
+    buffers.Allocate(kMeshBenchParticles, false, false, false);
+    ParticleSystem::ComputeRenderColorsAndSizes(*record.shared, buffers);
+    std::vector<uint8_t> vertices(size_t(batches.batchEndVertex[0]) * kMeshBenchStride);
+    std::vector<uint16_t> indices(size_t(batches.batchEndIndex[0]));
+    for (auto _ : state)
+    {
+        ParticleSystemRenderer::WriteMeshParticles(vertices.data(), indices.data(), record, buffers);
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(indices.data());
+    }
+    buffers.Free();
+    batches.meshes[0].data->Release();
+    ParticleSystem::ReleaseShared(record.shared);
+    DestroyAndFreeObject(mesh);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kMeshBenchParticles));
+}
+BENCHMARK(BM_ParticleMeshWriter)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What a user would write: per particle a matrix from its position, its turn about its axis and its size, then
+// every box vertex transformed by it, its normal rotated, the colour, and the indices moved past the copies before.
+void BM_ParticleMeshPlainLoop(benchmark::State& state)
+{
+    QuadBenchWorld world(static_cast<int>(kQuadBenchParticles / kMeshBenchParticles), 1);
+    const ParticleStore& store = MeshBenchSystem(world).GetStore();
+    const MeshBenchBox box;
+    const size_t meshVertices = box.positions.size();
+    std::vector<uint8_t> vertices(kMeshBenchParticles * meshVertices * kMeshBenchStride);
+    std::vector<uint16_t> indices(kMeshBenchParticles * box.indices.size());
+    for (auto _ : state)
+    {
+        uint8_t* out = vertices.data();
+        uint16_t* indexOut = indices.data();
+        for (size_t i = 0; i < kMeshBenchParticles; ++i)
+        {
+            const Vector3f axis(store.rotationAxisX[i], store.rotationAxisY[i], store.rotationAxisZ[i]);
+            const float half = 0.5f * store.rotationZ[i];
+            const float sine = std::sin(half);
+            Matrix4x4f matrix;
+            matrix.SetTRS(Vector3f(store.positionX[i], store.positionY[i], store.positionZ[i]),
+                          Quaternionf(axis.x * sine, axis.y * sine, axis.z * sine, std::cos(half)),
+                          Vector3f(store.sizeX[i], store.sizeX[i], store.sizeX[i]));
+            Matrix4x4f turn;
+            turn.SetTR(Vector3f::zero, Quaternionf(axis.x * sine, axis.y * sine, axis.z * sine, std::cos(half)));
+            const Matrix3x3f rotation(turn);
+            const uint32_t color = store.color[i];
+            for (size_t v = 0; v < meshVertices; ++v)
+            {
+                const Vector3f position = matrix.MultiplyPoint3(box.positions[v]);
+                const Vector3f normal = rotation.MultiplyVector3(box.normals[v]);
+                std::memcpy(out, &position, 12);
+                std::memcpy(out + 12, &normal, 12);
+                std::memcpy(out + 24, &color, 4);
+                out += kMeshBenchStride;
+            }
+            const auto base = static_cast<uint16_t>(i * meshVertices);
+            for (const uint16_t index : box.indices)
+                *indexOut++ = static_cast<uint16_t>(index + base);
+        }
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(indices.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kMeshBenchParticles));
+}
+BENCHMARK(BM_ParticleMeshPlainLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

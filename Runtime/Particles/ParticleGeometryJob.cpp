@@ -206,8 +206,10 @@ void ParticleSystemRenderer::PrepareFrameData(ParticleGeometryJobData& record, P
     const Vector3f toward = toCamera.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f));
     if (settings.renderMode == kParticleRenderVerticalBillboard)
     {
+        // Upright and across the view; no side at all when the camera looks straight up or down.
         const Vector3f side = Vector3f(toward.z, 0.0f, -toward.x);
-        record.axisX = toCamera.MultiplyVector3(UnitOrZero(side));
+        const float sideLength = std::sqrt(Dot(side, side));
+        record.axisX = toCamera.MultiplyVector3(sideLength > 1e-5f ? side * (1.0f / sideLength) : Vector3f::zero);
         record.axisY = toCamera.MultiplyVector3(Vector3f(0.0f, 1.0f, 0.0f));
     }
     else

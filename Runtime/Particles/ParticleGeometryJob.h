@@ -32,7 +32,7 @@ enum ParticleGeometryFlags : uint32_t
 };
 
 // Mesh mode: the renderer's usable meshes as the jobs read them, and where each draw of at most
-// kParticleMeshBatchVertexLimit vertices ends (particle in storage order, vertex and index totals before it).
+// kParticleMeshBatchVertexLimit vertices ends (particle in drawing order, vertex and index totals before it).
 struct ParticleMeshBatches
 {
     struct MeshEntry

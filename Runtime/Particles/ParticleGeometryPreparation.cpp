@@ -20,6 +20,7 @@
 #include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/ParticleTrailJob.h"
 
 namespace
 {
@@ -120,7 +121,7 @@ void ParticleSystemRenderer::FillJobData(const ParticleSystemRenderer& renderer,
 }
 
 void ParticleSystemRenderer::BuildMeshBatches(const ParticleSystemRenderer& renderer, ParticleMeshBatches& batches,
-                                              const ParticleSystem& system)
+                                              const ParticleSystem& system, const ParticleSortEntry* order)
 {
     batches = ParticleMeshBatches();
     int32_t vertexCounts[kParticleMaxMeshes] = {};
@@ -161,7 +162,8 @@ void ParticleSystemRenderer::BuildMeshBatches(const ParticleSystemRenderer& rend
     int64_t batchStart = 0;
     for (int32_t k = 0; k < particleCount; ++k)
     {
-        const int m = meshCount == 1 ? 0 : ChooseParticleMesh(store.randomSeed[size_t(k)], meshCount);
+        const size_t i = order != nullptr ? order[k].index : size_t(k);
+        const int m = meshCount == 1 ? 0 : ChooseParticleMesh(store.randomSeed[i], meshCount);
         if (m < 0)
             continue;
         if (vertices + vertexCounts[m] >= batchStart + kParticleMeshBatchVertexLimit)
@@ -239,6 +241,63 @@ struct PreparedList
 };
 } // namespace
 
+namespace
+{
+// The trail list: one record per renderer with trail vertices, in the chunk of a strip of its own.
+struct PreparedTrails
+{
+    ParticleTrailJobList* jobs = nullptr;
+    dynamic_array<ParticleSystemRenderer*> renderers{kMemTempAlloc};
+    int count = 0;
+    int64_t vertexBytes = 0;
+
+    // The renderer's trails for this camera, when its trail module has points to draw.
+    void Add(ParticleSystemRenderer& renderer, ParticleRendererFrameCache& cache, ParticleSystem& system,
+             const ParticleGeometryJobData& particles)
+    {
+        const TrailModule& trail = system.GetTrailModule();
+        const size_t total = trail.enabled ? TrailModule::CountVertices(system.GetStore()) : 0;
+        cache.trailVertexCount = static_cast<int32_t>(total);
+        if (total == 0)
+            return;
+        cache.trailVertexFormat = GetParticleTrailVertexFormat();
+        jobs->header.items[count] = {nullptr, nullptr, static_cast<uint32_t>(total), 0, kParticleTrailVertexStride, 0};
+        cache.trailVertexOffset = static_cast<int32_t>(vertexBytes);
+        vertexBytes += int64_t(kParticleTrailVertexStride) * int64_t(total);
+        ParticleTrailJobData& record = jobs->records[count++];
+        const bool worldSpace = system.GetSettings().moveWithTransform == kParticleWorldSpace;
+        record.toWorld = trail.worldSpace && !worldSpace;
+        record.toCamera = record.toWorld ? particles.worldToCamera : particles.particleToCamera;
+        record.cameraToWorld = particles.cameraToWorld;
+        record.emitterToWorld = system.GetPlayState().localToWorld;
+        record.particleScale = system.GetPlayState().particleScale;
+        record.sizeAffectsWidth = trail.sizeAffectsWidth;
+        record.inheritParticleColor = trail.inheritParticleColor;
+        record.meshMode = renderer.GetSettings().renderMode == kParticleRenderMesh;
+        record.shared = system.AcquireShared();
+        renderers.push_back(&renderer);
+    }
+
+    void Schedule(GfxDevice& device)
+    {
+        DynamicVBOChunkHandle chunk;
+        if (count == 0)
+        {
+            ReleaseParticleTrailJobs(jobs);
+            return;
+        }
+        jobs->count = count;
+        jobs->header.jobHandle = device.AllocateGeometryJobHandle();
+        const uint32_t jobHandle = jobs->header.jobHandle;
+        device.ScheduleDynamicVBOGeometryJobs(&ParticleTrailJob, &ReleaseParticleTrailJobs, jobs, count,
+                                              kPrimitiveTriangleStrip, &chunk);
+        device.EndGeometryJob(jobHandle);
+        for (ParticleSystemRenderer* renderer : renderers)
+            renderer->SetTrailChunk(chunk);
+    }
+};
+} // namespace
+
 void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers, int count, Camera* camera,
                                                  const Matrix4x4f& worldToCamera)
 {
@@ -256,6 +315,8 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
     // One record per renderer and one more for the shared quad indices.
     PreparedList billboardList;
     billboardList.jobs = AllocateParticleGeometryJobList(count + 1);
+    PreparedTrails trailList;
+    trailList.jobs = AllocateParticleTrailJobList(count);
     for (int k = 0; k < count; ++k)
     {
         auto* renderer = static_cast<ParticleSystemRenderer*>(renderers[k]);
@@ -282,17 +343,38 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
             const Vector3f& scale = system->GetPlayState().particleScale;
             cache.mirrored = ((scale.x < 0.0f) != (scale.y < 0.0f)) != (scale.z < 0.0f);
         }
-        // The stretched and axis-aligned modes are built by their own kernels; None draws no particles, and neither
-        // does a layout without a channel (custom streams with an empty mask), whose vertices have no bytes.
+        cache.trailChunk = DynamicVBOChunkHandle();
+        if (system != nullptr)
+        {
+            // Trails are drawn whatever the particles' mode.
+            ParticleGeometryJobData cameraTerms;
+            FillJobData(*renderer, *system, *camera, worldToCamera, cameraTerms, viewWidth);
+            trailList.Add(*renderer, cache, *system, cameraTerms);
+        }
+        // None draws no particles, and neither does a layout without a channel (custom streams with an empty
+        // mask), whose vertices have no bytes. The billboard, stretched and plane-aligned modes share one list.
         const bool mesh = settings.renderMode == kParticleRenderMesh;
-        if (particleCount == 0 || settings.vertexStride == 0 ||
-            (settings.renderMode != kParticleRenderBillboard && !mesh))
+        if (particleCount == 0 || settings.vertexStride == 0 || settings.renderMode >= kParticleRenderNone)
             continue;
 
         if (mesh)
         {
+            ParticleGeometryJobData prepared;
+            FillJobData(*renderer, *system, *camera, worldToCamera, prepared, viewWidth);
+            // Sorted particles of several meshes fill the draws in the order the job writes them: the table is
+            // built over the job's own drawing order, so that the draws and the written batches coincide.
+            dynamic_array<ParticleSortEntry> order(kMemTempAlloc);
+            if (settings.sortMode != kParticleSortNone && renderer->GetMesh(1) != nullptr)
+            {
+                order.resize_uninitialized(RoundUpToGroup(particleCount));
+                Matrix4x4f cameraToParticle;
+                if (!prepared.particleToCamera.InvertAffine(cameraToParticle))
+                    cameraToParticle = Matrix4x4f::identity;
+                SortParticles(prepared.particleToCamera, cameraToParticle, system->GetStore(), settings.sortMode,
+                              order.data());
+            }
             ParticleMeshBatches batches;
-            BuildMeshBatches(*renderer, batches, *system);
+            BuildMeshBatches(*renderer, batches, *system, order.empty() ? nullptr : order.data());
             // Without a usable first mesh nothing is drawn.
             if (batches.meshCount == 0)
                 continue;
@@ -302,7 +384,7 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
                 meshList.Add(*renderer, static_cast<uint32_t>(batches.batchEndVertex[last]),
                              static_cast<uint32_t>(batches.batchEndIndex[last]), settings.vertexStride,
                              cache.vertexByteOffset, cache.indexByteOffset);
-            FillJobData(*renderer, *system, *camera, worldToCamera, record, viewWidth);
+            record = prepared;
             if (system->GetSettings().moveWithTransform != kParticleWorldSpace)
                 record.flags |= kParticleFlagLocalSpace;
             record.meshBatches = batches;
@@ -338,4 +420,6 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
         for (ParticleSystemRenderer* renderer : list->renderers)
             renderer->m_FrameCache.particleChunk = chunk;
     }
+    // The trails come last, in a strip of their own.
+    trailList.Schedule(device);
 }

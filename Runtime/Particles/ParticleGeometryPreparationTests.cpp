@@ -54,6 +54,31 @@ TEST_F(ParticleGeometryPreparationTest, FiveBillboardsAskForEightQuadsAndTheShar
     EXPECT_EQ(renderer.FindParticleSystem()->GetStore().GetReferenceCount(), 1);
 }
 
+// The stretched and plane-aligned modes go into the billboard list and their quads are drawn.
+TEST_F(ParticleGeometryPreparationTest, EveryQuadModeIsPreparedAndDrawn)
+{
+    Camera& camera = MakeCamera();
+    for (const uint16_t mode :
+         {kParticleRenderStretch, kParticleRenderHorizontalBillboard, kParticleRenderVerticalBillboard})
+    {
+        ParticleSystemRenderer& renderer = MakeRenderedSystem(1, "Mode");
+        renderer.GetSettings().renderMode = mode;
+        renderer.FindParticleSystem()->GetStore().velocityX[0] = 2.0f;
+        device.lists.clear();
+        device.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+        Prepare({&renderer}, camera);
+        ASSERT_EQ(device.lists.size(), 1u) << mode;
+        EXPECT_EQ(device.lists[0].items[0], (ParticleJobDevice::Item{16, 0, 36})) << mode;
+        const std::vector<std::vector<uint8_t>> drawn = DrawnVertices(renderer);
+        ASSERT_FALSE(drawn.empty()) << mode;
+        // A real quad: its first three corners span an area.
+        const Vector3f a = ReadDefaultVertex(drawn[0].data()).position;
+        const Vector3f b = ReadDefaultVertex(drawn[1].data()).position;
+        const Vector3f c = ReadDefaultVertex(drawn[2].data()).position;
+        EXPECT_GT(Magnitude(Cross(b - a, c - a)), 0.01f) << mode;
+    }
+}
+
 TEST_F(ParticleGeometryPreparationTest, ARendererDrawnTwiceByOneCameraIsPreparedOnce)
 {
     Camera& camera = MakeCamera();

@@ -47,9 +47,9 @@ void ParticleSystemRenderer::WriteMeshParticles(uint8_t* vertices, uint16_t* ind
     const Vector3f& pivot = record.settings.pivot;
     const bool worldSpace = (record.flags & kParticleFlagLocalSpace) == 0;
     const size_t stride = record.settings.vertexStride;
-    // The draws take the batches the preparation counted in storage order. Sorted particles of several meshes
-    // can fill them differently, so each batch is filled only up to its counted size, and what a batch leaves
-    // of its indices becomes degenerate triangles: nothing lands in another batch's range or past the chunk.
+    // The draws take the batches the preparation counted over this same drawing order. Each batch is still filled
+    // only up to its counted size, and what a batch leaves of its indices becomes degenerate triangles, so that
+    // nothing can land in another batch's range or past the chunk.
     int batch = 0;
     int32_t batchVertices = 0;
     int32_t batchIndices = 0;
@@ -93,7 +93,7 @@ void ParticleSystemRenderer::WriteMeshParticles(uint8_t* vertices, uint16_t* ind
             particleMatrix.Get(row, 2) *= scale.z;
         }
         uint8_t* out = vertices + stride * size_t(batchStart(batches.batchEndVertex) + batchVertices);
-        WriteMeshVertices(out, mesh, i, record, buffers.colors[i], particleMatrix, rotation, pivotOffset);
+        WriteMeshVertices(out, mesh, i, record, buffers, particleMatrix, rotation, pivotOffset);
         uint16_t* indexOut = indices + batchStart(batches.batchEndIndex) + batchIndices;
         for (int32_t k = 0; k < mesh.indexCount; ++k)
             indexOut[k] = static_cast<uint16_t>(mesh.indices[k] + batchVertices);

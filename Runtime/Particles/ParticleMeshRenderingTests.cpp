@@ -3,8 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Graphics/CullingTestSupport.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Particles/TestData/ParticleRendererTestSupport.h"
 #include "Testing/LogCapture.h"
 
@@ -253,6 +255,72 @@ TEST_F(ParticleMeshRenderingTest, TheLayoutFollowsTheFirstMeshsChannels)
     EXPECT_EQ(coordinates, (std::vector<float>{0.25f, 0.75f, 0.25f, 0.75f, 0.0f, 0.0f, 0.5f, 0.125f}));
 }
 
+// The sheet writer moves the texture coordinates of the streams whose bit is set into the particle's frame (the
+// second stream into the next frame, with the blend and the frame after it) and copies the others; the centre
+// stream repeats the particle's position with each vertex's index.
+TEST_F(ParticleMeshRenderingTest, SheetFramesMoveTheMaskedStreamsIntoTheFramesTile)
+{
+    Mesh& mesh = MakeMesh(3, {0, 1, 2});
+    const float uv0[6] = {0.5f, 0.5f, 0.0f, 0.0f, 1.0f, 1.0f};
+    const float uv1[6] = {0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 1.0f};
+    mesh.SetUv(0, uv0, 2, 3);
+    mesh.SetUv(1, uv1, 2, 3);
+    ParticleSystemRenderer& renderer = MakeMeshSystem(1, &mesh);
+    ParticleSystem& system = *renderer.FindParticleSystem();
+    Matrix4x4f particleMatrix = Matrix4x4f::identity;
+    particleMatrix.Get(0, 3) = 7.0f;
+    const struct
+    {
+        uint32_t channelMask;
+        float stream0[2];
+        float stream1[4];
+    } cases[] = {
+        // Tiles 4 x 2 and F = 5.3: frame 5 is the second tile of the second row, frame 6 the third.
+        {1u, {0.375f, 0.25f}, {0.5f, 0.5f, 0.0f, 0.0f}},
+        {3u, {0.375f, 0.25f}, {0.625f, 0.25f, 0.3f, 5.3f}},
+        {2u, {0.5f, 0.5f}, {0.625f, 0.25f, 0.3f, 5.3f}},
+    };
+    for (const auto& c : cases)
+    {
+        ParticleGeometryJobData record;
+        record.flags = 4u | (2u << kParticleFlagTilesYShift) | (c.channelMask << kParticleFlagUVChannelShift) |
+                       kParticleFlagSheetFrames;
+        record.sheetTileCount = 8.0f;
+        record.invTilesX = 0.25f;
+        record.invTilesY = 0.5f;
+        record.settings.layoutMask = kParticleStreamPosition | kParticleStreamCenter;
+        record.settings.uvStreamCount = 2;
+        record.shared = system.AcquireShared();
+        ParticleMeshBatches::MeshEntry entry;
+        entry.data = mesh.AcquireSharedMeshData();
+        ParticleRenderBuffers buffers;
+        buffers.Allocate(1, true, false, false);
+        ParticleSystem::ComputeRenderColorsAndSizes(*record.shared, buffers);
+        buffers.frames[0] = 5.3f / 8.0f;
+        constexpr size_t kStride = 12 + 8 + 16 + 16;
+        std::vector<uint8_t> bytes(3 * kStride);
+        uint8_t* end = ParticleSystemRenderer::WriteMeshVertices(bytes.data(), entry, 0, record, buffers,
+                                                                 particleMatrix, Matrix3x3f::identity, Vector3f::zero);
+        EXPECT_EQ(end, bytes.data() + bytes.size());
+        float first[13] = {};
+        std::memcpy(first, bytes.data(), sizeof first);
+        EXPECT_NEAR(first[3], c.stream0[0], 1e-6f) << c.channelMask;
+        EXPECT_NEAR(first[4], c.stream0[1], 1e-6f) << c.channelMask;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(first[5 + k], c.stream1[k], 1e-5f) << c.channelMask << " " << k;
+        for (uint32_t v = 0; v < 3; ++v)
+        {
+            float centre[4] = {};
+            std::memcpy(centre, bytes.data() + v * kStride + 36, sizeof centre);
+            EXPECT_EQ(Vector3f(centre[0], centre[1], centre[2]), Vector3f(7.0f, 0.0f, 0.0f)) << v;
+            EXPECT_EQ(centre[3], float(v));
+        }
+        buffers.Free();
+        entry.data->Release();
+        ParticleSystem::ReleaseShared(record.shared);
+    }
+}
+
 // Seeds that send a particle to the first or the second of two meshes.
 uint32_t SeedForMesh(int mesh)
 {
@@ -262,9 +330,9 @@ uint32_t SeedForMesh(int mesh)
     return seed;
 }
 
-// Sorting puts particles of two meshes in another order than the storage's, in which the batches were counted:
-// the job still fills the batches the draws were given, and never writes past what the preparation reserved.
-TEST_F(ParticleMeshRenderingTest, SortedParticlesOfTwoMeshesStayInTheBatchesThePreparationCounted)
+// Sorting puts particles of two meshes in another order than the storage's: the batches are counted in the
+// drawing order the job writes, so every particle is drawn once, with its own mesh, in the batch the draws expect.
+TEST_F(ParticleMeshRenderingTest, SortedParticlesOfTwoMeshesAreBatchedInDrawingOrder)
 {
     struct Case
     {
@@ -272,10 +340,12 @@ TEST_F(ParticleMeshRenderingTest, SortedParticlesOfTwoMeshesStayInTheBatchesTheP
         int bigParticles;   // stored first
         int smallParticles; // stored after them, drawn between them
         size_t drawnParticles;
+        size_t draws;
     };
     // 40000 + 40000 vertices need two batches, 40000 + 20000 fit in one: in storage order every big particle
-    // opens a batch, in drawing order a small one joins it. With nine big ones the eight batches are full.
-    const Case cases[] = {{"two batches", 2, 1, 3}, {"eight batches", 9, 8, 8}};
+    // would open a batch, in drawing order a small one joins it. Nine big and eight small ones need nine batches:
+    // the eight drawn hold the first sixteen particles.
+    const Case cases[] = {{"two batches", 2, 1, 3, 2}, {"eight batches", 9, 8, 16, 8}};
     for (const Case& c : cases)
     {
         Camera& camera = MakeCamera();
@@ -284,32 +354,39 @@ TEST_F(ParticleMeshRenderingTest, SortedParticlesOfTwoMeshesStayInTheBatchesTheP
         const int count = c.bigParticles + c.smallParticles;
         ParticleSystemRenderer& renderer = MakeMeshSystem(size_t(count), &big);
         renderer.SetMeshReference(1, small.GetInstanceID());
-        renderer.GetSettings().sortMode = kParticleSortOldestInFront;
+        renderer.GetSettings().sortMode = kParticleSortDistance;
         ParticleStore& store = renderer.FindParticleSystem()->GetStore();
+        std::vector<float> lastVertexOf(static_cast<size_t>(count));
         for (int k = 0; k < count; ++k)
         {
             const bool isBig = k < c.bigParticles;
             const int rank = isBig ? k : k - c.bigParticles;
-            // The youngest draw first: big and small ones alternate.
-            store.age[size_t(k)] = float(2 * rank + (isBig ? 0 : 1));
+            // The farthest draw first: big and small ones alternate.
+            store.positionZ[size_t(k)] = 100.0f - float(2 * rank + (isBig ? 0 : 1));
             store.randomSeed[size_t(k)] = SeedForMesh(isBig ? 0 : 1);
             store.positionY[size_t(k)] = 10.0f * float(k);
+            lastVertexOf[size_t(k)] = isBig ? 39999.0f : 19999.0f;
         }
         LogCapture log;
         Prepare({&renderer}, camera);
-        std::vector<float> particlesDrawn;
-        for (const auto& batch : Draw(renderer))
+        const auto batches = Draw(renderer);
+        EXPECT_EQ(batches.size(), c.draws) << c.name;
+        std::vector<int> timesDrawn(static_cast<size_t>(count));
+        size_t drawn = 0;
+        for (const auto& batch : batches)
             for (size_t v = 0; v + 2 < batch.size(); v += 3)
             {
                 const Vector3f first = PositionOf(batch[v]);
-                // Each triangle is one particle's: (0, 0, 0), (1, 0, 0), (big ? 39999 : 19999, 0, 0) from it.
+                const auto k = static_cast<size_t>(first.y / 10.0f);
+                ASSERT_LT(k, size_t(count)) << c.name;
                 EXPECT_EQ(PositionOf(batch[v + 1]) - first, Vector3f(1.0f, 0.0f, 0.0f)) << c.name;
-                const Vector3f last = PositionOf(batch[v + 2]) - first;
-                EXPECT_TRUE(last == Vector3f(39999.0f, 0.0f, 0.0f) || last == Vector3f(19999.0f, 0.0f, 0.0f))
-                    << c.name << " " << last.x << " " << last.y;
-                particlesDrawn.push_back(first.y);
+                EXPECT_EQ(PositionOf(batch[v + 2]) - first, Vector3f(lastVertexOf[k], 0.0f, 0.0f)) << c.name << k;
+                ++timesDrawn[k];
+                ++drawn;
             }
-        EXPECT_EQ(particlesDrawn.size(), c.drawnParticles) << c.name;
+        EXPECT_EQ(drawn, c.drawnParticles) << c.name;
+        for (int k = 0; k < count; ++k)
+            EXPECT_LE(timesDrawn[size_t(k)], 1) << c.name << " particle " << k;
     }
 }
 

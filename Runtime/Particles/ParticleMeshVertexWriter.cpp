@@ -1,4 +1,6 @@
 // One mesh particle's vertices in the renderer's stream layout.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/Core/Math/Matrix3x3f.h"
@@ -11,29 +13,34 @@
 
 namespace
 {
-// A mesh channel read through its pointer and stride, so that interleaved vertices need no unpacking.
+// What a missing channel reads for every vertex: zeros, or opaque white for colours.
+alignas(16) constexpr uint8_t kZeroChannel[16] = {};
+constexpr uint32_t kWhiteChannel = 0xFFFFFFFFu;
+
+// A mesh channel read through its pointer and stride, so that interleaved vertices need no unpacking; a missing
+// channel reads one constant with stride 0, so that the vertex loop has no branch for it.
 struct ChannelReader
 {
-    const uint8_t* data = nullptr;
+    const uint8_t* data = kZeroChannel;
     uint32_t stride = 0;
+    bool present = false;
 
-    template <class T> T Read(uint32_t vertex, T fallback) const
+    template <class T> T Read(uint32_t vertex) const
     {
-        if (data == nullptr)
-            return fallback;
         T value;
         std::memcpy(&value, data + size_t(vertex) * stride, sizeof value);
         return value;
     }
 };
 
-// The channel when it holds at least `dimension` elements of `format`; none otherwise.
-ChannelReader Channel(const VertexData& vertices, int channel, int format, int dimension)
+// The channel when it holds at least `dimension` elements of `format`; else the constant `missing`.
+ChannelReader Channel(const VertexData& vertices, int channel, int format, int dimension,
+                      const void* missing = kZeroChannel)
 {
     const ChannelInfo& info = vertices.GetChannel(channel);
     if (!vertices.HasChannel(channel) || info.format != format || info.dimension < dimension)
-        return {};
-    return {vertices.GetChannelPointer(channel), vertices.GetChannelStride(channel)};
+        return {static_cast<const uint8_t*>(missing), 0, false};
+    return {vertices.GetChannelPointer(channel), vertices.GetChannelStride(channel), true};
 }
 
 struct Vector2
@@ -123,23 +130,67 @@ uint32_t ModulateColor(uint32_t particle, uint32_t mesh)
     return out;
 }
 
-// The loop for one combination of normal, colour and tangent streams, so that absent ones cost nothing.
-template <bool kNormal, bool kColor, bool kTangent>
-uint8_t* WriteVertices(uint8_t* out, const VertexData& vertices, const ParticleGeometryJobData& record,
-                       const ParticleStore& store, size_t particle, uint32_t color, const Matrix4x4f& particleMatrix,
-                       const Matrix3x3f& rotation, const Vector3f& pivotOffset)
+// Where the particle's sheet frame puts the mesh's texture coordinates: the streams of the record's UV channel
+// mask are moved into the frame's tile (stream 1 into the next frame's, with the blend towards it and the frame).
+struct SheetMapping
 {
+    SheetMapping(const ParticleGeometryJobData& record, float frameValue)
+    {
+        channels = (record.flags & kParticleFlagUVChannelMask) >> kParticleFlagUVChannelShift;
+        const uint32_t tiles = std::max<uint32_t>(record.flags & kParticleFlagTilesXMask, 1u);
+        frame = record.sheetTileCount * frameValue;
+        const float whole = std::trunc(frame);
+        blend = frame - whole;
+        invTilesX = record.invTilesX;
+        invTilesY = record.invTilesY;
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto n = static_cast<uint32_t>(std::max(whole + float(k), 0.0f));
+            tileU[k] = invTilesX * static_cast<float>(n % tiles);
+            tileV[k] = 1.0f - invTilesY - invTilesY * static_cast<float>(n / tiles);
+        }
+    }
+
+    bool Maps(int stream) const { return (channels >> stream & 1u) != 0; }
+    Vector2 Map(int stream, Vector2 uv) const
+    {
+        const int k = stream == 1 ? 1 : 0;
+        return {invTilesX * uv.x + tileU[k], tileV[k] + invTilesY * uv.y};
+    }
+
+    uint32_t channels = 0;
+    float frame = 0.0f;
+    float blend = 0.0f;
+    float invTilesX = 1.0f;
+    float invTilesY = 1.0f;
+    float tileU[2] = {};
+    float tileV[2] = {};
+};
+
+// The loop for one combination of normal, colour and tangent streams and of sheet frames, so that absent ones
+// cost nothing.
+template <bool kNormal, bool kColor, bool kTangent, bool kSheet>
+uint8_t* WriteVertices(uint8_t* out, const VertexData& vertices, const ParticleGeometryJobData& record,
+                       const ParticleStore& store, size_t particle, const ParticleRenderBuffers& buffers,
+                       const Matrix4x4f& particleMatrixIn, const Matrix3x3f& rotationIn, const Vector3f& pivotIn)
+{
+    // Local copies: the output's bytes may alias anything reached through a reference, which would have every
+    // vertex read the matrices again after each of its writes.
+    const Matrix4x4f particleMatrix = particleMatrixIn;
+    const Matrix3x3f rotation = rotationIn;
+    const Vector3f pivotOffset = pivotIn;
+    const uint32_t color = buffers.colors[particle];
     const int32_t mask = record.settings.layoutMask;
     const ChannelReader positions = Channel(vertices, kVertexChannelPosition, kElementFloat32, 3);
     const ChannelReader normals = Channel(vertices, kVertexChannelNormal, kElementFloat32, 3);
-    const ChannelReader colors = Channel(vertices, kVertexChannelColor, kElementUNorm8, 4);
+    const ChannelReader colors = Channel(vertices, kVertexChannelColor, kElementUNorm8, 4, &kWhiteChannel);
     const ChannelReader tangents = Channel(vertices, kVertexChannelTangent, kElementFloat32, 4);
     // A missing texture coordinate reads the one before it; a missing first one reads zeros.
     ChannelReader texCoords[4];
     for (int k = 0; k < 4; ++k)
     {
         texCoords[k] = Channel(vertices, kVertexChannelTexCoord0 + k, kElementFloat32, 2);
-        if (texCoords[k].data == nullptr && k > 0)
+        if (!texCoords[k].present && k > 0)
             texCoords[k] = texCoords[k - 1];
     }
     const int uvStreams = record.settings.uvStreamCount;
@@ -147,20 +198,35 @@ uint8_t* WriteVertices(uint8_t* out, const VertexData& vertices, const ParticleG
     const ParticleStreamValues values =
         customStreams ? StreamValues(store, particle, particleMatrix, rotation) : ParticleStreamValues{};
     const float zeros[2] = {};
-    for (uint32_t v = 0; v < vertices.GetVertexCount(); ++v)
+    const SheetMapping sheet = kSheet ? SheetMapping(record, buffers.frames[particle]) : SheetMapping(record, 0.0f);
+    const float blend[2] = {sheet.blend, sheet.frame};
+    const uint32_t vertexCount = vertices.GetVertexCount();
+    for (uint32_t v = 0; v < vertexCount; ++v)
     {
-        const Vector3f position = positions.Read(v, Vector3f::zero) + pivotOffset;
+        const Vector3f position = positions.Read<Vector3f>(v) + pivotOffset;
         AppendVector(out, particleMatrix.MultiplyPoint3(position));
         if constexpr (kNormal)
-            AppendVector(out, rotation.MultiplyVector3(normals.Read(v, Vector3f::zero)));
+            AppendVector(out, rotation.MultiplyVector3(normals.Read<Vector3f>(v)));
         if constexpr (kColor)
         {
-            const uint32_t modulated = ModulateColor(color, colors.Read(v, 0xFFFFFFFFu));
+            // White leaves the particle's colour exactly as it is: a mesh without colours needs no product.
+            const uint32_t modulated = colors.present ? ModulateColor(color, colors.Read<uint32_t>(v)) : color;
             Append(out, &modulated, 4);
         }
         for (int k = 0; k < uvStreams; ++k)
         {
-            const Vector2 uv = texCoords[k].Read(v, Vector2{0.0f, 0.0f});
+            Vector2 uv = texCoords[k].Read<Vector2>(v);
+            if constexpr (kSheet)
+            {
+                if (sheet.Maps(k))
+                {
+                    uv = sheet.Map(k, uv);
+                    Append(out, &uv, 8);
+                    if (k == 1)
+                        Append(out, blend, 8);
+                    continue;
+                }
+            }
             Append(out, &uv, 8);
             if (k == 1)
                 Append(out, zeros, 8);
@@ -169,7 +235,7 @@ uint8_t* WriteVertices(uint8_t* out, const VertexData& vertices, const ParticleG
             AppendStreamValues(out, mask, values, v);
         if constexpr (kTangent)
         {
-            const Vector4f tangent = tangents.Read(v, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+            const Vector4f tangent = tangents.Read<Vector4f>(v);
             AppendVector(out, rotation.MultiplyVector3(Vector3f(tangent.x, tangent.y, tangent.z)));
             Append(out, &tangent.w, 4);
         }
@@ -178,25 +244,29 @@ uint8_t* WriteVertices(uint8_t* out, const VertexData& vertices, const ParticleG
 }
 
 using WriteVerticesFunction = uint8_t* (*)(uint8_t*, const VertexData&, const ParticleGeometryJobData&,
-                                           const ParticleStore&, size_t, uint32_t, const Matrix4x4f&, const Matrix3x3f&,
-                                           const Vector3f&);
+                                           const ParticleStore&, size_t, const ParticleRenderBuffers&,
+                                           const Matrix4x4f&, const Matrix3x3f&, const Vector3f&);
 
-// By normal (bit 0), colour (bit 1) and tangent (bit 2) presence.
+// By normal (bit 0), colour (bit 1) and tangent (bit 2) presence, for the plain and the sheet writer.
+template <bool kSheet>
 constexpr WriteVerticesFunction kWriters[8] = {
-    &WriteVertices<false, false, false>, &WriteVertices<true, false, false>, &WriteVertices<false, true, false>,
-    &WriteVertices<true, true, false>,   &WriteVertices<false, false, true>, &WriteVertices<true, false, true>,
-    &WriteVertices<false, true, true>,   &WriteVertices<true, true, true>,
+    &WriteVertices<false, false, false, kSheet>, &WriteVertices<true, false, false, kSheet>,
+    &WriteVertices<false, true, false, kSheet>,  &WriteVertices<true, true, false, kSheet>,
+    &WriteVertices<false, false, true, kSheet>,  &WriteVertices<true, false, true, kSheet>,
+    &WriteVertices<false, true, true, kSheet>,   &WriteVertices<true, true, true, kSheet>,
 };
 } // namespace
 
 uint8_t* ParticleSystemRenderer::WriteMeshVertices(uint8_t* out, const ParticleMeshBatches::MeshEntry& mesh,
                                                    size_t particle, const ParticleGeometryJobData& record,
-                                                   uint32_t color, const Matrix4x4f& particleMatrix,
-                                                   const Matrix3x3f& rotation, const Vector3f& pivotOffset)
+                                                   const ParticleRenderBuffers& buffers,
+                                                   const Matrix4x4f& particleMatrix, const Matrix3x3f& rotation,
+                                                   const Vector3f& pivotOffset)
 {
     const int32_t mask = record.settings.layoutMask;
     const int writer = ((mask & kParticleStreamNormal) != 0 ? 1 : 0) | ((mask & kParticleStreamColor) != 0 ? 2 : 0) |
                        ((mask & kParticleStreamTangent) != 0 ? 4 : 0);
-    return kWriters[writer](out, mesh.data->vertexData, record, record.shared->store, particle, color, particleMatrix,
-                            rotation, pivotOffset);
+    const bool sheet = (record.flags & kParticleFlagSheetFrames) != 0 && buffers.frames != nullptr;
+    return (sheet ? kWriters<true> : kWriters<false>)[writer](out, mesh.data->vertexData, record, record.shared->store,
+                                                              particle, buffers, particleMatrix, rotation, pivotOffset);
 }

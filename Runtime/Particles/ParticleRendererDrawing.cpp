@@ -10,11 +10,13 @@
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/ParticleTrailJob.h"
 
 namespace
 {
 constexpr uint32_t kParticleNodeDataBytes = (sizeof(ParticleRenderNodeData) + 7) & ~uint32_t(7);
 constexpr int kParticleSubMeshParticles = 0;
+constexpr int kParticleSubMeshTrails = 1;
 
 const ParticleRenderNodeData* ParticleNodeData(const RenderNode& node)
 {
@@ -53,6 +55,7 @@ int ParticleSystemRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCul
                                   data->trailChunk = cache.trailChunk;
                                   data->trailVertexCount = cache.trailVertexCount;
                                   data->trailVertexOffset = cache.trailVertexOffset;
+                                  data->trailVertexFormat = cache.trailVertexFormat;
                                   data->renderMode = m_Settings.renderMode;
                                   node.customData = data;
                                   node.distanceOffset = m_Settings.sortingFudge;
@@ -108,11 +111,17 @@ void DrawParticleMeshNodes(const RenderNode* nodes, const RenderNodeBatch& batch
     const uint32_t requested = channels != nullptr ? channels[0] : 0;
     for (int n = 0; n < batch.count; ++n)
     {
-        // Trails are drawn from the trail job's chunk, which nothing fills yet.
-        if (batch.items[n].subMeshIndex != uint32_t(kParticleSubMeshParticles))
-            continue;
         const RenderNode& node = nodes[batch.items[n].nodeIndex];
         const ParticleRenderNodeData* data = ParticleNodeData(node);
+        if (batch.items[n].subMeshIndex == uint32_t(kParticleSubMeshTrails) && data != nullptr)
+        {
+            if (node.settings.propertyBlock != nullptr)
+                device.SetShaderPropertiesShared(node.settings.propertyBlock);
+            DrawParticleTrails(*data, channels);
+            continue;
+        }
+        if (batch.items[n].subMeshIndex != uint32_t(kParticleSubMeshParticles))
+            continue;
         if (!DrawsParticles(data) || !vbo->IsHandleValid(data->particleChunk))
             continue;
         // Mesh copies are written in particle space.
@@ -146,11 +155,18 @@ void DrawParticleRenderNodes(const RenderNode* nodes, const RenderNodeBatch& bat
     dynamic_array<DynamicVBOChunkRange> ranges(kMemTempAlloc);
     for (int n = 0; n < batch.count; ++n)
     {
-        // Trails are drawn from the trail job's chunk, which nothing fills yet.
-        if (batch.items[n].subMeshIndex != uint32_t(kParticleSubMeshParticles))
-            continue;
         const RenderNode& node = nodes[batch.items[n].nodeIndex];
         const ParticleRenderNodeData* data = ParticleNodeData(node);
+        if (batch.items[n].subMeshIndex == uint32_t(kParticleSubMeshTrails) && data != nullptr)
+        {
+            if (node.settings.propertyBlock != nullptr)
+                device.SetShaderPropertiesShared(node.settings.propertyBlock);
+            DrawParticleTrails(*data, channels);
+            SetWorldMatrixAndTypeOnDevice(Matrix4x4f::identity, 0);
+            continue;
+        }
+        if (batch.items[n].subMeshIndex != uint32_t(kParticleSubMeshParticles))
+            continue;
         if (!DrawsParticles(data) || !vbo->IsHandleValid(data->particleChunk))
             continue;
         if (first == nullptr)
@@ -171,6 +187,22 @@ void DrawParticleRenderNodes(const RenderNode* nodes, const RenderNodeBatch& bat
     vbo->DrawChunk(first->particleChunk, channels, first->vertexFormat->GetAvailableChannels(),
                    first->vertexFormat->GetVertexDeclaration(device, requested), ranges.data(),
                    static_cast<int>(ranges.size()));
+}
+
+void DrawParticleTrails(const ParticleRenderNodeData& data, const uint32_t* channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO* vbo = device.GetDynamicVBO();
+    if (vbo == nullptr || data.trailVertexCount <= 0 || data.trailVertexFormat == nullptr ||
+        !vbo->IsHandleValid(data.trailChunk))
+        return;
+    // Trail vertices are written in world space.
+    SetWorldMatrixAndTypeOnDevice(Matrix4x4f::identity, 0);
+    const uint32_t requested = channels != nullptr ? channels[0] : 0;
+    const DynamicVBOChunkRange range{kParticleTrailVertexStride, uint32_t(data.trailVertexOffset),
+                                     uint32_t(data.trailVertexCount), 0, 0};
+    vbo->DrawChunk(data.trailChunk, channels, data.trailVertexFormat->GetAvailableChannels(),
+                   data.trailVertexFormat->GetVertexDeclaration(device, requested), &range, 1);
 }
 
 void DrawParticleRenderNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh)

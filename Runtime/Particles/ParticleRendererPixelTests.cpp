@@ -135,3 +135,44 @@ TEST_F(ParticleRendererPixelTest, AParticleOfSizeOneAtDistanceFiveShowsItsColour
     EXPECT_EQ(Pixel(32, first - 3), background);
     EXPECT_EQ(Pixel(32, 32), colour & 0xFFFFFFu);
 }
+
+// A trail drawn by the renderer's second material slot through the same road: a world-space system whose one particle
+// is at x = 1 with points back to x = -1, width 1, colour white on the trail, no particle quads.
+TEST_F(ParticleRendererPixelTest, ATrailShowsOverTheRibbonItsPointsSpan)
+{
+    GLESTestDevice& gles = StartDevice();
+    VANTO_REQUIRE_GLES_DEVICE(gles);
+    Material* material = PrepareDrawing();
+    ASSERT_NE(nullptr, material);
+    Camera& camera = MakeCamera(Vector3f(0.0f, 0.0f, -5.0f));
+    camera.SetAspect(1.0f);
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1.0f));
+
+    ParticleSystemRenderer& renderer = MakeRenderedSystem(1);
+    renderer.GetSettings().renderMode = kParticleRenderNone;
+    renderer.SetMaterial(material->GetInstanceID(), 1);
+    ParticleSystem& system = *renderer.FindParticleSystem();
+    system.GetTrailModule().enabled = true;
+    system.EnsureArrays();
+    ParticleStore& store = system.GetStore();
+    store.positionX[0] = 1.0f;
+    store.PushTrailPoint(0, Vector3f(-1.0f, 0.0f, 0.0f));
+    store.PushTrailPoint(0, Vector3f(0.0f, 0.0f, 0.0f));
+    system.PrepareUpdate(0.0f);
+    system.ComputeBounds();
+    system.FinishUpdate();
+    Renderer::ProcessPendingRenderers(true);
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+    // Two units wide and one high, 5 away: about 22 by 11 pixels about the centre.
+    const uint32_t background = 0x1E140Au;
+    EXPECT_EQ(Pixel(32, 32), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(24, 32), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(40, 32), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(32, 29), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(32, 24), background);
+    EXPECT_EQ(Pixel(32, 40), background);
+    EXPECT_EQ(Pixel(18, 32), background);
+    EXPECT_EQ(Pixel(46, 32), background);
+}

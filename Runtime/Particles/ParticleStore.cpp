@@ -69,8 +69,9 @@ ParticleStore::ParticleStore()
                                                       dynamic_array<float>(kMemDynamicArray)},
       collisionEvents(kMemDynamicArray), triggerInside(kMemDynamicArray), triggerOutside(kMemDynamicArray),
       triggerEnter(kMemDynamicArray), triggerExit(kMemDynamicArray), trailHead(kMemDynamicArray),
-      trailCount(kMemDynamicArray), vectorData{dynamic_array<ParticleVectorRecord>(kMemDynamicArray),
-                                               dynamic_array<ParticleVectorRecord>(kMemDynamicArray)}
+      trailCount(kMemDynamicArray),
+      trailPositions(kMemDynamicArray), vectorData{dynamic_array<ParticleVectorRecord>(kMemDynamicArray),
+                                                   dynamic_array<ParticleVectorRecord>(kMemDynamicArray)}
 {
 }
 
@@ -134,6 +135,8 @@ void ParticleStore::Reserve(size_t n)
     for (auto& records : vectorData)
         if (records.capacity() != 0)
             records.reserve(padded);
+    if (trailMaxPositions > 0)
+        trailPositions.resize_initialized(padded * size_t(trailMaxPositions), ParticleVectorRecord{});
 }
 
 void ParticleStore::Resize(size_t n)
@@ -167,6 +170,10 @@ void ParticleStore::Resize(size_t n)
 void ParticleStore::MoveParticle(size_t to, size_t from)
 {
     ForEachArray([to, from](auto& array) { array[to] = array[from]; });
+    // The head moved with the particle, so its ring moves whole.
+    if (hasTrailData && trailMaxPositions > 0 && to != from)
+        std::copy_n(trailPositions.data() + from * size_t(trailMaxPositions), trailMaxPositions,
+                    trailPositions.data() + to * size_t(trailMaxPositions));
     if (hasLightBits)
         lightBits.Set(to, lightBits.Get(from));
     for (auto& records : vectorData)
@@ -255,6 +262,55 @@ void ParticleStore::EnsureTrailData()
     ParticleStoreFill(trailHead, GetCount(), GetCapacity(), -1);
     ParticleStoreFill(trailCount, GetCount(), GetCapacity(), 0);
     hasTrailData = true;
+}
+
+void ParticleStore::SetTrailLength(int32_t maxPositions)
+{
+    maxPositions = std::max(maxPositions, 0);
+    if (maxPositions == trailMaxPositions)
+        return;
+    trailMaxPositions = maxPositions;
+    trailPositions.clear();
+    trailPositions.resize_initialized(RoundUpToGroup(GetCapacity()) * size_t(maxPositions), ParticleVectorRecord{});
+    if (hasTrailData)
+        for (size_t i = 0; i < GetCount(); ++i)
+        {
+            trailHead[i] = -1;
+            trailCount[i] = 0;
+        }
+}
+
+void ParticleStore::PushTrailPoint(size_t i, const Vector3f& point)
+{
+    if (trailMaxPositions <= 0)
+        return;
+    int32_t& head = trailHead[i];
+    int32_t& count = trailCount[i];
+    if (count <= 0)
+    {
+        head = 0;
+        count = 0;
+    }
+    int32_t slot = (head + count) % trailMaxPositions;
+    if (count == trailMaxPositions)
+    {
+        slot = head;
+        head = (head + 1) % trailMaxPositions;
+    }
+    else
+        ++count;
+    trailPositions[i * size_t(trailMaxPositions) + size_t(slot)] =
+        ParticleVectorRecord{{point.x, point.y, point.z, 0.0f}};
+}
+
+void ParticleStore::PopTrailPoint(size_t i)
+{
+    if (trailCount[i] <= 0)
+        return;
+    if (--trailCount[i] == 0)
+        trailHead[i] = -1;
+    else
+        trailHead[i] = (trailHead[i] + 1) % trailMaxPositions;
 }
 
 void ParticleStore::SetAuxiliaryBits(bool on)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Vector3f.h"
 
 // The 30-word particle record scripts read.
 struct ParticleRecord
@@ -73,6 +74,21 @@ public:
     void EnsureLightBits();
     // Entries of new trail slots are -1: no trail.
     void EnsureTrailData();
+    // Room for maxPositions trail points per particle slot; a new length empties every trail.
+    void SetTrailLength(int32_t maxPositions);
+    // Trail point k (0 the oldest) of particle i; k below its count.
+    ParticleVectorRecord& TrailPoint(size_t i, int32_t k)
+    {
+        return trailPositions[i * size_t(trailMaxPositions) + size_t((trailHead[i] + k) % trailMaxPositions)];
+    }
+    const ParticleVectorRecord& TrailPoint(size_t i, int32_t k) const
+    {
+        return trailPositions[i * size_t(trailMaxPositions) + size_t((trailHead[i] + k) % trailMaxPositions)];
+    }
+    // Appends a newest point to particle i's trail, dropping its oldest when the trail is full.
+    void PushTrailPoint(size_t i, const Vector3f& point);
+    // Drops particle i's oldest point.
+    void PopTrailPoint(size_t i);
     void SetAuxiliaryBits(bool on);
     // Turning it off empties the frame's collision events.
     void SetRecordsCollisionEvents(bool on);
@@ -102,9 +118,12 @@ public:
     dynamic_array<uint8_t> collisionEvents; // 44-byte records of the frame
     dynamic_array<int32_t> triggerInside, triggerOutside, triggerEnter, triggerExit;
     ParticleBitSet auxiliaryBits;
-    // The trail block: per particle the index of its newest point (-1: no trail) and its point count.
+    // The trail block: per particle the ring index of its oldest point (-1: no trail) and its point count, and
+    // per particle slot a ring of trailMaxPositions points.
     dynamic_array<int32_t> trailHead;
     dynamic_array<int32_t> trailCount;
+    dynamic_array<ParticleVectorRecord> trailPositions;
+    int32_t trailMaxPositions = 0;
     dynamic_array<ParticleVectorRecord> vectorData[2];
 
     bool hasRotationAxis = false;

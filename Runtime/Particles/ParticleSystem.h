@@ -28,6 +28,16 @@ struct ParticleSharedData
     TrailModule trailModule;
 };
 
+// Where new particles come from: the spacing and carried fraction of their emission, and the velocity of what emits
+// them, which they inherit and are placed back along, in world space when inheritInWorld is set.
+struct ParticleEmitterMotion
+{
+    float spacing;
+    float phase;
+    Vector3f velocity;
+    bool inheritInWorld;
+};
+
 // Stop behaviours.
 enum ParticleStopBehavior : int32_t
 {
@@ -103,7 +113,7 @@ public:
     static bool JobsInFlight();
     // Prepare, update and finish on the calling thread.
     void Step(int32_t flags, float time);
-    void PrepareUpdate(float time);
+    void PrepareUpdate(float time, int32_t flags = 0);
     void UpdateJob(int32_t flags, int32_t raycastBudget, float deltaTime);
     void FinishUpdate();
     static float ChooseStepSize(bool useFixedStep, float scaledTime);
@@ -132,10 +142,24 @@ public:
     // Start values, shape and start speed of new particles first .. first + count - 1, then each moved
     // over the part of the step since its birth; those already dead are dropped. Returns how many stay.
     size_t InitializeNewParticles(size_t first, size_t count, uint32_t spreadCount, float cycleTime, float step,
-                                  float pendingSteps, const Matrix4x4f& emitter);
+                                  float pendingSteps, const Matrix4x4f& emitter, const ParticleEmitterMotion& motion);
     // Scales the new particles' unit velocities by the start speed and, in world space, adds the
     // emitter's velocity the inherit-velocity module asks for.
     void ApplyStartSpeed(size_t first, size_t end, const Vector3f& emitterVelocity, float cycleTime, bool worldSpace);
+
+    // Sub-emitters (main thread unless said): the frame's snapshots of the children and the room for the requests
+    // of the parent's job (in PrepareUpdate); the requests of one dying particle and the birth emission of particles
+    // first .. count over a step (in the job); each request carried out on its child (in FinishUpdate).
+    void CollectSubEmitters();
+    int32_t CountEmitRequests(bool useFixedStep, int32_t subEmitterCount, float dt) const;
+    void WriteDeathRequests(size_t particle);
+    void ApplyBirthSubEmitters(size_t first, float d);
+    void ProcessEmitRequests();
+    void EmitFromRequest(const ParticleEmitRequest& request);
+    // The longest lifetime a chain of sub-emitters adds to base, followed at most kMaxSubEmitterDepth deep.
+    float MaxSubEmitterLifetime(float base, int depth = 0) const;
+    // The collision and trigger messages of the frame, with immediate destruction held off while they run.
+    void DispatchCallbacks();
 
     // Procedural mode: an emission step recorded as a batch, and the particles of all batches remade
     // in closed form.

@@ -12,29 +12,33 @@ void ParticleSystem::Emit(uint32_t spreadCount, uint32_t count, float cycleTime,
     const size_t first = ReserveParticles(request, oldCount);
     const bool local = m_Settings->moveWithTransform == kParticleLocalSpace;
     const Matrix4x4f& emitter = local ? Matrix4x4f::identity : m_PlayState->emitterToSimulation;
-    const size_t emitted =
-        request == 0 ? 0 : InitializeNewParticles(first, request, spreadCount, cycleTime, step, pendingSteps, emitter);
+    const ParticleSystemPlayState& state = *m_PlayState;
+    const ParticleEmitterMotion motion{state.emissionState.spacing, state.emissionState.accumulator,
+                                       state.emitterVelocity, m_Settings->moveWithTransform == kParticleWorldSpace};
+    const size_t emitted = request == 0 ? 0
+                                        : InitializeNewParticles(first, request, spreadCount, cycleTime, step,
+                                                                 pendingSteps, emitter, motion);
     CompactEmitted(GetStore(), first, oldCount, emitted);
 }
 
 size_t ParticleSystem::InitializeNewParticles(size_t first, size_t count, uint32_t spreadCount, float cycleTime,
-                                              float step, float pendingSteps, const Matrix4x4f& emitter)
+                                              float step, float pendingSteps, const Matrix4x4f& emitter,
+                                              const ParticleEmitterMotion& motion)
 {
     ParticleStore& store = GetStore();
     ParticleSystemSettings& settings = *m_Settings;
     ParticleSystemPlayState& state = *m_PlayState;
-    const bool worldSpace = settings.moveWithTransform == kParticleWorldSpace;
     GetInitialModule().Start(settings, store, emitter, first, cycleTime);
     if (m_ShapeModule.enabled)
         m_ShapeModule.Start(state, store, emitter, first, store.hasRotationAxis);
     const size_t end = first + count;
-    ApplyStartSpeed(first, end, state.emitterVelocity, cycleTime, worldSpace);
+    ApplyStartSpeed(first, end, motion.velocity, cycleTime, motion.inheritInWorld);
 
     // Each spread particle was born a fraction of the step ago: it is aged and moved over that part,
     // and placed back along the emitter's path in world space.
-    const float spacing = state.emissionState.spacing;
-    const float phase = state.emissionState.accumulator;
-    const Vector3f emitterVelocity = worldSpace ? state.emitterVelocity : Vector3f::zero;
+    const float spacing = motion.spacing;
+    const float phase = motion.phase;
+    const Vector3f emitterVelocity = motion.inheritInWorld ? motion.velocity : Vector3f::zero;
     const bool rotationModules = GetRotationModule().enabled || GetRotationBySpeedModule().enabled;
     for (size_t group = first; group < end; group += 4)
     {

@@ -7,6 +7,8 @@
 void ParticleSystemPlayState::AdvanceTime(const ParticleSystemSettings& settings, float dt)
 {
     timeInCycle += dt;
+    for (ParticleEmitRequest& request : subEmitters.requests)
+        request.age += dt;
     if (settings.looping)
     {
         if (timeInCycle > settings.lengthInSec)

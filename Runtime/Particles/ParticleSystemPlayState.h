@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Particles/ParticleSubEmitters.h"
 
 struct ParticleSystemSettings;
 
@@ -44,7 +45,7 @@ struct ParticleEmissionBatch
 struct ParticleSystemPlayState
 {
     // The cycle clock: time += dt; a looping system wraps once past the length and counts a loop, any
-    // other stops at the length.
+    // other stops at the length. The frame's emit requests age with it.
     void AdvanceTime(const ParticleSystemSettings& settings, float dt);
 
     float pendingTime = 0.0f;
@@ -88,4 +89,5 @@ struct ParticleSystemPlayState
     float timeInCycle = 0.0f;
     ParticleEmissionState emissionState;
     dynamic_array<ParticleEmissionBatch> proceduralBatches{kMemParticles};
+    ParticleSubEmitterFrame subEmitters;
 };

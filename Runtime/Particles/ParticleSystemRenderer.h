@@ -36,6 +36,7 @@ struct ParticleRendererFrameCache
     DynamicVBOChunkHandle trailChunk;
     int32_t trailVertexCount = 0;
     int32_t trailVertexOffset = 0;
+    VertexFormat* trailVertexFormat = nullptr;
 };
 
 // What a particle render node draws: the frame cache's chunk and range, copied when the node is filled.
@@ -54,6 +55,7 @@ struct ParticleRenderNodeData
     DynamicVBOChunkHandle trailChunk;
     int32_t trailVertexCount = 0;
     int32_t trailVertexOffset = 0;
+    VertexFormat* trailVertexFormat = nullptr;
     uint16_t renderMode = kParticleRenderBillboard;
 };
 
@@ -108,6 +110,8 @@ public:
     // Resolves the meshes again, as a load would.
     void SetMeshReference(int slot, int32_t meshID);
     const ParticleRendererFrameCache& GetFrameCache() const { return m_FrameCache; }
+    // The chunk the trail job of this camera writes.
+    void SetTrailChunk(const DynamicVBOChunkHandle& chunk) { m_FrameCache.trailChunk = chunk; }
 
     // Written by the particle system: its world-space bounds, which the renderer culls by.
     void SetParticleBounds(const Vector3f& centre, const Vector3f& extents);
@@ -131,9 +135,10 @@ public:
     static void FillJobData(const ParticleSystemRenderer& renderer, ParticleSystem& system, const Camera& camera,
                             const Matrix4x4f& worldToCamera, ParticleGeometryJobData& record, float viewWidth);
     // Mesh mode: the meshes' references and the particles' split into draws below 65535 vertices, at most
-    // eight; the particles past the eighth are reported and not drawn.
+    // eight, over the drawing order (storage order without one); the particles past the eighth are reported and
+    // not drawn.
     static void BuildMeshBatches(const ParticleSystemRenderer& renderer, ParticleMeshBatches& batches,
-                                 const ParticleSystem& system);
+                                 const ParticleSystem& system, const ParticleSortEntry* order = nullptr);
 
     // The device's job function: the record at `index` of the list. An item with indices and no vertices is
     // the shared quad index list; a record without pointers only gives back what it holds.
@@ -149,9 +154,10 @@ public:
     // rebased on each batch's first vertex.
     static void WriteMeshParticles(uint8_t* vertices, uint16_t* indices, const ParticleGeometryJobData& record,
                                    const ParticleRenderBuffers& buffers);
-    // One particle's copy of a mesh in the record's layout; returns the output behind the last vertex.
+    // One particle's copy of a mesh in the record's layout, coloured by its render colour; with the record's sheet
+    // flag and frames its texture coordinates move into its frame's tile. Returns the output behind the last vertex.
     static uint8_t* WriteMeshVertices(uint8_t* out, const ParticleMeshBatches::MeshEntry& mesh, size_t particle,
-                                      const ParticleGeometryJobData& record, uint32_t color,
+                                      const ParticleGeometryJobData& record, const ParticleRenderBuffers& buffers,
                                       const Matrix4x4f& particleMatrix, const Matrix3x3f& rotation,
                                       const Vector3f& pivotOffset);
 
@@ -180,6 +186,9 @@ void DrawParticleMeshNodes(const RenderNode* nodes, const RenderNodeBatch& batch
 // The draw ranges of one node's billboards: {stride, offset, 4q, 0, 6q} per draw of q quads. Returns the number
 // written (at most `capacity`).
 int BuildParticleDrawRanges(const ParticleRenderNodeData& data, DynamicVBOChunkRange* ranges, int capacity);
+// Draws a node's trails (material slot 1) from the trail job's chunk: one strip under the identity.
+void DrawParticleTrails(const ParticleRenderNodeData& data, const uint32_t* channels);
+
 // The draw ranges of one node's mesh batches: {stride, vertices before the batch, its vertices, indices before it,
 // its indices}. Returns the batch count.
 int BuildParticleMeshDrawRanges(const ParticleRenderNodeData& data, DynamicVBOChunkRange* ranges);

@@ -68,8 +68,9 @@ bool ParticleSystem::PlanRestart(float& simTime, float t)
     const float D = settings.lengthInSec;
     if (!settings.looping && L + D < t)
         return false;
-    // Sub-emitters would lengthen the window by their own lifetimes; this system keeps none yet.
-    const float W = std::min(L, kMaxRestartWindow);
+    // Sub-emitters' particles outlive their parents by their own lifetimes.
+    const float S = m_SubModule.enabled ? MaxSubEmitterLifetime(L) : 0.0f;
+    const float W = std::min(std::max(S, L), kMaxRestartWindow);
     const float r = std::fmod(t, F);
     float start = t - W - r;
     simTime = W + r;

@@ -65,7 +65,10 @@ void ParticleSystem::EnsureArrays()
     if (m_InheritVelocityModule.enabled && m_InheritVelocityModule.mode == 0 && curveMode)
         store.EnsureInheritedVelocity();
     if (GetTrailModule().enabled)
+    {
         store.EnsureTrailData();
+        store.SetTrailLength(GetTrailModule().maxPositions);
+    }
     else
         store.hasTrailData = false;
     if (m_LightsModule.enabled)

@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -176,12 +177,12 @@ void ParticleSystem::EndUpdateAll()
 
 void ParticleSystem::Step(int32_t flags, float time)
 {
-    PrepareUpdate(time);
+    PrepareUpdate(time, flags);
     UpdateJob(flags, GetStore().GetCount() > 0 ? static_cast<int32_t>(GetStore().GetCount()) : 0, time);
     FinishUpdate();
 }
 
-void ParticleSystem::PrepareUpdate(float /*time*/)
+void ParticleSystem::PrepareUpdate(float time, int32_t flags)
 {
     ParticleSystemPlayState& state = *m_PlayState;
     state.previousEmitterPosition = state.localToWorld.GetPosition();
@@ -190,6 +191,16 @@ void ParticleSystem::PrepareUpdate(float /*time*/)
     if (!state.localToWorld.InvertAffine(state.worldToLocal))
         state.worldToLocal = Matrix4x4f::identity;
     UpdateRigidbodyVelocity();
+    // The job writes its sub-emitter requests into room taken here, never growing it.
+    CollectSubEmitters();
+    ParticleSubEmitterFrame& frame = state.subEmitters;
+    const int32_t subEmitters = frame.counts[0] + frame.counts[1] + frame.counts[2];
+    if (subEmitters > 0)
+    {
+        frame.requestCapacity = CountEmitRequests((flags & kParticleUseFixedStep) != 0, subEmitters, time);
+        frame.requests.reserve(size_t(frame.requestCapacity));
+    }
+    GetStore().SetRecordsCollisionEvents(m_CollisionModule.enabled && m_CollisionModule.collisionMessages);
     if (m_ShapeModule.enabled)
         m_ShapeModule.PrepareMeshData();
 }
@@ -249,6 +260,15 @@ void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float delta
 
 void ParticleSystem::FinishUpdate()
 {
+    DispatchCallbacks();
+    ParticleSubEmitterFrame& frame = m_PlayState->subEmitters;
+    if (!frame.requests.empty())
+        ProcessEmitRequests();
+    for (const ParticleSubEmitterSnapshot& snapshot : frame.snapshots)
+        if (Object* object = FindObjectInRegistry(snapshot.childInstanceID))
+            if (object != this && object->GetType()->IsDerivedFrom(&TypeOf::ParticleSystem))
+                static_cast<ParticleSystem*>(object)->m_ShapeModule.ReleaseMeshData();
+    frame.Clear();
     m_ShapeModule.ReleaseMeshData();
     UpdateRendererBounds();
     // A new scaling mode changes the emitter's matrices: the hierarchy hears it as a scale change.
@@ -340,6 +360,10 @@ void ParticleSystem::SimulateParticles(size_t first, size_t* counter, float d)
     const bool rotationModules = GetRotationModule().enabled || GetRotationBySpeedModule().enabled;
     GetInitialModule().Update(*m_Settings, *m_PlayState, store, first, store.GetCount(), d, rotationModules);
     AgeAndIntegrate(first, counter, d);
+    if (m_SubModule.enabled)
+        ApplyBirthSubEmitters(first, d);
+    if (GetTrailModule().enabled)
+        GetTrailModule().RecordPositions(*m_Settings, *m_PlayState, store, first);
     if (!GetTrailModule().enabled && store.hasTrailData)
         std::fill(store.trailCount.begin(), store.trailCount.end(), 0);
 }
@@ -412,6 +436,8 @@ void ParticleSystem::KillDeadParticles(size_t first, size_t* counter, bool spare
                 continue;
             if (spareTrails && store.trailCount[i] > 0)
                 continue;
+            if (m_PlayState->subEmitters.counts[kSubEmitterDeath] > 0)
+                WriteDeathRequests(i);
             // The last particle moves into the freed slot; the group is examined again for it.
             if (i != count - 1)
                 store.MoveParticle(i, count - 1);

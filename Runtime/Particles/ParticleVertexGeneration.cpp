@@ -282,6 +282,105 @@ void WriteQuadVertices(uint8_t*& out, const ParticleQuad& quad, int32_t mask, co
     }
 }
 
+// What every quad kernel does alike around its own corners: the particle's position, the size limits, and the
+// colour, velocity, sheet frame and flips that finish the quad before it is written in the layout.
+class QuadWriter
+{
+public:
+    QuadWriter(const ParticleGeometryJobData& record, const ParticleRendererSettings& settings,
+               const ParticleSharedData& shared, const ParticleRenderBuffers& buffers)
+        : m_Record(record), m_Store(shared.store), m_Buffers(buffers),
+          m_Mask(settings.layoutMask | kParticleStreamPosition), m_VelocityToWorld(record.particleToWorld),
+          m_DepthAxis(record.depthRow.x, record.depthRow.y, record.depthRow.z)
+    {
+        const bool texturesUsed = (m_Mask & (kParticleStreamUV | kParticleStreamUV2)) != 0;
+        m_Sheet = texturesUsed && (record.flags & kParticleFlagSheetFrames) != 0 && buffers.frames != nullptr;
+        m_Flip = texturesUsed && (record.flags & kParticleFlagFlip) != 0;
+        m_DefaultLayout = m_Mask == kParticleStreamsDefault;
+    }
+
+    int32_t Mask() const { return m_Mask; }
+
+    Vector3f Position(size_t i) const
+    {
+        return Vector3f(m_Store.positionX.data()[i], m_Store.positionY.data()[i], m_Store.positionZ.data()[i]);
+    }
+
+    // The half sizes after the limits, which act on the larger size and scale both alike; a negative lower
+    // limit collapses the quad, and so does death.
+    [[gnu::always_inline]] inline void LimitSizes(ParticleQuad& quad, const Vector3f& position, size_t i) const
+    {
+        const float depth = Dot(m_DepthAxis, position) + m_Record.depthRow.w;
+        const float sx = m_Buffers.sizeX[i];
+        const float sy = m_Buffers.sizeY[i];
+        const float larger = std::max(sx, sy);
+        const float lower = m_Record.sizeOffsetMin + m_Record.sizeSlopeMin * depth;
+        const float upper = m_Record.sizeOffsetMax + m_Record.sizeSlopeMax * depth;
+        float half = lower >= 0.0f ? 0.5f * std::max(larger, lower) : 0.0f;
+        if (upper >= 0.0f)
+            half = std::min(half, 0.5f * upper);
+        const float k = larger > 0.0f ? half / larger : 0.0f;
+        const bool dead = !(m_Store.age.data()[i] < 100.0f);
+        quad.halfWidth = dead ? 0.0f : sx * k;
+        quad.halfHeight = dead ? 0.0f : sy * k;
+    }
+
+    // The particle's velocity in world space, without the camera's.
+    Vector3f WorldVelocity(size_t i) const { return m_VelocityToWorld.MultiplyVector3(ParticleVelocity(i)); }
+
+    Vector3f ParticleVelocity(size_t i) const
+    {
+        const ParticleStore& store = m_Store;
+        return Vector3f(store.velocityX.data()[i] + store.animatedVelocityX.data()[i],
+                        store.velocityY.data()[i] + store.animatedVelocityY.data()[i],
+                        store.velocityZ.data()[i] + store.animatedVelocityZ.data()[i]);
+    }
+
+    // The quad's corners, normals, centre, rotation and half sizes are set; the rest comes from particle i.
+    void Finish(uint8_t*& out, ParticleQuad& quad, size_t i)
+    {
+        if ((m_Mask & kParticleStreamTangent) != 0)
+            quad.tangent = UnitOrZero(quad.corners[1] - quad.corners[0]);
+        quad.color = m_Buffers.colors[i];
+        if ((m_Mask & kParticleStreamVelocity) != 0)
+            quad.velocity = WorldVelocity(i);
+        quad.tables = &kDefaultUVTables;
+        if (m_Sheet)
+        {
+            FillSheetTables(m_SheetTables, m_Buffers.frames[i], m_Record);
+            quad.tables = &m_SheetTables;
+        }
+        int swap = 0;
+        if (m_Flip)
+        {
+            const uint32_t seed = m_Store.randomSeed.data()[i];
+            // Flipping U swaps corners 0 and 1 and 2 and 3; flipping V swaps 0 with 3 and 1 with 2.
+            if (ParticleRandom01(seed, kFlipUSalt) < m_Record.flipU)
+                swap ^= 1;
+            if (ParticleRandom01(seed, kFlipVSalt) < m_Record.flipV)
+                swap ^= 3;
+        }
+        for (int c = 0; c < 4; ++c)
+            quad.cornerTable[c] = c ^ swap;
+        if (m_DefaultLayout)
+            WriteDefaultQuadVertices(out, quad);
+        else
+            WriteQuadVertices(out, quad, m_Mask, m_Store, i);
+    }
+
+private:
+    const ParticleGeometryJobData& m_Record;
+    const ParticleStore& m_Store;
+    const ParticleRenderBuffers& m_Buffers;
+    int32_t m_Mask;
+    Matrix3x3f m_VelocityToWorld;
+    Vector3f m_DepthAxis;
+    bool m_Sheet = false;
+    bool m_Flip = false;
+    bool m_DefaultLayout = false;
+    UVTables m_SheetTables;
+};
+
 // The billboard basis of the View, World and Local alignments, scaled by the emitter scale with its y and z
 // trading places; the View basis for any alignment value it does not know.
 Matrix3x3f AlignmentBasis(const ParticleGeometryJobData& record, int32_t alignment)
@@ -548,17 +647,11 @@ void GenerateBillboardQuads(uint8_t* vertices, const ParticleGeometryJobData& re
             return;
         }
     }
-    const Matrix3x3f velocityToWorld(record.particleToWorld);
-    const Vector3f depthAxis(record.depthRow.x, record.depthRow.y, record.depthRow.z);
-    const float* positionX = store.positionX.data();
-    const float* positionY = store.positionY.data();
-    const float* positionZ = store.positionZ.data();
     const float* rotationX = kRotation3D ? store.rotationX.data() : nullptr;
     const float* rotationY = kRotation3D ? store.rotationY.data() : nullptr;
     const float* rotationZ = store.rotationZ.data();
-    const float* age = store.age.data();
 
-    UVTables sheetTables;
+    QuadWriter writer(record, settings, shared, buffers);
     // Reused from particle to particle: each field is written before the streams that read it, and clearing
     // the whole record per particle would cost more than the rest of its writes.
     ParticleQuad quad;
@@ -567,25 +660,13 @@ void GenerateBillboardQuads(uint8_t* vertices, const ParticleGeometryJobData& re
     for (size_t p = 0; p < traversal; ++p)
     {
         const size_t i = buffers.order != nullptr ? buffers.order[p].index : p;
-        const Vector3f position(positionX[i], positionY[i], positionZ[i]);
+        const Vector3f position = writer.Position(i);
         quad.centre = record.particleToWorld.MultiplyPoint3(position);
-        const float depth = Dot(depthAxis, position) + record.depthRow.w;
-
-        // Size limits act on the larger size and scale both alike; a negative lower limit collapses the quad.
         const float sx = buffers.sizeX[i];
         const float sy = buffers.sizeY[i];
-        const float larger = std::max(sx, sy);
-        const float lower = record.sizeOffsetMin + record.sizeSlopeMin * depth;
-        const float upper = record.sizeOffsetMax + record.sizeSlopeMax * depth;
-        float half = lower >= 0.0f ? 0.5f * std::max(larger, lower) : 0.0f;
-        if (upper >= 0.0f)
-            half = std::min(half, 0.5f * upper);
-        const float k = larger > 0.0f ? half / larger : 0.0f;
-        const bool dead = !(age[i] < 100.0f);
-        const float hw = dead ? 0.0f : sx * k;
-        const float hh = dead ? 0.0f : sy * k;
-        quad.halfWidth = hw;
-        quad.halfHeight = hh;
+        writer.LimitSizes(quad, position, i);
+        const float hw = quad.halfWidth;
+        const float hh = quad.halfHeight;
 
         const float rz = rotationZ[i];
         const float rx = kRotation3D ? rotationX[i] : rz;
@@ -631,66 +712,191 @@ void GenerateBillboardQuads(uint8_t* vertices, const ParticleGeometryJobData& re
             quad.normals[2] = record.normalBase - spread0;
             quad.normals[3] = record.normalBase - spread1;
         }
-        if ((mask & kParticleStreamTangent) != 0)
-            quad.tangent = UnitOrZero(quad.corners[1] - quad.corners[0]);
-        quad.color = buffers.colors[i];
-        if ((mask & kParticleStreamVelocity) != 0)
-            quad.velocity = velocityToWorld.MultiplyVector3(
-                Vector3f(store.velocityX.data()[i] + store.animatedVelocityX.data()[i],
-                         store.velocityY.data()[i] + store.animatedVelocityY.data()[i],
-                         store.velocityZ.data()[i] + store.animatedVelocityZ.data()[i]));
-        quad.tables = &kDefaultUVTables;
-        if (sheet)
-        {
-            FillSheetTables(sheetTables, buffers.frames[i], record);
-            quad.tables = &sheetTables;
-        }
-        int swap = 0;
-        if (flip)
-        {
-            const uint32_t seed = store.randomSeed.data()[i];
-            // Flipping U swaps corners 0 and 1 and 2 and 3; flipping V swaps 0 with 3 and 1 with 2.
-            if (ParticleRandom01(seed, kFlipUSalt) < record.flipU)
-                swap ^= 1;
-            if (ParticleRandom01(seed, kFlipVSalt) < record.flipV)
-                swap ^= 3;
-        }
-        for (int c = 0; c < 4; ++c)
-            quad.cornerTable[c] = c ^ swap;
-        if (defaultLayout)
-            WriteDefaultQuadVertices(out, quad);
-        else
-            WriteQuadVertices(out, quad, mask, store, i);
+        writer.Finish(out, quad, i);
     }
 }
 
-// The four billboard kernels: Euler-angle or z rotation, with the pivot in every alignment or only in Facing.
-void GenerateBillboards3D(uint8_t* vertices, const ParticleGeometryJobData& record,
-                          const ParticleRendererSettings& settings, const ParticleSharedData& shared,
-                          const ParticleRenderBuffers& buffers)
+// The length estimate of the stretched quads: the hardware's reciprocal square root without refinement, scaled
+// towards the true value; it only sets how long the fixed part of the stretch is.
+[[gnu::always_inline]] inline float ReciprocalLengthEstimate(float lengthSquared)
 {
-    GenerateBillboardQuads<true, true>(vertices, record, settings, shared, buffers);
+#if defined(__SSE__)
+    return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(lengthSquared))) * 1.0019569f;
+#else
+    return 1.0019569f / std::sqrt(lengthSquared);
+#endif
 }
 
-void GenerateBillboards(uint8_t* vertices, const ParticleGeometryJobData& record,
+// Below this the head, the tail and the camera leave no direction across the stretch.
+constexpr float kNoWidthDirection = 1e-24f;
+
+// Render mode 1: quads from the particle (head) back along its velocity relative to the camera (tail), as wide as
+// the particle and flat in the image plane. All points are in camera space until the corners go to world space.
+template <bool kPivot>
+void GenerateStretchedQuads(uint8_t* vertices, const ParticleGeometryJobData& record,
+                            const ParticleRendererSettings& settings, const ParticleSharedData& shared,
+                            const ParticleRenderBuffers& buffers)
+{
+    const ParticleStore& store = shared.store;
+    const size_t count = store.GetCount();
+    if (count == 0 || vertices == nullptr)
+        return;
+    const Vector3f pivot = kPivot ? settings.pivot : Vector3f::zero;
+    Matrix4x4f worldToCamera;
+    if (!record.cameraToWorld.InvertAffine(worldToCamera))
+        worldToCamera = Matrix4x4f::identity;
+    const Matrix3x3f velocityToCamera(record.particleToCamera);
+    const Matrix3x3f cameraRotation(record.cameraToWorld);
+    const Vector3f cameraMotion = record.cameraVelocity * (record.particleScale.x * settings.cameraVelocityScale);
+    const float lengthTerm = settings.lengthScale * record.particleScale.x;
+    const bool normals = (settings.layoutMask & kParticleStreamNormal) != 0;
+
+    QuadWriter writer(record, settings, shared, buffers);
+    ParticleQuad quad;
+    uint8_t* out = vertices;
+    const size_t traversal = RoundUpToGroup(count);
+    for (size_t p = 0; p < traversal; ++p)
+    {
+        const size_t i = buffers.order != nullptr ? buffers.order[p].index : p;
+        const Vector3f position = writer.Position(i);
+        quad.centre = record.particleToWorld.MultiplyPoint3(position);
+        writer.LimitSizes(quad, position, i);
+        const float sx = buffers.sizeX[i];
+        const float sy = buffers.sizeY[i];
+        const float hw = quad.halfWidth;
+        const float rz = store.rotationZ.data()[i];
+        quad.rotation = Vector3f(rz, rz, rz);
+
+        const Vector3f relative = velocityToCamera.MultiplyVector3(writer.ParticleVelocity(i)) - cameraMotion;
+        const float lengthSquared = Dot(relative, relative);
+        const float inverse = lengthSquared > 1e-5f ? ReciprocalLengthEstimate(lengthSquared) : 0.0f;
+        Vector3f head = worldToCamera.MultiplyPoint3(quad.centre) + relative * (pivot.y * sy * inverse);
+        Vector3f tail = head - relative * (settings.velocityScale + lengthTerm * sy * inverse);
+        const float wx = head.z * tail.y - head.y * tail.z;
+        const float wy = head.x * tail.z - head.z * tail.x;
+        const float widthSquared = wx * wx + wy * wy;
+        Vector3f across;
+        if (widthSquared > kNoWidthDirection)
+        {
+            const float scale = ReciprocalSqrt(widthSquared);
+            const Vector3f side(wx * scale, wy * scale, 0.0f);
+            head += side * (pivot.x * sx);
+            tail += side * (pivot.x * sx);
+            across = side * hw;
+            quad.corners[0] = record.cameraToWorld.MultiplyPoint3(head + across);
+            quad.corners[1] = record.cameraToWorld.MultiplyPoint3(tail + across);
+            quad.corners[2] = record.cameraToWorld.MultiplyPoint3(tail - across);
+            quad.corners[3] = record.cameraToWorld.MultiplyPoint3(head - across);
+        }
+        else
+        {
+            // No direction across the stretch (no relative motion, or head and tail in line with the camera): a
+            // quad facing the camera with the particle's size, on the head.
+            const Vector3f above(0.0f, quad.halfHeight, 0.0f);
+            across = Vector3f(hw, 0.0f, 0.0f);
+            quad.corners[0] = record.cameraToWorld.MultiplyPoint3(head - across + above);
+            quad.corners[1] = record.cameraToWorld.MultiplyPoint3(head + across + above);
+            quad.corners[2] = record.cameraToWorld.MultiplyPoint3(head + across - above);
+            quad.corners[3] = record.cameraToWorld.MultiplyPoint3(head - across - above);
+        }
+        if (normals)
+        {
+            const Vector3f spread = UnitOrZero(cameraRotation.MultiplyVector3(across)) * record.normalSpread;
+            quad.normals[0] = quad.normals[1] = record.normalBase + spread;
+            quad.normals[2] = quad.normals[3] = record.normalBase - spread;
+        }
+        writer.Finish(out, quad, i);
+    }
+}
+
+// Render modes 2 and 3: squares in the plane of the job's two camera-space axes (the ground, or upright facing the
+// camera), turned by the z rotation; their corners lie on the diagonals at half the size from the centre.
+template <bool kPivot>
+void GeneratePlaneQuads(uint8_t* vertices, const ParticleGeometryJobData& record,
                         const ParticleRendererSettings& settings, const ParticleSharedData& shared,
                         const ParticleRenderBuffers& buffers)
 {
-    GenerateBillboardQuads<false, true>(vertices, record, settings, shared, buffers);
+    const ParticleStore& store = shared.store;
+    const size_t count = store.GetCount();
+    if (count == 0 || vertices == nullptr)
+        return;
+    const Vector3f pivot = kPivot ? settings.pivot : Vector3f::zero;
+    const Matrix3x3f basis = AlignmentBasis(record, kParticleAlignView);
+    const Vector3f b0 = basis.GetColumn(0);
+    const Vector3f b1 = basis.GetColumn(1);
+    const Vector3f b2 = basis.GetColumn(2);
+    const bool normals = (settings.layoutMask & kParticleStreamNormal) != 0;
+
+    QuadWriter writer(record, settings, shared, buffers);
+    ParticleQuad quad;
+    uint8_t* out = vertices;
+    const size_t traversal = RoundUpToGroup(count);
+    for (size_t p = 0; p < traversal; ++p)
+    {
+        const size_t i = buffers.order != nullptr ? buffers.order[p].index : p;
+        const Vector3f position = writer.Position(i);
+        quad.centre = record.particleToWorld.MultiplyPoint3(position);
+        writer.LimitSizes(quad, position, i);
+        const float sx = buffers.sizeX[i];
+        const float sy = buffers.sizeY[i];
+        const float hw = quad.halfWidth;
+        const float hh = quad.halfHeight;
+        const float rz = store.rotationZ.data()[i];
+        quad.rotation = Vector3f(rz, rz, rz);
+
+        float s = 0.0f;
+        float c = 0.0f;
+        FastSinCos(rz, s, c);
+        float sphi = 0.0f;
+        float cphi = 0.0f;
+        FastSinCos(rz + 0.7853981f, sphi, cphi);
+        Vector3f origin = quad.centre;
+        if constexpr (kPivot)
+            origin += b0 * (pivot.x * sx) + b1 * (pivot.z * sx * c - pivot.y * sy * s) +
+                      b2 * (pivot.y * sy * c + pivot.z * sx * s);
+        const Vector3f a = basis.MultiplyVector3(record.axisX * (cphi * hw) + record.axisY * (sphi * hh));
+        const Vector3f b = basis.MultiplyVector3(record.axisY * (cphi * hh) - record.axisX * (sphi * hw));
+        quad.corners[0] = origin + a;
+        quad.corners[1] = origin + b;
+        quad.corners[2] = origin - a;
+        quad.corners[3] = origin - b;
+        if (normals)
+        {
+            const Vector3f spreadA = UnitOrZero(a) * record.normalSpread;
+            const Vector3f spreadB = UnitOrZero(b) * record.normalSpread;
+            quad.normals[0] = record.normalBase + spreadA;
+            quad.normals[1] = record.normalBase + spreadB;
+            quad.normals[2] = record.normalBase - spreadA;
+            quad.normals[3] = record.normalBase - spreadB;
+        }
+        writer.Finish(out, quad, i);
+    }
 }
 
-void GenerateBillboards3DNoPivot(uint8_t* vertices, const ParticleGeometryJobData& record,
-                                 const ParticleRendererSettings& settings, const ParticleSharedData& shared,
-                                 const ParticleRenderBuffers& buffers)
+// The kernel of the record's render mode; the billboard kernels by rotation kind.
+template <bool kPivot>
+void GenerateQuadsOfMode(uint8_t* vertices, const ParticleGeometryJobData& record,
+                         const ParticleRendererSettings& settings, const ParticleSharedData& shared,
+                         const ParticleRenderBuffers& buffers)
 {
-    GenerateBillboardQuads<true, false>(vertices, record, settings, shared, buffers);
-}
-
-void GenerateBillboardsNoPivot(uint8_t* vertices, const ParticleGeometryJobData& record,
-                               const ParticleRendererSettings& settings, const ParticleSharedData& shared,
-                               const ParticleRenderBuffers& buffers)
-{
-    GenerateBillboardQuads<false, false>(vertices, record, settings, shared, buffers);
+    switch (settings.renderMode)
+    {
+    case kParticleRenderBillboard:
+        if (shared.store.hasRotation3D)
+            GenerateBillboardQuads<true, kPivot>(vertices, record, settings, shared, buffers);
+        else
+            GenerateBillboardQuads<false, kPivot>(vertices, record, settings, shared, buffers);
+        break;
+    case kParticleRenderStretch:
+        GenerateStretchedQuads<kPivot>(vertices, record, settings, shared, buffers);
+        break;
+    case kParticleRenderHorizontalBillboard:
+    case kParticleRenderVerticalBillboard:
+        GeneratePlaneQuads<kPivot>(vertices, record, settings, shared, buffers);
+        break;
+    default:
+        break;
+    }
 }
 } // namespace
 
@@ -703,22 +909,12 @@ void GenerateParticleQuads(uint8_t* vertices, const ParticleGeometryJobData& rec
                            const ParticleRendererSettings& settings, const ParticleSharedData& shared,
                            const ParticleRenderBuffers& buffers)
 {
-    if (settings.renderMode != kParticleRenderBillboard)
-        return;
-    if (shared.store.hasRotation3D)
-        GenerateBillboards3D(vertices, record, settings, shared, buffers);
-    else
-        GenerateBillboards(vertices, record, settings, shared, buffers);
+    GenerateQuadsOfMode<true>(vertices, record, settings, shared, buffers);
 }
 
 void GenerateParticleQuadsNoPivot(uint8_t* vertices, const ParticleGeometryJobData& record,
                                   const ParticleRendererSettings& settings, const ParticleSharedData& shared,
                                   const ParticleRenderBuffers& buffers)
 {
-    if (settings.renderMode != kParticleRenderBillboard)
-        return;
-    if (shared.store.hasRotation3D)
-        GenerateBillboards3DNoPivot(vertices, record, settings, shared, buffers);
-    else
-        GenerateBillboardsNoPivot(vertices, record, settings, shared, buffers);
+    GenerateQuadsOfMode<false>(vertices, record, settings, shared, buffers);
 }

@@ -326,6 +326,43 @@ void TrailModule::Reset()
 {
     enabled = false;
     dieWithParticles = true;
+    textureMode = kTextureStretch;
+    worldSpace = false;
+    sizeAffectsWidth = true;
+    inheritParticleColor = true;
+    maxPositions = 32;
+    colorOverLifetime = MinMaxGradient();
+    colorOverTrail = MinMaxGradient();
+    widthOverTrail = MinMaxCurve();
+}
+
+void TrailModule::RecordPositions(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
+                                  ParticleStore& store, size_t first) const
+{
+    if (!store.hasTrailData || store.trailMaxPositions <= 0)
+        return;
+    const bool toWorld = worldSpace && settings.moveWithTransform != kParticleWorldSpace;
+    for (size_t i = first; i < store.GetCount(); ++i)
+    {
+        if (store.age[i] > 100.0f)
+        {
+            store.PopTrailPoint(i);
+            continue;
+        }
+        const Vector3f position(store.positionX[i], store.positionY[i], store.positionZ[i]);
+        store.PushTrailPoint(i, toWorld ? state.localToWorld.MultiplyPoint3(position) : position);
+    }
+}
+
+size_t TrailModule::CountVertices(const ParticleStore& store)
+{
+    if (!store.hasTrailData)
+        return 0;
+    size_t total = 0;
+    for (size_t i = 0; i < store.GetCount(); ++i)
+        if (store.trailCount[i] > 0)
+            total += 2 * size_t(store.trailCount[i]) + 4;
+    return total;
 }
 
 template <class TransferFunction> void TrailModule::Transfer(TransferFunction& transfer)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Core/Math/Vector3f.h"
@@ -199,15 +200,40 @@ public:
     Rand4 random{};
 };
 
+// Ribbons through each particle's past positions. The stored node keeps the flag and dieWithParticles; the look of
+// the ribbons is set at run time.
 class TrailModule : public ParticleSystemModule
 {
 public:
+    enum : int32_t
+    {
+        kTextureStretch = 0,
+        kTextureTile = 1,
+    };
+
     TrailModule() { Reset(); }
     static const char* GetTypeString() { return "TrailModule"; }
     void Reset();
     void CheckConsistency() {}
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    // One step of the trails of particles first .. count: a live particle adds its position (in world space with a
+    // world-space trail), a dead one that outlives its particle drops its oldest point.
+    void RecordPositions(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
+                         ParticleStore& store, size_t first) const;
+    // The trail vertices of a store: 2c + 4 for each particle with c >= 1 points.
+    static size_t CountVertices(const ParticleStore& store);
+
     bool dieWithParticles = true;
+    int32_t textureMode = kTextureStretch;
+    // A local-space system's trails are kept in world space: they stay where the particles went.
+    bool worldSpace = false;
+    bool sizeAffectsWidth = true;
+    bool inheritParticleColor = true;
+    // The points kept per particle.
+    int32_t maxPositions = 32;
+    MinMaxGradient colorOverLifetime;
+    MinMaxGradient colorOverTrail;
+    MinMaxCurve widthOverTrail;
 };
 
 namespace particlemodulenames
@@ -221,7 +247,6 @@ inline constexpr const char* kClampVelocity = "ClampVelocityModule";
 inline constexpr const char* kNoise = "NoiseModule";
 inline constexpr const char* kColorBySpeed = "ColorBySpeedModule";
 inline constexpr const char* kTrigger = "TriggerModule";
-inline constexpr const char* kSub = "SubModule";
 inline constexpr const char* kLights = "LightsModule";
 } // namespace particlemodulenames
 
@@ -233,8 +258,49 @@ using ClampVelocityModule = ParticleFlagModule<&particlemodulenames::kClampVeloc
 using NoiseModule = ParticleFlagModule<&particlemodulenames::kNoise>;
 using ColorBySpeedModule = ParticleFlagModule<&particlemodulenames::kColorBySpeed>;
 using TriggerModule = ParticleFlagModule<&particlemodulenames::kTrigger>;
-using SubModule = ParticleFlagModule<&particlemodulenames::kSub>;
 using LightsModule = ParticleFlagModule<&particlemodulenames::kLights>;
+
+// When a sub-emitter fires: its parent's particles are born (and go on emitting over their lives), collide or die.
+enum ParticleSubEmitterKind : int32_t
+{
+    kSubEmitterBirth = 0,
+    kSubEmitterCollision = 1,
+    kSubEmitterDeath = 2,
+    kSubEmitterKindCount = 3,
+};
+
+// What a sub-emitter's new particles take of the parent particle that fired it.
+enum ParticleSubEmitterInherit : uint32_t
+{
+    kSubEmitterInheritColor = 1u << 0,
+    kSubEmitterInheritSize = 1u << 1,
+    kSubEmitterInheritRotation = 1u << 2,
+};
+
+// The systems this one fires as sub-emitters, each with its kind and what it inherits. Run-time settings: the
+// stored node keeps only the flag.
+class SubModule : public ParticleSystemModule
+{
+public:
+    struct Entry
+    {
+        int32_t systemInstanceID = 0;
+        int32_t kind = kSubEmitterBirth;
+        uint32_t properties = 0;
+    };
+
+    SubModule() { Reset(); }
+    static const char* GetTypeString() { return "SubModule"; }
+    void Reset()
+    {
+        enabled = false;
+        entries.clear();
+    }
+    void CheckConsistency() {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { TransferEnabled(transfer); }
+
+    dynamic_array<Entry> entries{kMemParticles};
+};
 
 // The force module keeps its flag through a reset and keeps a four-lane generator.
 class ForceModule : public ParticleSystemModule
