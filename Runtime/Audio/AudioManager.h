@@ -5,10 +5,12 @@
 #include "Runtime/Audio/AudioManagerMembers.h"
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Shims/AudioKit/Types.h"
 
 class AudioScriptBuffers;
+class NativeEffectHandle;
 class GameObject;
 class SoundManager;
 
@@ -115,6 +117,8 @@ public:
     // The script filters' buffers, made on first use.
     AudioScriptBuffers& GetScriptBuffers();
     void RouteReverbIntoMasterGroup();
+    // The native effect definitions (refreshed by GetNativeEffectDefinitions).
+    dynamic_array<NativeEffectHandle*>& GetEffectDefinitionList() { return m_EffectDefinitions; }
 
     audiokit::System* GetFMODSystem() const { return m_FMODSystem; }
     audiokit::ChannelGroup* GetChannelGroup_FMODMaster() const { return m_ChannelGroup_FMODMaster; }
@@ -198,6 +202,7 @@ private:
     AudioDeviceGUID m_RequestedDevice;
     AudioDeviceGUID m_CurrentDevice;
     AudioScriptBuffers* m_ScriptBuffers = nullptr;
+    dynamic_array<NativeEffectHandle*> m_EffectDefinitions{kMemAudio};
 
     AudioList<AudioSourceMember> m_ActiveSources;
     AudioList<AudioSourceMember> m_ScheduledSources;
