@@ -108,6 +108,10 @@ public:
     // an ancestor has a rigid body (it moves in physics steps), else 2 per frame.
     static int32_t GetAutomaticUpdateMode(const GameObject* gameObject);
     void AddMixer(AudioMixerMember& mixer) { m_Mixers.PushBack(mixer.m_MixerNode); }
+    // Every active source that outputs into a group of the mixer routes again.
+    void RerouteMixerSources(const AudioMixerMember& mixer);
+    // Unloads every listed mixer that plays into the mixer, and theirs in turn.
+    void UnloadDependentMixers(const AudioMixerMember& mixer);
     void AddLoadedClip(AudioClipMember& clip) { m_LoadedClips.PushBack(clip.m_LoadedNode); }
     void AddReverbZone(AudioReverbZoneMember& zone) { m_ReverbZones.PushBack(zone.m_ZoneNode); }
     size_t GetActiveSourceCount() const { return m_ActiveSources.GetCount(); }

@@ -122,6 +122,21 @@ void AudioManager::Update()
     DeliverConfigurationChanged();
 }
 
+void AudioManager::RerouteMixerSources(const AudioMixerMember& mixer)
+{
+    m_ActiveSources.ForEach([&](AudioSourceMember& source) { source.RerouteIfOutputOf(mixer); });
+}
+
+void AudioManager::UnloadDependentMixers(const AudioMixerMember& mixer)
+{
+    m_Mixers.ForEach(
+        [&](AudioMixerMember& dependent)
+        {
+            if (dependent.GetOutputMixer() == &mixer)
+                dependent.Unload();
+        });
+}
+
 void AudioManager::FixedUpdate()
 {
     if (m_FMODSystem == nullptr)
