@@ -181,8 +181,13 @@ protected:
     void SetUp() override
     {
         AudioManagerTest::SetUp();
+        if (Threaded())
+            audiokit::SetDefaultRenderMode(audiokit::RenderMode::kThreaded);
         Load(AudioManagerRecord{});
     }
+
+    // The kit's own mixer thread (the null output paced in real time) instead of manual rendering.
+    virtual bool Threaded() const { return false; }
 
     void TearDown() override
     {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "Runtime/Audio/TestData/MixerTestSupport.h"
 
@@ -339,5 +341,42 @@ TEST_F(AudioMixerRuntimeTest, DestroyingAStateGivesBackEveryBlockAndLeavesTheKit
     int groupsAfter = 0;
     m_Manager->GetChannelGroup_FX_UseVolume()->getNumGroups(&groupsAfter);
     EXPECT_EQ(groupsBefore - 1, groupsAfter);
+}
+// The main thread moving gains, wet levels and suspension while the kit's mixer thread runs the
+// faders, the send and the duck over a playing source.
+class AudioMixerRuntimeThreadedTest : public MixerRuntimeTest
+{
+protected:
+    bool Threaded() const override { return true; }
+};
+
+TEST_F(AudioMixerRuntimeThreadedTest, TransitionsAndSuspensionWhileTheMixerThreadRuns)
+{
+    AudioMixerConstantRecord record = TestMixerConstant();
+    record.snapshots[1].values[kSendLevel] = -6.0f;
+    Build(record, 0, true);
+    const float value = 0.25f;
+    PlaySteady(kMusicGroup, value);
+    PlaySteady(kEffectsGroup, value);
+    const uint64_t startClock = GetAudioHostState().dspClock;
+    for (int round = 0; round < 200; ++round)
+    {
+        Runtime::TransitionToSnapshot(*m_State, round % 2, 0.02f);
+        for (int step = 0; step < 3; ++step)
+        {
+            Evaluate(0.01f, DecibelsToGain(-80.0f));
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        if (round % 50 == 0)
+            Runtime::SetSuspended(*m_State, round % 100 == 0);
+        Runtime::SetSuspended(*m_State, false);
+        // The manager's frame writes the host values the native effects read on the mixer thread.
+        m_Manager->Update();
+    }
+    // Wait for the mixer thread to have run a block since (however slow the machine).
+    for (int i = 0; i < 4000 && std::atomic_ref<uint64_t>(GetAudioHostState().dspClock).load() == startClock; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_NE(startClock, std::atomic_ref<uint64_t>(GetAudioHostState().dspClock).load());
+    EXPECT_FALSE(Runtime::IsSuspended(*m_State));
 }
 } // namespace
