@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -102,10 +103,11 @@ mixer::AudioMixerConstant* ReadMixerBenchConstant(mixer::MixerAllocator& allocat
     return constant;
 }
 
+// A voice plays its precomputed second in a loop, as a sound of the output's rate would.
 struct MixerBenchVoice
 {
-    int voice;
-    int position;
+    std::vector<float> samples;
+    size_t position = 0;
 };
 
 audiokit::Result MixerBenchRead(audiokit::DSPState* state, float*, float* out, unsigned length, int, int channels)
@@ -113,10 +115,18 @@ audiokit::Result MixerBenchRead(audiokit::DSPState* state, float*, float* out, u
     void* userData = nullptr;
     state->instance->getUserData(&userData);
     auto& voice = *static_cast<MixerBenchVoice*>(userData);
-    for (unsigned i = 0; i < length; ++i, ++voice.position)
-        for (int c = 0; c < channels; ++c)
-            out[size_t(i) * size_t(channels) + size_t(c)] =
-                MixerBenchSample(voice.voice, voice.position % kMixerFrames);
+    for (unsigned i = 0; i < length;)
+    {
+        const size_t run = std::min(size_t(length - i), voice.samples.size() - voice.position);
+        if (channels == 1)
+            std::memcpy(out + i, voice.samples.data() + voice.position, run * sizeof(float));
+        else
+            for (size_t k = 0; k < run; ++k)
+                for (int c = 0; c < channels; ++c)
+                    out[(i + k) * size_t(channels) + size_t(c)] = voice.samples[voice.position + k];
+        i += unsigned(run);
+        voice.position = (voice.position + run) % voice.samples.size();
+    }
     return audiokit::kOk;
 }
 
@@ -147,7 +157,9 @@ void BM_AudioMixer8Groups32Voices(benchmark::State& state)
     std::vector<audiokit::DSP*> units;
     for (int v = 0; v < kMixerVoices; ++v)
     {
-        voices[size_t(v)] = {v, 0};
+        voices[size_t(v)].samples.resize(size_t(kMixerFrames));
+        for (int i = 0; i < kMixerFrames; ++i)
+            voices[size_t(v)].samples[size_t(i)] = MixerBenchSample(v, i);
         audiokit::DSPDescription description = {};
         description.read = &MixerBenchRead;
         description.userData = &voices[size_t(v)];
