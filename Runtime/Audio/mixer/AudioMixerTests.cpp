@@ -263,6 +263,18 @@ TEST_F(AudioMixerTest, AnUnnamedStartSnapshotBecomesTheFirstListed)
     assets.mixer->ResetToStartSnapshot();
 }
 
+TEST_F(AudioMixerTest, AMixerThatCannotRunReportsAtEveryFrame)
+{
+    AudioMixerConstantRecord constant = TestMixerConstant();
+    constant.snapshots.clear(); // a run time needs a snapshot
+    const MixerAssets assets = MakeMixer("Broken", constant);
+    LogCapture log;
+    AudioFrame();
+    AudioFrame();
+    EXPECT_EQ(2u, log.CountOf("Mixer is not initialized"));
+    EXPECT_EQ(nullptr, assets.mixer->GetRuntime());
+}
+
 class AudioMixerDisabledTest : public AudioManagerTest
 {
 };
