@@ -379,4 +379,30 @@ TEST_F(AudioMixerRuntimeThreadedTest, TransitionsAndSuspensionWhileTheMixerThrea
     EXPECT_NE(startClock, std::atomic_ref<uint64_t>(GetAudioHostState().dspClock).load());
     EXPECT_FALSE(Runtime::IsSuspended(*m_State));
 }
+TEST_F(AudioMixerRuntimeThreadedTest, DestroyingTheStateWhileItsGroupsPlayLeavesTheSourcesPlayingOn)
+{
+    Build(TestMixerConstant());
+    const float value = 0.25f;
+    audiokit::Channel* channel = PlaySteady(kMusicGroup, value);
+    const auto clock = [] { return std::atomic_ref<uint64_t>(GetAudioHostState().dspClock).load(); };
+    const uint64_t started = clock();
+    for (int i = 0; i < 4000 && clock() == started; ++i)
+    {
+        Evaluate(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Destroy();
+    EXPECT_EQ(0, m_Allocator.Live());
+    // The source's channel moved up to the manager's group and the mixer thread goes on.
+    audiokit::ChannelGroup* group = nullptr;
+    ASSERT_EQ(audiokit::kOk, channel->getChannelGroup(&group));
+    EXPECT_EQ(m_Manager->GetChannelGroup_FX_UseVolume(), group);
+    const uint64_t after = clock();
+    for (int i = 0; i < 4000 && clock() == after; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_NE(after, clock());
+    bool playing = false;
+    EXPECT_EQ(audiokit::kOk, channel->isPlaying(&playing));
+    EXPECT_TRUE(playing);
+}
 } // namespace
