@@ -162,6 +162,16 @@ inline mixer::AudioMixerConstant* ReadTestConstant(const AudioMixerConstantRecor
     return constant;
 }
 
+// Whether the mixer is suspended: its master group's head unit is inactive.
+inline bool IsMixerSuspended(const mixer::MixerRuntimeState& state)
+{
+    audiokit::DSP* head = nullptr;
+    bool active = true;
+    if (state.groupChannelGroups[0]->getDSPHead(&head) == audiokit::kOk && head != nullptr)
+        head->getActive(&active);
+    return !active;
+}
+
 // A unit of the test's own that writes one value into every sample: a steady source to play into a
 // group.
 inline audiokit::Result SteadyRead(audiokit::DSPState* state, float*, float* out, unsigned length, int, int outChannels)

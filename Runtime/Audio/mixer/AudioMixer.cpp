@@ -49,11 +49,6 @@ AudioMixer* AudioMixerGroup::GetAudioMixer() const
     return m_AudioMixer;
 }
 
-void AudioMixerGroup::SetAudioMixer(AudioMixer* mixer)
-{
-    m_AudioMixer = mixer;
-}
-
 template <class TransferFunction> void AudioMixerGroup::Transfer(TransferFunction& transfer)
 {
     NamedObject::Transfer(transfer);
@@ -172,11 +167,6 @@ VANTO_REGISTER_CLASS(AudioMixer, AudioMixer);
 AudioMixerGroup* AudioMixer::GetOutputGroup() const
 {
     return m_OutputGroup;
-}
-
-void AudioMixer::SetOutputGroup(AudioMixerGroup* group)
-{
-    m_OutputGroup = group;
 }
 
 AudioMixerMember* AudioMixer::GetOutputMixer() const

@@ -32,7 +32,6 @@ public:
     VANTO_DECLARE_TRANSFERS;
 
     AudioMixer* GetAudioMixer() const;
-    void SetAudioMixer(AudioMixer* mixer);
     const mixer::MixerGUID& GetGroupID() const { return m_GroupID; }
 
 private:
@@ -104,7 +103,6 @@ public:
     void RouteOutputs();
 
     AudioMixerGroup* GetOutputGroup() const;
-    void SetOutputGroup(AudioMixerGroup* group);
     const mixer::AudioMixerConstant* GetConstant() const { return m_Constant; }
     mixer::MixerRuntimeState* GetRuntime() const { return m_Runtime; }
 

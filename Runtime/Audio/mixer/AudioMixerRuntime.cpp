@@ -658,15 +658,5 @@ void SetSuspended(MixerRuntimeState& state, bool suspend)
     }
     MIXER_CALL(head->setActive(!suspend));
 }
-
-bool IsSuspended(const MixerRuntimeState& state)
-{
-    audiokit::ChannelGroup* master = state.groupChannelGroups[0];
-    audiokit::DSP* head = nullptr;
-    bool active = true;
-    if (master != nullptr && master->getDSPHead(&head) == audiokit::kOk && head != nullptr)
-        head->getActive(&active);
-    return !active;
-}
 } // namespace AudioMixerRuntime
 } // namespace mixer

@@ -75,7 +75,5 @@ void ClearExposedParameter(MixerRuntimeState& state, uint32_t index);
 void ClearAllExposedParameters(const AudioMixerConstant& constant, MixerRuntimeState& state);
 bool IsAnyChannelPlaying(audiokit::ChannelGroup& group);
 void SetSuspended(MixerRuntimeState& state, bool suspend);
-// Whether the master group's head unit is inactive.
-bool IsSuspended(const MixerRuntimeState& state);
 } // namespace AudioMixerRuntime
 } // namespace mixer

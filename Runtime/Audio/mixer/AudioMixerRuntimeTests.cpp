@@ -306,12 +306,12 @@ TEST_F(AudioMixerRuntimeTest, ANotANumberEffectParameterIsRefusedQuietlyAndOffer
 TEST_F(AudioMixerRuntimeTest, AnIdleMixerSuspendsBelowItsThresholdAndResumesWhenASourcePlays)
 {
     Build(TestMixerConstant(), 0, true);
-    EXPECT_TRUE(Runtime::IsSuspended(*m_State));
+    EXPECT_TRUE(IsMixerSuspended(*m_State));
 
     const float value = 0.5f;
     audiokit::Channel* channel = PlaySteady(kMusicGroup, value);
     Evaluate(0.0f);
-    EXPECT_FALSE(Runtime::IsSuspended(*m_State));
+    EXPECT_FALSE(IsMixerSuspended(*m_State));
     // Resuming a suspended mixer leaves the countdown; the next frame that plays re-arms it.
     EXPECT_EQ(-1, m_State->meterStates[0].suspendCountdown.load());
     Evaluate(0.0f);
@@ -322,12 +322,12 @@ TEST_F(AudioMixerRuntimeTest, AnIdleMixerSuspendsBelowItsThresholdAndResumesWhen
 
     channel->stop();
     Evaluate(0.0f, DecibelsToGain(-80.0f));
-    EXPECT_FALSE(Runtime::IsSuspended(*m_State));
+    EXPECT_FALSE(IsMixerSuspended(*m_State));
     // A second of silence runs the countdown out and lets the level fall below -80 dB.
     Render(unsigned(sampleRate) * 2);
     EXPECT_EQ(0, m_State->meterStates[0].suspendCountdown.load());
     Evaluate(0.0f, 1e-8f);
-    EXPECT_TRUE(Runtime::IsSuspended(*m_State));
+    EXPECT_TRUE(IsMixerSuspended(*m_State));
     EXPECT_EQ(-1, m_State->meterStates[0].suspendCountdown.load());
 }
 
@@ -377,7 +377,7 @@ TEST_F(AudioMixerRuntimeThreadedTest, TransitionsAndSuspensionWhileTheMixerThrea
     for (int i = 0; i < 4000 && std::atomic_ref<uint64_t>(GetAudioHostState().dspClock).load() == startClock; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_NE(startClock, std::atomic_ref<uint64_t>(GetAudioHostState().dspClock).load());
-    EXPECT_FALSE(Runtime::IsSuspended(*m_State));
+    EXPECT_FALSE(IsMixerSuspended(*m_State));
 }
 TEST_F(AudioMixerRuntimeThreadedTest, DestroyingTheStateWhileItsGroupsPlayLeavesTheSourcesPlayingOn)
 {

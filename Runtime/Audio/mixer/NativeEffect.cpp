@@ -200,7 +200,6 @@ void NativeEffectHandle::Create(const NativeEffectDefinition& definition)
     entry->Retain();
     Reset();
     m_Entry = entry;
-    m_Failed = false;
     m_Provided = true;
     m_BuiltInType = 0;
 }
@@ -210,14 +209,6 @@ void NativeEffectHandle::Reset()
     if (m_Entry != nullptr)
         m_Entry->Release();
     m_Entry = nullptr;
-}
-
-void NativeEffectHandle::Assign(const NativeEffectHandle& other)
-{
-    if (other.m_Entry != nullptr)
-        other.m_Entry->Retain();
-    Reset();
-    m_Entry = other.m_Entry;
 }
 
 audiokit::DSP* NativeEffectHandle::CreateDSP(audiokit::System& system, void* effectData, float* sideChainBuffer,
@@ -324,17 +315,6 @@ NativeEffectHandle** GetNativeEffectDefinitions(size_t* count)
     }
     *count = list.size();
     return list.empty() ? nullptr : list.data();
-}
-
-void GetSpatializerEffectDefinitions(dynamic_array<NativeEffectHandle*>& definitions)
-{
-    AudioManager* manager = GetAudioManagerPtr();
-    if (manager == nullptr)
-        return;
-    for (NativeEffectHandle* handle : manager->GetEffectDefinitionList())
-        if (const NativeEffectDefinition* definition = handle->GetDefinition())
-            if ((definition->flags & kNativeEffectSpatializer) != 0)
-                definitions.push_back(handle);
 }
 
 void ReleaseNativeEffectDefinitions(dynamic_array<NativeEffectHandle*>& list)

@@ -127,15 +127,12 @@ public:
 
     void Create(const NativeEffectDefinition& definition);
     void Reset();
-    void Assign(const NativeEffectHandle& other);
     // A new unit, or null. `spatializerData` (optional) receives a spatializer's parameter block.
     audiokit::DSP* CreateDSP(audiokit::System& system, void* effectData, float* sideChainBuffer,
                              NativeSpatializerData** spatializerData = nullptr) const;
 
-    NativeEffectEntry* GetEntry() const { return m_Entry; }
     const NativeEffectDefinition* GetDefinition() const { return m_Entry != nullptr ? &m_Entry->definition : nullptr; }
 
-    bool m_Failed = false;
     bool m_Provided = false;
     int32_t m_BuiltInType = 0;
 
@@ -150,7 +147,5 @@ void UnregisterNativeEffectLibrary(NativeEffectLibrary library);
 
 // The manager's list of definitions, refreshed from the libraries; null and 0 while audio is disabled.
 NativeEffectHandle** GetNativeEffectDefinitions(size_t* count);
-// Appends every listed spatializer definition.
-void GetSpatializerEffectDefinitions(dynamic_array<NativeEffectHandle*>& definitions);
 // Gives back a list (the manager's clean-up).
 void ReleaseNativeEffectDefinitions(dynamic_array<NativeEffectHandle*>& list);
