@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -12,6 +11,8 @@
 #include "Shims/AudioKit/Channel.h"
 #include "Shims/AudioKit/ChannelGroup.h"
 #include "Shims/AudioKit/DSP.h"
+#include "Shims/AudioKit/Sound.h"
+#include "Shims/AudioKit/SoundBank.h"
 #include "Shims/AudioKit/System.h"
 #include "Tools/Serialize/AudioMixerWriter.h"
 
@@ -103,31 +104,25 @@ mixer::AudioMixerConstant* ReadMixerBenchConstant(mixer::MixerAllocator& allocat
     return constant;
 }
 
-// A voice plays its precomputed second in a loop, as a sound of the output's rate would.
-struct MixerBenchVoice
+// The voice's second as a looping sound read from an in-memory bank (at the output's rate, so the kit
+// copies it sample for sample): its container and the sound to play.
+bool LoadMixerBenchVoice(audiokit::System& system, int voice, audiokit::Sound** container, audiokit::Sound** sound)
 {
-    std::vector<float> samples;
-    size_t position = 0;
-};
-
-audiokit::Result MixerBenchRead(audiokit::DSPState* state, float*, float* out, unsigned length, int, int channels)
-{
-    void* userData = nullptr;
-    state->instance->getUserData(&userData);
-    auto& voice = *static_cast<MixerBenchVoice*>(userData);
-    for (unsigned i = 0; i < length;)
+    std::vector<uint8_t> bytes(size_t(kMixerFrames) * sizeof(float));
+    for (int i = 0; i < kMixerFrames; ++i)
     {
-        const size_t run = std::min(size_t(length - i), voice.samples.size() - voice.position);
-        if (channels == 1)
-            std::memcpy(out + i, voice.samples.data() + voice.position, run * sizeof(float));
-        else
-            for (size_t k = 0; k < run; ++k)
-                for (int c = 0; c < channels; ++c)
-                    out[(i + k) * size_t(channels) + size_t(c)] = voice.samples[voice.position + k];
-        i += unsigned(run);
-        voice.position = (voice.position + run) % voice.samples.size();
+        const float sample = MixerBenchSample(voice, i);
+        std::memcpy(bytes.data() + size_t(i) * sizeof(float), &sample, sizeof(float));
     }
-    return audiokit::kOk;
+    const std::vector<uint8_t> bank =
+        audiokit::WriteSoundBank({{audiokit::kFormatPCMFloat, 1, 48000, uint32_t(kMixerFrames), std::move(bytes)}});
+    audiokit::CreateSoundExInfo info = {};
+    info.size = sizeof(info);
+    info.length = unsigned(bank.size());
+    return system.createSound(reinterpret_cast<const char*>(bank.data()),
+                              audiokit::kOpenMemory | audiokit::kLoopNormal | audiokit::kMode2D, &info,
+                              container) == audiokit::kOk &&
+           (*container)->getSubSound(0, sound) == audiokit::kOk;
 }
 
 void BM_AudioMixer8Groups32Voices(benchmark::State& state)
@@ -153,27 +148,19 @@ void BM_AudioMixer8Groups32Voices(benchmark::State& state)
         return;
     }
     mixer::AudioMixerRuntime::ConnectOutput(*constant, *mixerState, *master);
-    std::vector<MixerBenchVoice> voices(kMixerVoices);
-    std::vector<audiokit::DSP*> units;
     for (int v = 0; v < kMixerVoices; ++v)
     {
-        voices[size_t(v)].samples.resize(size_t(kMixerFrames));
-        for (int i = 0; i < kMixerFrames; ++i)
-            voices[size_t(v)].samples[size_t(i)] = MixerBenchSample(v, i);
-        audiokit::DSPDescription description = {};
-        description.read = &MixerBenchRead;
-        description.userData = &voices[size_t(v)];
-        audiokit::DSP* unit = nullptr;
+        audiokit::Sound* container = nullptr;
+        audiokit::Sound* sound = nullptr;
         audiokit::Channel* channel = nullptr;
-        if (system->createDSP(&description, &unit) != audiokit::kOk ||
-            system->playDSP(-1, unit, true, &channel) != audiokit::kOk ||
+        if (!LoadMixerBenchVoice(*system, v, &container, &sound) ||
+            system->playSound(-1, sound, true, &channel) != audiokit::kOk ||
             channel->setChannelGroup(mixerState->groupChannelGroups[MixerBenchGroupOf(v)]) != audiokit::kOk ||
             channel->setVolume(MixerBenchVoiceGain(v)) != audiokit::kOk || channel->setPaused(false) != audiokit::kOk)
         {
             state.SkipWithError("a voice did not start");
             return;
         }
-        units.push_back(unit);
     }
     std::vector<float> out(static_cast<size_t>(kMixerFrames));
     for (auto _ : state)
