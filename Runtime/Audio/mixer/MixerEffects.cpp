@@ -229,13 +229,22 @@ int FaderProcess(NativeEffectState* state, float* in, float* out, unsigned lengt
     if ((flags & kFaderAppliesGain) != 0 && (std::fabs(target - 1.0f) >= 0.001f || std::fabs(start - 1.0f) >= 0.001f) &&
         length != 0)
     {
-        const float step = (target - start) / float(length);
-        for (unsigned f = 0; f < length; ++f)
+        if (start == target)
         {
-            const float gain = start + step * float(f);
-            for (int c = 0; c < outChannels; ++c)
-                out[size_t(f) * size_t(outChannels) + size_t(c)] =
-                    in[size_t(f) * size_t(outChannels) + size_t(c)] * gain;
+            // A held gain: one multiply per sample, whatever the channel count.
+            for (size_t i = 0; i < count; ++i)
+                out[i] = in[i] * target;
+        }
+        else
+        {
+            const float step = (target - start) / float(length);
+            for (unsigned f = 0; f < length; ++f)
+            {
+                const float gain = start + step * float(f);
+                for (int c = 0; c < outChannels; ++c)
+                    out[size_t(f) * size_t(outChannels) + size_t(c)] =
+                        in[size_t(f) * size_t(outChannels) + size_t(c)] * gain;
+            }
         }
         // A whole block's ramp ends on the target.
         fader->currentGain.store(target, kRelaxed);
