@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/ScriptingObject.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Tools/Serialize/AudioClipWriter.h"
 
 namespace mixerbindtests
 {
@@ -145,6 +146,7 @@ TEST_F(AudioMixerTest, ASourceInTheMusicGroupPlaysAtTheGroupsVolume)
     // The mixer runs on the first use and sits under the manager's output.
     ASSERT_NE(nullptr, assets.mixer->GetRuntime());
     audiokit::ChannelGroup* parent = nullptr;
+    ASSERT_NE(nullptr, source.GetWetGroup());
     source.GetWetGroup()->getParentGroup(&parent);
     EXPECT_EQ(assets.mixer->GetRuntime()->groupChannelGroups[kMusicGroup], parent);
     AudioFrame(512);
@@ -152,6 +154,27 @@ TEST_F(AudioMixerTest, ASourceInTheMusicGroupPlaysAtTheGroupsVolume)
     const std::vector<float> left = RenderLeft(256);
     for (float sample : left)
         ASSERT_NEAR(0.25f, sample, 1e-4f);
+}
+
+TEST_F(AudioMixerTest, AStoredSourceNamingAGroupPlaysIntoIt)
+{
+    const MixerAssets assets = MakeMixer("Desk");
+    AudioClip& clip = MakeConstantClip(0.5f);
+    AudioSource& source = MakeSource();
+    AudioSourceRecord record;
+    record.gameObject = Ref(source.GetGameObjectPtr());
+    record.clip = Ref(&clip);
+    record.outputGroup = Ref(assets.groups[kEffectsGroup]);
+    record.playOnAwake = false;
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteAudioSource(record, false, bytes);
+    ReadObjectBytes(source, bytes);
+    source.AwakeFromLoad(kDefaultAwakeFromLoad);
+    source.Play(0);
+    audiokit::ChannelGroup* parent = nullptr;
+    ASSERT_NE(nullptr, source.GetWetGroup());
+    source.GetWetGroup()->getParentGroup(&parent);
+    EXPECT_EQ(assets.mixer->GetRuntime()->groupChannelGroups[kEffectsGroup], parent);
 }
 
 TEST_F(AudioMixerTest, SetFloatOnAnUnexposedNameWarnsAndReturnsFalse)
@@ -249,6 +272,7 @@ TEST_F(AudioMixerTest, AGroupKeepsItsStoredIdentifierUnlessMadeAtRunTime)
     source.SetOutputAudioMixerGroupID(loose->GetInstanceID());
     source.Play(0);
     audiokit::ChannelGroup* parent = nullptr;
+    ASSERT_NE(nullptr, source.GetWetGroup());
     source.GetWetGroup()->getParentGroup(&parent);
     EXPECT_EQ(m_Manager->GetChannelGroup_FX_UseVolume(), parent);
 }
