@@ -99,6 +99,7 @@
 #include "Shims/PhysicsKit/Streams.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Tools/Serialize/AnimationCurveWriter.h"
+#include "Tools/Serialize/AudioMixerWriter.h"
 #include "Tools/Serialize/ClipBindingWriter.h"
 #include "Tools/Serialize/ColliderWriter.h"
 #include "Tools/Serialize/ConnectSettingsWriter.h"
@@ -614,6 +615,28 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     dynamic_array<uint8_t> graphicsBytes(kMemTempAlloc);
     WriteGraphicsSettings(graphics, false, graphicsBytes);
     seedRecord(TypeOf::GraphicsSettings.persistentTypeID, "graphics_settings_preloading", graphicsBytes);
+    // A mixer of a master and a music group with a duck fed by a send, two snapshots and an exposed volume.
+    AudioMixerRecord desk;
+    desk.name = "Desk";
+    desk.constant.groups = {{"Master", -1, 0, 1, false, false, false, {1, 0, 0, 0}},
+                            {"Music", 0, 2, 3, false, true, false, {2, 0, 0, 0}}};
+    MixerEffectRecord deskDuck;
+    deskDuck.type = -5;
+    deskDuck.group = 1;
+    deskDuck.parameterIndices = {4, 5};
+    MixerEffectRecord deskSend;
+    deskSend.type = -3;
+    deskSend.sendTarget = 0;
+    deskSend.wetMixLevelIndex = 6;
+    desk.constant.effects = {deskDuck, deskSend};
+    desk.constant.numSideChainBuffers = 1;
+    desk.constant.snapshots = {{"Normal", {0, 1, 0, 1, -10, 2, 0}, {}, {}, {}},
+                               {"Quiet", {0, 1, -20, 1, -10, 2, -80}, {1}, {2}, {}}};
+    desk.constant.pluginEffectNames = {"Duck Volume"};
+    desk.constant.exposed = {{"MusicVolume", 2}};
+    dynamic_array<uint8_t> deskBytes(kMemTempAlloc);
+    WriteAudioMixer(desk, false, deskBytes);
+    seedRecord(TypeOf::AudioMixer.persistentTypeID, "audio_mixer_desk", deskBytes);
 
     // Physics settings with a matrix shorter than the layers, and one collider of each kind.
     PhysicsManagerRecord physics;

@@ -1,5 +1,5 @@
-// The natives of VantoEngine.AudioClip, VantoEngine.AudioSource, VantoEngine.AudioSettings and
-// VantoEngine.AudioLowPassFilter.
+// The natives of VantoEngine.AudioClip, VantoEngine.AudioSource, VantoEngine.AudioSettings,
+// VantoEngine.AudioLowPassFilter, VantoEngine.Audio.AudioMixer and VantoEngine.Audio.AudioMixerSnapshot.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,9 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/BuiltInAudioFilters.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingObject.h"
@@ -272,4 +274,46 @@ const InternalCallEntry kAudioLowPassFilterCalls[] = {
     {"set_cutoffFrequency", reinterpret_cast<const void*>(&AudioLowPassFilter_set_cutoffFrequency)},
 };
 const InternalCallRegistrar s_AudioLowPassFilterCalls("VantoEngine.AudioLowPassFilter", kAudioLowPassFilterCalls);
+// The snapshots must be this mixer's, one weight each; the first offending element decides.
+void AudioMixer_TransitionToSnapshots(ScriptingObject* self, ScriptingArray* snapshots, ScriptingArray* weights,
+                                      float timeToReach)
+{
+    AudioMixer* mixer = RequireNativeObject<AudioMixer>(self);
+    const size_t count = snapshots != nullptr ? GetScriptingArrayLength(snapshots) : 0;
+    dynamic_array<int32_t> identifiers(kMemTempAlloc);
+    identifiers.resize_uninitialized(count);
+    for (size_t i = 0; i < count; ++i)
+        identifiers[i] = ScriptingObjectToInstanceID(GetScriptingArrayElement(snapshots, i));
+    for (const int32_t identifier : identifiers)
+    {
+        const auto* snapshot = dynamic_cast<const AudioMixerSnapshot*>(FindObjectInRegistry(identifier));
+        if (snapshot == nullptr)
+            RaiseArgumentException("null Snapshot passed to AudioMixer.TransitionToSnapshots of AudioMixer '%s'",
+                                   mixer->GetName());
+        if (snapshot->GetAudioMixerInstanceID() != mixer->GetInstanceID())
+            RaiseArgumentException(
+                "Snapshot '%s' passed to AudioMixer.TransitionToSnapshots is not a snapshot from AudioMixer '%s'",
+                snapshot->GetName(), mixer->GetName());
+    }
+    const size_t weightCount = weights != nullptr ? GetScriptingArrayLength(weights) : 0;
+    if (weightCount != count)
+        RaiseArgumentException("Number of items in name and weight lists don't match!");
+    mixer->TransitionToSnapshots(identifiers.data(), count != 0 ? GetScriptingArrayStart<float>(weights) : nullptr,
+                                 count, timeToReach);
+}
+
+const InternalCallEntry kAudioMixerCalls[] = {
+    {"TransitionToSnapshots", reinterpret_cast<const void*>(&AudioMixer_TransitionToSnapshots)},
+};
+const InternalCallRegistrar s_AudioMixerCalls("VantoEngine.Audio.AudioMixer", kAudioMixerCalls);
+
+ScriptingObject* AudioMixerSnapshot_get_audioMixer(ScriptingObject* self)
+{
+    return GetOrCreateScriptingWrapper(RequireNativeObject<AudioMixerSnapshot>(self)->GetAudioMixer());
+}
+
+const InternalCallEntry kAudioMixerSnapshotCalls[] = {
+    {"get_audioMixer", reinterpret_cast<const void*>(&AudioMixerSnapshot_get_audioMixer)},
+};
+const InternalCallRegistrar s_AudioMixerSnapshotCalls("VantoEngine.Audio.AudioMixerSnapshot", kAudioMixerSnapshotCalls);
 } // namespace

@@ -160,8 +160,10 @@ void AudioCustomFilter::RestoreAllAfterReset()
         filter->RestoreAfterReset();
 }
 
-// On the mixer's thread. The block is length x inChannels interleaved floats; a script that throws, a
-// disabled behaviour or one without a managed object leave the output unwritten. A script that
+// On the mixer's thread. The block is length x inChannels interleaved floats; a script that throws or a
+// behaviour without a managed object leave the output unwritten. A disabled behaviour's unit is bypassed
+// (switched under the kit's lock, which this call runs under), so its enabled flag, written by the main
+// thread without a lock, is not read here. A script that
 // destroyed its behaviour took the filter with it: nothing of the filter is touched after the call
 // (the kit keeps the released unit until the block ends).
 audiokit::Result AudioCustomFilter::ReadCallback(audiokit::DSPState* state, float* in, float* out, unsigned length,
@@ -170,7 +172,7 @@ audiokit::Result AudioCustomFilter::ReadCallback(audiokit::DSPState* state, floa
     AudioCustomFilter* filter = nullptr;
     static_cast<audiokit::DSP*>(state->instance)->getUserData(reinterpret_cast<void**>(&filter));
     AudioManager* manager = GetAudioManagerPtr();
-    if (filter == nullptr || manager == nullptr || !filter->m_Behaviour->GetEnabled())
+    if (filter == nullptr || manager == nullptr)
         return audiokit::kOk;
     filter->m_InScriptCallback = 1;
     {

@@ -666,6 +666,29 @@ TEST_F(AudioCustomFilterThreadedTest, TogglingTheBehaviourWhileTheMixerRunsItsSc
     EXPECT_EQ(s_WorkerCalls.load(), s_AttachedWorkerCalls.load());
 }
 
+// The same switching with nothing else between the main thread and the mixer's: the script's call
+// reads nothing the switch writes outside the kit's lock.
+TEST_F(AudioCustomFilterThreadedTest, SwitchingTheBehaviourFreelyWhileTheMixerRunsItsScript)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f, 5.0f), {Doubler::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    source.SetLoop(true);
+    source.Play(0);
+    m_Module.Update();
+    NovaBehaviour& behaviour = ScriptAt(holder, 2);
+    for (int round = 0; round < 400; ++round)
+    {
+        behaviour.SetEnabled(false);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        behaviour.SetEnabled(true);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    source.Stop(true);
+    DestroyObjectWithChecks(&behaviour);
+    EXPECT_EQ(s_WorkerCalls.load(), s_AttachedWorkerCalls.load());
+}
+
 // Restarting the kit while its mixer thread runs a script filter: the units go before the system, and
 // the remade unit runs on the new system's thread once the source plays again.
 TEST_F(AudioCustomFilterThreadedTest, AKitRestartWhileTheMixerRunsAScriptFilter)

@@ -10,3 +10,11 @@ audiokit::Result ReportAudioKitResult(audiokit::Result result, const char* file,
             Format("%s(%d) : Error executing %s (%s)", file, line, call, audiokit::ErrorString(result)).c_str());
     return result;
 }
+
+audiokit::Result PrintAudioKitResult(audiokit::Result result, const char* file, int line)
+{
+    if (result != audiokit::kOk)
+        PrintfConsole("FMOD error in %s line %d: code=%s (%d)\n", file, line, audiokit::ErrorString(result),
+                      int(result));
+    return result;
+}

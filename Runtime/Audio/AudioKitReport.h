@@ -7,3 +7,8 @@
 audiokit::Result ReportAudioKitResult(audiokit::Result result, const char* file, int line, const char* call);
 
 #define AUDIOKIT_REPORT(file, call) ReportAudioKitResult((call), (file), __LINE__, #call)
+
+// The same failure printed to the console only, as "FMOD error in file line N: code=text (N)".
+audiokit::Result PrintAudioKitResult(audiokit::Result result, const char* file, int line);
+
+#define AUDIOKIT_PRINT(file, call) PrintAudioKitResult((call), (file), __LINE__)

@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Audio/StoredSettingClamp.h"
+#include "Runtime/Audio/mixer/NativeEffect.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
@@ -63,6 +64,7 @@ AudioManager::AudioManager(MemLabelIdentifier label) : GlobalGameManager(label)
 AudioManager::~AudioManager()
 {
     GetEngineCallbacks().unusedAssetsUnloaded.Unregister(&AudioManager::OnUnusedAssetsUnloaded, this);
+    ReleaseNativeEffectDefinitions(m_EffectDefinitions);
 }
 
 // A scene load makes the script filters' buffers again, sized for the running mixer.

@@ -5,10 +5,12 @@
 #include "Runtime/Audio/AudioManagerMembers.h"
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Shims/AudioKit/Types.h"
 
 class AudioScriptBuffers;
+class NativeEffectHandle;
 class GameObject;
 class SoundManager;
 
@@ -106,6 +108,10 @@ public:
     // an ancestor has a rigid body (it moves in physics steps), else 2 per frame.
     static int32_t GetAutomaticUpdateMode(const GameObject* gameObject);
     void AddMixer(AudioMixerMember& mixer) { m_Mixers.PushBack(mixer.m_MixerNode); }
+    // Every active source that outputs into a group of the mixer routes again.
+    void RerouteMixerSources(const AudioMixerMember& mixer);
+    // Unloads every listed mixer that plays into the mixer, and theirs in turn.
+    void UnloadDependentMixers(const AudioMixerMember& mixer);
     void AddLoadedClip(AudioClipMember& clip) { m_LoadedClips.PushBack(clip.m_LoadedNode); }
     void AddReverbZone(AudioReverbZoneMember& zone) { m_ReverbZones.PushBack(zone.m_ZoneNode); }
     size_t GetActiveSourceCount() const { return m_ActiveSources.GetCount(); }
@@ -115,6 +121,8 @@ public:
     // The script filters' buffers, made on first use.
     AudioScriptBuffers& GetScriptBuffers();
     void RouteReverbIntoMasterGroup();
+    // The native effect definitions (refreshed by GetNativeEffectDefinitions).
+    dynamic_array<NativeEffectHandle*>& GetEffectDefinitionList() { return m_EffectDefinitions; }
 
     audiokit::System* GetFMODSystem() const { return m_FMODSystem; }
     audiokit::ChannelGroup* GetChannelGroup_FMODMaster() const { return m_ChannelGroup_FMODMaster; }
@@ -198,6 +206,7 @@ private:
     AudioDeviceGUID m_RequestedDevice;
     AudioDeviceGUID m_CurrentDevice;
     AudioScriptBuffers* m_ScriptBuffers = nullptr;
+    dynamic_array<NativeEffectHandle*> m_EffectDefinitions{kMemAudio};
 
     AudioList<AudioSourceMember> m_ActiveSources;
     AudioList<AudioSourceMember> m_ScheduledSources;

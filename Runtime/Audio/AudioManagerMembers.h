@@ -4,6 +4,7 @@
 #include "Runtime/Core/Math/Vector3f.h"
 
 class SoundChannelInstance;
+class AudioMixerMember;
 
 // What the audio manager asks of the components that live inside the kit system. Each kind joins the
 // manager's lists through the manager's list operations: loaded members are released before the kit
@@ -24,6 +25,8 @@ public:
     virtual void ReleaseAudioResources() = 0;
     // Runs the source's awake again after the kit restarted.
     virtual void RebuildAfterReset() = 0;
+    // Joins its output again when that output is a group of the mixer (which has just connected).
+    virtual void RerouteIfOutputOf(const AudioMixerMember&) {}
 
     AudioListNode<AudioSourceMember> m_ActiveNode{this};
     AudioListNode<AudioSourceMember> m_ScheduledNode{this};
@@ -62,6 +65,10 @@ public:
     virtual int GetUpdateMode() const = 0;
     virtual void UpdateMixer(float deltaTime) = 0;
     virtual void ReleaseRuntime() = 0;
+    // The mixer this one plays into (null: the manager's output), and the release of its run time and
+    // constant when that mixer unloads.
+    virtual AudioMixerMember* GetOutputMixer() const { return nullptr; }
+    virtual void Unload() {}
 
     AudioListNode<AudioMixerMember> m_MixerNode{this};
 

@@ -110,8 +110,10 @@ void AudioManager::Update()
     AudioHostState& host = GetAudioHostState();
     int sampleRate = 0;
     if (m_FMODSystem->getSoftwareFormat(&sampleRate, nullptr, nullptr, nullptr, nullptr, nullptr) == audiokit::kOk)
-        host.sampleRate = sampleRate;
-    host.stateWord = 1u | (GetPlayerPause() != kPlayerRunning ? 2u : 0u);
+        std::atomic_ref<int32_t>(host.sampleRate).store(sampleRate, std::memory_order_relaxed);
+    // Native effects read both on the mixer's thread.
+    std::atomic_ref<uint32_t>(host.stateWord)
+        .store(1u | (GetPlayerPause() != kPlayerRunning ? 2u : 0u), std::memory_order_relaxed);
 
     AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->update());
     if (m_ResetRequested)
@@ -120,6 +122,21 @@ void AudioManager::Update()
         ResetSoundSystem();
     }
     DeliverConfigurationChanged();
+}
+
+void AudioManager::RerouteMixerSources(const AudioMixerMember& mixer)
+{
+    m_ActiveSources.ForEach([&](AudioSourceMember& source) { source.RerouteIfOutputOf(mixer); });
+}
+
+void AudioManager::UnloadDependentMixers(const AudioMixerMember& mixer)
+{
+    m_Mixers.ForEach(
+        [&](AudioMixerMember& dependent)
+        {
+            if (dependent.GetOutputMixer() == &mixer)
+                dependent.Unload();
+        });
 }
 
 void AudioManager::FixedUpdate()

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Audio/AudioManagerMembers.h"
+#include "Runtime/Audio/mixer/AudioMixerReferences.h"
 #include "Runtime/Audio/sound/AudioList.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundChannelOwner.h"
@@ -18,15 +19,6 @@ namespace audiokit
 {
 class DSP;
 }
-
-namespace PPtrDetail
-{
-// The mixer group's class comes with the mixer; its references are stored under its name meanwhile.
-template <> inline const char* ClassName<AudioMixerGroup>()
-{
-    return "AudioMixerGroup";
-}
-} // namespace PPtrDetail
 
 // The source path the source's failed kit calls are reported under.
 inline constexpr const char* kAudioSourceSourcePath = "Runtime/Audio/AudioSource";
@@ -90,7 +82,12 @@ public:
     AudioClip* GetAudioClip() const;
     void SetAudioClip(AudioClip* clip);
     int32_t GetOutputAudioMixerGroupID() const { return m_OutputGroup.GetInstanceID(); }
-    void SetOutputAudioMixerGroupID(int32_t group) { m_OutputGroup.SetInstanceID(group); }
+    // Joins the group's mixer at once when the source has its groups.
+    void SetOutputAudioMixerGroupID(int32_t group)
+    {
+        m_OutputGroup.SetInstanceID(group);
+        ApplyOutputRouting();
+    }
 
     AnimationCurve& GetRolloffCurve() { return m_RolloffCurve; }
     AnimationCurve& GetSpatialBlendCurve() { return m_SpatialBlendCurve; }
@@ -162,6 +159,7 @@ public:
     void SetHasScheduledStart() override { m_HasScheduledStart = true; }
     void ReleaseAudioResources() override;
     void RebuildAfterReset() override;
+    void RerouteIfOutputOf(const AudioMixerMember& mixer) override;
 
     // SoundChannelOwner.
     void OnChannelStopped(SoundChannelInstance& channel) override;

@@ -4,18 +4,25 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/FilterUnits.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Shims/AudioKit/ChannelGroup.h"
 #include "Shims/AudioKit/DSP.h"
 #include "Shims/AudioKit/System.h"
 
-// No mixer maps a group in this build: every source mixes into one of the manager's four groups.
+// A source with an output group mixes into that group of its mixer (the mixer's mute group while the
+// group is muted); without one, or when the group's mixer has no run time, into one of the manager's
+// four groups.
 audiokit::ChannelGroup* AudioSource::GetOutputTarget() const
 {
     const AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr)
         return nullptr;
+    if (const AudioMixerGroup* group = m_OutputGroup)
+        if (AudioMixer* mixer = group->GetAudioMixer())
+            if (audiokit::ChannelGroup* target = mixer->GetGroupChannelGroup(group->GetGroupID()))
+                return target;
     if (m_BypassListenerEffects)
         return m_IgnoreListenerVolume ? manager->GetChannelGroup_NoFX_IgnoreVolume()
                                       : manager->GetChannelGroup_NoFX_UseVolume();
@@ -66,6 +73,13 @@ void AudioSource::ApplyOutputRouting()
         AUDIOKIT_REPORT(kAudioSourceSourcePath, newParentGroup->addGroup(m_WetGroup));
     ApplyFilterChain();
     UpdateEffectsActive(false);
+}
+
+void AudioSource::RerouteIfOutputOf(const AudioMixerMember& mixer)
+{
+    const AudioMixerGroup* group = m_OutputGroup;
+    if (group != nullptr && group->GetAudioMixer() == &mixer)
+        ApplyOutputRouting();
 }
 
 bool AudioSource::CollectFilterDSPs(dynamic_array<audiokit::DSP*>& units, bool create) const

@@ -28,8 +28,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.BoxCollider2D", "Runtime/Physics2D"},
     {"VantoEngine.Physics2D", "Runtime/Physics2D"},
     {"VantoEngine.AI.NavMeshAgent", "Runtime/AI"},
-    {"VantoEngine.Audio.AudioMixer", "Runtime/Audio (mixers)"},
-    {"VantoEngine.Audio.AudioMixerSnapshot", "Runtime/Audio (mixers)"},
     {"VantoEngine.Animation", "Runtime/Animation (legacy animation)"},
     {"VantoEngine.AnimationState", "Runtime/Animation (legacy animation)"},
     {"VantoEngine.AnimationClip", "Runtime/Animation (clips)"},

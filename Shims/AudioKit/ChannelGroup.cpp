@@ -126,6 +126,37 @@ Result ChannelGroup::getNumChannels(int* count)
     return kOk;
 }
 
+Result ChannelGroup::getChannel(int index, Channel** channel)
+{
+    AUDIOKIT_GROUP(group);
+    AUDIOKIT_OUT(channel);
+    *channel = nullptr;
+    for (ChannelSlot* slot : group.system->slots)
+        if (slot->state == ChannelSlot::State::kPlaying && slot->group == &group && index-- == 0)
+        {
+            *channel = slot;
+            return kOk;
+        }
+    return kErrInvalidParam;
+}
+
+Result ChannelGroup::setPitch(float pitch)
+{
+    AUDIOKIT_GROUP(group);
+    if (!(pitch >= 0.0f) || !std::isfinite(pitch))
+        return kErrInvalidParam;
+    group.pitch = pitch;
+    return kOk;
+}
+
+Result ChannelGroup::getPitch(float* pitch)
+{
+    AUDIOKIT_GROUP(group);
+    AUDIOKIT_OUT(pitch);
+    *pitch = group.pitch;
+    return kOk;
+}
+
 Result ChannelGroup::addDSP(DSP* dsp, DSPConnection** connection)
 {
     AUDIOKIT_GROUP(group);

@@ -17,12 +17,17 @@ public:
     Result getNumGroups(int* count);
     Result getGroup(int index, ChannelGroup** group);
     Result getNumChannels(int* count);
+    // The index-th playing channel of the group itself (not of its children).
+    Result getChannel(int index, Channel** channel);
     Result addDSP(DSP* dsp, DSPConnection** connection);
     Result getDSPHead(DSP** dsp);
     Result setVolume(float volume);
     Result getVolume(float* volume);
     Result setPaused(bool paused);
     Result getPaused(bool* paused);
+    // Scales the playback rate of every channel below the group (1: unchanged).
+    Result setPitch(float pitch);
+    Result getPitch(float* pitch);
     Result setMute(bool mute);
     Result getMute(bool* mute);
     // Weighs the group's channels when the kit picks which channels are real; not a gain.

@@ -1,5 +1,6 @@
 #include "Shims/AudioKit/DSP.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Shims/AudioKit/Internal/Kit.h"
@@ -163,6 +164,9 @@ Result DSP::setParameter(int index, float value)
     AUDIOKIT_UNIT(unit);
     if (index < 0 || index >= unit.description.numParameters || !unit.description.setParameter)
         return kErrInvalidParam;
+    // The kit's own effects check their ranges themselves; a caller's unit never sees a NaN.
+    if (std::isnan(value) && !unit.builtInEffect)
+        return kErrInvalidFloat;
     return unit.description.setParameter(&unit.state, index, value);
 }
 
@@ -179,6 +183,16 @@ Result DSP::getParameter(int index, float* value, char* valueText, int valueText
         valueText[valueTextLength - 1] = 0;
     }
     return result;
+}
+
+Result DSP::getParameterInfo(int index, const DSPParameterDescription** description)
+{
+    AUDIOKIT_UNIT(unit);
+    AUDIOKIT_OUT(description);
+    if (index < 0 || index >= unit.description.numParameters)
+        return kErrInvalidParam;
+    *description = unit.description.parameters != nullptr ? &unit.description.parameters[index] : nullptr;
+    return kOk;
 }
 
 Result DSP::getNumParameters(int* count)

@@ -29,6 +29,8 @@ public:
     Result setParameter(int index, float value);
     Result getParameter(int index, float* value, char* valueText, int valueTextLength);
     Result getNumParameters(int* count);
+    // The description a unit of the caller's own was made with; null for the kit's own units.
+    Result getParameterInfo(int index, const DSPParameterDescription** description);
     Result getInfo(char* name, unsigned* version, int* channels, int* configWidth, int* configHeight);
     Result setUserData(void* userData);
     Result getUserData(void** userData);

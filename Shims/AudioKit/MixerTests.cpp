@@ -628,3 +628,78 @@ TEST(AudioKitMixer, AReadThatStopsAChannelAndReleasesItsGroupLeavesTheBlockWhole
     EXPECT_EQ(unit->release(), kOk);
 }
 } // namespace
+
+namespace
+{
+TEST(AudioKitMixer, GroupPitchesScaleThePlaybackRateOfEveryChannelBelowThem)
+{
+    ManualSystem s;
+    std::vector<float> ramp(4800);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = float(i) / 8192.0f;
+    Sound* sound = s.Make(FloatSound(ramp, 1, 48000));
+    ChannelGroup* outer = nullptr;
+    ChannelGroup* inner = nullptr;
+    ASSERT_EQ(s.system->createChannelGroup("outer", &outer), kOk);
+    ASSERT_EQ(s.system->createChannelGroup("inner", &inner), kOk);
+    ASSERT_EQ(outer->addGroup(inner), kOk);
+    ASSERT_EQ(outer->setPitch(2.0f), kOk);
+    ASSERT_EQ(inner->setPitch(1.5f), kOk);
+    Channel* channel = s.Play(s.Sub(sound));
+    ASSERT_EQ(channel->setChannelGroup(inner), kOk);
+    s.Render(100);
+    unsigned position = 0;
+    ASSERT_EQ(channel->getPosition(&position, kTimeUnitPCM), kOk);
+    EXPECT_EQ(position, 300u);
+    float pitch = 0;
+    ASSERT_EQ(inner->getPitch(&pitch), kOk);
+    EXPECT_EQ(pitch, 1.5f);
+    EXPECT_EQ(inner->setPitch(-1.0f), kErrInvalidParam);
+    EXPECT_EQ(inner->setPitch(std::nanf("")), kErrInvalidParam);
+}
+
+TEST(AudioKitMixer, AGroupListsItsOwnPlayingChannelsByIndex)
+{
+    ManualSystem s;
+    Sound* sound = s.Make(FloatSound(MixerConstant(0.25f, 4800), 1, 48000));
+    ChannelGroup* group = nullptr;
+    ASSERT_EQ(s.system->createChannelGroup("group", &group), kOk);
+    Channel* a = s.Play(s.Sub(sound));
+    Channel* b = s.Play(s.Sub(sound));
+    ASSERT_EQ(b->setChannelGroup(group), kOk);
+    int count = 0;
+    ASSERT_EQ(group->getNumChannels(&count), kOk);
+    ASSERT_EQ(count, 1);
+    Channel* listed = nullptr;
+    ASSERT_EQ(group->getChannel(0, &listed), kOk);
+    EXPECT_EQ(listed, b);
+    EXPECT_EQ(group->getChannel(1, &listed), kErrInvalidParam);
+    EXPECT_EQ(listed, nullptr);
+    ASSERT_EQ(a->stop(), kOk);
+}
+
+Result CallersParameter(DSPState*, int, float)
+{
+    return kOk;
+}
+
+TEST(AudioKitMixer, ACallersUnitDescribesItsParametersAndNeverSeesANaN)
+{
+    ManualSystem s;
+    const DSPParameterDescription parameters[2] = {{0, 1, 0.5f, "Gain", "dB", "the gain"},
+                                                   {-1, 1, 0, "Pan", "", nullptr}};
+    DSPDescription description = {};
+    description.numParameters = 2;
+    description.parameters = parameters;
+    description.setParameter = &CallersParameter;
+    DSP* unit = nullptr;
+    ASSERT_EQ(s.system->createDSP(&description, &unit), kOk);
+    const DSPParameterDescription* info = nullptr;
+    ASSERT_EQ(unit->getParameterInfo(0, &info), kOk);
+    EXPECT_STREQ(info->label, "dB");
+    EXPECT_EQ(unit->getParameterInfo(2, &info), kErrInvalidParam);
+    EXPECT_EQ(unit->setParameter(1, std::nanf("")), kErrInvalidFloat);
+    EXPECT_EQ(unit->setParameter(1, 0.5f), kOk);
+    ASSERT_EQ(unit->release(), kOk);
+}
+} // namespace

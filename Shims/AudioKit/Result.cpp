@@ -22,6 +22,8 @@ const char* audiokit::ErrorString(int result)
         return "Unsupported sound format.";
     case kErrInvalidFileHandle:
         return "The file handle is not valid.";
+    case kErrInvalidFloat:
+        return "A value passed as a float was not a number.";
     case kErrInvalidHandle:
         return "The object handle is not valid (released or ended).";
     case kErrInvalidParam:

@@ -15,6 +15,7 @@ enum Result : int
     kErrFileNotFound = 23,
     kErrFormat = 25, // the bytes are no format the kit decodes
     kErrInvalidFileHandle = 33,
+    kErrInvalidFloat = 35,  // a parameter of a unit of the caller's own was not a number
     kErrInvalidHandle = 36, // the object was released, or the channel has ended and been reused
     kErrInvalidParam = 37,
     kErrInvalidSpeaker = 38,

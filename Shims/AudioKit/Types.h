@@ -249,6 +249,15 @@ using DSPReadCallback = Result (*)(DSPState* state, float* inBuffer, float* outB
 using DSPSetParameterCallback = Result (*)(DSPState* state, int index, float value);
 using DSPGetParameterCallback = Result (*)(DSPState* state, int index, float* value, char* valueText);
 
+// What a unit of the caller's own says of one of its parameters.
+struct DSPParameterDescription
+{
+    float min, max, defaultValue;
+    char name[16];
+    char label[16]; // the unit the value is in
+    const char* description;
+};
+
 struct DSPDescription
 {
     char name[32];
@@ -261,6 +270,8 @@ struct DSPDescription
     DSPGetParameterCallback getParameter;
     int numParameters;
     void* userData;
+    // numParameters records, or null; the caller keeps them alive while units made from it exist.
+    const DSPParameterDescription* parameters;
 };
 
 struct Guid

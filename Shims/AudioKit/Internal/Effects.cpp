@@ -400,6 +400,7 @@ Result audiokit::detail::NewEffectUnit(SystemImpl& system, DSPType type, Unit** 
     unit->description.read = &ReadEffect;
     unit->description.release = &ReleaseEffect;
     unit->description.setParameter = &SetEffectParameter;
+    unit->builtInEffect = true;
     unit->description.getParameter = &GetEffectParameter;
     unit->description.numParameters = effect->count;
     unit->state.pluginData = effect;

@@ -53,7 +53,8 @@ struct Unit final : DSP
     KitVector<ConnectionImpl*> outputs;
     bool active = true;
     bool bypass = false;
-    bool released = false; // released during a block: silent, deleted when the block ends
+    bool builtInEffect = false; // made by createDSPByType: checks its own parameter ranges
+    bool released = false;      // released during a block: silent, deleted when the block ends
     void* userData = nullptr;
     DSPDescription description = {};
     DSPState state = {};
@@ -165,9 +166,19 @@ struct GroupImpl final : ChannelGroup
     Unit* fader = nullptr; // volume, mute, pause
     Unit* head = nullptr;  // the top of the group's chain, connected to the parent's mix
     float volume = 1, audibility = 1;
+    float pitch = 1; // scales the playback rate of every channel below the group
     bool paused = false, mute = false;
     void* userData = nullptr;
 };
+
+// The product of the pitches of a channel's group and its ancestors.
+inline double GroupPitch(const GroupImpl* group)
+{
+    double pitch = 1.0;
+    for (; group; group = group->parent)
+        pitch *= double(group->pitch);
+    return pitch;
+}
 
 struct WavFile;
 

@@ -87,7 +87,7 @@ bool MixSamples(SystemImpl& system, ChannelSlot& slot, float* out, unsigned begi
     const int oc = system.outputChannels;
     const int sc = slot.data->layout.channels;
     const uint64_t frames = slot.data->layout.frames;
-    const double step = double(slot.frequency) / double(system.sampleRate);
+    const double step = double(slot.frequency) * GroupPitch(slot.group) / double(system.sampleRate);
     float f0[8], f1[8];
     // Decoded samples at the output's rate from a whole frame: runs of frames copied with their gains.
     const bool aligned = slot.data->decoded && step == 1.0;
@@ -154,7 +154,7 @@ bool MixStream(SystemImpl& system, ChannelSlot& slot, float* out, unsigned begin
         return true;
     const int oc = system.outputChannels;
     const int sc = slot.data->layout.channels;
-    const double step = double(slot.frequency) / double(system.sampleRate);
+    const double step = double(slot.frequency) * GroupPitch(slot.group) / double(system.sampleRate);
     double fraction = slot.position - std::floor(slot.position);
     for (unsigned i = begin; i < end; ++i)
     {
