@@ -99,10 +99,12 @@ void SampleDense(const DenseClip& clip, float time, float* out)
     float whole = 0.0f;
     const float fraction = std::modf((time - clip.m_BeginTime) * clip.m_SampleRate, &whole);
     const float last = float(clip.m_FrameCount - 1);
-    // Clamped in float first: a time far outside the clip must not overflow the integer frame index.
-    const auto frameA = static_cast<uint32_t>(whole < 0.0f ? 0.0f : (whole > last ? last : whole));
-    const float nextWhole = whole + 1.0f;
-    const auto frameB = static_cast<uint32_t>(nextWhole < 0.0f ? 0.0f : (nextWhole > last ? last : nextWhole));
+    // Clamped in float first: a time far outside the clip (or a stored rate that makes it NaN) must not reach
+    // the integer frame index unclamped.
+    const auto clampFrame = [last](float frame)
+    { return static_cast<uint32_t>(!(frame > 0.0f) ? 0.0f : (frame > last ? last : frame)); };
+    const uint32_t frameA = clampFrame(whole);
+    const uint32_t frameB = clampFrame(whole + 1.0f);
     const float* a = samples + size_t(frameA) * curves;
     const float* b = samples + size_t(frameB) * curves;
     for (uint32_t c = 0; c < curves; ++c)

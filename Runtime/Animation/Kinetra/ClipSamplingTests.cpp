@@ -218,6 +218,20 @@ TEST(ClipSampling, DenseSamplingInterpolatesClampsAndExtrapolatesJustBeforeTheBe
     }
 }
 
+TEST(ClipSampling, ADenseClipWithAnUnusableRateStaysOnItsFrames)
+{
+    for (float rate : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        ClipRecord record = DenseClipRecord();
+        record.denseSampleRate = rate;
+        LoadedClip loaded(record);
+        Sampler sampler(loaded.Clip());
+        // Any frame index the rate gives is one of the stored frames; the values are what the rate makes them.
+        for (float time : {0.5f, 1.0f, 1.5f})
+            EXPECT_EQ(2u, sampler.Sample(time).size());
+    }
+}
+
 TEST(ClipSampling, AConstantOnlyClipCopiesItsValuesAtEveryTime)
 {
     ClipRecord record;
