@@ -16,6 +16,7 @@
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Tools/Serialize/AnimationClipWriter.h"
 
 namespace
@@ -555,14 +556,13 @@ protected:
 
     Object& NewUser()
     {
-        Object* user = Object::Produce(&TypeOf::TextAsset, 0, kMemTest, kCreateObjectDefault);
+        Object* user = VANTO_NEW(TextAsset, kMemTest)(kMemTest);
         Object::AssignNewInstanceID(user);
         return *user;
     }
     AnimationClip& NewClip()
     {
-        auto* clip =
-            static_cast<AnimationClip*>(Object::Produce(&TypeOf::AnimationClip, 0, kMemTest, kCreateObjectDefault));
+        auto* clip = VANTO_NEW(AnimationClip, kMemTest)(kMemTest);
         Object::AssignNewInstanceID(clip);
         return *clip;
     }
