@@ -20,6 +20,7 @@
 #include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 #include "Tools/Serialize/AnimationClipWriter.h"
@@ -120,6 +121,13 @@ std::string Text(scriptrt::String* text)
     return text != nullptr ? scriptrt::StringToUTF8(text) : "<null>";
 }
 
+// Runs only when someone steps the enumerator the method returns.
+scriptrt::Enumerator EventSequenceBody()
+{
+    Calls().push_back("Sequence:stepped");
+    co_return;
+}
+
 // Records each call as "name:argument".
 class EventReceiver : public EngineNovaBehaviour
 {
@@ -156,6 +164,11 @@ public:
         DestroyObjectWithChecks(&behaviour->GetGameObject());
     }
     void Step(float time) { Calls().push_back("Step:" + std::to_string(time)); }
+    scriptrt::ManagedObject* Sequence()
+    {
+        Calls().push_back("Sequence");
+        return EventSequenceBody();
+    }
 };
 // The same names on a second behaviour, so that component order shows.
 class SecondReceiver : public EngineNovaBehaviour
@@ -225,6 +238,7 @@ SCRIPTRT_CLASS(EventReceiver, kAssembly, "Game", "EventReceiver", EngineNovaBeha
     c.AddMethod<&EventReceiver::Throws>("Throws");
     c.AddMethod<&EventReceiver::DestroysItself>("DestroysItself");
     c.AddMethod<&EventReceiver::Step>("Step");
+    c.AddMethod<&EventReceiver::Sequence>("Sequence").returnType = &scriptrt::IEnumerator::StaticClass()->byValue;
 }
 SCRIPTRT_CLASS(SecondReceiver, kAssembly, "Game", "SecondReceiver", EngineNovaBehaviour)
 {
@@ -514,6 +528,14 @@ TEST_F(AnimationScriptingTest, AHandlerThatDestroysItsOwnObjectIsRefusedAndTheWa
     EXPECT_NE(nullptr, FindObjectInRegistry(gameObjectID));
     EXPECT_TRUE(log.Contains("Destroying GameObjects immediately is not permitted during physics trigger/contact, "
                              "animation event callbacks or OnValidate. You must use Destroy instead."));
+}
+
+TEST_F(AnimationScriptingTest, AMethodReturningAnEnumeratorRunsAsACoroutine)
+{
+    NovaBehaviour& behaviour = Make(EventReceiver::StaticClass(), true);
+    AnimationEvent event = Event("Sequence");
+    EXPECT_TRUE(FireAnimationEvent(event, behaviour, nullptr, nullptr, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"Sequence", "Sequence:stepped"}), Calls());
 }
 
 TEST_F(AnimationScriptingTest, AnInactiveGameObjectHearsNothing)
