@@ -27,7 +27,9 @@ void AdvanceStreamedCache(const StreamedClip& clip, float time, StreamedClipCach
 {
     if (time == cache.m_LastTime)
         return;
-    if (time < cache.m_LastTime)
+    // Anything but a later time starts over, a NaN one included, so that a NaN sampled once (or kept as the
+    // last time) cannot stop later rewinds.
+    if (!(time > cache.m_LastTime))
     {
         // The segments go back to their fresh state too: a curve whose first key comes after the first
         // frame would otherwise keep a later segment, and a rewound cache would differ from a new one.

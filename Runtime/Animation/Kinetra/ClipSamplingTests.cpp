@@ -159,6 +159,18 @@ TEST(ClipSampling, SamplingEarlierRewindsToTheFirstFrame)
     EXPECT_EQ(0.3f, sampler.cache->m_LastTime);
 }
 
+TEST(ClipSampling, ANaNTimeDoesNotStopLaterRewinds)
+{
+    const std::vector<StreamedFrameRecord> frames = ThreeCurveFrames();
+    LoadedClip loaded(StreamedClipRecord(frames, 3));
+    Sampler sampler(loaded.Clip());
+    sampler.Sample(1.6f);
+    sampler.Sample(std::numeric_limits<float>::quiet_NaN());
+    ExpectValues(ExpectedStreamed(frames, 3, 0.3f), sampler.Sample(0.3f), 0.3f);
+    sampler.Sample(std::numeric_limits<float>::quiet_NaN());
+    ExpectValues(ExpectedStreamed(frames, 3, 1.2f), sampler.Sample(1.2f), 1.2f);
+}
+
 TEST(ClipSampling, StreamedSamplingThroughTheCacheEqualsFreshSamplingAtRandomTimes)
 {
     const std::vector<StreamedFrameRecord> frames = ThreeCurveFrames();
