@@ -1,6 +1,8 @@
 // Loading a clip's streamed curve data through the stream reader beside copying the same bytes with memcpy
-// (each side takes its memory from a chained allocator reserved to the stored size and releases it), and
-// evaluating a Vector3 curve through its segment cache beside three float curves of the same keys.
+// (each side takes its memory from a chained allocator reserved to the stored size and releases it),
+// evaluating a Vector3 curve through its segment cache beside three float curves of the same keys, and
+// playing the 200-curve streamed clip forward at 60 Hz for its 10 s beside 200 separate float curves with
+// the same keys.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClipCurves.h"
+#include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Animation/MuscleClipTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/StreamReader.h"
@@ -80,6 +83,66 @@ void ClipStreamedDataThroughMemcpy(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(ClipStreamedDataThroughMemcpy);
+
+constexpr int kBenchPlaybackFrames = 600; // 10 s at 60 Hz
+
+void ClipStreamedSamplingForward(benchmark::State& state)
+{
+    const dynamic_array<uint8_t>& bytes = BenchClipBytes();
+    MemoryCacheReader cache(bytes);
+    kinetra::memory::ChainedAllocator allocator(4096);
+    uint32_t size = 0;
+    kinetra::ClipMuscleConstant* constant = nullptr;
+    StreamReader reader(0, kMemDefault);
+    reader.GetCachedReader().InitRead(cache, 0, bytes.size());
+    TransferMuscleClip(reader, size, constant, allocator);
+    reader.GetCachedReader().End();
+    const kinetra::Clip& clip = *constant->m_Clip;
+    kinetra::memory::KinetraAllocator heap(kMemDefault);
+    kinetra::ClipOutput* output = kinetra::CreateClipOutput(clip, heap);
+    kinetra::StreamedClipCache* streamed = kinetra::CreateStreamedClipCache(clip, heap);
+    for (auto _ : state)
+    {
+        // Each pass starts again at 0, which rewinds the cache like a looping clip does.
+        for (int frame = 0; frame < kBenchPlaybackFrames; ++frame)
+        {
+            kinetra::SampleClip(clip, float(frame) / 60.0f, *streamed, *output);
+            benchmark::DoNotOptimize(output->m_Values[frame % kBenchClipCurves]);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kBenchPlaybackFrames * kBenchClipCurves);
+    kinetra::DestroyStreamedClipCache(streamed, heap);
+    kinetra::DestroyClipOutput(output, heap);
+}
+BENCHMARK(ClipStreamedSamplingForward);
+
+void SeparateFloatCurvesSamplingForward(benchmark::State& state)
+{
+    // The same keys as the streamed clip: at each key time the segment's constant term is the value and
+    // its linear term the slope.
+    std::vector<AnimationCurve> curves(kBenchClipCurves);
+    for (uint32_t c = 0; c < kBenchClipCurves; ++c)
+    {
+        std::vector<Keyframe> keys;
+        for (int f = 0; f < kBenchClipKeys; ++f)
+            keys.emplace_back(float(f) / 30.0f, float(f), -1.0f, -1.0f);
+        curves[c].Assign(keys.data(), keys.data() + keys.size());
+    }
+    std::vector<AnimationCurve::Cache> caches(kBenchClipCurves);
+    std::vector<float> values(kBenchClipCurves);
+    for (auto _ : state)
+    {
+        for (int frame = 0; frame < kBenchPlaybackFrames; ++frame)
+        {
+            const float time = float(frame) / 60.0f;
+            for (uint32_t c = 0; c < kBenchClipCurves; ++c)
+                values[c] = curves[c].Evaluate(time, &caches[c]);
+            benchmark::DoNotOptimize(values[frame % kBenchClipCurves]);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kBenchPlaybackFrames * kBenchClipCurves);
+}
+BENCHMARK(SeparateFloatCurvesSamplingForward);
 
 constexpr int kBenchCurveKeys = 8;
 

@@ -1,12 +1,17 @@
-// Reads the input's bytes as an animation clip's stored records (named curves, compressed rotation curves,
-// the muscle clip with its blobs, the binding constant and the events) through the chosen reading kind,
-// decodes the compressed curves as a compressed clip's read does, evaluates the curves, asks the bindings'
-// curve ranges and writes everything back.
+// Reads the input's bytes as a stored AnimationClip (its flags, named curves, compressed rotation curves, the
+// muscle clip with its blobs, the binding constant and the events) through the chosen reading kind, then
+// asks what its users ask: the range after a load, the muscle-clip queries, the curves' values, the
+// bindings' curve ranges and the muscle clip sampled forward and back. Writes it back, compressed and
+// stripped. The first input byte chooses the kind (bits 0-1: 0 the stream reader, 1 the byte-swapping one,
+// 2 the type-tree-checked reader over the running layout, 3 the same with swapped bytes; bit 2 the
+// omission of compressed rotation curves; bit 3 the layout of a compressed clip for the checked reader).
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
-#include "Fuzz/AnimationClipRecords.h"
 #include "Fuzz/FuzzEngine.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -19,35 +24,58 @@
 
 namespace
 {
-template <typename Reader> void ReadClipRecordsStream(const dynamic_array<uint8_t>& bytes, FuzzClipRecords& records)
+constexpr size_t kInputHeaderSize = 1;
+
+template <typename Reader> void ReadClipStream(const dynamic_array<uint8_t>& bytes, uint32_t flags, AnimationClip& clip)
 {
     MemoryCacheReader cache(bytes);
-    Reader reader(0, kMemSerialization);
+    Reader reader(flags, kMemSerialization);
     reader.GetCachedReader().InitRead(cache, 0, bytes.size());
-    records.Transfer(reader);
+    if constexpr (std::is_same_v<Reader, StreamReader>)
+        clip.TransferRead(reader);
+    else
+        clip.TransferSwappedRead(reader);
     reader.GetCachedReader().End();
 }
 
-void ReadClipRecordsChecked(const dynamic_array<uint8_t>& bytes, bool swapped, FuzzClipRecords& records)
+void ReadClipChecked(const dynamic_array<uint8_t>& bytes, uint32_t flags, bool compressedLayout, AnimationClip& clip)
 {
-    static TypeTree* s_Tree = []
+    TypeTree tree(kMemTypeTree);
     {
-        auto* tree = new TypeTree(kMemTypeTree);
-        tree->Init();
-        FuzzClipRecords layout;
-        TypeTreeGenerator generator(0, *tree, &layout, sizeof(layout));
-        generator.BeginTransfer("Base", FuzzClipRecords::GetTypeString(), &layout, 0);
-        layout.Transfer(generator);
-        generator.EndTransfer();
-        return tree;
-    }();
+        AnimationClip layout(kMemSerialization);
+        layout.m_Compressed = compressedLayout;
+        GenerateTypeTree(layout, tree, flags & AnimationClip::kOmitCompressedRotationCurves);
+    }
     MemoryCacheReader cache(bytes);
-    TypeTreeSafeReader reader(swapped ? TransferFlags::SwapEndianness : 0, kMemSerialization, cache, 0, bytes.size(),
-                              s_Tree->Root());
-    if (reader.BeginTransfer("Base", FuzzClipRecords::GetTypeString(), nullptr, true) == TypeTreeSafeReader::kNotFound)
+    TypeTreeSafeReader reader(flags, kMemSerialization, cache, 0, bytes.size(), tree.Root());
+    (void)reader.ReadObject(clip);
+}
+
+// Sampling trusts the stored curve counts: only counts the clip's own arrays could hold are sampled, as a
+// clip the engine built always has.
+bool CountsFitTheData(const kinetra::Clip& clip)
+{
+    const kinetra::DenseClip& dense = clip.m_DenseClip;
+    return clip.m_StreamedClip.curveCount <= clip.m_StreamedClip.dataSize &&
+           dense.m_CurveCount <= dense.m_SampleArraySize;
+}
+
+void SampleMuscleClip(const AnimationClip& clip)
+{
+    const kinetra::ClipMuscleConstant* muscle = clip.GetMuscleClip();
+    const kinetra::Clip* curves = muscle != nullptr ? muscle->m_Clip.Get() : nullptr;
+    if (curves == nullptr || !CountsFitTheData(*curves))
         return;
-    records.Transfer(reader);
-    reader.EndTransfer();
+    kinetra::memory::KinetraAllocator heap(kMemAnimation);
+    kinetra::ClipOutput* output = kinetra::CreateClipOutput(*curves, heap);
+    kinetra::StreamedClipCache* cache = kinetra::CreateStreamedClipCache(*curves, heap);
+    if (output != nullptr && cache != nullptr)
+    {
+        for (const float time : {-1.5f, 0.0f, 0.5f, 0.5f, 7.25f, 0.25f, 1e30f})
+            kinetra::SampleClip(*curves, time, *cache, *output);
+    }
+    kinetra::DestroyStreamedClipCache(cache, heap);
+    kinetra::DestroyClipOutput(output, heap);
 }
 } // namespace
 
@@ -59,45 +87,54 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < kClipRecordsInputHeaderSize)
+    if (size < kInputHeaderSize)
         return 0;
     dynamic_array<uint8_t> bytes(kMemSerialization);
-    bytes.assign(data + kClipRecordsInputHeaderSize, data + size);
-    FuzzClipRecords records;
+    bytes.assign(data + kInputHeaderSize, data + size);
+    const uint32_t flags = (data[0] & 4) != 0 ? AnimationClip::kOmitCompressedRotationCurves : 0;
+    AnimationClip clip(kMemSerialization);
     switch (data[0] & 3)
     {
     case 0:
-        ReadClipRecordsStream<StreamReader>(bytes, records);
+        ReadClipStream<StreamReader>(bytes, flags, clip);
         break;
     case 1:
-        ReadClipRecordsStream<SwappedStreamReader>(bytes, records);
+        ReadClipStream<SwappedStreamReader>(bytes, flags | TransferFlags::SwapEndianness, clip);
         break;
     default:
-        ReadClipRecordsChecked(bytes, (data[0] & 1) != 0, records);
+        ReadClipChecked(bytes, flags | ((data[0] & 1) != 0 ? TransferFlags::SwapEndianness : 0), (data[0] & 8) != 0,
+                        clip);
         break;
     }
 
-    DecompressRotationCurves(records.compressedRotationCurves, records.rotationCurves, "Fuzzed", 0);
+    clip.AwakeFromLoad(0);
+    clip.GetRange();
+    clip.IsHumanMotion();
+    clip.GetApparentSpeed();
+    clip.IsLooping();
     // Stored keys need not be sorted or finite, and stored infinity modes may be anything.
-    const float sampleTimes[] = {-1.5f, 0.5f, 7.25f};
-    for (const float time : sampleTimes)
+    for (const float time : {-1.5f, 0.5f, 7.25f})
     {
-        for (const QuaternionCurve& curve : records.rotationCurves)
+        for (const QuaternionCurve& curve : clip.m_RotationCurves)
             curve.curve.EvaluateClamp(time);
-        for (const Vector3Curve& curve : records.positionCurves)
+        for (const Vector3Curve& curve : clip.m_PositionCurves)
             curve.curve.EvaluateClamp(time);
-        for (const FloatCurve& curve : records.floatCurves)
+        for (const FloatCurve& curve : clip.m_FloatCurves)
             curve.curve.Evaluate(time);
     }
-    for (size_t i = 0; i < records.bindings.genericBindings.size(); ++i)
-        GetBindingCurveRange(records.bindings, i);
-    BindingsAnimateHumanRig(records.bindings);
+    for (size_t i = 0; i < clip.m_ClipBindingConstant.genericBindings.size(); ++i)
+        GetBindingCurveRange(clip.m_ClipBindingConstant, i);
+    SampleMuscleClip(clip);
 
-    dynamic_array<uint8_t> written(kMemSerialization);
-    MemoryCacheWriter cache(written);
-    StreamWriter writer(0);
-    writer.GetCachedWriter().InitWrite(cache);
-    records.Transfer(writer);
-    (void)writer.GetCachedWriter().CompleteWriting();
+    for (const bool compressed : {clip.m_Compressed, !clip.m_Compressed})
+    {
+        clip.m_Compressed = compressed;
+        dynamic_array<uint8_t> written(kMemSerialization);
+        MemoryCacheWriter cache(written);
+        StreamWriter writer(flags);
+        writer.GetCachedWriter().InitWrite(cache);
+        clip.TransferWrite(writer);
+        (void)writer.GetCachedWriter().CompleteWriting();
+    }
     return 0;
 }

@@ -98,6 +98,7 @@
 #include "Shims/PhysicsKit/Foundation.h"
 #include "Shims/PhysicsKit/Streams.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Tools/Serialize/AnimationClipWriter.h"
 #include "Tools/Serialize/AnimationCurveWriter.h"
 #include "Tools/Serialize/AudioMixerWriter.h"
 #include "Tools/Serialize/ClipBindingWriter.h"
@@ -2071,8 +2072,8 @@ void WriteProgramTaskRecordSeeds()
 }
 } // namespace
 
-// A clip's records written by the tools' writers in either byte order, for the native and the swapping
-// reading kinds.
+// Clips written by the tools' writers in either byte order (plain, compressed, and compressed without its
+// compressed curves), for the native and the swapping reading kinds.
 void WriteClipRecordsSeeds()
 {
     AnimationCurveQuaternionf rotation;
@@ -2119,22 +2120,27 @@ void WriteClipRecordsSeeds()
     events[1].time = 0.75f;
     events[1].data = "right";
 
+    AnimationClipRecord clip;
+    clip.name = "Wave";
+    clip.rotationCurves.push_back({rotationCurve.path, rotation});
+    clip.compressedRotationCurves.push_back(compressedRecord);
+    clip.positionCurves.push_back({"Root", position});
+    clip.floatCurves.push_back({property, volume});
+    clip.pptrCurves.push_back({property, {{0.0f, {3, 0}}, {0.5f, {4, 0}}}});
+    clip.muscleClipSize = 4096;
+    clip.muscleClip = muscle;
+    clip.genericBindings = {{7, 2, {}, 4, 0, 0}, {8, 14, {}, 95, 8, 0}};
+    clip.pptrCurveMapping = {{3, 0}};
+    clip.events = events;
+    AnimationClipRecord compressedClip = clip;
+    compressedClip.compressed = true;
+    compressedClip.legacy = true;
+    AnimationClipRecord strippedClip = compressedClip;
+    strippedClip.rotationCurves.clear();
+    strippedClip.storesCompressedRotationCurves = false;
+
     for (const bool bigEndian : {false, true})
     {
-        dynamic_array<uint8_t> out(kMemTempAlloc);
-        WriteRecordCount(1, bigEndian, out);
-        WriteQuaternionCurve(rotation, rotationCurve.path, bigEndian, out);
-        WriteRecordCount(1, bigEndian, out);
-        WriteCompressedRotationCurve(compressedRecord, bigEndian, out);
-        WriteRecordCount(1, bigEndian, out);
-        WriteVector3Curve(position, "Root", bigEndian, out);
-        WriteRecordCount(1, bigEndian, out);
-        WriteFloatCurve(volume, property, bigEndian, out);
-        WriteRecordCount(1, bigEndian, out);
-        WritePPtrCurve({{0.0f, {3, 0}}, {0.5f, {4, 0}}}, property, bigEndian, out);
-        WriteMuscleClip(4096, muscle, bigEndian, out);
-        WriteClipBindingConstant({{7, 2, {}, 4, 0, 0}, {8, 14, {}, 95, 8, 0}}, {{3, 0}}, bigEndian, out);
-        WriteAnimationEvents(events, bigEndian, out);
         // The rotation curves alone, as the serialized-file target also reads its bytes: the curve, then one
         // whose values were cut short, which decodes without keys.
         CompressedRotationCurveRecord shortValues = compressedRecord;
@@ -2145,12 +2151,27 @@ void WriteClipRecordsSeeds()
         WriteCompressedRotationCurve(shortValues, bigEndian, curves);
         Seed("serialized_file", std::string("rotation_curves") + (bigEndian ? "_big" : "_little"),
              std::vector<uint8_t>(curves.begin(), curves.end()));
-        for (const uint8_t kind : {uint8_t(0), uint8_t(2)})
+        struct ClipSeed
         {
-            std::vector<uint8_t> input(1, static_cast<uint8_t>(kind | (bigEndian ? 1 : 0)));
-            input.insert(input.end(), out.begin(), out.end());
-            Seed("animation_clip_records",
-                 std::string(kind == 0 ? "stream" : "checked") + (bigEndian ? "_big" : "_little"), input);
+            const char* name;
+            const AnimationClipRecord* record;
+            uint8_t kindBits; // 4 omits compressed curves, 8 reads with a compressed clip's layout
+        };
+        const ClipSeed clipSeeds[] = {
+            {"plain", &clip, 0}, {"compressed", &compressedClip, 8}, {"stripped", &strippedClip, 4 | 8}};
+        for (const ClipSeed& clipSeed : clipSeeds)
+        {
+            dynamic_array<uint8_t> out(kMemTempAlloc);
+            WriteAnimationClip(*clipSeed.record, bigEndian, out);
+            for (const uint8_t kind : {uint8_t(0), uint8_t(2)})
+            {
+                std::vector<uint8_t> input(1, static_cast<uint8_t>(kind | clipSeed.kindBits | (bigEndian ? 1 : 0)));
+                input.insert(input.end(), out.begin(), out.end());
+                Seed("animation_clip_records",
+                     std::string(clipSeed.name) + (kind == 0 ? "_stream" : "_checked") +
+                         (bigEndian ? "_big" : "_little"),
+                     input);
+            }
         }
     }
 }

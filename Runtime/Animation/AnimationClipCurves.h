@@ -8,6 +8,7 @@
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Scripting/ScriptTypes.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
@@ -17,8 +18,8 @@
 // float or object-reference property is named by its attribute, the persistent class identifier of the
 // component that holds it and, for a scripted behaviour, its script. Stored curve first, then the names.
 
-inline constexpr char kNovaScriptClassName[] = "NovaScript";
-using NovaScriptReference = PPtr<ClassNamed<kNovaScriptClassName>>;
+// The behaviour's script a float or object-reference curve names, as stored data refers to it.
+using CurveScriptReference = PPtr<NovaScriptReference>;
 
 // The clip's lists of named curves.
 template <typename Curve> using AnimationClipCurveList = std::vector<Curve, stl_allocator<Curve, kMemAnimation>>;
@@ -75,7 +76,7 @@ struct FloatCurve
     EngineString attribute;
     int32_t classID = 0;
     // The behaviour's script when the component is a scripted behaviour, else null.
-    NovaScriptReference script;
+    CurveScriptReference script;
     AnimationCurve curve;
 
     static const char* GetTypeString() { return "FloatCurve"; }
@@ -108,7 +109,7 @@ struct PPtrCurve
     EngineString path;
     EngineString attribute;
     int32_t classID = 0;
-    NovaScriptReference script;
+    CurveScriptReference script;
     dynamic_array<PPtrKeyframe> curve{kMemDynamicArray};
 
     static const char* GetTypeString() { return "PPtrCurve"; }

@@ -214,7 +214,7 @@ TEST(ClipCurveRecords, NamesArePaddedToFourBytesAfterTheCurve)
     curve.attribute = "x";
     curve.path = "Body/Arm";
     curve.classID = 114;
-    curve.script = NovaScriptReference(77);
+    curve.script = CurveScriptReference(77);
     const dynamic_array<uint8_t> bytes = WriteAnimationRecord(curve);
     ASSERT_EQ(16u + 8 + 4 + 8 + 4 + 12, bytes.size());
     const uint8_t attribute[] = {1, 0, 0, 0, 'x', 0, 0, 0};
@@ -287,7 +287,7 @@ TEST(ClipCurveRecords, ByteSwappedRecordsReadAsTheirNativeForm)
 TEST(ClipCurveRecords, RemapVisitsKeysThenScriptAndNothingInTransformCurves)
 {
     PPtrCurve references;
-    references.script = NovaScriptReference(9);
+    references.script = CurveScriptReference(9);
     references.curve.push_back({0.0f, PPtr<Object>(1)});
     references.curve.push_back({1.0f, PPtr<Object>(2)});
     const std::vector<AnimationReferenceLog::Visit> visits = RemapAnimationRecord(references, true);
@@ -299,7 +299,7 @@ TEST(ClipCurveRecords, RemapVisitsKeysThenScriptAndNothingInTransformCurves)
     EXPECT_EQ(1009, references.script.GetInstanceID());
 
     FloatCurve property;
-    property.script = NovaScriptReference(4);
+    property.script = CurveScriptReference(4);
     EXPECT_EQ(1u, RemapAnimationRecord(property, false).size());
     EXPECT_EQ(4, property.script.GetInstanceID());
     QuaternionCurve rotation;

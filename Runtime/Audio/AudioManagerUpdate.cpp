@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
@@ -13,7 +14,6 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerPause.h"
-#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Time/TimeManager.h"
@@ -29,10 +29,10 @@ void InvokeScriptAudioConfigurationChanged(bool deviceWasChanged)
 {
     if (!scriptrt::IsInitialized() || GetEngineScriptingImage() == nullptr)
         return;
-    const CommonScriptingClasses* common = GetCommonScriptingClasses();
-    if (common == nullptr || common->audioSettingsInvokeOnAudioConfigurationChanged.IsNull())
+    const AudioScriptingClasses* audio = GetAudioScriptingClasses();
+    if (audio == nullptr || audio->audioSettingsInvokeOnAudioConfigurationChanged.IsNull())
         return;
-    ScriptingInvocation invocation(common->audioSettingsInvokeOnAudioConfigurationChanged);
+    ScriptingInvocation invocation(audio->audioSettingsInvokeOnAudioConfigurationChanged);
     invocation.arguments.AddBoolean(deviceWasChanged);
     ScriptingObject* exception = nullptr;
     invocation.Invoke(&exception);

@@ -68,6 +68,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Shims/ScriptRuntime/RuntimeState.h"
 #include "Tools/DataTool/BuiltinResourcesWriter.h"
+#include "Tools/Serialize/AnimationClipWriter.h"
 #include "Tools/Serialize/AudioClipWriter.h"
 #include "Tools/Serialize/AudioManagerWriter.h"
 #include "Tools/Serialize/ColliderWriter.h"
@@ -1014,6 +1015,105 @@ bool ReadAudioClip(const rapidjson::Value& entry, BundleWriter::AudioClipDescrip
         error = "an audio clip needs a \"name\", \"seconds\" in (0, " + std::to_string(int(kMaximumAudioClipSeconds)) +
                 "] and a \"tone\" below " + std::to_string(kAudioClipFrequency / 2) + " Hz";
         return false;
+    }
+    return true;
+}
+
+// A key is [time, value] (flat) or [time, value, in slope, out slope].
+bool ReadAnimationKey(const rapidjson::Value& key, std::array<float, 4>& out)
+{
+    if (!key.IsArray() || (key.Size() != 2 && key.Size() != 4))
+        return false;
+    out = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (rapidjson::SizeType i = 0; i < key.Size(); ++i)
+    {
+        if (!key[i].IsNumber())
+            return false;
+        out[i] = static_cast<float>(key[i].GetDouble());
+    }
+    return std::isfinite(out[0]) && std::isfinite(out[1]);
+}
+
+bool ReadAnimationClip(const rapidjson::Value& entry, BundleWriter::AnimationClipDescription& clip, std::string& error)
+{
+    if (!entry.IsObject())
+    {
+        error = "an animation clip must be a JSON object";
+        return false;
+    }
+    float wrapMode = 0.0f;
+    if (!ReadString(entry, "name", clip.name, error) || !ReadFloat(entry, "wrapMode", wrapMode, error) ||
+        !ReadFloat(entry, "sampleRate", clip.sampleRate, error))
+        return false;
+    clip.wrapMode = static_cast<int32_t>(wrapMode);
+    if (clip.name.empty() || !(clip.sampleRate > 0.0f))
+    {
+        error = "an animation clip needs a \"name\" and a positive \"sampleRate\"";
+        return false;
+    }
+    const auto curves = entry.FindMember("floatCurves");
+    if (curves != entry.MemberEnd())
+    {
+        if (!curves->value.IsArray())
+        {
+            error = "\"floatCurves\" must be an array";
+            return false;
+        }
+        for (const rapidjson::Value& value : curves->value.GetArray())
+        {
+            BundleWriter::AnimationClipDescription::Curve& curve = clip.floatCurves.emplace_back();
+            float classID = 0.0f;
+            if (!value.IsObject() || !ReadString(value, "path", curve.path, error) ||
+                !ReadString(value, "attribute", curve.attribute, error) || !ReadFloat(value, "classID", classID, error))
+            {
+                if (error.empty())
+                    error = "a float curve must be a JSON object";
+                return false;
+            }
+            curve.classID = static_cast<int32_t>(classID);
+            const auto keys = value.FindMember("keys");
+            if (curve.attribute.empty() || keys == value.MemberEnd() || !keys->value.IsArray())
+            {
+                error = "a float curve needs an \"attribute\" and its \"keys\"";
+                return false;
+            }
+            for (const rapidjson::Value& key : keys->value.GetArray())
+            {
+                if (!ReadAnimationKey(key, curve.keys.emplace_back()) ||
+                    (curve.keys.size() > 1 && !(curve.keys[curve.keys.size() - 2][0] < curve.keys.back()[0])))
+                {
+                    error = "a curve key is [time, value] or [time, value, in slope, out slope], in rising time";
+                    return false;
+                }
+            }
+        }
+    }
+    const auto events = entry.FindMember("events");
+    if (events != entry.MemberEnd())
+    {
+        if (!events->value.IsArray())
+        {
+            error = "\"events\" must be an array";
+            return false;
+        }
+        for (const rapidjson::Value& value : events->value.GetArray())
+        {
+            BundleWriter::AnimationClipDescription::Event& event = clip.events.emplace_back();
+            if (!value.IsObject() || !ReadFloat(value, "time", event.time, error) ||
+                !ReadString(value, "function", event.function, error) || !ReadString(value, "data", event.data, error))
+            {
+                if (error.empty())
+                    error = "an animation event must be a JSON object";
+                return false;
+            }
+            // Events fire by walking the list in order, so it must be in time order.
+            if (event.function.empty() ||
+                (clip.events.size() > 1 && clip.events[clip.events.size() - 2].time > event.time))
+            {
+                error = "an animation event needs a \"function\", and the events must be in time order";
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -2409,6 +2509,7 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
         !ReadNamedList(document, "sprites", m_Sprites, ReadSprite, error) ||
         !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error) ||
         !ReadNamedList(document, "audioClips", m_AudioClips, ReadAudioClip, error) ||
+        !ReadNamedList(document, "animationClips", m_AnimationClips, ReadAnimationClip, error) ||
         !ReadNamedList(document, "preloadedShaders", m_PreloadedShaders, ReadShaderVariantCollection, error) ||
         !ReadSplashLogos(document, m_SplashLogos, error))
         return false;
@@ -2473,6 +2574,45 @@ bool HasMeshRenderers(const std::vector<BundleWriter::GameObjectDescription>& ga
             return true;
     }
     return false;
+}
+
+// Legacy clips: their curves and events as stored, their range derived when the player loads them.
+bool WriteSceneAnimationClips(const std::vector<BundleWriter::AnimationClipDescription>& descriptions,
+                              FileObjects& file, int64_t& nextPathID, std::string& error)
+{
+    for (const BundleWriter::AnimationClipDescription& description : descriptions)
+    {
+        AnimationClipRecord record;
+        record.name = description.name.c_str();
+        record.legacy = true;
+        record.sampleRate = description.sampleRate;
+        record.wrapMode = description.wrapMode;
+        for (const BundleWriter::AnimationClipDescription::Curve& curve : description.floatCurves)
+        {
+            FloatCurveRecord& stored = record.floatCurves.emplace_back();
+            stored.property = {curve.path.c_str(), curve.attribute.c_str(), curve.classID, {}};
+            std::vector<Keyframe> keys;
+            for (const std::array<float, 4>& key : curve.keys)
+                keys.emplace_back(key[0], key[1], key[2], key[3]);
+            stored.curve.Assign(keys.data(), keys.data() + keys.size());
+        }
+        for (const BundleWriter::AnimationClipDescription::Event& event : description.events)
+        {
+            AnimationEventRecord& stored = record.events.emplace_back();
+            stored.time = event.time;
+            stored.functionName = event.function.c_str();
+            stored.data = event.data.c_str();
+        }
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteAnimationClip(record, false, bytes);
+        if (file.MakeStored(&TypeOf::AnimationClip, nextPathID++, std::vector<uint8_t>(bytes.begin(), bytes.end())) ==
+            nullptr)
+        {
+            error = "the animation clip class cannot be produced";
+            return false;
+        }
+    }
+    return true;
 }
 
 // The clips' samples go one after the other into one resource file beside the assets, which each clip
@@ -3455,6 +3595,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                                 textures, error) ||
             !WriteSceneAudioClips(m_AudioClips, data, "sharedassets" + number + ".resource", sharedAssets,
                                   made.nextAssetPathID, audioClips, error) ||
+            !WriteSceneAnimationClips(m_AnimationClips, sharedAssets, made.nextAssetPathID, error) ||
             !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, made.nextAssetPathID, error) ||
             !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, made.nextAssetPathID, materials, error))
             return false;
@@ -3462,8 +3603,8 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         made.level = std::make_unique<FileObjects>((data / ("level" + number)).string());
         FileObjects& level = *made.level;
         const bool built = !scene.builders.empty();
-        const bool sceneAssets =
-            built || !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() || !m_AudioClips.empty();
+        const bool sceneAssets = built || !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() ||
+                                 !m_AudioClips.empty() || !m_AnimationClips.empty();
         if ((scripted && !level.ReferTo(managersAssets, error)) ||
             (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
             ((built || HasMeshRenderers(scene.objects) || DescribesBuiltinResourceReferences(scene.objects)) &&

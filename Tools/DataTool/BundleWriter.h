@@ -49,6 +49,10 @@ private:
 //     "sprites": [ { "name": "Flag", "texture": "Checker", "rect": [0, 0, 2, 2], "pivot": [0.5, 0.5],
 //                    "pixelsPerUnit": 100, "border": [0, 0, 0, 0], "extrude": 0, "meshType": "tight" } ],
 //     "materials": [ { "name": "Ground", "shader": "Legacy Shaders/Diffuse", "color": [0.35, 0.6, 0.3, 1] } ],
+//     "animationClips": [ { "name": "Rise", "wrapMode": 0, "sampleRate": 60,
+//                           "floatCurves": [ { "path": "Banner", "attribute": "m_SizeDelta.y", "classID": 224,
+//                                              "keys": [ [0, 0], [0.25, 48, 0, 0] ] } ],
+//                           "events": [ { "time": 0.25, "function": "OnRisen", "data": "" } ] } ],
 //     "renderSettings": { "ambientMode": "flat", "ambientSkyColor": [0.3, 0.3, 0.35], "ambientIntensity": 1 },
 //     "preloadedShaders": [ { "name": "Preloaded",
 //                             "variants": [ { "shader": "Legacy Shaders/Diffuse", "passType": "ForwardBase",
@@ -322,6 +326,29 @@ public:
         float seconds = 0.1f; // positive, at most a minute
     };
 
+    // A legacy clip of the scene's assets: float curves of flat or sloped keys and the events it fires.
+    struct AnimationClipDescription
+    {
+        struct Curve
+        {
+            std::string path;
+            std::string attribute;
+            int32_t classID = 0;
+            std::vector<std::array<float, 4>> keys; // time, value, in slope, out slope
+        };
+        struct Event
+        {
+            float time = 0.0f;
+            std::string function;
+            std::string data;
+        };
+        std::string name;
+        int32_t wrapMode = 0;
+        float sampleRate = 60.0f; // positive
+        std::vector<Curve> floatCurves;
+        std::vector<Event> events; // in time order
+    };
+
     struct MaterialDescription
     {
         std::string name;
@@ -419,6 +446,7 @@ private:
     std::vector<SplashLogoDescription> m_SplashLogos;
     std::vector<MaterialDescription> m_Materials;
     std::vector<AudioClipDescription> m_AudioClips;
+    std::vector<AnimationClipDescription> m_AnimationClips;
     std::optional<RenderSettingsDescription> m_RenderSettings;
     std::vector<ShaderVariantCollectionDescription> m_PreloadedShaders;
     std::string m_AssemblyFolder;

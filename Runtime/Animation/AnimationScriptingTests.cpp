@@ -1,0 +1,753 @@
+// The animation module's side of the scripting runtime: its class tables (with those of 2D physics and audio)
+// and its events, which call script methods by name. One stand-in engine assembly serves both.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEventCursor.h"
+#include "Runtime/Animation/AnimationEventDispatch.h"
+#include "Runtime/Animation/AnimatorInfo.h"
+#include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Scripting/BehaviourTestSupport.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
+#include "Runtime/Scripting/ScriptingReloadCallbacks.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+#include "Tools/Serialize/AnimationClipWriter.h"
+
+namespace animationscriptingtests
+{
+constexpr const char* kAssembly = "VantoEngine.dll";
+
+std::vector<std::string>& Calls()
+{
+    static std::vector<std::string> s_Calls;
+    return s_Calls;
+}
+
+class EngineObject : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineObject)
+public:
+    void* cachedPtr = nullptr;
+    Object* Native() { return ScriptingObjectToNativePtr(this); }
+};
+class EngineNovaBehaviour : public EngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineNovaBehaviour)
+};
+class EngineTextAsset : public EngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineTextAsset)
+};
+class EngineAnimationClip : public EngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineAnimationClip)
+};
+class EngineAnimationState : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineAnimationState)
+};
+class EngineAnimator : public EngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineAnimator)
+};
+class EngineClipPlayable : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineClipPlayable)
+};
+struct EngineStateInfo
+{
+    SCRIPTRT_MANAGED_CLASS(EngineStateInfo)
+    AnimatorStateInfo info;
+};
+struct EngineTransitionInfo
+{
+    SCRIPTRT_MANAGED_CLASS(EngineTransitionInfo)
+    int32_t name = 0;
+};
+struct EngineHumanBone
+{
+    SCRIPTRT_MANAGED_CLASS(EngineHumanBone)
+    int32_t name = 0;
+};
+struct EngineSkeletonBone
+{
+    SCRIPTRT_MANAGED_CLASS(EngineSkeletonBone)
+    int32_t name = 0;
+};
+
+// The scripting event value as the scripting side declares it.
+class EngineAnimationEvent final : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineAnimationEvent)
+public:
+    float m_Time = 0.0f;
+    scriptrt::String* m_FunctionName = nullptr;
+    scriptrt::String* m_StringParameter = nullptr;
+    EngineObject* m_ObjectReferenceParameter = nullptr;
+    float m_FloatParameter = 0.0f;
+    int32_t m_IntParameter = 0;
+    int32_t m_MessageOptions = 0;
+    int32_t m_Source = 0;
+    EngineAnimationState* m_StateSender = nullptr;
+    AnimatorStateInfo m_AnimatorStateInfo;
+    AnimatorClipInfo m_AnimatorClipInfo;
+};
+
+enum class Weekday : int32_t
+{
+    Monday = 1,
+    Friday = 5,
+};
+
+class OtherEngineThing : public EngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(OtherEngineThing)
+};
+
+std::string Text(scriptrt::String* text)
+{
+    return text != nullptr ? scriptrt::StringToUTF8(text) : "<null>";
+}
+
+// Runs only when someone steps the enumerator the method returns.
+scriptrt::Enumerator EventSequenceBody()
+{
+    Calls().push_back("Sequence:stepped");
+    co_return;
+}
+
+// Records each call as "name:argument".
+class EventReceiver : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(EventReceiver)
+public:
+    void NoArguments() { Calls().push_back("NoArguments"); }
+    void TakesFloat(float value) { Calls().push_back("TakesFloat:" + std::to_string(value)); }
+    void TakesInt(int32_t value) { Calls().push_back("TakesInt:" + std::to_string(value)); }
+    void TakesString(scriptrt::String* value) { Calls().push_back("TakesString:" + Text(value)); }
+    void TakesEnum(Weekday day) { Calls().push_back("TakesEnum:" + std::to_string(int32_t(day))); }
+    void TakesObject(EngineObject* object)
+    {
+        Calls().push_back(std::string("TakesObject:") + (object == nullptr ? "null" : "object"));
+    }
+    void TakesOther(OtherEngineThing*) { Calls().push_back("TakesOther"); }
+    void TakesTwo(scriptrt::String*, int32_t) { Calls().push_back("TakesTwo"); }
+    void TakesEvent(EngineAnimationEvent* event)
+    {
+        Calls().push_back("TakesEvent:" + Text(event->m_FunctionName) + "," + Text(event->m_StringParameter) + "," +
+                          std::to_string(event->m_IntParameter) + "," + std::to_string(event->m_Source) + "," +
+                          std::to_string(event->m_AnimatorStateInfo.m_FullPath) + "," +
+                          std::to_string(event->m_AnimatorClipInfo.m_ClipInstanceID));
+    }
+    void Throws()
+    {
+        Calls().push_back("Throws");
+        scriptrt::RaiseCoreException("InvalidOperationException", "event failed");
+    }
+    // Destroys its own game object at once, which events may not do.
+    void DestroysItself()
+    {
+        Calls().push_back("DestroysItself:" + std::to_string(GetDisableImmediateDestruction()));
+        auto* behaviour = static_cast<NovaBehaviour*>(Native());
+        DestroyObjectWithChecks(&behaviour->GetGameObject());
+    }
+    void Step(float time) { Calls().push_back("Step:" + std::to_string(time)); }
+    scriptrt::ManagedObject* Sequence()
+    {
+        Calls().push_back("Sequence");
+        return EventSequenceBody();
+    }
+};
+// The same names on a second behaviour, so that component order shows.
+class SecondReceiver : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(SecondReceiver)
+public:
+    void NoArguments() { Calls().push_back("Second.NoArguments"); }
+    void DestroysItself() { Calls().push_back("Second.DestroysItself"); }
+    void Throws() { Calls().push_back("Second.Throws"); }
+};
+} // namespace animationscriptingtests
+
+using namespace animationscriptingtests;
+
+SCRIPTRT_ENUM_CLASS_OF(animationscriptingtests::Weekday)
+SCRIPTRT_ENUM(animationscriptingtests::Weekday, AnimationTestsWeekday, animationscriptingtests::kAssembly, "Game",
+              "Weekday")
+{
+    c.EnumValue("Monday", 1);
+    c.EnumValue("Friday", 5);
+}
+
+namespace animationscriptingtests
+{
+SCRIPTRT_CLASS(EngineObject, kAssembly, "VantoEngine", "Object", scriptrt::ManagedObject)
+{
+    c.AddField("m_CachedPtr", &EngineObject::cachedPtr, scriptrt::kFieldPrivate);
+}
+SCRIPTRT_CLASS(EngineNovaBehaviour, kAssembly, "VantoEngine", "NovaBehaviour", EngineObject) {}
+SCRIPTRT_CLASS(EngineTextAsset, kAssembly, "VantoEngine", "TextAsset", EngineObject) {}
+SCRIPTRT_CLASS(EngineAnimationClip, kAssembly, "VantoEngine", "AnimationClip", EngineObject) {}
+SCRIPTRT_CLASS(OtherEngineThing, kAssembly, "Game", "OtherEngineThing", EngineObject) {}
+SCRIPTRT_CLASS(EngineAnimationState, kAssembly, "VantoEngine", "AnimationState", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(EngineAnimator, kAssembly, "VantoEngine", "Animator", EngineObject) {}
+SCRIPTRT_CLASS(EngineClipPlayable, kAssembly, "VantoEngine.Experimental.Director", "AnimationClipPlayable",
+               scriptrt::ManagedObject)
+{
+}
+SCRIPTRT_VALUE_TYPE(EngineStateInfo, kAssembly, "VantoEngine", "AnimatorStateInfo") {}
+SCRIPTRT_VALUE_TYPE(EngineTransitionInfo, kAssembly, "VantoEngine", "AnimatorTransitionInfo") {}
+SCRIPTRT_VALUE_TYPE(EngineHumanBone, kAssembly, "VantoEngine", "HumanBone") {}
+SCRIPTRT_VALUE_TYPE(EngineSkeletonBone, kAssembly, "VantoEngine", "SkeletonBone") {}
+SCRIPTRT_CLASS(EngineAnimationEvent, kAssembly, "VantoEngine", "AnimationEvent", scriptrt::ManagedObject)
+{
+    using Self = EngineAnimationEvent;
+    c.AddField("m_Time", &Self::m_Time, scriptrt::kFieldPrivate);
+    c.AddField("m_FunctionName", &Self::m_FunctionName, scriptrt::kFieldPrivate);
+    c.AddField("m_StringParameter", &Self::m_StringParameter, scriptrt::kFieldPrivate);
+    c.AddField("m_ObjectReferenceParameter", &Self::m_ObjectReferenceParameter, scriptrt::kFieldPrivate);
+    c.AddField("m_FloatParameter", &Self::m_FloatParameter, scriptrt::kFieldPrivate);
+    c.AddField("m_IntParameter", &Self::m_IntParameter, scriptrt::kFieldPrivate);
+    c.AddField("m_MessageOptions", &Self::m_MessageOptions, scriptrt::kFieldPrivate);
+    c.AddField("m_Source", &Self::m_Source, scriptrt::kFieldPrivate);
+    c.AddField("m_StateSender", &Self::m_StateSender, scriptrt::kFieldPrivate);
+}
+SCRIPTRT_CLASS(EventReceiver, kAssembly, "Game", "EventReceiver", EngineNovaBehaviour)
+{
+    c.AddMethod<&EventReceiver::NoArguments>("NoArguments");
+    c.AddMethod<&EventReceiver::TakesFloat>("TakesFloat");
+    c.AddMethod<&EventReceiver::TakesInt>("TakesInt");
+    c.AddMethod<&EventReceiver::TakesString>("TakesString");
+    c.AddMethod<&EventReceiver::TakesEnum>("TakesEnum");
+    c.AddMethod<&EventReceiver::TakesObject>("TakesObject");
+    c.AddMethod<&EventReceiver::TakesOther>("TakesOther");
+    c.AddMethod<&EventReceiver::TakesTwo>("TakesTwo");
+    c.AddMethod<&EventReceiver::TakesEvent>("TakesEvent");
+    c.AddMethod<&EventReceiver::Throws>("Throws");
+    c.AddMethod<&EventReceiver::DestroysItself>("DestroysItself");
+    c.AddMethod<&EventReceiver::Step>("Step");
+    c.AddMethod<&EventReceiver::Sequence>("Sequence").returnType = &scriptrt::IEnumerator::StaticClass()->byValue;
+}
+SCRIPTRT_CLASS(SecondReceiver, kAssembly, "Game", "SecondReceiver", EngineNovaBehaviour)
+{
+    c.AddMethod<&SecondReceiver::NoArguments>("NoArguments");
+    c.AddMethod<&SecondReceiver::DestroysItself>("DestroysItself");
+    c.AddMethod<&SecondReceiver::Throws>("Throws");
+}
+
+namespace
+{
+using behaviourtestsupport::BehaviourWorldTest;
+using behaviourtestsupport::kBehaviourWorldMessages;
+
+class AnimationScriptingTest : public BehaviourWorldTest
+{
+protected:
+    AnimationScriptingTest()
+        : BehaviourWorldTest(kAssembly, kBehaviourWorldMessages,
+                             {{&TypeOf::NovaBehaviour, &EngineNovaBehaviour::StaticClass},
+                              {&TypeOf::TextAsset, &EngineTextAsset::StaticClass},
+                              {&TypeOf::AnimationClip, &EngineAnimationClip::StaticClass}})
+    {
+    }
+    void SetUp() override
+    {
+        BehaviourWorldTest::SetUp();
+        // Tables an earlier test built go, as before an unload.
+        InvokeScriptingBeforeUnloadCallbacks();
+        MakeCommonClassesQuietly();
+        Calls().clear();
+    }
+    void TearDown() override
+    {
+        InvokeScriptingBeforeUnloadCallbacks();
+        BehaviourWorldTest::TearDown();
+    }
+
+    AnimationEvent Event(const char* function)
+    {
+        AnimationEvent event;
+        event.functionName = function;
+        event.data = "payload";
+        event.floatParameter = 2.5f;
+        event.intParameter = 5;
+        return event;
+    }
+};
+
+// ---- Class tables ---------------------------------------------------------------------------------------
+
+TEST_F(AnimationScriptingTest, TheAnimationTableIsOneBlockUntilTheDomainUnloadsAndANewOneAfterItLoads)
+{
+    LogCapture log;
+    const AnimationScriptingClasses* first = GetAnimationScriptingClasses();
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, GetAnimationScriptingClasses());
+    EXPECT_EQ(EngineAnimationEvent::StaticClass(), first->animationEvent);
+
+    InvokeScriptingBeforeUnloadCallbacks();
+    InvokeScriptingAfterLoadCallbacks();
+    const AnimationScriptingClasses* rebuilt = GetAnimationScriptingClasses();
+    ASSERT_NE(nullptr, rebuilt);
+    EXPECT_EQ(EngineAnimationEvent::StaticClass(), rebuilt->animationEvent);
+    EXPECT_EQ(rebuilt, GetAnimationScriptingClasses());
+}
+
+TEST_F(AnimationScriptingTest, AfterAnUnloadNoTableIsLeftUntilTheNextUse)
+{
+    LogCapture log;
+    GetAnimationScriptingClasses();
+    GetPhysics2DScriptingClasses();
+    GetAudioScriptingClasses();
+    InvokeScriptingBeforeUnloadCallbacks();
+    // The globals are empty: the next use builds again and reports the missing names again.
+    log.Clear();
+    ASSERT_NE(nullptr, GetAnimationScriptingClasses());
+    EXPECT_EQ(1u, log.CountOf("Unable to find type [VantoEngine.dll]VantoEngine.Experimental.Director."
+                              "CustomAnimationPlayable"));
+}
+
+TEST_F(AnimationScriptingTest, AMissingRequiredClassIsReportedOnceAndTheRestOfTheTableIsBuilt)
+{
+    LogCapture log;
+    const AnimationScriptingClasses* table = GetAnimationScriptingClasses();
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(nullptr, table->customAnimationPlayable);
+    EXPECT_EQ(1u, log.CountOf("Unable to find type [VantoEngine.dll]VantoEngine.Experimental.Director."
+                              "CustomAnimationPlayable"));
+    EXPECT_EQ(EngineAnimationState::StaticClass(), table->animationState);
+    EXPECT_EQ(EngineClipPlayable::StaticClass(), table->animationClipPlayable);
+    EXPECT_EQ(EngineHumanBone::StaticClass(), table->humanBone);
+    EXPECT_EQ(EngineSkeletonBone::StaticClass(), table->skeletonBone);
+    // Optional names are looked up silently.
+    EXPECT_EQ(nullptr, table->animatorControllerParameter);
+    for (const LogCapture::Message& message : log.Messages())
+        EXPECT_EQ(std::string::npos, message.text.find("AnimatorControllerParameter")) << message.text;
+}
+
+TEST_F(AnimationScriptingTest, ThePhysics2DAndAudioTablesReportTheirMissingRequiredNames)
+{
+    LogCapture log;
+    const Physics2DScriptingClasses* physics = GetPhysics2DScriptingClasses();
+    ASSERT_NE(nullptr, physics);
+    EXPECT_EQ(nullptr, physics->collision2D);
+    EXPECT_TRUE(log.Contains("Unable to find type [VantoEngine.dll]VantoEngine.Collision2D"));
+    EXPECT_TRUE(log.Contains("Unable to find method Raycast in [VantoEngine.dll]VantoEngine.Physics2D"));
+    EXPECT_FALSE(log.Contains("Unable to find type [VantoEngine.dll]VantoEngine.RaycastHit2D"));
+    const AudioScriptingClasses* audio = GetAudioScriptingClasses();
+    ASSERT_NE(nullptr, audio);
+    EXPECT_TRUE(audio->audioSettingsInvokeOnAudioConfigurationChanged.IsNull());
+    EXPECT_TRUE(log.Contains(
+        "Unable to find method InvokeOnAudioConfigurationChanged in [VantoEngine.dll]VantoEngine.AudioSettings"));
+}
+
+TEST_F(AnimationScriptingTest, GetNativeObjectOrThrowRaisesForANullOrDestroyedObject)
+{
+    NovaBehaviour& behaviour = Make(EventReceiver::StaticClass(), true);
+    EXPECT_EQ(&behaviour, GetNativeObjectOrThrow(behaviour.GetInstance()));
+    EXPECT_EQ("System.NullReferenceException: ",
+              scriptingtests::Raised([] { GetNativeObjectOrThrow(nullptr); }).substr(0, 31));
+    ScriptingObject* instance = behaviour.GetInstance();
+    DestroyGameObjects();
+    EXPECT_NE("nothing raised", scriptingtests::Raised([instance] { GetNativeObjectOrThrow(instance); }));
+}
+
+TEST_F(AnimationScriptingTest, TheClipLengthNativeAnswersTheRangeEnd)
+{
+    RegisterAllInternalCalls();
+    using LengthNative = float (*)(ScriptingObject*);
+    auto length =
+        reinterpret_cast<LengthNative>(scriptrt::ResolveInternalCall("VantoEngine.AnimationClip::get_length"));
+    ASSERT_NE(nullptr, length);
+    auto* clip = VANTO_NEW(AnimationClip, kMemTest)(kMemTest);
+    Object::AssignNewInstanceID(clip);
+    clip->m_Events.resize(1);
+    clip->m_Events[0].time = 2.5f;
+    clip->AwakeFromLoad(0);
+    ScriptingObject* wrapper = GetOrCreateScriptingWrapper(clip);
+    ASSERT_NE(nullptr, wrapper);
+    EXPECT_EQ(2.5f, length(wrapper));
+    DestroyAndFreeObject(clip);
+    EXPECT_NE("nothing raised", scriptingtests::Raised([&] { length(wrapper); }));
+}
+
+// ---- Delivering one event ---------------------------------------------------------------------------------
+
+TEST_F(AnimationScriptingTest, EachParameterKindGetsItsPartOfTheEvent)
+{
+    NovaBehaviour& behaviour = Make(EventReceiver::StaticClass(), true);
+    struct Case
+    {
+        const char* function;
+        std::string call;
+    };
+    const Case cases[] = {
+        {"NoArguments", "NoArguments"}, {"TakesFloat", "TakesFloat:" + std::to_string(2.5f)},
+        {"TakesInt", "TakesInt:5"},     {"TakesString", "TakesString:payload"},
+        {"TakesEnum", "TakesEnum:5"},   {"TakesObject", "TakesObject:null"},
+    };
+    for (const Case& c : cases)
+    {
+        Calls().clear();
+        AnimationEvent event = Event(c.function);
+        EXPECT_TRUE(FireAnimationEvent(event, behaviour, nullptr, nullptr, nullptr));
+        EXPECT_EQ((std::vector<std::string>{c.call}), Calls()) << c.function;
+    }
+}
+
+TEST_F(AnimationScriptingTest, TheEventValueCarriesTheRecordsAndTheAnimatorAsItsSource)
+{
+    LogCapture missing;
+    NovaBehaviour& behaviour = Make(EventReceiver::StaticClass(), true);
+    AnimationEvent event = Event("TakesEvent");
+    AnimatorStateInfo state;
+    state.m_FullPath = 77;
+    AnimatorClipInfo clip;
+    clip.m_ClipInstanceID = 42;
+    EXPECT_TRUE(FireAnimationEvent(event, behaviour, nullptr, &state, &clip));
+    EXPECT_EQ((std::vector<std::string>{"TakesEvent:TakesEvent,payload,5,2,77,42"}), Calls());
+    // The run-time references are cleared after the call.
+    EXPECT_EQ(nullptr, event.stateInfo);
+    EXPECT_EQ(nullptr, event.clipInfo);
+}
+
+TEST_F(AnimationScriptingTest, TheEventValueLaysOutItsFieldsAsTheScriptingClassDeclaresThem)
+{
+    // The dispatch writes the fields after the header in this order and size.
+    const ScriptingClass* klass = EngineAnimationEvent::StaticClass();
+    EXPECT_EQ(16u, ScriptingFieldGetOffset(ScriptingClassGetFieldByName(klass, "m_Time")));
+    EXPECT_EQ(24u, ScriptingFieldGetOffset(ScriptingClassGetFieldByName(klass, "m_FunctionName")));
+    EXPECT_EQ(40u, ScriptingFieldGetOffset(ScriptingClassGetFieldByName(klass, "m_ObjectReferenceParameter")));
+    EXPECT_EQ(60u, ScriptingFieldGetOffset(ScriptingClassGetFieldByName(klass, "m_Source")));
+    EXPECT_EQ(64u, ScriptingFieldGetOffset(ScriptingClassGetFieldByName(klass, "m_StateSender")));
+    auto* value = static_cast<EngineAnimationEvent*>(CreateScriptingObject(EngineAnimationEvent::StaticClass()));
+    ASSERT_NE(nullptr, value);
+    const auto offset = [value](const void* field)
+    { return size_t(static_cast<const uint8_t*>(field) - reinterpret_cast<const uint8_t*>(value)); };
+    EXPECT_EQ(72u, offset(&value->m_AnimatorStateInfo));
+    EXPECT_EQ(108u, offset(&value->m_AnimatorClipInfo));
+}
+
+TEST_F(AnimationScriptingTest, AnUnsupportedSignatureIsReportedAndNotCalled)
+{
+    NovaBehaviour& behaviour = Make(EventReceiver::StaticClass(), true);
+    const std::string message = "Failed to call AnimationEvent TakesTwo of class EventReceiver.\nThe function must "
+                                "have either 0 or 1 parameters and the parameter can only be: string, float, int, "
+                                "enum, Object and AnimationEvent.";
+    LogCapture log;
+    AnimationEvent event = Event("TakesTwo");
+    EXPECT_TRUE(FireAnimationEvent(event, behaviour, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(Calls().empty());
+    ASSERT_EQ(1u, log.CountOf(message));
+    for (const LogCapture::Message& entry : log.Messages())
+        if (entry.text == message)
+        {
+            EXPECT_EQ(kLogModeError, entry.mode);
+            EXPECT_EQ(behaviour.GetInstanceID(), entry.instanceID);
+        }
+}
+
+TEST_F(AnimationScriptingTest, AnObjectParameterTakesOnlyAnObjectOfItsClass)
+{
+    NovaBehaviour& behaviour = Make(EventReceiver::StaticClass(), true);
+    TextAsset* asset = VANTO_NEW(TextAsset, kMemTest)(kMemTest);
+    Object::AssignNewInstanceID(asset);
+    AnimationEvent event = Event("TakesObject");
+    event.objectReferenceParameter = PPtr<Object>(asset->GetInstanceID());
+    FireAnimationEvent(event, behaviour, nullptr, nullptr, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"TakesObject:object"}), Calls());
+
+    LogCapture log;
+    Calls().clear();
+    AnimationEvent other = Event("TakesOther");
+    other.objectReferenceParameter = PPtr<Object>(asset->GetInstanceID());
+    FireAnimationEvent(other, behaviour, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(1u, log.Count());
+    DestroyAndFreeObject(asset);
+    // A reference that no longer resolves arrives as null.
+    FireAnimationEvent(other, behaviour, nullptr, nullptr, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"TakesOther"}), Calls());
+}
+
+TEST_F(AnimationScriptingTest, EveryBehaviourWithTheMethodHearsItInComponentOrderAndExceptionsStayWithTheirBehaviour)
+{
+    NovaBehaviour& first = Make(EventReceiver::StaticClass(), true);
+    EngineString error;
+    auto* second = static_cast<NovaBehaviour*>(AddComponentInternal(first.GetGameObject(), 114, &error));
+    ASSERT_NE(nullptr, second);
+    second->SetScriptClass(SecondReceiver::StaticClass());
+    AnimationEvent event = Event("NoArguments");
+    FireAnimationEvent(event, first, nullptr, nullptr, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"NoArguments", "Second.NoArguments"}), Calls());
+
+    LogCapture log;
+    Calls().clear();
+    AnimationEvent throwing = Event("Throws");
+    FireAnimationEvent(throwing, first, nullptr, nullptr, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"Throws", "Second.Throws"}), Calls());
+    ASSERT_GE(log.Count(), 1u);
+    EXPECT_EQ(first.GetInstanceID(), log.Messages()[0].instanceID);
+
+    // A method nobody has is silently nothing.
+    log.Clear();
+    AnimationEvent nobody = Event("Nobody");
+    EXPECT_TRUE(FireAnimationEvent(nobody, first, nullptr, nullptr, nullptr));
+    EXPECT_EQ(0u, log.Count());
+}
+
+TEST_F(AnimationScriptingTest, AHandlerThatDestroysItsOwnObjectIsRefusedAndTheWalkGoesOn)
+{
+    NovaBehaviour& first = Make(EventReceiver::StaticClass(), true);
+    GameObject& gameObject = first.GetGameObject();
+    const int32_t gameObjectID = gameObject.GetInstanceID();
+    EngineString error;
+    auto* second = static_cast<NovaBehaviour*>(AddComponentInternal(gameObject, 114, &error));
+    second->SetScriptClass(SecondReceiver::StaticClass());
+    const int32_t before = GetDisableImmediateDestruction();
+    LogCapture log;
+    AnimationEvent event = Event("DestroysItself");
+    EXPECT_TRUE(FireAnimationEvent(event, first, nullptr, nullptr, nullptr));
+    // Immediate destruction was off during the call and is restored after it.
+    ASSERT_EQ(2u, Calls().size());
+    EXPECT_EQ("DestroysItself:" + std::to_string(before | kDisableImmediateDestructionInCallbacks), Calls()[0]);
+    EXPECT_EQ("Second.DestroysItself", Calls()[1]);
+    EXPECT_EQ(before, GetDisableImmediateDestruction());
+    EXPECT_NE(nullptr, FindObjectInRegistry(gameObjectID));
+    EXPECT_TRUE(log.Contains("Destroying GameObjects immediately is not permitted during physics trigger/contact, "
+                             "animation event callbacks or OnValidate. You must use Destroy instead."));
+}
+
+TEST_F(AnimationScriptingTest, AMethodReturningAnEnumeratorRunsAsACoroutine)
+{
+    NovaBehaviour& behaviour = Make(EventReceiver::StaticClass(), true);
+    AnimationEvent event = Event("Sequence");
+    EXPECT_TRUE(FireAnimationEvent(event, behaviour, nullptr, nullptr, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"Sequence", "Sequence:stepped"}), Calls());
+}
+
+TEST_F(AnimationScriptingTest, AnInactiveGameObjectHearsNothing)
+{
+    NovaBehaviour& behaviour = Make(EventReceiver::StaticClass(), false);
+    AnimationEvent event = Event("NoArguments");
+    EXPECT_FALSE(FireAnimationEvent(event, behaviour, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(Calls().empty());
+}
+
+// ---- The animator's scan -----------------------------------------------------------------------------------
+
+AnimationClip& LoadedClip(std::vector<float> times, bool looping, float length)
+{
+    AnimationClipRecord record;
+    record.muscleClipSize = 4096;
+    record.muscleClip.stopTime = length;
+    record.muscleClip.loopTime = looping;
+    for (float time : times)
+    {
+        AnimationEventRecord event;
+        event.time = time;
+        event.functionName = "Step";
+        event.floatParameter = time;
+        record.events.push_back(event);
+    }
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteAnimationClip(record, false, bytes);
+    auto* clip = VANTO_NEW(AnimationClip, kMemTest)(kMemTest);
+    Object::AssignNewInstanceID(clip);
+    ReadObjectBytes(*clip, bytes);
+    return *clip;
+}
+
+std::vector<std::string> Steps(std::vector<float> times)
+{
+    std::vector<std::string> steps;
+    for (float time : times)
+        steps.push_back("Step:" + std::to_string(time));
+    return steps;
+}
+
+TEST_F(AnimationScriptingTest, TheAnimatorScanDeliversTheEventsPassedInEachDirection)
+{
+    NovaBehaviour& behaviour = Make(EventReceiver::StaticClass(), true);
+    AnimationClip& clip = LoadedClip({0.2f, 0.3f, 0.5f, 0.6f}, false, 1.0f);
+    struct Case
+    {
+        float from;
+        float to;
+        bool reverse;
+        std::vector<float> fired;
+    };
+    const Case cases[] = {
+        {0.2f, 0.5f, false, {0.3f, 0.5f}},
+        {0.5f, 0.2f, false, {0.3f, 0.2f}},
+        {0.5f, 0.2f, true, {0.3f, 0.2f}},
+        {0.2f, 0.5f, true, {}},
+        {0.3f, 0.3f, false, {}},
+        // Not looping: nothing beyond the clip's length.
+        {0.9f, 1.4f, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        Calls().clear();
+        FireAnimationEventsBetween(clip, behaviour, nullptr, nullptr, c.reverse, c.from, c.to);
+        EXPECT_EQ(Steps(c.fired), Calls()) << c.from << " to " << c.to << " reverse " << c.reverse;
+    }
+    DestroyAndFreeObject(&clip);
+}
+
+TEST_F(AnimationScriptingTest, ALoopingClipRepeatsItsEventsEveryAverageDuration)
+{
+    NovaBehaviour& behaviour = Make(EventReceiver::StaticClass(), true);
+    AnimationClip& clip = LoadedClip({0.1f, 0.95f}, true, 1.0f);
+    FireAnimationEventsBetween(clip, behaviour, nullptr, nullptr, false, 0.9f, 2.15f);
+    EXPECT_EQ(Steps({0.95f, 0.1f, 0.95f, 0.1f}), Calls());
+    DestroyAndFreeObject(&clip);
+}
+
+// ---- The legacy cursor -------------------------------------------------------------------------------------
+
+// A legacy state reduced to what the walk sees; its deliveries are recorded by event time. A delivery of the
+// event at `reverseAt` turns the state round, as a method setting the speed to its negative does.
+class CursorState : public AnimationEventCursorHost
+{
+public:
+    AnimationEventCursor& GetEventCursor() override { return cursor; }
+    float GetEventSpeed() const override { return speed; }
+    float GetEventWrappedTime() const override { return wrappedTime; }
+    void PlaceOnEvent(double placedTime, float placedWrapped) override
+    {
+        time = placedTime;
+        wrappedTime = placedWrapped;
+    }
+    void DeliverEvent(AnimationEvent& event) override
+    {
+        fired.push_back(event.time);
+        if (event.time == reverseAt)
+        {
+            reverseAt = -1.0f;
+            speed = -speed;
+            cursor.flags = AnimationEventCursor::kSearch;
+        }
+    }
+
+    // Steps by `delta` as the legacy time step does, with a clip over [0, 1].
+    void Step(AnimationEventList& events, int32_t wrapMode, double delta)
+    {
+        AnimationEventStep step;
+        step.wrapMode = wrapMode;
+        step.previousTime = time;
+        step.previousWrappedTime = wrappedTime;
+        step.time = time + delta * (speed >= 0.0f ? 1.0 : -1.0);
+        step.wrappedTime = Wrap(wrapMode, step.time);
+        time = step.time;
+        wrappedTime = step.wrappedTime;
+        FireAnimationEventsForStep(events, *this, step);
+    }
+    static float Wrap(int32_t wrapMode, double t)
+    {
+        if (wrapMode == 2)
+            return float(t - std::floor(t));
+        if (wrapMode == 4)
+        {
+            const double cycle = std::floor(t);
+            const double along = t - cycle;
+            return float(std::fmod(cycle, 2.0) == 0.0 ? along : 1.0 - along);
+        }
+        return float(t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t));
+    }
+
+    AnimationEventCursor cursor;
+    float speed = 1.0f;
+    double time = 0.0;
+    float wrappedTime = 0.0f;
+    float reverseAt = -1.0f;
+    std::vector<float> fired;
+};
+
+AnimationEventList EventsAt(std::vector<float> times)
+{
+    AnimationEventList events;
+    for (float time : times)
+    {
+        AnimationEvent& event = events.emplace_back();
+        event.time = time;
+    }
+    return events;
+}
+
+TEST(AnimationEventCursor, AForwardStepDeliversTheEventsUpToItsTimeAndStopsBeforeTheNext)
+{
+    AnimationEventList events = EventsAt({0.2f, 0.3f, 0.5f, 0.6f});
+    CursorState state;
+    state.cursor.nextEvent = 1;
+    state.cursor.flags = 0;
+    state.time = 0.2;
+    state.wrappedTime = 0.2f;
+    state.Step(events, 0, 0.3);
+    EXPECT_EQ((std::vector<float>{0.3f, 0.5f}), state.fired);
+    EXPECT_EQ(3, state.cursor.nextEvent);
+}
+
+TEST(AnimationEventCursor, AFreshStateFiresAnEventAtZeroInItsFirstStep)
+{
+    AnimationEventList events = EventsAt({0.0f, 0.5f});
+    CursorState state;
+    state.Step(events, 0, 0.1);
+    EXPECT_EQ((std::vector<float>{0.0f}), state.fired);
+    state.Step(events, 0, 0.1);
+    EXPECT_EQ((std::vector<float>{0.0f}), state.fired);
+}
+
+TEST(AnimationEventCursor, ALoopingClipFiresTheEventAtTheEndThenTheOneAtTheStart)
+{
+    AnimationEventList events = EventsAt({0.0f, 1.0f});
+    CursorState state;
+    state.Step(events, 2, 0.5);
+    state.Step(events, 2, 0.4);
+    EXPECT_EQ((std::vector<float>{0.0f}), state.fired);
+    state.Step(events, 2, 0.2);
+    EXPECT_EQ((std::vector<float>{0.0f, 1.0f, 0.0f}), state.fired);
+    // Once round again: the same pair, each once.
+    state.Step(events, 2, 1.0);
+    EXPECT_EQ((std::vector<float>{0.0f, 1.0f, 0.0f, 1.0f, 0.0f}), state.fired);
+}
+
+TEST(AnimationEventCursor, APingPongClipFiresItsEndEventOncePerBounce)
+{
+    AnimationEventList events = EventsAt({0.5f, 1.0f});
+    CursorState state;
+    for (int i = 0; i < 11; ++i)
+        state.Step(events, 4, 0.3);
+    // 0 → 3.3: forward through 0.5 and 1 (the bounce), back through 0.5 to the start, forward again through
+    // 0.5 and the second bounce at 1.
+    EXPECT_EQ((std::vector<float>{0.5f, 1.0f, 0.5f, 0.5f, 1.0f}), state.fired);
+}
+
+TEST(AnimationEventCursor, AMethodThatReversesTheStateGoesOnBackwardWithoutFiringItsEventAgain)
+{
+    AnimationEventList events = EventsAt({0.2f, 0.4f, 0.6f});
+    CursorState state;
+    state.reverseAt = 0.4f;
+    state.Step(events, 0, 0.5);
+    EXPECT_EQ((std::vector<float>{0.2f, 0.4f}), state.fired);
+    // The state was put exactly on the event, and the next event backward is next.
+    EXPECT_EQ(0.4f, state.wrappedTime);
+    EXPECT_FLOAT_EQ(0.4f, float(state.time));
+    EXPECT_EQ(0, state.cursor.nextEvent);
+    state.Step(events, 0, 0.3);
+    EXPECT_EQ((std::vector<float>{0.2f, 0.4f, 0.2f}), state.fired);
+}
+} // namespace
+} // namespace animationscriptingtests
