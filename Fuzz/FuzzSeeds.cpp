@@ -97,6 +97,7 @@
 #include "Shims/PhysicsKit/Streams.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Tools/Serialize/AnimationCurveWriter.h"
+#include "Tools/Serialize/AnimatorControllerWriter.h"
 #include "Tools/Serialize/ClipBindingWriter.h"
 #include "Tools/Serialize/ColliderWriter.h"
 #include "Tools/Serialize/ConnectSettingsWriter.h"
@@ -515,6 +516,22 @@ void WriteSceneSeeds(const std::vector<int32_t>& classes)
             EncodeFuzzScene({{5, TypeOf::Mesh.persistentTypeID, std::vector<uint8_t>(cube.begin(), cube.end())}});
         scene.insert(scene.end(), cubeRecord.begin(), cubeRecord.end());
         Seed("scene_load", "particles_mesh_shape", scene);
+    }
+    // The notification banner's controller, stored beside an animator that plays it.
+    {
+        dynamic_array<uint8_t> controller(kMemTempAlloc);
+        WriteAnimatorController(NotificationBannerController({0, 5}, {0, 6}), false, controller);
+        AnimatorRecord record;
+        record.controller = {0, 4};
+        dynamic_array<uint8_t> animator(kMemTempAlloc);
+        WriteAnimator(record, false, animator);
+        Seed("scene_load", "animator_controller",
+             EncodeFuzzScene({GameObjectRecord(1, {2, 3}, "Banner"),
+                              TransformRecord(2, 1, {}, 0),
+                              ComponentRecord(3, TypeOf::Animator.persistentTypeID, 1,
+                                              std::vector<uint8_t>(animator.begin(), animator.end())),
+                              {4, TypeOf::AnimatorController.persistentTypeID,
+                               std::vector<uint8_t>(controller.begin(), controller.end())}}));
     }
     Seed("scene_load", "lone_objects",
          EncodeFuzzScene({GameObjectRecord(1, {}, "Empty"), TransformRecord(2, 0, {}, 0)}));
