@@ -383,3 +383,136 @@ TEST_F(AnimatorControllerTest, NotificationBannerHasOneLayerTwoStatesAndOneTrigg
     EXPECT_TRUE(back.m_HasExitTime);
     EXPECT_EQ(12, banner.GetClipReferences()[1].GetInstanceID());
 }
+
+namespace
+{
+// Touches every record and element the blob claims to hold, so that a count beyond its block shows.
+size_t WalkControllerBlob(const kinetra::ControllerConstant& controller)
+{
+    size_t visited = 0;
+    const auto walkConditions = [&](uint32_t count, const kinetra::OffsetPtr<kinetra::ConditionConstant>* conditions)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            visited += conditions[i]->m_ConditionMode;
+    };
+    const auto walkTransition = [&](const kinetra::TransitionConstant& transition)
+    {
+        walkConditions(transition.m_ConditionCount, transition.m_ConditionConstantArray.Get());
+        visited += transition.m_DestinationState;
+    };
+    for (uint32_t l = 0; l < controller.m_LayerCount; ++l)
+    {
+        const kinetra::SkeletonMask& mask = *controller.m_LayerArray[l]->m_SkeletonMask;
+        for (uint32_t e = 0; e < mask.m_Count; ++e)
+            visited += mask.m_Data[e].m_PathHash;
+    }
+    for (uint32_t m = 0; m < controller.m_StateMachineCount; ++m)
+    {
+        const kinetra::StateMachineConstant& machine = *controller.m_StateMachineArray[m];
+        for (uint32_t s = 0; s < machine.m_StateCount; ++s)
+        {
+            const kinetra::StateConstant& state = *machine.m_StateConstantArray[s];
+            for (uint32_t t = 0; t < state.m_TransitionCount; ++t)
+                walkTransition(*state.m_TransitionConstantArray[t]);
+            for (uint32_t i = 0; i < state.m_BlendTreeConstantIndexCount; ++i)
+                visited += static_cast<uint32_t>(state.m_BlendTreeConstantIndexArray[i]);
+            for (uint32_t b = 0; b < state.m_BlendTreeCount; ++b)
+            {
+                const kinetra::BlendTreeConstant& tree = *state.m_BlendTreeConstantArray[b];
+                for (uint32_t n = 0; n < tree.m_NodeCount; ++n)
+                {
+                    const kinetra::BlendTreeNodeConstant& node = *tree.m_NodeArray[n];
+                    for (uint32_t c = 0; c < node.m_ChildCount; ++c)
+                        visited += node.m_ChildIndices[c];
+                    for (uint32_t c = 0; c < node.m_Blend1dData->m_ChildCount; ++c)
+                        visited += node.m_Blend1dData->m_ChildThresholdArray[c] > 0.0f ? 1 : 0;
+                    for (uint32_t c = 0; c < node.m_Blend2dData->m_ChildNeighborListCount; ++c)
+                        visited += node.m_Blend2dData->m_ChildNeighborListArray[c].m_Count;
+                    for (uint32_t c = 0; c < node.m_BlendDirectData->m_ChildCount; ++c)
+                        visited += node.m_BlendDirectData->m_ChildBlendEventIDArray[c];
+                }
+            }
+        }
+        for (uint32_t t = 0; t < machine.m_AnyStateTransitionCount; ++t)
+            walkTransition(*machine.m_AnyStateTransitionConstantArray[t]);
+        for (uint32_t s = 0; s < machine.m_SelectorStateCount; ++s)
+        {
+            const kinetra::SelectorStateConstant& selector = *machine.m_SelectorStateConstantArray[s];
+            for (uint32_t t = 0; t < selector.m_TransitionCount; ++t)
+            {
+                const kinetra::SelectorTransitionConstant& transition = *selector.m_TransitionConstantArray[t];
+                walkConditions(transition.m_ConditionCount, transition.m_ConditionConstantArray.Get());
+            }
+        }
+    }
+    for (uint32_t v = 0; v < controller.m_Values->m_Count; ++v)
+        visited += controller.m_Values->m_ValueArray[v].m_ID;
+    const kinetra::ValueArray& defaults = *controller.m_DefaultValues;
+    for (uint32_t i = 0; i < defaults.m_FloatCount; ++i)
+        visited += defaults.m_FloatValues[i] > 0.0f ? 1 : 0;
+    for (uint32_t i = 0; i < defaults.m_BoolCount; ++i)
+        visited += defaults.m_BoolValues[i] ? 1 : 0;
+    return visited;
+}
+} // namespace
+
+TEST_F(AnimatorControllerTest, CutOrCorruptedStoredFormsReadWholeOrEmpty)
+{
+    // Every cut of the stored form and every word replaced by a huge count, through all three readers: a read
+    // that keeps a controller leaves a blob whose every claimed element can be walked.
+    const dynamic_array<uint8_t> whole = Stored(SmallController());
+    const dynamic_array<uint8_t> wholeBig = Stored(SmallController(), true);
+    AnimatorController& treeSource = Make();
+    ReadObjectBytes(treeSource, whole);
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(treeSource, tree, 0);
+
+    std::vector<std::pair<dynamic_array<uint8_t>, dynamic_array<uint8_t>>> inputs;
+    for (size_t cut = 0; cut < whole.size(); cut += 3)
+    {
+        dynamic_array<uint8_t> little(kMemTest), big(kMemTest);
+        little.assign(whole.begin(), whole.begin() + cut);
+        big.assign(wholeBig.begin(), wholeBig.begin() + cut);
+        inputs.emplace_back(std::move(little), std::move(big));
+    }
+    for (size_t word = 0; word + 4 <= whole.size(); word += 4)
+    {
+        for (const uint32_t value : {0xFFFFFFFFu, 0x00FFFFFFu, 40u})
+        {
+            dynamic_array<uint8_t> little(kMemTest), big(kMemTest);
+            little.assign(whole.begin(), whole.end());
+            big.assign(wholeBig.begin(), wholeBig.end());
+            std::memcpy(little.data() + word, &value, 4);
+            const uint32_t swapped = __builtin_bswap32(value);
+            std::memcpy(big.data() + word, &swapped, 4);
+            inputs.emplace_back(std::move(little), std::move(big));
+        }
+    }
+    size_t kept = 0;
+    for (const auto& [little, big] : inputs)
+    {
+        for (int reader = 0; reader < 3; ++reader)
+        {
+            AnimatorController& controller = Make();
+            if (reader == 0)
+                ReadObjectBytes(controller, little);
+            else if (reader == 1)
+                ReadSwappedObjectBytes(controller, big);
+            else
+                static_cast<void>(SafeReadObjectBytes(tree, little, controller));
+            if (const kinetra::ControllerConstant* constant = controller.GetControllerConstant())
+            {
+                ++kept;
+                WalkControllerBlob(*constant);
+            }
+            else
+            {
+                EXPECT_TRUE(controller.GetStringTable().empty());
+                EXPECT_TRUE(controller.GetClipReferences().empty());
+            }
+            DestroyAndFreeObject(&controller);
+            m_Objects.pop_back();
+        }
+    }
+    EXPECT_NE(0u, kept);
+}

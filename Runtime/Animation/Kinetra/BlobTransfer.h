@@ -87,7 +87,9 @@ template <typename T, typename TransferFunction> uint32_t ReadBoundedCount(Trans
 template <typename T, typename TransferFunction>
 void ReadStreamElements(TransferFunction& transfer, T* elements, uint32_t count)
 {
-    constexpr bool kBulk = kIsStreamBlock<T> && std::is_same_v<TransferFunction, StreamReader>;
+    // A stored byte of a bool may be any value; read one by one, each becomes true or false.
+    constexpr bool kBulk =
+        kIsStreamBlock<T> && !std::is_same_v<T, bool> && std::is_same_v<TransferFunction, StreamReader>;
     if (elements == nullptr)
     {
         T scratch{};

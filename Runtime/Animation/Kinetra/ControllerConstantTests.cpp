@@ -324,3 +324,20 @@ TEST(ControllerConstant, CountsBeyondTheDataAllocateNothing)
         EXPECT_EQ(1u, blocks);
     }
 }
+
+TEST(ControllerConstant, StoredBoolDefaultOfAnyByteReadsAsTrue)
+{
+    AnimatorControllerDescription description;
+    description.parameters.push_back({"Flag", kinetra::kBoolType, 0.0f, 0, true});
+    dynamic_array<uint8_t> stored(kMemTest);
+    WriteControllerConstant(description, false, stored);
+    // The bool is the byte after the last count.
+    stored[stored.size() - 4] = 0xFF;
+    ChainedAllocator allocator(4096);
+    ControllerConstant& controller = *NewController(allocator);
+    ASSERT_TRUE(ReadAnimationRecord<StreamReader>(stored, controller, &allocator));
+    ASSERT_EQ(1u, controller.m_DefaultValues->m_BoolCount);
+    uint8_t held = 0;
+    std::memcpy(&held, &controller.m_DefaultValues->m_BoolValues[0], 1);
+    EXPECT_EQ(1u, held);
+}
