@@ -573,6 +573,18 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     std::vector<uint8_t> input = {23, 0, 0};
     input.insert(input.end(), stored.begin(), stored.end());
     Seed("stream_reader", "mesh_renderer_materials", input);
+    // The notification banner's controller in both byte orders, so that the blob reader starts from a filled blob.
+    for (bool bigEndian : {false, true})
+    {
+        const int32_t controllerClass = TypeOf::AnimatorController.persistentTypeID;
+        dynamic_array<uint8_t> controller(kMemTempAlloc);
+        WriteAnimatorController(NotificationBannerController({0, 5}, {0, 6}), bigEndian, controller);
+        std::vector<uint8_t> controllerInput = {static_cast<uint8_t>(controllerClass & 0xFF),
+                                                static_cast<uint8_t>(controllerClass >> 8),
+                                                static_cast<uint8_t>(bigEndian ? 1 : 0)};
+        controllerInput.insert(controllerInput.end(), controller.begin(), controller.end());
+        Seed("stream_reader", std::string("animator_controller_") + (bigEndian ? "big" : "little"), controllerInput);
+    }
     // A flipped, tinted sprite renderer with its default material, as the tools write it.
     SpriteRendererRecord spriteRenderer;
     spriteRenderer.renderer.materials.push_back({0, 7});
