@@ -38,7 +38,7 @@ size_t MaximumControllerBytes(size_t storedBytes)
     return storedBytes > (SIZE_MAX - kRoot) / 8 ? SIZE_MAX : storedBytes * 8 + kRoot;
 }
 
-template <typename TransferFunction> size_t StoredBytesLeft(TransferFunction& transfer)
+template <typename TransferFunction> size_t ControllerBytesLeft(TransferFunction& transfer)
 {
     if constexpr (requires { transfer.GetCachedReader(); })
         return transfer.GetCachedReader().GetBytesLeft();
@@ -109,7 +109,7 @@ template <class TransferFunction> void AnimatorController::TransferController(Tr
         {
             if constexpr (kIsReadingTransfer<TransferFunction>)
                 m_BlobAllocator.Reserve(
-                    std::min<size_t>(m_ControllerSize, MaximumControllerBytes(StoredBytesLeft(transfer))));
+                    std::min<size_t>(m_ControllerSize, MaximumControllerBytes(ControllerBytesLeft(transfer))));
             void* memory = m_BlobAllocator.Allocate(sizeof(kinetra::ControllerConstant), 8);
             m_Controller = memory != nullptr ? new (memory) kinetra::ControllerConstant() : nullptr;
         }

@@ -8,8 +8,10 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Serialize/AllowNameConversionTable.h"
 #include "Runtime/Serialize/LoadedFileTestSupport.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Testing/LogCapture.h"
@@ -65,7 +67,7 @@ AnimatorControllerDescription SmallController()
     return description;
 }
 
-std::vector<uint8_t> Bytes(const dynamic_array<uint8_t>& bytes)
+std::vector<uint8_t> ControllerBytes(const dynamic_array<uint8_t>& bytes)
 {
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
@@ -152,12 +154,12 @@ TEST_F(AnimatorControllerTest, BothByteOrdersReadTheToolsControllerAndTheWriteGi
     AnimatorController& plain = Make();
     ReadObjectBytes(plain, little);
     ExpectSmallController(plain);
-    EXPECT_EQ(Bytes(little), Bytes(WriteObjectBytes(plain)));
+    EXPECT_EQ(ControllerBytes(little), ControllerBytes(WriteObjectBytes(plain)));
 
     AnimatorController& swapped = Make();
     ReadSwappedObjectBytes(swapped, Stored(SmallController(), true));
     ExpectSmallController(swapped);
-    EXPECT_EQ(Bytes(little), Bytes(WriteObjectBytes(swapped)));
+    EXPECT_EQ(ControllerBytes(little), ControllerBytes(WriteObjectBytes(swapped)));
 }
 
 TEST_F(AnimatorControllerTest, OneReserveHoldsTheWholeBlob)
@@ -185,7 +187,7 @@ TEST_F(AnimatorControllerTest, TypeTreeReadGivesTheSameController)
     AnimatorController& read = Make();
     ASSERT_TRUE(SafeReadObject(stored, read));
     ExpectSmallController(read);
-    EXPECT_EQ(Bytes(WriteObjectBytes(stored)), Bytes(WriteObjectBytes(read)));
+    EXPECT_EQ(ControllerBytes(WriteObjectBytes(stored)), ControllerBytes(WriteObjectBytes(read)));
 }
 
 TEST_F(AnimatorControllerTest, RemapVisitsTheClipsAndBehavioursOnly)
@@ -217,7 +219,7 @@ TEST_F(AnimatorControllerTest, ZeroLayersAndZeroMachinesWriteBackByteForByte)
     ReadObjectBytes(controller, stored);
     ASSERT_NE(nullptr, controller.GetControllerConstant());
     EXPECT_EQ(0u, controller.GetControllerConstant()->m_LayerCount);
-    EXPECT_EQ(Bytes(stored), Bytes(WriteObjectBytes(controller)));
+    EXPECT_EQ(ControllerBytes(stored), ControllerBytes(WriteObjectBytes(controller)));
 }
 
 TEST_F(AnimatorControllerTest, NameTableKeepsTheFirstTextOfAKeyAndKnowsNoOtherIds)
@@ -249,7 +251,7 @@ TEST_F(AnimatorControllerTest, NameTableEntryOfFiveBytesTakesSixteen)
     EXPECT_EQ(without + 4 + 4 + 5 + 3, stored.size());
     AnimatorController& controller = Make();
     ReadObjectBytes(controller, stored);
-    EXPECT_EQ(Bytes(stored), Bytes(WriteObjectBytes(controller)));
+    EXPECT_EQ(ControllerBytes(stored), ControllerBytes(WriteObjectBytes(controller)));
 }
 
 TEST_F(AnimatorControllerTest, BehavioursOfAStateComeFromItsRange)
@@ -515,4 +517,30 @@ TEST_F(AnimatorControllerTest, CutOrCorruptedStoredFormsReadWholeOrEmpty)
         }
     }
     EXPECT_NE(0u, kept);
+}
+
+TEST_F(AnimatorControllerTest, StartUpRegistersTheOldFieldNamesOfTheBlob)
+{
+    // What start-up calls for the class.
+    const ClassImplementation* implementation = FindClassImplementation(&TypeOf::AnimatorController);
+    ASSERT_NE(nullptr, implementation);
+    ASSERT_NE(nullptr, implementation->initializeClass);
+    implementation->initializeClass();
+    const AllowNameConversionTable* table = GetAllowNameConversionTable();
+    ASSERT_NE(nullptr, table);
+    struct Case
+    {
+        const char* typeName;
+        const char* oldName;
+        const char* newName;
+    };
+    for (const Case& test :
+         {Case{"ControllerConstant", "m_HumanLayerArray", "m_LayerArray"},
+          Case{"ControllerConstant", "m_HumanLayerCount", "m_LayerCount"}, Case{"StateConstant", "m_ID", "m_PathID"}})
+    {
+        SCOPED_TRACE(test.oldName);
+        const AllowNameConversionTable::OldNames* names = table->Find(test.typeName, test.newName);
+        ASSERT_NE(nullptr, names);
+        EXPECT_EQ(1u, names->count(test.oldName));
+    }
 }

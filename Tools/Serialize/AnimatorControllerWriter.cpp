@@ -10,7 +10,7 @@ namespace
 {
 // Where the records land when the engine reads the blob into one fresh block: each allocation at its
 // alignment after the previous one, in the order the reader makes them.
-class BlobLayout
+class ControllerBlobLayout
 {
 public:
     template <typename T> void Record() { Add(sizeof(T), alignof(T)); }
@@ -31,7 +31,7 @@ struct ControllerWriter
 {
     const AnimatorControllerDescription& description;
     SerializeStream& stream;
-    BlobLayout layout;
+    ControllerBlobLayout layout;
     // Per parameter name, its slot (id, type, index within its type's values).
     std::map<std::string, kinetra::ValueConstant> parameters;
 
@@ -288,7 +288,7 @@ struct ControllerWriter
 };
 
 // Every name the blob hashes, keyed by its hash; the first of two names with one hash stays.
-std::map<uint32_t, std::string> NamesOf(const AnimatorControllerDescription& description)
+std::map<uint32_t, std::string> ControllerNamesOf(const AnimatorControllerDescription& description)
 {
     std::map<uint32_t, std::string> names;
     const auto add = [&](const std::string& name) { names.emplace(AnimatorNameHash(name), name); };
@@ -337,7 +337,7 @@ void WriteAnimatorController(const AnimatorControllerDescription& description, b
     std::vector<std::pair<uint32_t, std::string>> names = description.nameTable;
     if (!description.explicitNameTable)
     {
-        for (const auto& entry : NamesOf(description))
+        for (const auto& entry : ControllerNamesOf(description))
             names.push_back(entry);
     }
     stream.Int(static_cast<int32_t>(names.size()));

@@ -68,7 +68,7 @@ struct ControllerConstantWithHumanLayers
     }
 };
 
-ControllerConstant* NewController(ChainedAllocator& allocator)
+ControllerConstant* NewControllerConstant(ChainedAllocator& allocator)
 {
     return new (allocator.Allocate(sizeof(ControllerConstant), 8)) ControllerConstant();
 }
@@ -113,7 +113,7 @@ TEST(ControllerConstant, EmptyControllerWritesBackByteForByte)
     // Two zero counts, the empty parameter table, then six empty value lists.
     EXPECT_EQ(size_t(4 + 4 + 4 + 6 * 4), stored.size());
     ChainedAllocator allocator(4096);
-    ControllerConstant& controller = *NewController(allocator);
+    ControllerConstant& controller = *NewControllerConstant(allocator);
     ASSERT_TRUE(ReadAnimationRecord<StreamReader>(stored, controller, &allocator));
     EXPECT_EQ(0u, controller.m_LayerCount);
     EXPECT_TRUE(controller.m_LayerArray.IsNull());
@@ -129,7 +129,7 @@ TEST(ControllerConstant, ReadsLayersMasksAndDefaultsAsWritten)
     dynamic_array<uint8_t> stored(kMemTest);
     WriteControllerConstant(TwoLayerDescription(), false, stored);
     ChainedAllocator allocator(4096);
-    ControllerConstant& controller = *NewController(allocator);
+    ControllerConstant& controller = *NewControllerConstant(allocator);
     ASSERT_TRUE(ReadAnimationRecord<StreamReader>(stored, controller, &allocator));
     ASSERT_EQ(2u, controller.m_LayerCount);
     const LayerConstant& upper = *controller.m_LayerArray[1];
@@ -182,7 +182,7 @@ TEST(ControllerConstant, ThreeBoolDefaultsTakeTheirCountThreeBytesAndOnePad)
     dynamic_array<uint8_t> stored(kMemTest);
     WriteControllerConstant(description, false, stored);
     ChainedAllocator allocator(4096);
-    ControllerConstant& controller = *NewController(allocator);
+    ControllerConstant& controller = *NewControllerConstant(allocator);
     ASSERT_TRUE(ReadAnimationRecord<StreamReader>(stored, controller, &allocator));
     const dynamic_array<uint8_t> values = WriteAnimationRecord(*controller.m_DefaultValues, &allocator);
     ASSERT_EQ(size_t(5 * 4 + 4 + 3 + 1), values.size());
@@ -255,7 +255,7 @@ TEST(ControllerConstant, HumanLayerArrayReadsIntoTheLayerArray)
     GenerateAnimationRecordTree(old, tree);
     const dynamic_array<uint8_t> stored = WriteAnimationRecord(old, &allocator);
 
-    ControllerConstant& controller = *NewController(allocator);
+    ControllerConstant& controller = *NewControllerConstant(allocator);
     ASSERT_TRUE(ReadAnimationRecordChecked(tree, stored, controller, &allocator));
     ASSERT_EQ(1u, controller.m_LayerCount);
     EXPECT_EQ(0xB1Du, controller.m_LayerArray[0]->m_Binding);
@@ -288,7 +288,7 @@ TEST(ControllerConstant, StreamEndingEarlyLeavesAWalkableZeroFilledBlob)
     // Cut after the second layer's mask: both layers still fit the bytes left, the rest of the second does not.
     stored.resize_uninitialized(4 + 40 + 20 + 4 + 16);
     ChainedAllocator allocator(4096);
-    ControllerConstant& controller = *NewController(allocator);
+    ControllerConstant& controller = *NewControllerConstant(allocator);
     EXPECT_FALSE(ReadAnimationRecord<StreamReader>(stored, controller, &allocator));
     ASSERT_EQ(2u, controller.m_LayerCount);
     EXPECT_EQ(2u, controller.m_LayerArray[1]->m_SkeletonMask->m_Count);
@@ -315,7 +315,7 @@ TEST(ControllerConstant, CountsBeyondTheDataAllocateNothing)
         stored.resize_initialized(4 + 40, 0);
         std::memcpy(stored.data(), &test.layerCount, 4);
         ChainedAllocator allocator(256);
-        ControllerConstant& controller = *NewController(allocator);
+        ControllerConstant& controller = *NewControllerConstant(allocator);
         EXPECT_FALSE(ReadAnimationRecord<StreamReader>(stored, controller, &allocator));
         EXPECT_EQ(0u, controller.m_LayerCount);
         size_t blocks = 0;
@@ -334,7 +334,7 @@ TEST(ControllerConstant, StoredBoolDefaultOfAnyByteReadsAsTrue)
     // The bool is the byte after the last count.
     stored[stored.size() - 4] = 0xFF;
     ChainedAllocator allocator(4096);
-    ControllerConstant& controller = *NewController(allocator);
+    ControllerConstant& controller = *NewControllerConstant(allocator);
     ASSERT_TRUE(ReadAnimationRecord<StreamReader>(stored, controller, &allocator));
     ASSERT_EQ(1u, controller.m_DefaultValues->m_BoolCount);
     uint8_t held = 0;

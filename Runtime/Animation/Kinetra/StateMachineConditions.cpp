@@ -4,7 +4,7 @@ namespace kinetra
 {
 namespace
 {
-bool ReadBool(const ValueArray& values, uint32_t index, bool& value)
+bool ReadConditionBool(const ValueArray& values, uint32_t index, bool& value)
 {
     if (index >= values.m_BoolCount)
         return false;
@@ -13,7 +13,7 @@ bool ReadBool(const ValueArray& values, uint32_t index, bool& value)
 }
 
 // A float, or an int converted to float.
-bool ReadNumber(const ValueConstant& slot, const ValueArray& values, float& value)
+bool ReadConditionNumber(const ValueConstant& slot, const ValueArray& values, float& value)
 {
     if (slot.m_Type == kFloatType && slot.m_Index < values.m_FloatCount)
         value = values.m_FloatValues[slot.m_Index];
@@ -37,17 +37,19 @@ bool ConditionHolds(const ConditionConstant& condition, const ValueArrayConstant
     switch (condition.m_ConditionMode)
     {
     case kConditionModeIf:
-        return isBool && ReadBool(values, slot.m_Index, flag) && flag;
+        return isBool && ReadConditionBool(values, slot.m_Index, flag) && flag;
     case kConditionModeIfNot:
-        return isBool && ReadBool(values, slot.m_Index, flag) && !flag;
+        return isBool && ReadConditionBool(values, slot.m_Index, flag) && !flag;
     case kConditionModeGreater:
-        return ReadNumber(slot, values, number) && number > condition.m_EventThreshold;
+        return ReadConditionNumber(slot, values, number) && number > condition.m_EventThreshold;
     case kConditionModeLess:
-        return ReadNumber(slot, values, number) && number < condition.m_EventThreshold;
+        return ReadConditionNumber(slot, values, number) && number < condition.m_EventThreshold;
     case kConditionModeEquals:
-        return slot.m_Type == kInt32Type && ReadNumber(slot, values, number) && number == condition.m_EventThreshold;
+        return slot.m_Type == kInt32Type && ReadConditionNumber(slot, values, number) &&
+               number == condition.m_EventThreshold;
     case kConditionModeNotEqual:
-        return slot.m_Type == kInt32Type && ReadNumber(slot, values, number) && number != condition.m_EventThreshold;
+        return slot.m_Type == kInt32Type && ReadConditionNumber(slot, values, number) &&
+               number != condition.m_EventThreshold;
     default:
         return false;
     }
