@@ -100,6 +100,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Tools/Serialize/AnimationClipWriter.h"
 #include "Tools/Serialize/AnimationCurveWriter.h"
+#include "Tools/Serialize/AnimatorControllerWriter.h"
 #include "Tools/Serialize/AudioMixerWriter.h"
 #include "Tools/Serialize/ClipBindingWriter.h"
 #include "Tools/Serialize/ColliderWriter.h"
@@ -520,6 +521,22 @@ void WriteSceneSeeds(const std::vector<int32_t>& classes)
         scene.insert(scene.end(), cubeRecord.begin(), cubeRecord.end());
         Seed("scene_load", "particles_mesh_shape", scene);
     }
+    // The notification banner's controller, stored beside an animator that plays it.
+    {
+        dynamic_array<uint8_t> controller(kMemTempAlloc);
+        WriteAnimatorController(NotificationBannerController({0, 5}, {0, 6}), false, controller);
+        AnimatorRecord record;
+        record.controller = {0, 4};
+        dynamic_array<uint8_t> animator(kMemTempAlloc);
+        WriteAnimator(record, false, animator);
+        Seed("scene_load", "animator_controller",
+             EncodeFuzzScene({GameObjectRecord(1, {2, 3}, "Banner"),
+                              TransformRecord(2, 1, {}, 0),
+                              ComponentRecord(3, TypeOf::Animator.persistentTypeID, 1,
+                                              std::vector<uint8_t>(animator.begin(), animator.end())),
+                              {4, TypeOf::AnimatorController.persistentTypeID,
+                               std::vector<uint8_t>(controller.begin(), controller.end())}}));
+    }
     Seed("scene_load", "lone_objects",
          EncodeFuzzScene({GameObjectRecord(1, {}, "Empty"), TransformRecord(2, 0, {}, 0)}));
     // Every producible component on a game object of its own, in its default stored form.
@@ -560,6 +577,18 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     std::vector<uint8_t> input = {23, 0, 0};
     input.insert(input.end(), stored.begin(), stored.end());
     Seed("stream_reader", "mesh_renderer_materials", input);
+    // The notification banner's controller in both byte orders, so that the blob reader starts from a filled blob.
+    for (bool bigEndian : {false, true})
+    {
+        const int32_t controllerClass = TypeOf::AnimatorController.persistentTypeID;
+        dynamic_array<uint8_t> controller(kMemTempAlloc);
+        WriteAnimatorController(NotificationBannerController({0, 5}, {0, 6}), bigEndian, controller);
+        std::vector<uint8_t> controllerInput = {static_cast<uint8_t>(controllerClass & 0xFF),
+                                                static_cast<uint8_t>(controllerClass >> 8),
+                                                static_cast<uint8_t>(bigEndian ? 1 : 0)};
+        controllerInput.insert(controllerInput.end(), controller.begin(), controller.end());
+        Seed("stream_reader", std::string("animator_controller_") + (bigEndian ? "big" : "little"), controllerInput);
+    }
     // A flipped, tinted sprite renderer with its default material, as the tools write it.
     SpriteRendererRecord spriteRenderer;
     spriteRenderer.renderer.materials.push_back({0, 7});

@@ -1118,6 +1118,220 @@ bool ReadAnimationClip(const rapidjson::Value& entry, BundleWriter::AnimationCli
     return true;
 }
 
+// {"name", "parameters": [{"name", "type": "float"|"int"|"bool"|"trigger", "default"}], "layers": [{"name",
+// "weight", "additive", "states": [{"name", "speed", "loop", "clips": [INDEX...], "thresholds", "blendParameter",
+// "transitions": [{"to", "duration", "exitTime", "conditions": [{"mode", "parameter", "threshold"}]}]}]}]}.
+bool ReadAnimatorCondition(const rapidjson::Value& entry, AnimatorConditionDescription& condition, std::string& error)
+{
+    static const char* const kModes[] = {"if", "ifNot", "greater", "less", "equals", "notEqual"};
+    static const int32_t kModeValues[] = {1, 2, 3, 4, 6, 7};
+    int32_t mode = 1;
+    if (!entry.IsObject() || !ReadNamed(entry, "mode", kModes, kModeValues, mode, error) ||
+        !ReadString(entry, "parameter", condition.parameter, error) ||
+        !ReadFloat(entry, "threshold", condition.threshold, error))
+    {
+        if (error.empty())
+            error = "a condition must be a JSON object";
+        return false;
+    }
+    condition.mode = static_cast<uint32_t>(mode);
+    return true;
+}
+
+bool ReadAnimatorTransition(const rapidjson::Value& entry, const std::vector<AnimatorStateDescription>& states,
+                            AnimatorTransitionDescription& transition, std::string& error)
+{
+    if (!entry.IsObject())
+    {
+        error = "a transition must be a JSON object";
+        return false;
+    }
+    if (!ReadString(entry, "to", transition.destination, error) ||
+        !ReadFloat(entry, "duration", transition.duration, error))
+        return false;
+    if (entry.HasMember("exitTime"))
+    {
+        transition.hasExitTime = true;
+        if (!ReadFloat(entry, "exitTime", transition.exitTime, error))
+            return false;
+    }
+    bool known = false;
+    for (const AnimatorStateDescription& state : states)
+        known = known || state.name == transition.destination;
+    if (!known)
+    {
+        error = "a transition leads to \"" + transition.destination + "\", which is no state of its layer";
+        return false;
+    }
+    const auto conditions = entry.FindMember("conditions");
+    if (conditions == entry.MemberEnd())
+        return true;
+    if (!conditions->value.IsArray())
+    {
+        error = "\"conditions\" must be an array";
+        return false;
+    }
+    for (const rapidjson::Value& condition : conditions->value.GetArray())
+    {
+        if (!ReadAnimatorCondition(condition, transition.conditions.emplace_back(), error))
+            return false;
+    }
+    return true;
+}
+
+bool ReadAnimatorState(const rapidjson::Value& entry, AnimatorStateDescription& state, std::string& error)
+{
+    if (!entry.IsObject())
+    {
+        error = "a state must be a JSON object";
+        return false;
+    }
+    if (!ReadString(entry, "name", state.name, error) || !ReadFloat(entry, "speed", state.speed, error) ||
+        !ReadBool(entry, "loop", state.loop, error) ||
+        !ReadString(entry, "blendParameter", state.blendParameter, error))
+        return false;
+    const auto clips = entry.FindMember("clips");
+    if (clips != entry.MemberEnd())
+    {
+        if (!clips->value.IsArray())
+        {
+            error = "\"clips\" must be an array of clip indices";
+            return false;
+        }
+        for (const rapidjson::Value& clip : clips->value.GetArray())
+        {
+            if (!clip.IsUint())
+            {
+                error = "\"clips\" must be an array of clip indices";
+                return false;
+            }
+            state.clips.push_back(clip.GetUint());
+        }
+    }
+    const auto thresholds = entry.FindMember("thresholds");
+    if (thresholds != entry.MemberEnd())
+    {
+        if (!thresholds->value.IsArray())
+        {
+            error = "\"thresholds\" must be an array of numbers";
+            return false;
+        }
+        for (const rapidjson::Value& threshold : thresholds->value.GetArray())
+        {
+            if (!threshold.IsNumber())
+            {
+                error = "\"thresholds\" must be an array of numbers";
+                return false;
+            }
+            state.thresholds.push_back(static_cast<float>(threshold.GetDouble()));
+        }
+    }
+    if (state.clips.size() > 1 && state.thresholds.size() != state.clips.size())
+    {
+        error = "state \"" + state.name + "\" blends " + std::to_string(state.clips.size()) +
+                " clips and needs as many thresholds";
+        return false;
+    }
+    return true;
+}
+
+bool ReadAnimatorLayer(const rapidjson::Value& entry, AnimatorLayerDescription& layer, std::string& error)
+{
+    if (!entry.IsObject())
+    {
+        error = "a layer must be a JSON object";
+        return false;
+    }
+    bool additive = false;
+    if (!ReadString(entry, "name", layer.name, error) || !ReadFloat(entry, "weight", layer.defaultWeight, error) ||
+        !ReadBool(entry, "additive", additive, error))
+        return false;
+    layer.blendingMode = additive ? 1 : 0;
+    const auto states = entry.FindMember("states");
+    if (states == entry.MemberEnd() || !states->value.IsArray() || states->value.Empty())
+    {
+        error = "layer \"" + layer.name + "\" needs a non-empty \"states\" array";
+        return false;
+    }
+    for (const rapidjson::Value& state : states->value.GetArray())
+    {
+        if (!ReadAnimatorState(state, layer.states.emplace_back(), error))
+            return false;
+    }
+    // Transitions name states of the layer, so they are read once every state is known.
+    rapidjson::SizeType index = 0;
+    for (const rapidjson::Value& state : states->value.GetArray())
+    {
+        const auto transitions = state.FindMember("transitions");
+        AnimatorStateDescription& described = layer.states[index++];
+        if (transitions == state.MemberEnd())
+            continue;
+        if (!transitions->value.IsArray())
+        {
+            error = "\"transitions\" must be an array";
+            return false;
+        }
+        for (const rapidjson::Value& transition : transitions->value.GetArray())
+        {
+            if (!ReadAnimatorTransition(transition, layer.states, described.transitions.emplace_back(), error))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ReadAnimatorController(const rapidjson::Value& entry, AnimatorControllerDescription& controller,
+                            std::string& error)
+{
+    if (!entry.IsObject())
+    {
+        error = "an animator controller must be a JSON object";
+        return false;
+    }
+    if (!ReadString(entry, "name", controller.name, error))
+        return false;
+    const auto parameters = entry.FindMember("parameters");
+    if (parameters != entry.MemberEnd())
+    {
+        static const char* const kTypes[] = {"float", "int", "bool", "trigger"};
+        static const int32_t kTypeValues[] = {kinetra::kFloatType, kinetra::kInt32Type, kinetra::kBoolType,
+                                              kinetra::kTriggerType};
+        if (!parameters->value.IsArray())
+        {
+            error = "\"parameters\" must be an array";
+            return false;
+        }
+        for (const rapidjson::Value& value : parameters->value.GetArray())
+        {
+            AnimatorParameterDescription& parameter = controller.parameters.emplace_back();
+            int32_t type = kinetra::kFloatType;
+            if (!value.IsObject() || !ReadString(value, "name", parameter.name, error) ||
+                !ReadNamed(value, "type", kTypes, kTypeValues, type, error) ||
+                !ReadFloat(value, "default", parameter.defaultFloat, error))
+            {
+                if (error.empty())
+                    error = "a parameter must be a JSON object";
+                return false;
+            }
+            parameter.type = static_cast<uint32_t>(type);
+            parameter.defaultInt = static_cast<int32_t>(parameter.defaultFloat);
+            parameter.defaultBool = parameter.defaultFloat != 0.0f && type == kinetra::kBoolType;
+        }
+    }
+    const auto layers = entry.FindMember("layers");
+    if (layers == entry.MemberEnd() || !layers->value.IsArray())
+    {
+        error = "animator controller \"" + controller.name + "\" needs a \"layers\" array";
+        return false;
+    }
+    for (const rapidjson::Value& layer : layers->value.GetArray())
+    {
+        if (!ReadAnimatorLayer(layer, controller.layers.emplace_back(), error))
+            return false;
+    }
+    return true;
+}
+
 // Each entry of the named array through `read`; names must differ.
 template <class Description, class Read>
 bool ReadNamedList(const rapidjson::Value& document, const char* name, std::vector<Description>& out, Read read,
@@ -2510,6 +2724,7 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
         !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error) ||
         !ReadNamedList(document, "audioClips", m_AudioClips, ReadAudioClip, error) ||
         !ReadNamedList(document, "animationClips", m_AnimationClips, ReadAnimationClip, error) ||
+        !ReadNamedList(document, "animatorControllers", m_AnimatorControllers, ReadAnimatorController, error) ||
         !ReadNamedList(document, "preloadedShaders", m_PreloadedShaders, ReadShaderVariantCollection, error) ||
         !ReadSplashLogos(document, m_SplashLogos, error))
         return false;
@@ -2609,6 +2824,24 @@ bool WriteSceneAnimationClips(const std::vector<BundleWriter::AnimationClipDescr
             nullptr)
         {
             error = "the animation clip class cannot be produced";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The controllers as stored assets; their clip lists are empty, as the description has no clips.
+bool WriteSceneAnimatorControllers(const std::vector<AnimatorControllerDescription>& descriptions, FileObjects& file,
+                                   int64_t& nextPathID, std::string& error)
+{
+    for (const AnimatorControllerDescription& description : descriptions)
+    {
+        dynamic_array<uint8_t> stored(kMemTempAlloc);
+        WriteAnimatorController(description, false, stored);
+        if (file.MakeStored(&TypeOf::AnimatorController, nextPathID++,
+                            std::vector<uint8_t>(stored.begin(), stored.end())) == nullptr)
+        {
+            error = "the animator controller class cannot be produced";
             return false;
         }
     }
@@ -3596,6 +3829,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             !WriteSceneAudioClips(m_AudioClips, data, "sharedassets" + number + ".resource", sharedAssets,
                                   made.nextAssetPathID, audioClips, error) ||
             !WriteSceneAnimationClips(m_AnimationClips, sharedAssets, made.nextAssetPathID, error) ||
+            !WriteSceneAnimatorControllers(m_AnimatorControllers, sharedAssets, made.nextAssetPathID, error) ||
             !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, made.nextAssetPathID, error) ||
             !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, made.nextAssetPathID, materials, error))
             return false;
@@ -3604,7 +3838,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         FileObjects& level = *made.level;
         const bool built = !scene.builders.empty();
         const bool sceneAssets = built || !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() ||
-                                 !m_AudioClips.empty() || !m_AnimationClips.empty();
+                                 !m_AudioClips.empty() || !m_AnimationClips.empty() || !m_AnimatorControllers.empty();
         if ((scripted && !level.ReferTo(managersAssets, error)) ||
             (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
             ((built || HasMeshRenderers(scene.objects) || DescribesBuiltinResourceReferences(scene.objects)) &&

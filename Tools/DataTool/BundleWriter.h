@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Game/UI/Authoring/SceneBuildEntry.h"
+#include "Tools/Serialize/AnimatorControllerWriter.h"
 
 // The description's scene made in the running engine instead of written, so that tests and benchmarks
 // play a description in process: the game objects with their names, transforms and script components
@@ -447,6 +448,7 @@ private:
     std::vector<MaterialDescription> m_Materials;
     std::vector<AudioClipDescription> m_AudioClips;
     std::vector<AnimationClipDescription> m_AnimationClips;
+    std::vector<AnimatorControllerDescription> m_AnimatorControllers;
     std::optional<RenderSettingsDescription> m_RenderSettings;
     std::vector<ShaderVariantCollectionDescription> m_PreloadedShaders;
     std::string m_AssemblyFolder;

@@ -54,8 +54,24 @@ template <typename TransferFunction>
 inline constexpr bool kIsStreamReading =
     std::is_same_v<TransferFunction, StreamReader> || std::is_same_v<TransferFunction, SwappedStreamReader>;
 
-// The smallest stream form of one element, for bounding stored counts.
-template <typename T> inline constexpr size_t kMinimumStoredBytes = kIsStreamBlock<T> ? sizeof(T) : 1;
+// The smallest stream form of one element, for bounding stored counts: a record that is not stored as
+// its memory names its own (`static constexpr size_t kMinimumStoredBytes`), an offset its target's.
+template <typename T> struct MinimumStoredBytes
+{
+    static constexpr size_t Get()
+    {
+        if constexpr (kIsStreamBlock<T>)
+            return sizeof(T);
+        else if constexpr (requires { T::kMinimumStoredBytes; })
+            return T::kMinimumStoredBytes;
+        else
+            return 1;
+    }
+};
+template <typename T> struct MinimumStoredBytes<OffsetPtr<T>> : MinimumStoredBytes<T>
+{
+};
+template <typename T> inline constexpr size_t kMinimumStoredBytes = MinimumStoredBytes<T>::Get();
 
 // A stream reader's stored count, 0 when its elements cannot be in the bytes left.
 template <typename T, typename TransferFunction> uint32_t ReadBoundedCount(TransferFunction& transfer)
@@ -71,7 +87,9 @@ template <typename T, typename TransferFunction> uint32_t ReadBoundedCount(Trans
 template <typename T, typename TransferFunction>
 void ReadStreamElements(TransferFunction& transfer, T* elements, uint32_t count)
 {
-    constexpr bool kBulk = kIsStreamBlock<T> && std::is_same_v<TransferFunction, StreamReader>;
+    // A stored byte of a bool may be any value; read one by one, each becomes true or false.
+    constexpr bool kBulk =
+        kIsStreamBlock<T> && !std::is_same_v<T, bool> && std::is_same_v<TransferFunction, StreamReader>;
     if (elements == nullptr)
     {
         T scratch{};
@@ -114,39 +132,34 @@ template <typename T> void GenerateArrayNode(TypeTreeGenerator& transfer, const 
 
 // Reading gives a null pointer a default target from the transfer's allocator and reads into the target
 // (an existing target is read in place); writing first gives a null pointer a default target.
-template <typename T, typename TransferFunction>
-void TransferOffsetPtr(TransferFunction& transfer, OffsetPtr<T>& pointer, const char* name)
+template <typename T> template <typename TransferFunction> void OffsetPtr<T>::Transfer(TransferFunction& transfer)
 {
     using namespace BlobTransferDetail;
     if constexpr (std::is_same_v<TransferFunction, TypeTreeGenerator>)
     {
-        transfer.BeginTransfer(name, "OffsetPtr", &pointer, 0);
         T target{};
         transfer.Transfer(target, "data");
-        transfer.EndTransfer();
     }
-    else if constexpr (std::is_same_v<TransferFunction, ReferenceRemapper>)
-        return;
-    else
+    else if constexpr (!std::is_same_v<TransferFunction, ReferenceRemapper>)
     {
-        if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
-        {
-            if (transfer.BeginTransfer(name, "OffsetPtr", nullptr, true) == TypeTreeSafeReader::kNotFound)
-                return;
-        }
-        if (pointer.IsNull())
-            pointer.Set(NewElements<T>(AllocatorOf(transfer), 1));
-        if (pointer.IsNull())
+        if (IsNull())
+            Set(NewElements<T>(AllocatorOf(transfer), 1));
+        if (IsNull())
         {
             // Without memory the stored fields are still passed (or, written, a default target's).
             T scratch{};
             transfer.Transfer(scratch, "data");
         }
         else
-            transfer.Transfer(*pointer, "data");
-        if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
-            transfer.EndTransfer();
+            transfer.Transfer(*Get(), "data");
     }
+}
+
+template <typename T, typename TransferFunction>
+void TransferOffsetPtr(TransferFunction& transfer, OffsetPtr<T>& pointer, const char* name)
+{
+    if constexpr (!std::is_same_v<TransferFunction, ReferenceRemapper>)
+        transfer.Transfer(pointer, name);
 }
 
 // `count` and `data` are the two fields of the owning record. Reading stores the stored count and that

@@ -34,6 +34,11 @@ public:
     T& operator*() const { return *Get(); }
     T& operator[](size_t index) const { return Get()[index]; }
 
+    // As an element of a blob array of offsets: the node "OffsetPtr" whose one child "data" is the target
+    // (defined with the other blob transfers in BlobTransfer.h).
+    static const char* GetTypeString() { return "OffsetPtr"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
 private:
     int64_t m_Offset = 0;
 };

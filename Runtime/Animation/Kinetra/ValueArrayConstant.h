@@ -50,4 +50,15 @@ struct ValueArrayConstant
         TransferBlobArray(transfer, m_Count, m_ValueArray, "m_ValueArray");
     }
 };
+
+// The position in the set of the first slot with the identifier; -1 when none has it.
+inline int32_t FindValueIndex(const ValueArrayConstant& constant, uint32_t id)
+{
+    for (uint32_t i = 0; i < constant.m_Count; ++i)
+    {
+        if (constant.m_ValueArray[i].m_ID == id)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
 } // namespace kinetra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Runtime/Serialize/SerializeMathTypes.h"
 
 namespace kinetra
@@ -14,6 +16,8 @@ struct alignas(16) float4
     float w = 0.0f;
 
     bool operator==(const float4& other) const { return x == other.x && y == other.y && z == other.z && w == other.w; }
+
+    static constexpr size_t kMinimumStoredBytes = 16;
 
     static const char* GetTypeString() { return "float4"; }
     template <typename TransferFunction> void Transfer(TransferFunction& transfer)
@@ -34,6 +38,8 @@ struct alignas(16) float3
     float unusedLane = 0.0f;
 
     bool operator==(const float3& other) const { return x == other.x && y == other.y && z == other.z; }
+
+    static constexpr size_t kMinimumStoredBytes = 12;
 
     static const char* GetTypeString() { return "float3"; }
     template <typename TransferFunction> void Transfer(TransferFunction& transfer)
