@@ -803,8 +803,9 @@ TEST_F(ImageFilterPixelTest, AProbesConvolutionAtLevel1MatchesLevel2)
     }
 }
 
-// A planar probe's update at level 1 and level 2, into its own realtime texture and into a target with mips of its
-// own: every mip of the published 2D texture shows the probe camera's clear colour, not only mip 0.
+// A planar probe's update at level 1 and level 2, into its own realtime texture by the frames of the render manager's
+// texture pass and into a target with mips of its own by a request: every mip of the published 2D texture shows the
+// probe camera's clear colour, not only mip 0.
 TEST_P(CubePixelTest, APlanarProbesTextureHoldsItsRenderInEveryMip)
 {
     GLESTestDevice device(GetParam(), 32, 32);
@@ -825,18 +826,38 @@ TEST_P(CubePixelTest, APlanarProbesTextureHoldsItsRenderInEveryMip)
     target.SetGenerateMips(false);
     ASSERT_TRUE(target.Create());
     {
-        ReflectionProbeManager manager;
+        ReflectionProbeManager& manager = GetReflectionProbeManager();
         ReflectionProbeRecord probe;
         probe.instanceID = 77;
         probe.name = "Mirror";
         probe.gameObject = &mirror;
         probe.type = ReflectionProbeRecord::kTypePlanar;
         probe.mode = ReflectionProbeRecord::kModeRealtime;
+        probe.refreshMode = ReflectionProbeRecord::kRefreshEveryFrame;
+        probe.timeSlicing = ReflectionProbeRecord::kTimeSlicingAllFacesAtOnce;
         probe.resolution = 16;
         probe.hdr = false;
         probe.clearFlags = Camera::kClearSolidColor;
         probe.backgroundColor = ColorRGBAf(0.2f, 0.6f, 1.0f, 0.0f);
         manager.AddProbe(probe);
+        // The engine's manager outlives the test: the probe, what its renders left and the settings go on every way
+        // out.
+        struct Restore
+        {
+            ReflectionProbeManager& manager;
+            ReflectionProbeRecord& probe;
+            GameObject& mirror;
+            Object* quality;
+            ~Restore()
+            {
+                RenderTexture::SetActive(nullptr);
+                manager.RemoveProbe(probe);
+                manager.ReleaseRenderStates(true);
+                DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
+                DestroyGameObjectHierarchy(mirror);
+                SetManagerByIndex(ManagerContext::kQualitySettings, quality);
+            }
+        } const restore{manager, probe, mirror, previousQuality};
         const uint32_t clear = FilterPixel(51, 153, 255);
         const auto everyMipShows = [&gfx, clear](RenderTexture* texture, const char* what)
         {
@@ -853,21 +874,20 @@ TEST_P(CubePixelTest, APlanarProbesTextureHoldsItsRenderInEveryMip)
                         << what << " mip " << mip << " channel " << channel;
             }
         };
-        manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, 0, false);
-        manager.ProcessTasks();
+        // Three frames: the render, the two convolution steps (nothing to do for a 2D texture) with the finish.
+        for (int frame = 0; frame < 3; ++frame)
+            GetRenderManager().RenderTextureTargetCameras();
+        EXPECT_FALSE(probe.rendering);
         Object* realtime = FindObjectInRegistry(probe.realtimeTexture);
         ASSERT_TRUE(realtime != nullptr && realtime->IsDerivedFrom(&TypeOf::RenderTexture));
+        ASSERT_EQ(1u, manager.GetPlanarProbeData().size());
+        EXPECT_EQ(static_cast<int32_t>(static_cast<RenderTexture*>(realtime)->GetTextureID()),
+                  manager.GetPlanarProbeData()[0].texture);
         everyMipShows(static_cast<RenderTexture*>(realtime), "realtime texture");
         manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, target.GetInstanceID(), true);
         manager.ProcessTasks();
         everyMipShows(&target, "target");
-        RenderTexture::SetActive(nullptr);
-        manager.RemoveProbe(probe);
-        manager.ReleaseRenderStates(true);
-        DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
     }
-    DestroyGameObjectHierarchy(mirror);
-    SetManagerByIndex(ManagerContext::kQualitySettings, previousQuality);
 }
 
 // The copy of a one-texel checker into a render texture of its size keeps every texel where it was.
