@@ -544,9 +544,13 @@ void ReflectionProbeManager::RenderPlanarProbe(Camera& camera, RenderTexture& te
     camera.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 1.0f, 1.0f));
     const ProbeShadowDistanceScope shadowDistance(probe.shadowDistance);
     camera.SetTargetTexture(&texture);
+    const int32_t cameraID = camera.GetInstanceID();
     camera.StandaloneRender();
-    // The hidden camera keeps no reference to a pooled texture that may go with its render state.
-    camera.SetTargetTexture(nullptr);
+    // The hidden camera keeps no reference to a pooled texture that may go with its render state; the render ran
+    // scripts, which may have destroyed the camera.
+    Object* rendered = FindObjectInRegistry(cameraID);
+    if (rendered == &camera)
+        camera.SetTargetTexture(nullptr);
 }
 
 void ReflectionProbeManager::ApplyProbeCameraSettings(Camera& camera, const ReflectionProbeRecord& probe)
