@@ -201,6 +201,10 @@ void BM_CubemapConvolutionMipPlain(benchmark::State& state)
                     float dx, dy, dz;
                     FaceDirection(face, (static_cast<float>(i) + 0.5f) / static_cast<float>(n),
                                   (static_cast<float>(j) + 0.5f) / static_cast<float>(n), dx, dy, dz);
+                    // Nudged off the cube's corners, as the shader's taps are.
+                    dx *= 1.0001f;
+                    dy *= 1.0001f;
+                    dz *= 1.0001f;
                     float sum[4] = {};
                     for (int a = -1; a <= 1; ++a)
                         for (int b = -1; b <= 1; ++b)

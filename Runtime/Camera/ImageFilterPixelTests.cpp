@@ -714,13 +714,12 @@ TEST_P(CubePixelTest, TheFinishStepReadsEachMipsRoughnessLevel)
 }
 
 // A probe's whole convolution (mip 1 blurred, then the rest blurred and the chain finished) of a cube whose +X face
-// alone is white gives the same chain at level 1 as at level 2 (±2), every texel of every face. Only the 1 × 1 mip is
-// left out: a level-1 device without explicit levels takes a footprint from the pixels around the one drawn, which
-// lie off the face there, so the blur of that last mip cannot reach its level.
+// alone is white gives the same chain at level 1 as at level 2 (±2), every texel of every face and mip down to 1 × 1
+// (the small mips are where taps land on cube corners and the footprint of a 1 × 1 target is taken off the face).
+// Past 128 texels the last mip's roughness level (7) lies above the smallest level.
 TEST_F(ImageFilterPixelTest, AProbesConvolutionAtLevel1MatchesLevel2)
 {
-    constexpr int kSize = 32;
-    const auto convolve = [this](int level, std::vector<int>& channels)
+    const auto convolve = [this](int level, int size, std::vector<int>& channels)
     {
         GLESTestDevice device(level, 32, 32);
         VANTO_REQUIRE_GLES_DEVICE(device);
@@ -741,60 +740,72 @@ TEST_F(ImageFilterPixelTest, AProbesConvolutionAtLevel1MatchesLevel2)
         RenderTexture* cubes[2] = {};
         for (RenderTexture*& cube : cubes)
         {
-            RenderTexture& texture = MakeRenderTexture(kSize, kSize);
+            RenderTexture& texture = MakeRenderTexture(size, size);
             texture.SetDimension(kTexDimCube);
             texture.SetMipMap(true);
             texture.SetGenerateMips(false);
             ASSERT_TRUE(texture.Create());
             cube = &texture;
         }
+        // Every mip the convolution has not written yet is red, so that a tap reading the wrong level shows.
         const ColorRGBAf white(1, 1, 1, 1);
         const ColorRGBAf black(0, 0, 0, 1);
-        for (int face = 0; face < 6; ++face)
-        {
-            RenderTexture::SetActive(cubes[0], 0, face, 0, 0);
-            gfx.Clear(7, face == 0 ? &white : &black, 1.0f, 0);
-        }
+        const ColorRGBAf red(1, 0, 0, 1);
+        for (int cube = 0; cube < 2; ++cube)
+            for (int mip = 0; (size >> mip) > 0; ++mip)
+                for (int face = 0; face < 6; ++face)
+                {
+                    RenderTexture::SetActive(cubes[cube], mip, face, 0, 0);
+                    gfx.Clear(7, cube == 1 || mip > 0 ? &red : face == 0 ? &white : &black, 1.0f, 0);
+                }
         EXPECT_EQ(0, ConvolveCubemap(cubes[0], cubes[1], true, 63, 1, 1, false));
         EXPECT_EQ(1, ConvolveCubemap(cubes[0], cubes[1], true, 63, 2, static_cast<uint32_t>(-1), true));
-        for (int mip = 1; (kSize >> mip) >= 2; ++mip)
+        for (int mip = 1; (size >> mip) >= 1; ++mip)
         {
-            const int size = kSize >> mip;
+            const int width = size >> mip;
             for (int face = 0; face < 6; ++face)
             {
                 RenderTexture::SetActive(cubes[0], mip, face, 0, 0);
-                std::vector<uint32_t> pixels(static_cast<size_t>(size * size));
-                ImageReference image(size, size, size * 4, kTexFormatRGBA32, pixels.data());
-                ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, size, size, 0, 0));
+                std::vector<uint32_t> pixels(static_cast<size_t>(width * width));
+                ImageReference image(width, width, width * 4, kTexFormatRGBA32, pixels.data());
+                ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, width, width, 0, 0));
                 for (const uint32_t pixel : pixels)
+                {
                     channels.push_back(static_cast<int>(pixel & 0xFF));
+                    channels.push_back(static_cast<int>((pixel >> 8) & 0xFF));
+                }
             }
         }
         RenderTexture::SetActive(nullptr);
     };
-    std::vector<int> level1;
-    std::vector<int> level2;
-    convolve(2, level1);
-    if (IsSkipped() || HasFatalFailure())
-        return;
-    convolve(3, level2);
-    if (IsSkipped() || HasFatalFailure())
-        return;
-    ASSERT_EQ(level2.size(), level1.size());
-    int worst = 0;
-    size_t at = 0;
-    for (size_t i = 0; i < level1.size(); ++i)
-        if (std::abs(level1[i] - level2[i]) > worst)
-        {
-            worst = std::abs(level1[i] - level2[i]);
-            at = i;
-        }
-    EXPECT_LE(worst, 2) << "texel " << at << " of " << level1.size() << ": " << level1[at] << " at level 1, "
-                        << level2[at] << " at level 2";
+    for (const int size : {16, 32, 64, 256})
+    {
+        SCOPED_TRACE(testing::Message() << size << " texels");
+        std::vector<int> level1;
+        std::vector<int> level2;
+        convolve(2, size, level1);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        convolve(3, size, level2);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(level2.size(), level1.size());
+        int worst = 0;
+        size_t at = 0;
+        for (size_t i = 0; i < level1.size(); ++i)
+            if (std::abs(level1[i] - level2[i]) > worst)
+            {
+                worst = std::abs(level1[i] - level2[i]);
+                at = i;
+            }
+        EXPECT_LE(worst, 2) << "channel " << at << " of " << level1.size() << ": " << level1[at] << " at level 1, "
+                            << level2[at] << " at level 2";
+    }
 }
 
-// A planar probe's update at level 1 and level 2, into its own realtime texture and into a target with mips of its
-// own: every mip of the published 2D texture shows the probe camera's clear colour, not only mip 0.
+// A planar probe's update at level 1 and level 2, into its own realtime texture by the frames of the render manager's
+// texture pass and into a target with mips of its own by a request: every mip of the published 2D texture shows the
+// probe camera's clear colour, not only mip 0.
 TEST_P(CubePixelTest, APlanarProbesTextureHoldsItsRenderInEveryMip)
 {
     GLESTestDevice device(GetParam(), 32, 32);
@@ -815,18 +826,38 @@ TEST_P(CubePixelTest, APlanarProbesTextureHoldsItsRenderInEveryMip)
     target.SetGenerateMips(false);
     ASSERT_TRUE(target.Create());
     {
-        ReflectionProbeManager manager;
+        ReflectionProbeManager& manager = GetReflectionProbeManager();
         ReflectionProbeRecord probe;
         probe.instanceID = 77;
         probe.name = "Mirror";
         probe.gameObject = &mirror;
         probe.type = ReflectionProbeRecord::kTypePlanar;
         probe.mode = ReflectionProbeRecord::kModeRealtime;
+        probe.refreshMode = ReflectionProbeRecord::kRefreshEveryFrame;
+        probe.timeSlicing = ReflectionProbeRecord::kTimeSlicingAllFacesAtOnce;
         probe.resolution = 16;
         probe.hdr = false;
         probe.clearFlags = Camera::kClearSolidColor;
         probe.backgroundColor = ColorRGBAf(0.2f, 0.6f, 1.0f, 0.0f);
         manager.AddProbe(probe);
+        // The engine's manager outlives the test: the probe, what its renders left and the settings go on every way
+        // out.
+        struct Restore
+        {
+            ReflectionProbeManager& manager;
+            ReflectionProbeRecord& probe;
+            GameObject& mirror;
+            Object* quality;
+            ~Restore()
+            {
+                RenderTexture::SetActive(nullptr);
+                manager.RemoveProbe(probe);
+                manager.ReleaseRenderStates(true);
+                DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
+                DestroyGameObjectHierarchy(mirror);
+                SetManagerByIndex(ManagerContext::kQualitySettings, quality);
+            }
+        } const restore{manager, probe, mirror, previousQuality};
         const uint32_t clear = FilterPixel(51, 153, 255);
         const auto everyMipShows = [&gfx, clear](RenderTexture* texture, const char* what)
         {
@@ -843,21 +874,20 @@ TEST_P(CubePixelTest, APlanarProbesTextureHoldsItsRenderInEveryMip)
                         << what << " mip " << mip << " channel " << channel;
             }
         };
-        manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, 0, false);
-        manager.ProcessTasks();
+        // Three frames: the render, the two convolution steps (nothing to do for a 2D texture) with the finish.
+        for (int frame = 0; frame < 3; ++frame)
+            GetRenderManager().RenderTextureTargetCameras();
+        EXPECT_FALSE(probe.rendering);
         Object* realtime = FindObjectInRegistry(probe.realtimeTexture);
         ASSERT_TRUE(realtime != nullptr && realtime->IsDerivedFrom(&TypeOf::RenderTexture));
+        ASSERT_EQ(1u, manager.GetPlanarProbeData().size());
+        EXPECT_EQ(static_cast<int32_t>(static_cast<RenderTexture*>(realtime)->GetTextureID()),
+                  manager.GetPlanarProbeData()[0].texture);
         everyMipShows(static_cast<RenderTexture*>(realtime), "realtime texture");
         manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, target.GetInstanceID(), true);
         manager.ProcessTasks();
         everyMipShows(&target, "target");
-        RenderTexture::SetActive(nullptr);
-        manager.RemoveProbe(probe);
-        manager.ReleaseRenderStates(true);
-        DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
     }
-    DestroyGameObjectHierarchy(mirror);
-    SetManagerByIndex(ManagerContext::kQualitySettings, previousQuality);
 }
 
 // The copy of a one-texel checker into a render texture of its size keeps every texel where it was.

@@ -197,11 +197,16 @@ void ReflectionProbeManager::RemoveProbe(ReflectionProbeRecord& probe)
     probe.rendering = probe.updating = false;
     FreeRenderState(probe);
     // The realtime result the manager made for the probe goes with it.
-    m_RealtimeTextures.resize_uninitialized(
-        static_cast<size_t>(std::remove(m_RealtimeTextures.begin(), m_RealtimeTextures.end(), probe.realtimeTexture) -
-                            m_RealtimeTextures.begin()));
-    DestroyProbeTexture(std::exchange(probe.realtimeTexture, 0));
+    DestroyRealtimeTexture(probe);
     probe.hasTexture = false;
+}
+
+void ReflectionProbeManager::DestroyRealtimeTexture(ReflectionProbeRecord& probe)
+{
+    const int32_t texture = std::exchange(probe.realtimeTexture, 0);
+    m_RealtimeTextures.resize_uninitialized(static_cast<size_t>(
+        std::remove(m_RealtimeTextures.begin(), m_RealtimeTextures.end(), texture) - m_RealtimeTextures.begin()));
+    DestroyProbeTexture(texture);
 }
 
 bool ReflectionProbeManager::IsRegistered(const ReflectionProbeRecord& probe) const
@@ -544,9 +549,13 @@ void ReflectionProbeManager::RenderPlanarProbe(Camera& camera, RenderTexture& te
     camera.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 1.0f, 1.0f));
     const ProbeShadowDistanceScope shadowDistance(probe.shadowDistance);
     camera.SetTargetTexture(&texture);
+    const int32_t cameraID = camera.GetInstanceID();
     camera.StandaloneRender();
-    // The hidden camera keeps no reference to a pooled texture that may go with its render state.
-    camera.SetTargetTexture(nullptr);
+    // The hidden camera keeps no reference to a pooled texture that may go with its render state; the render ran
+    // scripts, which may have destroyed the camera.
+    Object* rendered = FindObjectInRegistry(cameraID);
+    if (rendered == &camera)
+        camera.SetTargetTexture(nullptr);
 }
 
 void ReflectionProbeManager::ApplyProbeCameraSettings(Camera& camera, const ReflectionProbeRecord& probe)
@@ -694,7 +703,7 @@ void ReflectionProbeManager::FinishProbeUpdate(ReflectionProbeRecord& probe)
         if (RenderTexture* target = ProbeTargetTexture(probe))
         {
             CopyProbeRender(*rendered, *target);
-            DestroyProbeTexture(std::exchange(probe.realtimeTexture, 0));
+            DestroyRealtimeTexture(probe);
         }
         else
         {

@@ -173,6 +173,8 @@ private:
     static void ApplyProbeCameraSettings(Camera& camera, const ReflectionProbeRecord& probe);
     void ConvolveProbeTexture(ReflectionProbeRecord& probe, int firstMip, uint32_t lastMip, bool finish);
     void FreeRenderState(ReflectionProbeRecord& probe);
+    // Destroys the realtime texture the manager made for the probe, and forgets it.
+    void DestroyRealtimeTexture(ReflectionProbeRecord& probe);
 
     int32_t m_DefaultReflection = 0;
     int32_t m_ReflectionBounces = 1;

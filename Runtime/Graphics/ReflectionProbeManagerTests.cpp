@@ -530,6 +530,83 @@ TEST_F(ReflectionProbeManagerTest, AProbeDestroyedDuringItsOwnRenderEndsItsUpdat
     gDestroyedMidRender = nullptr;
 }
 
+// A script run by a probe's render that destroys the probes camera, or changes the active scene (the free render
+// states and their textures go): the update still finishes and publishes, nothing touches what went, and the next
+// update renders again with a new camera.
+struct CameraDestroyedMidRender
+{
+    ReflectionProbeManager* manager = nullptr;
+    bool changeScene = false;
+    int renders = 0;
+};
+CameraDestroyedMidRender* gCameraDestroyedMidRender = nullptr;
+
+void DestroyCameraOrChangeScene(Camera& camera)
+{
+    CameraDestroyedMidRender& record = *gCameraDestroyedMidRender;
+    if (++record.renders > 1)
+        return;
+    if (record.changeScene)
+        record.manager->ReleaseRenderStates(true);
+    else
+        DestroyObjectWithChecks(&camera.GetGameObject());
+}
+
+TEST_F(ReflectionProbeManagerTest, AProbesRenderSurvivesItsCameraOrTheSceneGoingUnderIt)
+{
+    ShaderTestDevice device;
+    AllowMipmappedCubeRenderTexturesForTests(GetGraphicsCaps());
+    const CameraRenderEntry previousEntry = GetCameraRenderEntry();
+    CameraRenderEntry entry = previousEntry;
+    entry.standaloneRender = [](Camera& camera) { DestroyCameraOrChangeScene(camera); };
+    entry.renderToCubemap = [](Camera& camera, Texture*, int, CullFilterFunction, void*)
+    {
+        DestroyCameraOrChangeScene(camera);
+        return true;
+    };
+    SetCameraRenderEntry(entry);
+    for (const int32_t type : {ReflectionProbeRecord::kTypePlanar, ReflectionProbeRecord::kTypeCube})
+        for (const bool changeScene : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << (type == ReflectionProbeRecord::kTypePlanar ? "planar" : "cube")
+                                            << (changeScene ? ", scene changed" : ", camera destroyed"));
+            GameObject& mirror = CreateGameObjectWithHideFlags("Mirror", true, 0, {"Transform"});
+            ReflectionProbeManager manager;
+            CameraDestroyedMidRender record;
+            record.manager = &manager;
+            record.changeScene = changeScene;
+            gCameraDestroyedMidRender = &record;
+            ReflectionProbeRecord probe = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingNone);
+            probe.type = type;
+            probe.gameObject = &mirror;
+            probe.resolution = 16;
+            manager.AddProbe(probe);
+            const int32_t firstCamera = manager.GetProbesCamera().GetInstanceID();
+            manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, 0, false);
+            manager.ProcessTasks();
+            EXPECT_EQ(1, record.renders);
+            EXPECT_FALSE(probe.rendering);
+            EXPECT_FALSE(probe.updating);
+            EXPECT_EQ(nullptr, probe.renderState);
+            EXPECT_EQ(1u, manager.GetRenderStateCount()) << "the render's state stays in the pool, free again";
+            manager.RequestProbeUpdate(probe, ReflectionProbeRecord::kTimeSlicingNone, 0, true);
+            manager.ProcessTasks();
+            EXPECT_EQ(2, record.renders);
+            EXPECT_FALSE(probe.rendering);
+            EXPECT_TRUE(probe.hasTexture);
+            if (!changeScene)
+            {
+                EXPECT_NE(firstCamera, manager.GetProbesCamera().GetInstanceID());
+            }
+            manager.RemoveProbe(probe);
+            manager.ReleaseRenderStates(true);
+            DestroyGameObjectHierarchy(manager.GetProbesCamera().GetGameObject());
+            DestroyGameObjectHierarchy(mirror);
+            gCameraDestroyedMidRender = nullptr;
+        }
+    SetCameraRenderEntry(previousEntry);
+}
+
 // A manager that goes while a probe's time-sliced update holds a render state leaves the probe without it, so a
 // later manager that takes the probe neither writes into the freed pool nor waits for an update that cannot end.
 TEST_F(ReflectionProbeManagerTest, AManagerGoingMidUpdateLeavesItsProbesIdle)
