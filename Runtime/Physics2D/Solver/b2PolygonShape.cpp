@@ -204,6 +204,14 @@ bool b2PolygonShape::RayCast(b2RayHit* output, const b2RayInput& input, const b2
     }
     if (index < 0)
         return false;
+    if (m_Count == 2)
+    {
+        // A segment has only its two faces along one line: without end caps the whole line would be hit.
+        const b2Vector2 e = m_Vertices[1] - m_Vertices[0];
+        const float along = b2Dot(p1 + lower * d - m_Vertices[0], e);
+        if (along < 0.0f || along > b2Dot(e, e))
+            return false;
+    }
     output->fraction = lower;
     output->normal = b2Rotate(transform.q, m_Normals[index]);
     return true;
