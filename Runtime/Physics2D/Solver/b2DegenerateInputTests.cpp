@@ -236,8 +236,9 @@ TEST(b2DegenerateInput, DistanceAndTimeOfImpactEndOnValuesThatAreNotNumbers)
         query.sweepB.a = bad;
         b2TimeOfImpactResult result;
         b2ComputeTimeOfImpact(&result, query);
-        EXPECT_NE(result.state, b2_toiUnset) << bad;
-        EXPECT_NE(result.state, b2_toiSeparated) << bad;
+        // No pass can end on a comparison with such values, so every iteration runs out.
+        EXPECT_EQ(result.state, b2_toiFailed) << bad;
+        EXPECT_EQ(result.t, 0.0f) << bad;
     }
 }
 
