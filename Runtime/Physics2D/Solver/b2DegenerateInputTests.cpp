@@ -305,3 +305,59 @@ TEST(b2DegenerateInput, TheTreeStillFindsFiniteProxiesBesideBrokenOnes)
     EXPECT_EQ(tree.GetRoot(), b2_nullNode);
     EXPECT_EQ(tree.GetNodeCount(), 0);
 }
+
+TEST(b2DegenerateInput, ACapsuleOfNoLengthCollidesAsACircle)
+{
+    // A capsule or chain segment whose two ends coincide: its segment polygon has zero normals.
+    b2PolygonShape point;
+    point.SetAsSegment({0.25f, 0.0f}, {0.25f, 0.0f});
+    point.m_Radius = 0.5f;
+    b2PolygonShape stick;
+    stick.SetAsSegment({-2.0f, 0.0f}, {2.0f, 0.0f});
+    stick.m_Radius = 0.5f;
+    b2PolygonShape box = DegenerateBox(1.0f, 1.0f);
+    box.m_Radius = 0.0f;
+    const b2Pose identity({0.0f, 0.0f}, 0.0f);
+
+    struct Case
+    {
+        const char* name;
+        const b2PolygonShape* a;
+        const b2PolygonShape* b;
+        b2Vector2 offsetB; // B's position; A stays at the origin
+        int32_t pointCount;
+        b2Vector2 normal; // world normal from A to B
+        float separation;
+    };
+    const Case cases[] = {
+        {"two points, overlapping", &point, &point, {0.9f, 0.0f}, 1, {1.0f, 0.0f}, -0.1f},
+        {"two points, apart", &point, &point, {1.1f, 0.0f}, 0, {}, 0.0f},
+        {"two points, far apart", &point, &point, {0.0f, 5.0f}, 0, {}, 0.0f},
+        {"a point over the stick's middle", &stick, &point, {-0.25f, 0.9f}, 1, {0.0f, 1.0f}, -0.1f},
+        {"a point beside the stick", &stick, &point, {-0.25f, 1.1f}, 0, {}, 0.0f},
+        {"the stick over a point", &point, &stick, {-0.25f, -0.9f}, 1, {0.0f, -1.0f}, -0.1f},
+        {"a point inside a box", &box, &point, {-0.25f, 0.7f}, 1, {0.0f, 1.0f}, -0.8f},
+        {"a point above a box", &box, &point, {-0.25f, 1.6f}, 0, {}, 0.0f},
+        {"a box around a point", &point, &box, {0.25f, -0.7f}, 1, {0.0f, -1.0f}, -0.8f},
+    };
+    for (const Case& c : cases)
+    {
+        const b2Pose xfB(c.offsetB, 0.0f);
+        for (const bool capsule : {true, false})
+        {
+            b2ContactManifold manifold;
+            if (capsule)
+                b2CapsuleVsCapsule(&manifold, *c.a, identity, *c.b, xfB);
+            else
+                b2PolygonVsPolygon(&manifold, *c.a, identity, *c.b, xfB);
+            ASSERT_EQ(manifold.pointCount, c.pointCount) << c.name << (capsule ? " (capsules)" : " (polygons)");
+            if (c.pointCount == 0)
+                continue;
+            b2WorldContactManifold world;
+            world.Initialize(manifold, identity, c.a->m_Radius, xfB, c.b->m_Radius);
+            EXPECT_NEAR(world.normal.x, c.normal.x, 1e-5f) << c.name;
+            EXPECT_NEAR(world.normal.y, c.normal.y, 1e-5f) << c.name;
+            EXPECT_NEAR(world.separations[0], c.separation, 1e-5f) << c.name;
+        }
+    }
+}
