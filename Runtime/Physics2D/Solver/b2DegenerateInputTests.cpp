@@ -208,6 +208,18 @@ TEST(b2DegenerateInput, AZeroLengthEdgeActsAsAPoint)
     b2EdgeVsPolygon(&manifold, edge, identity, box, b2Pose({1.0f, 3.0f}, 0.0f));
     EXPECT_EQ(manifold.pointCount, 0);
 
+    // Inside the box the point is pushed out through the nearest face, the box's bottom at 1.3 − 0.5.
+    const b2Pose boxPose({1.0f, 1.3f}, 0.0f);
+    b2EdgeVsPolygon(&manifold, edge, identity, box, boxPose);
+    ASSERT_EQ(manifold.pointCount, 1);
+    b2WorldContactManifold world;
+    world.Initialize(manifold, identity, edge.m_Radius, boxPose, box.m_Radius);
+    EXPECT_NEAR(world.normal.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(world.normal.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(world.separations[0], -(0.2f + edge.m_Radius + box.m_Radius), 1e-5f);
+    b2EdgeVsPolygon(&manifold, edge, identity, box, b2Pose({1.0f, 1.55f}, 0.0f));
+    EXPECT_EQ(manifold.pointCount, 0);
+
     b2ConvexProxy proxyA;
     proxyA.Set(&edge, 0);
     b2ConvexProxy proxyB;
