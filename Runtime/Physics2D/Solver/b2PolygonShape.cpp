@@ -155,8 +155,22 @@ bool b2PolygonShape::RayCast(b2RayHit* output, const b2RayInput& input, const b2
     const float skin = b2GetTuning().polygonRadius;
     if (m_Radius > skin)
     {
+        // A ray from inside would meet the far edges' capsules from within; like every solid shape the
+        // rounded polygon is not hit from inside.
+        const float rounding = m_Radius - skin;
+        if (TestPoint(transform, input.p1))
+            return false;
+        const b2Vector2 start = b2InverseTransform(transform, input.p1);
+        for (int32_t i = 0; i < m_Count; ++i)
+        {
+            const b2Vector2 closest =
+                b2ClosestPointOnSegment(start, m_Vertices[i], m_Vertices[i + 1 < m_Count ? i + 1 : 0]);
+            if (b2DistanceSquared(closest, start) <= rounding * rounding)
+                return false;
+        }
+
         b2CapsuleShape capsule;
-        capsule.m_Radius = m_Radius - skin;
+        capsule.m_Radius = rounding;
         bool hit = false;
         float best = input.maxFraction;
         for (int32_t i = 0; i < m_Count; ++i)
