@@ -13,6 +13,7 @@
 #include "Runtime/Physics2D/Solver/b2EdgeShape.h"
 #include "Runtime/Physics2D/Solver/b2PolygonShape.h"
 #include "Runtime/Physics2D/Solver/b2TimeOfImpact.h"
+#include "Runtime/Physics2D/Solver/b2Tuning.h"
 
 // Shapes and inputs at the edge of what makes sense: no area, no length, no radius, and values that are
 // not numbers at all. None may hang, crash or report a contact that is not there.
@@ -110,6 +111,23 @@ TEST(b2DegenerateInput, ASegmentPolygonRayCastOnlyHitsTheSegment)
             EXPECT_LT(b2Dot(hit.normal, c.p2 - c.p1), 0.0f) << c.name;
         }
     }
+}
+
+TEST(b2DegenerateInput, ARoundedSegmentPolygonIsHitAlongItsLine)
+{
+    // The segment runs from x = −1 to 2 with a rounding of 0.04 beyond the skin.
+    b2PolygonShape segment = CollinearPolygon();
+    segment.m_Radius = b2GetTuning().polygonRadius + 0.04f;
+    const b2Pose identity({0.0f, 0.0f}, 0.0f);
+    b2RayInput input;
+    input.p1 = {5.0f, 0.0f};
+    input.p2 = {-5.0f, 0.0f};
+    b2RayHit hit;
+    ASSERT_TRUE(segment.RayCast(&hit, input, identity, 0));
+    EXPECT_NEAR(hit.fraction, (5.0f - 2.04f) / 10.0f, 1e-5f);
+    EXPECT_NEAR(hit.normal.x, 1.0f, 1e-5f);
+    input.p1 = {0.5f, 0.02f}; // inside the rounding
+    EXPECT_FALSE(segment.RayCast(&hit, input, identity, 0));
 }
 
 TEST(b2DegenerateInput, ASegmentPolygonMeetsABoxOnlyWhereItReaches)

@@ -158,7 +158,8 @@ bool b2PolygonShape::RayCast(b2RayHit* output, const b2RayInput& input, const b2
         // A ray from inside would meet the far edges' capsules from within; like every solid shape the
         // rounded polygon is not hit from inside.
         const float rounding = m_Radius - skin;
-        if (TestPoint(transform, input.p1))
+        // A segment has no interior: its two faces would count its whole line as inside.
+        if (m_Count > 2 && TestPoint(transform, input.p1))
             return false;
         const b2Vector2 start = b2InverseTransform(transform, input.p1);
         for (int32_t i = 0; i < m_Count; ++i)
