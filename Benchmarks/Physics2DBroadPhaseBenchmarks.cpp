@@ -81,6 +81,38 @@ void Physics2DBroadPhaseUpdatePairs(benchmark::State& state)
 }
 BENCHMARK(Physics2DBroadPhaseUpdatePairs);
 
+// The same step with every proxy marked moved: the update then offers every overlapping pair of fat boxes,
+// the whole answer the pair loop below computes rather than only the pairs that may be new.
+void Physics2DBroadPhaseEveryPair(benchmark::State& state)
+{
+    BroadPhaseBenchScene scene;
+    b2ProxyBroadPhase broadPhase;
+    std::vector<int32_t> ids(kBroadPhaseBenchBoxes);
+    for (int32_t i = 0; i < kBroadPhaseBenchBoxes; ++i)
+        ids[i] = broadPhase.CreateProxy(scene.Box(i), &ids[i]);
+    int64_t pairs = 0;
+
+    for (auto _ : state)
+    {
+        for (int32_t i = 0; i < kBroadPhaseBenchBoxes; ++i)
+        {
+            const b2Vector2 d = scene.Advance(i);
+            const b2Bounds box = scene.Box(i);
+            // A proxy that leaves its fat box is queued by the move itself.
+            if (broadPhase.GetFatBounds(ids[i]).Contains(box))
+                broadPhase.MarkProxyMoved(ids[i]);
+            else
+                broadPhase.MoveProxy(ids[i], box, d);
+        }
+        broadPhase.UpdatePairs([&pairs](void*, void*) { ++pairs; });
+    }
+    benchmark::DoNotOptimize(pairs);
+    state.counters["pairs/step"] =
+        benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * kBroadPhaseBenchBoxes);
+}
+BENCHMARK(Physics2DBroadPhaseEveryPair);
+
 void Physics2DBroadPhaseBruteForcePairs(benchmark::State& state)
 {
     BroadPhaseBenchScene scene;

@@ -364,3 +364,35 @@ TEST(b2ProxyBroadPhase, RayCastClipsAtTheReturnedFractionAndStopsAtZero)
         ray);
     EXPECT_EQ(all.size(), 3u);
 }
+
+TEST(b2BoundsTree, ProxiesOnOneSpotStayBalancedAndAllFoundByAQuery)
+{
+    // Every insertion cost ties, so the descent always takes the same side: only the rotations keep it short.
+    b2BoundsTree tree;
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < 2000; ++i)
+        ids.push_back(tree.CreateProxy(BroadPhaseBox(1.0f, 1.0f, 0.5f, 0.5f), nullptr));
+    EXPECT_EQ(CheckBoundsTreeNode(tree, tree.GetRoot(), b2_nullNode), 2000);
+    EXPECT_LE(tree.GetNode(tree.GetRoot()).height, 16);
+
+    std::set<int32_t> found;
+    tree.Query(
+        [&found](int32_t id)
+        {
+            EXPECT_TRUE(found.insert(id).second) << id;
+            return true;
+        },
+        BroadPhaseBox(1.0f, 1.0f, 0.01f, 0.01f));
+    EXPECT_EQ(found, std::set<int32_t>(ids.begin(), ids.end()));
+}
+
+TEST(b2GrowableStack, DeepStacksMoveToTheHeapAndPopInOrder)
+{
+    b2GrowableStack<int32_t, 4> stack;
+    for (int32_t i = 0; i < 1000; ++i)
+        stack.Push(i);
+    ASSERT_EQ(stack.GetCount(), 1000);
+    for (int32_t i = 999; i >= 0; --i)
+        ASSERT_EQ(stack.Pop(), i);
+    EXPECT_EQ(stack.GetCount(), 0);
+}

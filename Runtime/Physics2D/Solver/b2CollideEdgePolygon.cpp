@@ -1,3 +1,4 @@
+#include "Runtime/Physics2D/Solver/b2CircleShape.h"
 #include "Runtime/Physics2D/Solver/b2Collision.h"
 #include "Runtime/Physics2D/Solver/b2EdgeShape.h"
 #include "Runtime/Physics2D/Solver/b2PolygonShape.h"
@@ -124,6 +125,17 @@ void b2EdgeVsPolygon(b2ContactManifold* manifold, const b2EdgeShape& edgeA, cons
                      const b2PolygonShape& polygonB, const b2Pose& xfB)
 {
     manifold->pointCount = 0;
+    if (b2DistanceSquared(edgeA.m_Vertex1, edgeA.m_Vertex2) < b2_epsilonSquared)
+    {
+        // An edge of no length has no normal to collide along: it is the point it is, against B's faces.
+        b2CircleShape point;
+        point.m_P = edgeA.m_Vertex1;
+        point.m_Radius = edgeA.m_Radius;
+        b2PolygonVsCircle(manifold, polygonB, xfB, point, xfA);
+        if (manifold->pointCount > 0)
+            manifold->type = b2ContactManifold::kFaceB;
+        return;
+    }
 
     // The polygon in the edge's frame.
     const b2Pose xf = b2InverseTransform(xfA, xfB);

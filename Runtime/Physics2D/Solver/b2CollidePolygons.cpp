@@ -1,3 +1,4 @@
+#include "Runtime/Physics2D/Solver/b2CircleShape.h"
 #include "Runtime/Physics2D/Solver/b2Collision.h"
 #include "Runtime/Physics2D/Solver/b2PolygonShape.h"
 
@@ -75,6 +76,42 @@ struct PolygonClipSetup
     int32_t iv2;
     float frontOffset;
 };
+
+// A segment polygon of no length: a capsule or a chain segment whose ends coincide.
+bool IsPointSegment(const b2PolygonShape& polygon)
+{
+    return polygon.m_Count == 2 && b2DistanceSquared(polygon.m_Vertices[0], polygon.m_Vertices[1]) < b2_epsilonSquared;
+}
+
+b2CircleShape PointSegmentAsCircle(const b2PolygonShape& polygon)
+{
+    b2CircleShape circle;
+    circle.m_P = polygon.m_Vertices[0];
+    circle.m_Radius = polygon.m_Radius;
+    return circle;
+}
+
+// A point segment has no face: its normals are zero, so every face separation reads 0 and the clip would
+// report two points with a zero normal at any distance. It is collided as the circle it is instead. True
+// when either polygon was such a point.
+bool CollidePointSegment(b2ContactManifold* manifold, const b2PolygonShape& polyA, const b2Pose& xfA,
+                         const b2PolygonShape& polyB, const b2Pose& xfB)
+{
+    const bool pointA = IsPointSegment(polyA);
+    const bool pointB = IsPointSegment(polyB);
+    if (pointA && pointB)
+        b2CircleVsCircle(manifold, PointSegmentAsCircle(polyA), xfA, PointSegmentAsCircle(polyB), xfB);
+    else if (pointB)
+        b2PolygonVsCircle(manifold, polyA, xfA, PointSegmentAsCircle(polyB), xfB);
+    else if (pointA)
+    {
+        // B's face is the reference and A's point the contact point.
+        b2PolygonVsCircle(manifold, polyB, xfB, PointSegmentAsCircle(polyA), xfA);
+        if (manifold->pointCount > 0)
+            manifold->type = b2ContactManifold::kFaceB;
+    }
+    return pointA || pointB;
+}
 
 // False when a separating axis exists.
 bool SetUpPolygonClip(PolygonClipSetup* setup, const b2PolygonShape& polyA, const b2Pose& xfA,
@@ -163,6 +200,8 @@ void b2PolygonVsPolygon(b2ContactManifold* manifold, const b2PolygonShape& polyg
                         const b2PolygonShape& polygonB, const b2Pose& xfB)
 {
     manifold->pointCount = 0;
+    if (CollidePointSegment(manifold, polygonA, xfA, polygonB, xfB))
+        return;
     PolygonClipSetup setup;
     if (!SetUpPolygonClip(&setup, polygonA, xfA, polygonB, xfB))
         return;
@@ -178,6 +217,8 @@ void b2CapsuleVsCapsule(b2ContactManifold* manifold, const b2PolygonShape& polyg
                         const b2PolygonShape& polygonB, const b2Pose& xfB)
 {
     manifold->pointCount = 0;
+    if (CollidePointSegment(manifold, polygonA, xfA, polygonB, xfB))
+        return;
     PolygonClipSetup setup;
     if (!SetUpPolygonClip(&setup, polygonA, xfA, polygonB, xfB))
         return;

@@ -155,8 +155,23 @@ bool b2PolygonShape::RayCast(b2RayHit* output, const b2RayInput& input, const b2
     const float skin = b2GetTuning().polygonRadius;
     if (m_Radius > skin)
     {
+        // A ray from inside would meet the far edges' capsules from within; like every solid shape the
+        // rounded polygon is not hit from inside.
+        const float rounding = m_Radius - skin;
+        // A segment has no interior: its two faces would count its whole line as inside.
+        if (m_Count > 2 && TestPoint(transform, input.p1))
+            return false;
+        const b2Vector2 start = b2InverseTransform(transform, input.p1);
+        for (int32_t i = 0; i < m_Count; ++i)
+        {
+            const b2Vector2 closest =
+                b2ClosestPointOnSegment(start, m_Vertices[i], m_Vertices[i + 1 < m_Count ? i + 1 : 0]);
+            if (b2DistanceSquared(closest, start) <= rounding * rounding)
+                return false;
+        }
+
         b2CapsuleShape capsule;
-        capsule.m_Radius = m_Radius - skin;
+        capsule.m_Radius = rounding;
         bool hit = false;
         float best = input.maxFraction;
         for (int32_t i = 0; i < m_Count; ++i)
@@ -204,6 +219,14 @@ bool b2PolygonShape::RayCast(b2RayHit* output, const b2RayInput& input, const b2
     }
     if (index < 0)
         return false;
+    if (m_Count == 2)
+    {
+        // A segment has only its two faces along one line: without end caps the whole line would be hit.
+        const b2Vector2 e = m_Vertices[1] - m_Vertices[0];
+        const float along = b2Dot(p1 + lower * d - m_Vertices[0], e);
+        if (along < 0.0f || along > b2Dot(e, e))
+            return false;
+    }
     output->fraction = lower;
     output->normal = b2Rotate(transform.q, m_Normals[index]);
     return true;

@@ -208,6 +208,13 @@ TEST(b2PolygonShape, RoundedPolygonCastsItsFacesAsCapsules)
     EXPECT_NEAR(hit.fraction, (3.0f - d) / 3.0f, 1e-4f);
     EXPECT_NEAR(hit.normal.x, -0.70710678f, 1e-3f);
     EXPECT_NEAR(hit.normal.y, -0.70710678f, 1e-3f);
+
+    // From inside, the core or its rounding, the far faces' capsules are not hit from within.
+    EXPECT_FALSE(box.RayCast(&hit, Ray({0.0f, 0.0f}, {3.0f, 0.0f}), kIdentity, 0));
+    EXPECT_FALSE(box.RayCast(&hit, Ray({1.03f, 0.2f}, {-3.0f, 0.2f}), kIdentity, 0));
+    EXPECT_FALSE(box.RayCast(&hit, Ray({1.02f, 1.02f}, {-3.0f, -3.0f}), kIdentity, 0));
+    ASSERT_TRUE(box.RayCast(&hit, Ray({1.05f, 0.2f}, {-3.0f, 0.2f}), kIdentity, 0));
+    EXPECT_NEAR(hit.fraction, 0.01f / 4.05f, 1e-5f);
 }
 
 TEST(b2CircleShape, RayCastsAndPoints)
