@@ -241,7 +241,8 @@ AABB Heightmap::GetPatchBounds(int patchX, int patchZ, int level) const
 
 Vector3f Heightmap::GetSize() const
 {
-    return Vector3f(m_Scale.x * static_cast<float>(m_Width - 1), m_Scale.y, m_Scale.z * static_cast<float>(m_Height - 1));
+    return Vector3f(m_Scale.x * static_cast<float>(m_Width - 1), m_Scale.y,
+                    m_Scale.z * static_cast<float>(m_Height - 1));
 }
 
 float Heightmap::GetClampedHeight(int x, int z) const
@@ -261,10 +262,18 @@ float Heightmap::InterpolateHeight(float u, float v) const
     const int iz = static_cast<int>(fz);
     const float tx = fx - static_cast<float>(ix);
     const float tz = fz - static_cast<float>(iz);
-    const float h00 = GetClampedHeight(ix, iz);
-    const float h10 = GetClampedHeight(ix + 1, iz);
-    const float h01 = GetClampedHeight(ix, iz + 1);
-    const float h11 = GetClampedHeight(ix + 1, iz + 1);
+    if (m_Heights.empty() || m_Heights.size() != static_cast<size_t>(m_Width) * m_Height)
+        return 0.0f;
+    // The grid is checked once; each corner index is clamped on its own.
+    const int x0 = std::clamp(ix, 0, m_Width - 1);
+    const int x1 = std::clamp(ix + 1, 0, m_Width - 1);
+    const int z0 = std::clamp(iz, 0, m_Height - 1);
+    const int z1 = std::clamp(iz + 1, 0, m_Height - 1);
+    const float toLocal = m_Scale.y / kMaxSample;
+    const float h00 = static_cast<float>(GetSample(x0, z0)) * toLocal;
+    const float h10 = static_cast<float>(GetSample(x1, z0)) * toLocal;
+    const float h01 = static_cast<float>(GetSample(x0, z1)) * toLocal;
+    const float h11 = static_cast<float>(GetSample(x1, z1)) * toLocal;
     if (tx > tz)
         return h00 + tx * (h10 - h00) + tz * (h11 - h10);
     return h00 + tz * (h01 - h00) + tx * (h11 - h01);
@@ -307,7 +316,8 @@ float Heightmap::GetHeightAcrossNeighbors(int x, int z, const TerrainRenderer* r
     const Heightmap* current = this;
     const TerrainRenderer* currentRenderer = renderer;
     // Moves to the neighbour on `side` when it and its data are there.
-    auto step = [&](int side) {
+    auto step = [&](int side)
+    {
         if (currentRenderer == nullptr)
             return false;
         const TerrainRenderer* neighbor = currentRenderer->GetNeighbor(side);
@@ -423,7 +433,7 @@ void* Heightmap::BuildPhysicsHeightfield()
         if (count != 0)
         {
             const EngineString message = Format("Insufficient memory for allocating terrain physics data of %lld bytes",
-                                               static_cast<long long>(count * 4));
+                                                static_cast<long long>(count * 4));
             ErrorStringObject(message.c_str(), m_Owner != nullptr ? m_Owner->GetInstanceID() : 0);
         }
         return nullptr;

@@ -23,7 +23,10 @@ public:
     {
     }
 
-    static int ShaderSetOf(int materialType) { return materialType > kCustomMaterial ? kDefaultShaderSet : materialType; }
+    static int ShaderSetOf(int materialType)
+    {
+        return materialType > kCustomMaterial ? kDefaultShaderSet : materialType;
+    }
 
     int32_t GetTerrainData() const { return m_TerrainData; }
     void SetTerrainData(int32_t terrainData) { m_TerrainData = terrainData; }

@@ -148,9 +148,9 @@ void Terrain::AddToManager()
         manager->AddTerrain(*this);
     m_Registered = true;
     const int32_t materialTemplate = m_MaterialType == SplatMaterials::kCustomMaterial ? m_MaterialTemplate : 0;
-    m_SplatMaterials = std::make_unique<SplatMaterials>(m_TerrainData, materialTemplate,
-                                                        SplatMaterials::ShaderSetOf(m_MaterialType),
-                                                        m_LegacySpecular, m_LegacyShininess);
+    m_SplatMaterials =
+        std::make_unique<SplatMaterials>(m_TerrainData, materialTemplate, SplatMaterials::ShaderSetOf(m_MaterialType),
+                                         m_LegacySpecular, m_LegacyShininess);
     m_SplatMaterials->FindShaders();
     m_SplatMaterials->Update();
     if (TerrainData* data = GetTerrainData())
@@ -312,10 +312,11 @@ TerrainCameraRenderers* Terrain::GetRenderers(const Camera& camera, bool create)
 void Terrain::CollectUnusedRenderers()
 {
     const int32_t frame = CurrentFrame();
-    auto unused = [frame](const TerrainCameraRenderers& entry) {
+    auto unused = [frame](const TerrainCameraRenderers& entry)
+    {
         // A destroyed camera's address may already hold another object: the identifier decides.
-        const bool cameraGone = entry.camera == nullptr ||
-                                InstanceIDToObjectThreadSafe(entry.cameraInstanceID, false) != entry.camera;
+        const bool cameraGone =
+            entry.camera == nullptr || InstanceIDToObjectThreadSafe(entry.cameraInstanceID, false) != entry.camera;
         return cameraGone || frame - entry.lastUsedFrame > kUnusedRendererFrames;
     };
     m_Renderers.erase(std::remove_if(m_Renderers.begin(), m_Renderers.end(), unused), m_Renderers.end());

@@ -72,7 +72,10 @@ public:
     void SetDetailObjectDensity(float density);
 
     // Static index in the low 16 bits, real-time index in the high 16 bits.
-    uint32_t GetLightmapIndices() const { return m_LightmapIndex | (static_cast<uint32_t>(m_LightmapIndexDynamic) << 16); }
+    uint32_t GetLightmapIndices() const
+    {
+        return m_LightmapIndex | (static_cast<uint32_t>(m_LightmapIndexDynamic) << 16);
+    }
     uint16_t GetLightmapIndex() const { return m_LightmapIndex; }
     uint16_t GetLightmapIndexDynamic() const { return m_LightmapIndexDynamic; }
     void SetLightmapIndices(uint32_t packed);

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
-#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
 #include "Tools/Serialize/SerializeStream.h"
+#include "Tools/Serialize/TerrainDataWriter.h"
 
 namespace
 {
@@ -312,5 +313,41 @@ TEST_F(TerrainDataTest, TheConsistencyCheckRepairsTreesAndDetailLayers)
     EXPECT_EQ(1.0f, trees.m_Instances[1].position.y);
     ASSERT_EQ(1u, patch.layerIndices.size());
     EXPECT_EQ((std::vector<uint8_t>{1, 2, 3, 4}), AsVector(patch.numberOfObjects));
+}
+} // namespace
+
+namespace
+{
+int32_t SlopeWithBump(int x, int z)
+{
+    return SlopeSample(x, z);
+}
+
+TEST_F(TerrainDataTest, TheToolsTerrainReadsInBothByteOrdersAndGetsItsTablesFromTheCheck)
+{
+    const TerrainDataRecord record = TerrainDataRecord::FromFormula("Slope", &SlopeWithBump, 2.0f, 600.0f);
+    TerrainData& expected = Make();
+    FillSlopeWithBump(expected.GetHeightmap());
+    for (const bool bigEndian : {false, true})
+    {
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteTerrainData(record, bigEndian, bytes);
+        TerrainData& data = Make();
+        if (bigEndian)
+            ReadSwappedObjectBytes(data, bytes);
+        else
+            ReadObjectBytes(data, bytes);
+        EXPECT_STREQ("Slope", data.GetName());
+        EXPECT_TRUE(data.GetHeightmap().m_PrecomputedError.empty()) << "a stream read computes nothing";
+        data.CheckConsistency();
+        const Heightmap& heightmap = data.GetHeightmap();
+        EXPECT_EQ(33, heightmap.m_Width);
+        ASSERT_EQ(expected.GetHeightmap().m_Heights.size(), heightmap.m_Heights.size());
+        for (size_t i = 0; i < heightmap.m_Heights.size(); ++i)
+            ASSERT_EQ(expected.GetHeightmap().m_Heights[i], heightmap.m_Heights[i]) << i;
+        for (size_t i = 0; i < heightmap.m_PrecomputedError.size(); ++i)
+            EXPECT_EQ(expected.GetHeightmap().m_PrecomputedError[i], heightmap.m_PrecomputedError[i]) << i;
+        EXPECT_EQ(expected.GetHeightmap().m_Scale.y, heightmap.m_Scale.y);
+    }
 }
 } // namespace

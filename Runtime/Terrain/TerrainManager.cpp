@@ -238,8 +238,8 @@ void TerrainManager::CullAllTerrains(Camera& camera, const SceneCullingParameter
                                         splats, splatCount, baseMap);
         }
         if (terrain.DrawsDetails())
-            item.entry->details->Render(camera, layer, terrain.m_DetailCollectionFlags,
-                                        terrain.m_DetailObjectDistance, terrain.GetDetailObjectDensity());
+            item.entry->details->Render(camera, layer, terrain.m_DetailCollectionFlags, terrain.m_DetailObjectDistance,
+                                        terrain.GetDetailObjectDensity());
         if (terrain.DrawsTrees())
         {
             // No light probes are baked for terrains' trees in this system.

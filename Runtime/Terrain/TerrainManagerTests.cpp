@@ -100,7 +100,10 @@ TEST_F(TerrainManagerTest, HeightsAreSampledUpToTheFarEdgeOnly)
     {
         float x, z;
         bool inside;
-    } cases[] = {{100.0f, -20.0f, true}, {164.0f, 76.0f, true}, {164.01f, 0.0f, false}, {99.99f, 0.0f, false},
+    } cases[] = {{100.0f, -20.0f, true},
+                 {164.0f, 76.0f, true},
+                 {164.01f, 0.0f, false},
+                 {99.99f, 0.0f, false},
                  {120.0f, 76.01f, false}};
     float height = -1.0f;
     for (const auto& c : cases)
@@ -119,7 +122,8 @@ TEST_F(TerrainManagerTest, SceneLoadsAndUnloadsMoveTheTerrainsLightmapIndices)
 {
     EnsureAllTypesInitialized();
     Object* previous = GetManagerByIndex(ManagerContext::kLightmapSettings);
-    auto makeSettings = [](size_t lightmaps) {
+    auto makeSettings = [](size_t lightmaps)
+    {
         auto* settings = static_cast<LightmapSettings*>(
             Object::AssignNewInstanceID(VANTO_NEW(LightmapSettings, kMemTest)(kMemTest)));
         const std::vector<LightmapData> list(lightmaps);
@@ -136,7 +140,8 @@ TEST_F(TerrainManagerTest, SceneLoadsAndUnloadsMoveTheTerrainsLightmapIndices)
     Terrain& loaded = MakeTerrain(&MakeData(), "Loaded");
     loaded.SetLightmapIndices(1u | (0xFFFEu << 16));
     Terrain& unlit = MakeTerrain(&MakeData(), "Unlit");
-    auto load = [](int32_t scene, LightmapSettings& settings, Terrain& terrain) {
+    auto load = [](int32_t scene, LightmapSettings& settings, Terrain& terrain)
+    {
         AwakeFromLoadQueue queue(kMemTempAlloc);
         queue.Add(settings);
         queue.Add(terrain);

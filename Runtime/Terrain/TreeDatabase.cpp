@@ -45,9 +45,9 @@ void TreeDatabase::ResetStoredFields()
 void TreeDatabase::ValidateTrees()
 {
     const int32_t prototypeCount = static_cast<int32_t>(m_Prototypes.size());
-    auto* kept = std::remove_if(m_Instances.begin(), m_Instances.end(), [prototypeCount](const TreeInstance& tree) {
-        return tree.index < 0 || tree.index >= prototypeCount;
-    });
+    auto* kept = std::remove_if(m_Instances.begin(), m_Instances.end(),
+                                [prototypeCount](const TreeInstance& tree)
+                                { return tree.index < 0 || tree.index >= prototypeCount; });
     m_Instances.resize_uninitialized(static_cast<size_t>(kept - m_Instances.begin()));
     for (TreeInstance& tree : m_Instances)
     {

@@ -1,0 +1,65 @@
+#include "Tools/Serialize/TerrainDataWriter.h"
+
+#include <algorithm>
+
+#include "Tools/Serialize/SerializeStream.h"
+
+TerrainDataRecord TerrainDataRecord::FromFormula(const char* name, int32_t (*height)(int x, int z), float sampleSpacing,
+                                                 float fullHeight)
+{
+    TerrainDataRecord record;
+    record.name = name;
+    record.levels = 1;
+    record.scale[0] = sampleSpacing;
+    record.scale[1] = fullHeight;
+    record.scale[2] = sampleSpacing;
+    const int side = record.Side();
+    record.heights.resize(static_cast<size_t>(side) * side);
+    for (int x = 0; x < side; ++x)
+        for (int z = 0; z < side; ++z)
+            record.heights[static_cast<size_t>(x) * side + z] =
+                static_cast<int16_t>(std::clamp(height(x, z), 0, 32766));
+    return record;
+}
+
+void WriteTerrainData(const TerrainDataRecord& data, bool bigEndian, dynamic_array<uint8_t>& out)
+{
+    SerializeStream stream(bigEndian, out);
+    stream.Bytes(reinterpret_cast<const uint8_t*>(data.name.data()), data.name.size());
+    // Texture layers: none, alpha maps none, resolutions 512, colour space not generated, both material flags.
+    stream.Int(0);
+    stream.Int(0);
+    stream.Int(512);
+    stream.Int(512);
+    stream.Int(-1);
+    stream.Byte(1);
+    stream.Byte(1);
+    stream.Align();
+    // Details: no patches or layers, 8 samples a patch, no rotations, the default waving grass.
+    stream.Int(0);
+    stream.Int(0);
+    stream.Int(0);
+    stream.Int(8);
+    stream.Int(0);
+    stream.Color(0.7f, 0.6f, 0.5f, 0.0f);
+    stream.Float(0.5f);
+    stream.Float(0.5f);
+    stream.Float(0.5f);
+    // Trees, tree prototypes and preloaded atlas textures: none.
+    stream.Int(0);
+    stream.Int(0);
+    stream.Int(0);
+    // Heightmap: the samples, empty patch tables, the size, thickness, levels and scale.
+    stream.Int(static_cast<int32_t>(data.heights.size()));
+    for (const int16_t sample : data.heights)
+        stream.Short(static_cast<uint16_t>(sample));
+    stream.Align();
+    stream.Int(0);
+    stream.Int(0);
+    stream.Int(data.Side());
+    stream.Int(data.Side());
+    stream.Float(data.thickness);
+    stream.Int(data.levels);
+    for (const float component : data.scale)
+        stream.Float(component);
+}
