@@ -5,6 +5,8 @@
 
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/SubMesh.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -76,6 +78,37 @@ void Terrain::Reset()
 {
     Behaviour::Reset();
     RestoreDefaults();
+    DestroyQuadMesh();
+}
+
+void Terrain::CleanupBeforeDestroy()
+{
+    DestroyQuadMesh();
+    Behaviour::CleanupBeforeDestroy();
+}
+
+void Terrain::DestroyQuadMesh()
+{
+    if (Object* mesh = FindObjectInRegistry(m_QuadMesh))
+        DestroyAndFreeObject(mesh);
+    m_QuadMesh = 0;
+}
+
+Mesh* Terrain::GetQuadMesh()
+{
+    if (auto* existing = static_cast<Mesh*>(FindObjectInRegistry(m_QuadMesh)))
+        return existing;
+    auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemBaseObject)(kMemBaseObject)));
+    mesh->Reset();
+    mesh->SetHideFlags(61);
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+    const float uvs[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    const uint32_t triangles[6] = {0, 1, 2, 2, 1, 3};
+    mesh->SetVertices(positions, 4);
+    mesh->SetUv(0, uvs, 2, 4);
+    mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles, true);
+    m_QuadMesh = mesh->GetInstanceID();
+    return mesh;
 }
 
 template <class TransferFunction> void Terrain::Transfer(TransferFunction& transfer)

@@ -16,6 +16,7 @@
 #include "Runtime/Terrain/TreeRenderer.h"
 
 class Camera;
+class Mesh;
 class TerrainData;
 
 // The renderers of one terrain for one camera, and the frame it was last used in.
@@ -56,6 +57,7 @@ public:
     ~Terrain() override;
 
     const TypeRecord* GetType() const override;
+    void CleanupBeforeDestroy() override;
     void Reset() override;
     VANTO_DECLARE_TRANSFERS;
 
@@ -106,6 +108,9 @@ public:
     TerrainChangedFlags GetPendingChanges() const { return m_PendingChanges; }
     const std::vector<TerrainCameraRenderers>& GetCameraRenderers() const { return m_Renderers; }
 
+    // A unit quad on the xz plane (hidden, not saved) that lighting draws the terrain's albedo with; made on the
+    // first call and destroyed with the terrain.
+    Mesh* GetQuadMesh();
     // The box of the whole heightmap moved by the transform position.
     AABB GetWorldBounds() const;
     Vector3f GetPosition() const;
@@ -137,6 +142,7 @@ protected:
 private:
     void RestoreDefaults();
     void ApplyLightmapST(int which);
+    void DestroyQuadMesh();
 
     int32_t m_TerrainData = 0;
     float m_DetailObjectDensity = 1.0f;
@@ -152,6 +158,7 @@ private:
     Vector4f m_ChunkDynamicUVST{1.0f, 1.0f, 0.0f, 0.0f};
 
     Vector3f m_CachedPosition;
+    int32_t m_QuadMesh = 0;
     std::unique_ptr<SplatMaterials> m_SplatMaterials;
     float m_TreeLODBias = 1.0f;
     int32_t m_RenderFlags = kRenderAll;

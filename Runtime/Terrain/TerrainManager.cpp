@@ -312,6 +312,11 @@ Vector3f TerrainManager::GetPosition(const Terrain& terrain)
     return terrain.GetPosition();
 }
 
+Mesh* TerrainManager::GetQuadMesh(Terrain& terrain)
+{
+    return terrain.GetQuadMesh();
+}
+
 GameObject* TerrainManager::CreateTerrainGameObject(TerrainData* data)
 {
     GameObject& gameObject = CreateGameObject("Terrain", {"Transform", "Terrain"});

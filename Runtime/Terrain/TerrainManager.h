@@ -35,6 +35,7 @@ public:
     AABB GetWorldBoundsForLighting(const Terrain& terrain) override;
     TerrainData* GetTerrainData(const Terrain& terrain) override;
     Vector3f GetPosition(const Terrain& terrain) override;
+    Mesh* GetQuadMesh(Terrain& terrain) override;
     GameObject* CreateTerrainGameObject(TerrainData* data) override;
 
     const std::vector<Terrain*>& GetActiveTerrains() const { return m_ActiveTerrains; }

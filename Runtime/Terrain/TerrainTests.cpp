@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
 
@@ -187,5 +188,26 @@ TEST_F(TerrainTest, TheStoredSettingsSurviveTheStreamAndResetRestoresTheDefaults
     EXPECT_EQ(0xFFFFFFFFu, stored.GetLightmapIndices());
     EXPECT_EQ(0, stored.GetNeighbor(Terrain::kTopNeighbor));
     EXPECT_EQ(data.GetInstanceID(), stored.GetTerrainDataID()) << "the data is kept";
+}
+TEST_F(TerrainTest, TheQuadMeshIsMadeOnceAndGoesWithTheTerrain)
+{
+    Terrain& terrain = MakeTerrain(&MakeData());
+    Mesh* quad = GetTerrainManager()->GetQuadMesh(terrain);
+    ASSERT_NE(nullptr, quad);
+    EXPECT_EQ(quad, terrain.GetQuadMesh());
+    EXPECT_EQ(61u, quad->GetHideFlags());
+    EXPECT_EQ(4u, quad->GetVertexCount());
+    std::vector<uint32_t> triangles;
+    quad->GetTriangles(triangles);
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 2, 1, 3}), triangles);
+    Vector3f corners[4];
+    quad->GetVertices(corners);
+    EXPECT_EQ(Vector3f(1.0f, 0.0f, 1.0f), corners[3]);
+    const int32_t quadID = quad->GetInstanceID();
+    terrain.Reset();
+    EXPECT_EQ(nullptr, FindObjectInRegistry(quadID)) << "reset destroys it";
+    const int32_t again = terrain.GetQuadMesh()->GetInstanceID();
+    DestroyGameObjectHierarchy(terrain.GetGameObject());
+    EXPECT_EQ(nullptr, FindObjectInRegistry(again));
 }
 } // namespace

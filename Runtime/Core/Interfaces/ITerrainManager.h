@@ -9,6 +9,7 @@ class AwakeFromLoadQueue;
 class Camera;
 class GameObject;
 class Heightmap;
+class Mesh;
 class Object;
 class Terrain;
 class TerrainData;
@@ -56,6 +57,8 @@ public:
     virtual AABB GetWorldBoundsForLighting(const Terrain& /*terrain*/) { return AABB::zero; }
     virtual TerrainData* GetTerrainData(const Terrain& /*terrain*/) { return nullptr; }
     virtual Vector3f GetPosition(const Terrain& /*terrain*/) { return Vector3f(); }
+    // The unit quad that lighting draws a terrain's albedo with.
+    virtual Mesh* GetQuadMesh(Terrain& /*terrain*/) { return nullptr; }
     // A game object "Terrain" with a transform and a terrain drawing the data (none for null), and a terrain
     // collider when the terrain-physics module runs; null when it cannot be made.
     virtual GameObject* CreateTerrainGameObject(TerrainData* /*data*/) { return nullptr; }
