@@ -8,6 +8,7 @@
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
@@ -396,19 +397,14 @@ void Heightmap::FillPatchPositions(float* positions, int positionStride, int pat
     FillPatchVertices(positions, positionStride, nullptr, 0, nullptr, 0, patchX, patchZ, level, nullptr);
 }
 
-bool Heightmap::FillHeightfieldSamples(dynamic_array<uint32_t>& samples) const
+void Heightmap::FillHeightfieldSamples(uint32_t* samples) const
 {
-    const size_t count = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
-    if (count == 0 || m_Heights.size() != count)
-        return false;
-    samples.resize_uninitialized(count, true);
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < m_Heights.size(); ++i)
     {
         // Only 0..32766 has a stored meaning; the physics field is given the nearest of that range.
         const uint32_t height = static_cast<uint32_t>(std::clamp<int>(m_Heights[i], 0, 32766));
         samples[i] = height | (kTessellationFlag << 16);
     }
-    return true;
 }
 
 void Heightmap::ReleasePhysicsHeightfield()
@@ -426,25 +422,28 @@ void* Heightmap::BuildPhysicsHeightfield()
     if (physics == nullptr)
         return nullptr;
     ReleasePhysicsHeightfield();
-    const size_t count = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
-    dynamic_array<uint32_t> samples(kMemTempAlloc);
-    if (!FillHeightfieldSamples(samples))
+    // A grid that is not whole (before its consistency check) has no field.
+    if (m_Width <= 0 || m_Height <= 0 || m_Heights.size() != static_cast<size_t>(m_Width) * m_Height)
+        return nullptr;
+    const size_t bytes = m_Heights.size() * 4;
+    auto* samples = static_cast<uint32_t*>(
+        AllocateWithLabel(bytes, 16, kMemTempAlloc, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    if (samples == nullptr)
     {
-        if (count != 0)
-        {
-            const EngineString message = Format("Insufficient memory for allocating terrain physics data of %lld bytes",
-                                                static_cast<long long>(count * 4));
-            ErrorStringObject(message.c_str(), m_Owner != nullptr ? m_Owner->GetInstanceID() : 0);
-        }
+        const EngineString message = Format("Insufficient memory for allocating terrain physics data of %lld bytes",
+                                            static_cast<long long>(bytes));
+        ErrorStringObject(message.c_str(), m_Owner != nullptr ? m_Owner->GetInstanceID() : 0);
         return nullptr;
     }
+    FillHeightfieldSamples(samples);
     IPhysics::HeightFieldDescription description;
     description.rows = static_cast<uint32_t>(m_Width);
     description.columns = static_cast<uint32_t>(m_Height);
-    description.samples = samples.data();
+    description.samples = samples;
     description.sampleStride = 4;
     description.thickness = -m_Thickness;
     m_PhysicsHeightfield = physics->CreateHeightField(description);
+    FreeWithLabel(samples, kMemTempAlloc);
     return m_PhysicsHeightfield;
 }
 

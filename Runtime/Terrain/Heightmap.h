@@ -64,9 +64,9 @@ public:
     // Rebuilds the physics height field through the 3D physics module; none without the module.
     void* BuildPhysicsHeightfield();
     void* GetPhysicsHeightfield() const { return m_PhysicsHeightfield; }
-    // The physics samples of every height: 4 bytes each, the height (clamped into 0..32766) and the
-    // tessellation flag. False when the buffer cannot be had.
-    bool FillHeightfieldSamples(dynamic_array<uint32_t>& samples) const;
+    // The physics samples of every height into `samples` (m_Width * m_Height of them): 4 bytes each, the height
+    // (clamped into 0..32766) and the tessellation flag.
+    void FillHeightfieldSamples(uint32_t* samples) const;
     void AwakeFromLoad();
 
     int16_t GetSample(int x, int z) const { return m_Heights[static_cast<size_t>(x) * m_Height + z]; }
