@@ -293,6 +293,23 @@ TEST_F(TerrainDataTest, ACutStreamLeavesNothingOfWhatItRead)
     }
 }
 
+TEST_F(TerrainDataTest, ACountBeyondTheDataSizesNothing)
+{
+    // The heightmap's sample count sits after the name (4), the splat (24) and the detail database with its one
+    // tree (96).
+    for (const uint32_t count : {0x7FFFFFFFu, 0x40000000u, 1000u})
+    {
+        dynamic_array<uint8_t> bytes = StoredTerrainData(false);
+        std::memcpy(bytes.data() + 124, &count, 4);
+        TerrainData& data = Make();
+        ReadObjectBytes(data, bytes);
+        EXPECT_LT(data.GetHeightmap().m_Heights.size(), 16u) << count;
+        data.CheckConsistency();
+        EXPECT_EQ(data.GetHeightmap().m_Heights.size(),
+                  static_cast<size_t>(data.GetHeightmap().m_Width) * data.GetHeightmap().m_Height);
+    }
+}
+
 TEST_F(TerrainDataTest, TheConsistencyCheckRepairsTreesAndDetailLayers)
 {
     TerrainData& data = MakeFilled();

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Core/Interfaces/ITerrainPhysics.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
@@ -193,8 +194,22 @@ TEST_F(TerrainManagerTest, CameraCullingCullsTheTerrainsThroughThePublishedManag
 
 TEST_F(TerrainManagerTest, ATerrainGameObjectDrawsTheGivenData)
 {
+    struct Colliders final : ITerrainPhysics
+    {
+        Colliders() : previous(GetITerrainPhysics()) { SetITerrainPhysics(this); }
+        ~Colliders() override { SetITerrainPhysics(previous); }
+        void AddTerrainCollider(GameObject& gameObject, TerrainData* data) override
+        {
+            added.push_back({&gameObject, data});
+        }
+        ITerrainPhysics* previous;
+        std::vector<std::pair<GameObject*, TerrainData*>> added;
+    } colliders;
     TerrainData& data = MakeData();
     GameObject* gameObject = GetTerrainManager()->CreateTerrainGameObject(&data);
+    ASSERT_EQ(1u, colliders.added.size());
+    EXPECT_EQ(gameObject, colliders.added[0].first);
+    EXPECT_EQ(&data, colliders.added[0].second);
     ASSERT_NE(nullptr, gameObject);
     m_TerrainObjects.push_back(gameObject);
     m_TerrainObjectIDs.push_back(gameObject->GetInstanceID());
