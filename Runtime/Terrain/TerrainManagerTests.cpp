@@ -27,6 +27,20 @@ TEST_F(TerrainManagerTest, ATerrainEnabledTwiceIsListedOnceInTheOrderOfEnabling)
     EXPECT_EQ((std::vector<Terrain*>{&second}), manager.GetActiveTerrains());
 }
 
+TEST_F(TerrainManagerTest, ADestroyedTerrainLeavesTheListAndItsData)
+{
+    Camera& camera = MakeCamera("Main");
+    TerrainData& data = MakeData();
+    Terrain& kept = MakeTerrain(&data, "Kept");
+    Terrain& gone = MakeTerrain(&data, "Gone");
+    Cull(camera);
+    DestroyGameObjectHierarchy(gone.GetGameObject());
+    EXPECT_EQ((std::vector<Terrain*>{&kept}), GetTerrainManager()->GetActiveTerrains());
+    EXPECT_EQ(1u, data.GetUsers().size());
+    Cull(camera); // walks only the live terrain
+    EXPECT_EQ(1u, kept.GetCameraRenderers().size());
+}
+
 TEST_F(TerrainManagerTest, ACameraThatDoesNotSeeTheLayerMakesNoRenderers)
 {
     Camera& camera = MakeCamera("Main");
