@@ -4,8 +4,8 @@
 
 #include "Tools/Serialize/SerializeStream.h"
 
-TerrainDataRecord TerrainDataRecord::FromFormula(const char* name, int32_t (*height)(int x, int z), float sampleSpacing,
-                                                 float fullHeight)
+TerrainDataRecord TerrainDataRecord::FromFormula(const char* name, const std::function<int32_t(int x, int z)>& height,
+                                                 float sampleSpacing, float fullHeight)
 {
     TerrainDataRecord record;
     record.name = name;
@@ -62,4 +62,50 @@ void WriteTerrainData(const TerrainDataRecord& data, bool bigEndian, dynamic_arr
     stream.Int(data.levels);
     for (const float component : data.scale)
         stream.Float(component);
+}
+
+void WriteTerrain(const TerrainRecord& terrain, bool bigEndian, dynamic_array<uint8_t>& out)
+{
+    SerializeStream stream(bigEndian, out);
+    stream.Reference(terrain.gameObject);
+    stream.Byte(terrain.enabled ? 1 : 0);
+    stream.Align();
+    stream.Reference(terrain.terrainData);
+    stream.Float(5000.0f); // tree distance
+    stream.Float(50.0f);   // billboard distance
+    stream.Float(5.0f);    // cross-fade length
+    stream.Int(50);        // full-LOD tree count
+    stream.Float(80.0f);   // detail distance
+    stream.Float(1.0f);    // detail density
+    stream.Float(5.0f);    // pixel error
+    stream.Float(1000.0f); // base-map distance
+    stream.Int(0);         // maximum LOD
+    stream.Byte(1);        // cast shadows
+    stream.Byte(1);        // draw heightmap
+    stream.Byte(1);        // draw trees and foliage
+    stream.Align();
+    stream.Int(1); // reflection probes
+    stream.Int(0); // material kind
+    for (const uint8_t byte : {127, 127, 127, 255})
+        stream.Byte(byte);
+    stream.Float(0.078125f);
+    stream.Reference({});
+    stream.Short(0xFFFF);
+    stream.Short(0xFFFF);
+    for (int i = 0; i < 2; ++i)
+    {
+        stream.Float(1.0f);
+        stream.Float(1.0f);
+        stream.Float(0.0f);
+        stream.Float(0.0f);
+    }
+    stream.Byte(1); // trees take light probes
+    stream.Align();
+    for (int i = 0; i < 2; ++i)
+    {
+        stream.Float(1.0f);
+        stream.Float(1.0f);
+        stream.Float(0.0f);
+        stream.Float(0.0f);
+    }
 }
