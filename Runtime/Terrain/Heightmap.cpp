@@ -86,6 +86,9 @@ int Heightmap::GetPatchCount(int levels)
 
 int Heightmap::GetPatchIndex(int patchX, int patchZ, int level) const
 {
+    // Levels as read, before the consistency check holds them, index no table.
+    if (m_Levels < 0 || m_Levels > kMaxLevels || level < 0 || level > m_Levels)
+        return -1;
     return LevelOffset(m_Levels, level) + patchX + patchZ * (1 << (m_Levels - level));
 }
 
@@ -229,7 +232,7 @@ AABB Heightmap::GetPatchBounds(int patchX, int patchZ, int level) const
         minimum = m_MinMaxPatchHeights[2 * index];
         maximum = m_MinMaxPatchHeights[2 * index + 1];
     }
-    const float span = static_cast<float>((1 << level) * kPatchSamples);
+    const float span = static_cast<float>((1 << std::clamp(level, 0, kMaxLevels)) * kPatchSamples);
     const Vector3f low(static_cast<float>(patchX) * span * m_Scale.x, minimum * m_Scale.y,
                        static_cast<float>(patchZ) * span * m_Scale.z);
     const Vector3f high(static_cast<float>(patchX + 1) * span * m_Scale.x, maximum * m_Scale.y,

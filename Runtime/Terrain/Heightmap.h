@@ -46,6 +46,7 @@ public:
     float GetPatchError(int patchX, int patchZ, int level) const;
     AABB GetPatchBounds(int patchX, int patchZ, int level) const;
     static int GetPatchCount(int levels);
+    // -1 for a level the heightmap does not have.
     int GetPatchIndex(int patchX, int patchZ, int level) const;
 
     Vector3f GetSize() const;

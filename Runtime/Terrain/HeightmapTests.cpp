@@ -52,8 +52,13 @@ TEST_F(HeightmapTest, AWidthThatDisagreesWithTheLevelsIsResizedAndZeroed)
         ASSERT_EQ(0, sample);
     EXPECT_EQ(static_cast<size_t>(Heightmap::GetPatchCount(2)), heightmap.m_PrecomputedError.size());
 
-    // Stored levels beyond any terrain are held to the largest grid instead of sizing one from the file.
+    // Levels as a file stored them index no table before the check, and give a box without one.
     heightmap.m_Levels = 30;
+    EXPECT_EQ(-1, heightmap.GetPatchIndex(0, 0, 30));
+    EXPECT_EQ(0.0f, heightmap.GetPatchError(0, 0, 30));
+    EXPECT_FLOAT_EQ(0.0001f, heightmap.GetPatchBounds(0, 0, 30).m_Extent.y);
+    // Stored levels beyond any terrain are held to the largest grid instead of sizing one from the file.
+
     heightmap.CheckConsistency();
     EXPECT_EQ(Heightmap::kMaxLevels, heightmap.m_Levels);
     EXPECT_EQ((16 << Heightmap::kMaxLevels) + 1, heightmap.m_Width);

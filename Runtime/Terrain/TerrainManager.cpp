@@ -171,7 +171,9 @@ void TerrainManager::CullAllTerrains(Camera& camera, const SceneCullingParameter
         TerrainCameraRenderers* entry = terrain->GetRenderers(camera, true);
         if (entry == nullptr)
             continue;
-        TerrainData* data = terrain->GetTerrainData();
+        const TerrainData* data = terrain->GetTerrainData();
+        if (data == nullptr)
+            continue;
         const Vector3f size = data->GetHeightmap().GetSize();
         if (size.x == 0.0f || size.z == 0.0f)
             continue;
