@@ -118,6 +118,7 @@
 #include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/Serialize/ShaderVariantCollectionWriter.h"
+#include "Tools/Serialize/TerrainDataWriter.h"
 #include "Tools/ShaderBaker/ProgramBlobWriter.h"
 #include "Tools/ShaderBaker/ShaderAssetWriter.h"
 #include "Tools/ShaderBaker/ShaderRecordWriter.h"
@@ -537,6 +538,16 @@ void WriteSceneSeeds(const std::vector<int32_t>& classes)
                               {4, TypeOf::AnimatorController.persistentTypeID,
                                std::vector<uint8_t>(controller.begin(), controller.end())}}));
     }
+    // A terrain data of 33 x 33 heights on a slope, without texture layers, details or trees.
+    {
+        const TerrainDataRecord terrain = TerrainDataRecord::FromFormula(
+            "Slope", [](int x, int z) { return 500 * x + 200 * z; }, 2.0f, 100.0f);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteTerrainData(terrain, false, bytes);
+        Seed("scene_load", "terrain_data",
+             EncodeFuzzScene(
+                 {{5, TypeOf::TerrainData.persistentTypeID, std::vector<uint8_t>(bytes.begin(), bytes.end())}}));
+    }
     Seed("scene_load", "lone_objects",
          EncodeFuzzScene({GameObjectRecord(1, {}, "Empty"), TransformRecord(2, 0, {}, 0)}));
     // Every producible component on a game object of its own, in its default stored form.
@@ -706,6 +717,16 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     dynamic_array<uint8_t> areaBytes(kMemTempAlloc);
     WriteNavMeshProjectSettings(areas, false, areaBytes);
     seedRecord(TypeOf::NavMeshProjectSettings.persistentTypeID, "navmesh_project_settings_40_areas", areaBytes);
+    // A terrain data whose stored levels disagree with its size: the grid is rebuilt from the levels.
+    TerrainDataRecord terrain = TerrainDataRecord::FromFormula(
+        "Bump", [](int x, int z) { return x == 17 && z == 17 ? 32766 : 0; }, 1.0f, 50.0f);
+    dynamic_array<uint8_t> terrainBytes(kMemTempAlloc);
+    WriteTerrainData(terrain, false, terrainBytes);
+    seedRecord(TypeOf::TerrainData.persistentTypeID, "terrain_data_33", terrainBytes);
+    terrain.levels = 7;
+    dynamic_array<uint8_t> resizedBytes(kMemTempAlloc);
+    WriteTerrainData(terrain, false, resizedBytes);
+    seedRecord(TypeOf::TerrainData.persistentTypeID, "terrain_data_levels_disagree", resizedBytes);
     NetworkManagerRecord network;
     network.assetToPrefab = {{{2, 0, 0, 0}, {0, 3}}, {{1, 0, 0, 0}, {0, 4}}, {{2, 0, 0, 0}, {0, 5}}};
     dynamic_array<uint8_t> networkBytes(kMemTempAlloc);

@@ -7,6 +7,8 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/Camera/ShadowCullData.h"
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -306,6 +308,9 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     ProcessCullingGroups(GetCullingGroupList(), parameters, instanceID);
     if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
         return;
+
+    if (ITerrainManager* terrains = GetITerrainManager(); terrains != nullptr && parameters.cullingMask != 0)
+        terrains->CullAllTerrains(camera, parameters);
 
     RendererScene& scene = GetRendererScene();
     // Inside another camera's cull or render the queued renderers wait: the scene would refuse and drop them.

@@ -24,7 +24,6 @@ struct PendingNativeClass
 };
 const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Collider2D", "Runtime/Physics2D"},
-    {"VantoEngine.Terrain", "Runtime/Terrain"},
     {"VantoEngine.BoxCollider2D", "Runtime/Physics2D"},
     {"VantoEngine.Physics2D", "Runtime/Physics2D"},
     {"VantoEngine.AI.NavMeshAgent", "Runtime/AI"},

@@ -89,6 +89,7 @@
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/Serialize/ShaderVariantCollectionWriter.h"
 #include "Tools/Serialize/SpriteWriter.h"
+#include "Tools/Serialize/TerrainDataWriter.h"
 #include "Tools/Serialize/Texture2DWriter.h"
 
 namespace
@@ -927,6 +928,36 @@ bool ReadMaterial(const rapidjson::Value& entry, BundleWriter::MaterialDescripti
     return true;
 }
 
+bool ReadTerrain(const rapidjson::Value& entry, BundleWriter::TerrainDescription& terrain, std::string& error)
+{
+    if (!entry.IsObject())
+    {
+        error = "a terrain must be a JSON object";
+        return false;
+    }
+    float hills = static_cast<float>(terrain.hills);
+    if (!ReadString(entry, "name", terrain.name, error) ||
+        !ReadFloat(entry, "sampleSpacing", terrain.sampleSpacing, error) ||
+        !ReadFloat(entry, "height", terrain.height, error) || !ReadFloat(entry, "hills", hills, error))
+        return false;
+    if (terrain.name.empty())
+    {
+        error = "a terrain needs a \"name\"";
+        return false;
+    }
+    // Written as inside tests so that NaN is refused too.
+    if (!(terrain.sampleSpacing > 0.0f && terrain.sampleSpacing <= 1000.0f) ||
+        !(terrain.height > 0.0f && terrain.height <= 10000.0f) || !(hills >= 0.0f && hills <= 16.0f) ||
+        hills != static_cast<float>(static_cast<int32_t>(hills)))
+    {
+        error = "terrain \"" + terrain.name +
+                "\" needs a \"sampleSpacing\" in (0, 1000], a \"height\" in (0, 10000] and whole \"hills\" in 0..16";
+        return false;
+    }
+    terrain.hills = static_cast<int32_t>(hills);
+    return true;
+}
+
 bool ReadRenderSettings(const rapidjson::Value& value, BundleWriter::RenderSettingsDescription& settings,
                         std::string& error)
 {
@@ -1433,7 +1464,8 @@ bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::Gam
             !ReadGUITexture(entry, description.guiTexture, error) ||
             !ReadCollider(entry, description.collider, error) ||
             !ReadAudioSource(entry, description.audioSource, error) ||
-            !ReadParticleSystem(entry, description.particleSystem, error))
+            !ReadParticleSystem(entry, description.particleSystem, error) ||
+            !ReadString(entry, "terrain", description.terrain, error))
             return false;
         const auto components = entry.FindMember("components");
         if (components != entry.MemberEnd() && !ReadComponents(components->value, description.components, error))
@@ -1773,6 +1805,7 @@ struct SceneWriter
     std::map<std::string, int32_t> textures;          // by name
     std::map<std::string, int32_t> materials;         // by name
     std::map<std::string, int32_t> audioClips;        // by name
+    std::map<std::string, int32_t> terrains;          // by name
     int64_t nextPathID = 1;
 
     struct PendingFields
@@ -1975,6 +2008,23 @@ struct SceneWriter
         }
         if (description.particleSystem && !AddParticleSystem(description, gameObject, error))
             return false;
+        if (!description.terrain.empty())
+        {
+            const auto write = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string& reason)
+            {
+                TerrainRecord record;
+                record.gameObject = owner;
+                if (!AssetReference(terrains, "terrain", description.terrain, record.terrainData, reason))
+                    return false;
+                WriteTerrain(record, false, out);
+                return true;
+            };
+            if (!AddStoredComponent(&TypeOf::Terrain, gameObject, write, error))
+            {
+                error = "\"" + description.name + "\" " + error;
+                return false;
+            }
+        }
         return !description.collider || AddCollider(*description.collider, gameObject, error);
     }
 
@@ -2722,6 +2772,7 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
     if (!ReadNamedList(document, "textures", m_Textures, ReadTexture, error) ||
         !ReadNamedList(document, "sprites", m_Sprites, ReadSprite, error) ||
         !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error) ||
+        !ReadNamedList(document, "terrains", m_Terrains, ReadTerrain, error) ||
         !ReadNamedList(document, "audioClips", m_AudioClips, ReadAudioClip, error) ||
         !ReadNamedList(document, "animationClips", m_AnimationClips, ReadAnimationClip, error) ||
         !ReadNamedList(document, "animatorControllers", m_AnimatorControllers, ReadAnimatorController, error) ||
@@ -2932,6 +2983,34 @@ bool WriteSceneTextures(const std::vector<BundleWriter::TextureDescription>& des
     {
         error = "cannot write " + resourceName;
         return false;
+    }
+    return true;
+}
+
+// Each terrain's data, its heights rounded hills over a floor at a quarter of the full height.
+bool WriteSceneTerrains(const std::vector<BundleWriter::TerrainDescription>& descriptions, FileObjects& file,
+                        int64_t& nextPathID, std::map<std::string, int32_t>& out, std::string& error)
+{
+    for (const BundleWriter::TerrainDescription& description : descriptions)
+    {
+        const double frequency = 3.14159265358979 * description.hills / 32.0;
+        const TerrainDataRecord record = TerrainDataRecord::FromFormula(
+            description.name.c_str(),
+            [frequency](int x, int z) {
+                return static_cast<int32_t>(8191.5 +
+                                            24574.5 * std::fabs(std::sin(frequency * x) * std::sin(frequency * z)));
+            },
+            description.sampleSpacing, description.height);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteTerrainData(record, false, bytes);
+        Object* data =
+            file.MakeStored(&TypeOf::TerrainData, nextPathID++, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (data == nullptr)
+        {
+            error = "the terrain data class cannot be produced";
+            return false;
+        }
+        out.emplace(description.name, data->GetInstanceID());
     }
     return true;
 }
@@ -3822,6 +3901,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         std::map<std::string, int32_t> textures;
         std::map<std::string, int32_t> materials;
         std::map<std::string, int32_t> audioClips;
+        std::map<std::string, int32_t> terrains;
         if (!MakeTextAssets(m_TextAssets, m_DescriptionFolder, sharedAssets, made.nextAssetPathID, made.textAssets,
                             error) ||
             !WriteSceneTextures(m_Textures, data, "sharedassets" + number + ".resS", sharedAssets, made.nextAssetPathID,
@@ -3831,14 +3911,16 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             !WriteSceneAnimationClips(m_AnimationClips, sharedAssets, made.nextAssetPathID, error) ||
             !WriteSceneAnimatorControllers(m_AnimatorControllers, sharedAssets, made.nextAssetPathID, error) ||
             !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, made.nextAssetPathID, error) ||
-            !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, made.nextAssetPathID, materials, error))
+            !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, made.nextAssetPathID, materials, error) ||
+            !WriteSceneTerrains(m_Terrains, sharedAssets, made.nextAssetPathID, terrains, error))
             return false;
 
         made.level = std::make_unique<FileObjects>((data / ("level" + number)).string());
         FileObjects& level = *made.level;
         const bool built = !scene.builders.empty();
         const bool sceneAssets = built || !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() ||
-                                 !m_AudioClips.empty() || !m_AnimationClips.empty() || !m_AnimatorControllers.empty();
+                                 !m_AudioClips.empty() || !m_AnimationClips.empty() || !m_AnimatorControllers.empty() ||
+                                 !m_Terrains.empty();
         if ((scripted && !level.ReferTo(managersAssets, error)) ||
             (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
             ((built || HasMeshRenderers(scene.objects) || DescribesBuiltinResourceReferences(scene.objects)) &&
@@ -3850,6 +3932,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         writer.textures = std::move(textures);
         writer.materials = std::move(materials);
         writer.audioClips = std::move(audioClips);
+        writer.terrains = std::move(terrains);
         for (const GameObjectDescription& description : scene.objects)
         {
             if (!writer.Add(description, nullptr, error))

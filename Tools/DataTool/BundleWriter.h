@@ -54,6 +54,7 @@ private:
 //                           "floatCurves": [ { "path": "Banner", "attribute": "m_SizeDelta.y", "classID": 224,
 //                                              "keys": [ [0, 0], [0.25, 48, 0, 0] ] } ],
 //                           "events": [ { "time": 0.25, "function": "OnRisen", "data": "" } ] } ],
+//     "terrains": [ { "name": "Hills", "sampleSpacing": 2, "height": 8, "hills": 2 } ],
 //     "renderSettings": { "ambientMode": "flat", "ambientSkyColor": [0.3, 0.3, 0.35], "ambientIntensity": 1 },
 //     "preloadedShaders": [ { "name": "Preloaded",
 //                             "variants": [ { "shader": "Legacy Shaders/Diffuse", "passType": "ForwardBase",
@@ -77,6 +78,7 @@ private:
 //                        "meshRenderer": { "mesh": "Cube.fbx", "materials": [ "Ground" ] },
 //                        "guiTexture": { "texture": "Checker", "color": [0.5, 0.5, 0.5, 0.5],
 //                                        "pixelInset": [-16, -16, 32, 32], "border": [0, 0, 0, 0] },
+//                        "terrain": "Hills",
 //                        "collider": { "type": "box", "size": [1, 1, 1], "center": [0, 0, 0], "radius": 0.5,
 //                                      "height": 1, "direction": "y", "isTrigger": false },
 //                        "children": [ ... ] } ] },
@@ -139,6 +141,10 @@ private:
 // collection of globalgamemanagers.assets that the graphics settings warm up at graphics start-up: variants of built-in
 // shaders by name, a pass type by light-mode name ("Always" by default) and keyword names. The graphics settings name
 // the built-in resources' default sprite material.
+//
+// Terrains: each of "terrains" is a terrain data of 33 × 33 heights, written to the scene's assets: samples
+// "sampleSpacing" apart along x and z, rising to "height" in "hills" × "hills" rounded hills (0 gives a flat one)
+// from a floor at a quarter of it. "terrain" adds a terrain drawing the named terrain data to the game object.
 //
 // Physics: globalgamemanagers holds the default physics settings, and those of the modules the game does not run
 // (2D physics, navigation areas, legacy networking); level0 holds the scene's navigation settings, without data.
@@ -282,6 +288,7 @@ public:
         std::optional<ColliderDescription> collider;
         std::optional<AudioSourceDescription> audioSource;
         std::optional<ParticleSystemDescription> particleSystem;
+        std::string terrain; // a terrain data of "terrains" by name; none when empty
         std::vector<GameObjectDescription> children;
     };
 
@@ -348,6 +355,15 @@ public:
         float sampleRate = 60.0f; // positive
         std::vector<Curve> floatCurves;
         std::vector<Event> events; // in time order
+    };
+
+    // A terrain data of 33 x 33 heights on hills (see the description above).
+    struct TerrainDescription
+    {
+        std::string name;
+        float sampleSpacing = 1.0f;
+        float height = 10.0f;
+        int32_t hills = 1;
     };
 
     struct MaterialDescription
@@ -446,6 +462,7 @@ private:
     std::vector<SpriteDescription> m_Sprites;
     std::vector<SplashLogoDescription> m_SplashLogos;
     std::vector<MaterialDescription> m_Materials;
+    std::vector<TerrainDescription> m_Terrains;
     std::vector<AudioClipDescription> m_AudioClips;
     std::vector<AnimationClipDescription> m_AnimationClips;
     std::vector<AnimatorControllerDescription> m_AnimatorControllers;

@@ -2,9 +2,22 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Vector3f.h"
+
 class AwakeFromLoadQueue;
+class Camera;
+class GameObject;
+class Heightmap;
+class Mesh;
+class Object;
+class Terrain;
+class TerrainData;
+struct SceneCullingParameters;
 
 // The terrain module, as other modules reach it through GetITerrainManager (null while no terrain module runs).
+// Every operation past the lightmap moves has an answer that stands for "no terrain" (nothing done, null, false,
+// zero), which is also what a module gives for an operation it does not serve. Main thread only.
 // Terrains keep their own lightmap indices, outside the renderers: the lightmap settings have them moved as
 // scenes' lightmaps join and leave the active list. Indices 0xFFFE and 0xFFFF mark no lightmap and never move.
 class ITerrainManager
@@ -19,4 +32,34 @@ public:
     // `bakedDelta`, its realtime index at or above `realtimeFrom` by `realtimeDelta` (0 or negative).
     virtual void ShiftTerrainLightmapIndices(int32_t bakedFrom, int32_t bakedDelta, int32_t realtimeFrom,
                                              int32_t realtimeDelta) = 0;
+
+    // The heightmap's physics height field, built first when it has none.
+    virtual void* GetPhysicsHeightfield(Heightmap& /*heightmap*/) { return nullptr; }
+    // The heightmap's local extent.
+    virtual Vector3f GetTerrainSize(const Heightmap& /*heightmap*/) { return Vector3f(); }
+    // The terrain's height under `world` (x and z) for a terrain of `terrainData` at `position`; false when the
+    // object is no terrain data or the point lies outside it.
+    virtual bool SampleHeight(Object* /*terrainData*/, const Vector3f& /*position*/, const Vector3f& /*world*/,
+                              float& /*height*/)
+    {
+        return false;
+    }
+    // Culls and draws every active terrain for the camera, before the scene's renderers are culled.
+    virtual void CullAllTerrains(Camera& /*camera*/, const SceneCullingParameters& /*parameters*/) {}
+    // Both lightmap indices of every scene terrain back to none, their scales and offsets to (1, 1, 0, 0).
+    virtual void ResetAllLightmaps() {}
+    virtual void AddTerrain(Terrain& /*terrain*/) {}
+    virtual void RemoveTerrain(Terrain& /*terrain*/) {}
+    virtual Terrain* GetFirstActiveTerrain() { return nullptr; }
+    // Every active terrain's patch renderers give back their device buffers.
+    virtual void UnloadRenderBuffers() {}
+    virtual AABB GetWorldBounds(const Terrain& /*terrain*/) { return AABB::zero; }
+    virtual AABB GetWorldBoundsForLighting(const Terrain& /*terrain*/) { return AABB::zero; }
+    virtual TerrainData* GetTerrainData(const Terrain& /*terrain*/) { return nullptr; }
+    virtual Vector3f GetPosition(const Terrain& /*terrain*/) { return Vector3f(); }
+    // The unit quad that lighting draws a terrain's albedo with.
+    virtual Mesh* GetQuadMesh(Terrain& /*terrain*/) { return nullptr; }
+    // A game object "Terrain" with a transform and a terrain drawing the data (none for null), and a terrain
+    // collider when the terrain-physics module runs; null when it cannot be made.
+    virtual GameObject* CreateTerrainGameObject(TerrainData* /*data*/) { return nullptr; }
 };

@@ -49,6 +49,7 @@ enum : MemLabelIdentifier
     kMemProfiler = 57,
     kMemMemoryProfiler = 58,
     kMemMemoryProfilerString = 59,
+    kMemTerrain = 62, // terrain data: heightmap samples and patch tables, terrain renderers
     kMemSTL = 65,
     kMemString = 66,
     kMemDynamicArray = 68,

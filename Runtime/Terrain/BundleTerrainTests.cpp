@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/StartupChildFindings.h"
+#include "Runtime/Terrain/Terrain.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
+#include "Testing/TemporaryFolder.h"
+#include "Tools/DataTool/BundleWriter.h"
+
+// Start-up runs once per process, so the case runs in a child process (a death test expected to exit 0).
+namespace
+{
+const char* const kTerrainBundleDescription = R"({
+  "scene": "Assets/Scenes/Terrain.vanto",
+  "terrains": [ { "name": "Hills", "sampleSpacing": 2, "height": 8, "hills": 1 } ],
+  "gameObjects": [ { "name": "Ground", "position": [10, -2, 0], "terrain": "Hills" } ]
+})";
+
+void BundledTerrainLoadsWithItsData()
+{
+    StartupChildFindings findings;
+    TemporaryFolder folder;
+    findings.Check(folder.Create("bundleterrain"), "no temporary folder");
+    EngineCoreInitialize();
+    InitializeEngine();
+    BundleWriter writer;
+    std::string error;
+    findings.Check(writer.ParseDescription(kTerrainBundleDescription, error) && writer.Write(folder.GetPath(), error),
+                   "bundle not written: " + error);
+    const EngineString bundle(folder.GetPath().c_str());
+    findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
+    findings.Check(GetTerrainManager() != nullptr, "the terrain module published no manager");
+    findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
+    findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
+    findings.Check(LoadFirstScene(false) == nullptr, "the synchronous first scene load handed back an operation");
+
+    dynamic_array<Object*> terrains(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::Terrain, terrains, true);
+    findings.Check(terrains.size() == 1, std::to_string(terrains.size()) + " terrains in the scene");
+    auto* terrain = terrains.size() == 1 ? static_cast<Terrain*>(terrains[0]) : nullptr;
+    TerrainData* data = terrain != nullptr ? terrain->GetTerrainData() : nullptr;
+    findings.Check(data != nullptr && std::string(data->GetName()) == "Hills", "the terrain has not its data");
+    if (data != nullptr)
+    {
+        const Heightmap& heightmap = data->GetHeightmap();
+        findings.Check(heightmap.m_Width == 33 && heightmap.m_PrecomputedError.size() == 5,
+                       "the heightmap was not made consistent on load");
+        findings.Check(data->GetUsers().size() == 1 && data->GetUsers()[0] == terrain->GetGameObject().GetInstanceID(),
+                       "the enabled terrain is not the data's user");
+        // The floor is a quarter of the height, at the terrain's corner; the middle of the one hill is its top.
+        float height = 0.0f;
+        findings.Check(GetITerrainManager()->SampleHeight(data, terrain->GetPosition(), Vector3f(10, 0, 0), height) &&
+                           std::abs(height - (-2.0f + 2.0f)) < 0.01f,
+                       "the corner height is " + std::to_string(height));
+        findings.Check(GetITerrainManager()->SampleHeight(data, terrain->GetPosition(), Vector3f(42, 0, 32), height) &&
+                           std::abs(height - 6.0f) < 0.01f,
+                       "the middle height is " + std::to_string(height));
+    }
+    findings.Check(GetTerrainManager() != nullptr && GetTerrainManager()->GetActiveTerrains().size() == 1,
+                   "the terrain is not active");
+    findings.Check(PlayerCleanup(true), "the clean-up failed");
+    DestroyGfxDevice();
+    EngineCoreShutdown();
+    findings.Finish();
+}
+} // namespace
+
+TEST(BundleTerrain, ABundledTerrainLoadsWithItsDataAndIsActive)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(BundledTerrainLoadsWithItsData(), testing::ExitedWithCode(0), "^$");
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
+
+// The terrain module's manager: the list of active terrains in the order they were enabled, the per-camera
+// culling that hands every terrain's renderers their work, and the core's other questions about terrains.
+class TerrainManager final : public ITerrainManager
+{
+public:
+    TerrainManager() = default;
+    ~TerrainManager() override = default;
+
+    // The module's start-up and shutdown: the manager is made and published, then unpublished and freed.
+    static void RegisterModuleCallbacks();
+    static void Initialize();
+    static void Cleanup();
+
+    void OffsetLoadedTerrainLightmapIndices(const AwakeFromLoadQueue& objects, int32_t lightmapOffset,
+                                            int32_t atlasOffset) override;
+    void ShiftTerrainLightmapIndices(int32_t bakedFrom, int32_t bakedDelta, int32_t realtimeFrom,
+                                     int32_t realtimeDelta) override;
+    void* GetPhysicsHeightfield(Heightmap& heightmap) override;
+    Vector3f GetTerrainSize(const Heightmap& heightmap) override;
+    bool SampleHeight(Object* terrainData, const Vector3f& position, const Vector3f& world, float& height) override;
+    void CullAllTerrains(Camera& camera, const SceneCullingParameters& parameters) override;
+    void ResetAllLightmaps() override;
+    void AddTerrain(Terrain& terrain) override;
+    void RemoveTerrain(Terrain& terrain) override;
+    Terrain* GetFirstActiveTerrain() override;
+    void UnloadRenderBuffers() override;
+    AABB GetWorldBounds(const Terrain& terrain) override;
+    AABB GetWorldBoundsForLighting(const Terrain& terrain) override;
+    TerrainData* GetTerrainData(const Terrain& terrain) override;
+    Vector3f GetPosition(const Terrain& terrain) override;
+    Mesh* GetQuadMesh(Terrain& terrain) override;
+    GameObject* CreateTerrainGameObject(TerrainData* data) override;
+
+    const std::vector<Terrain*>& GetActiveTerrains() const { return m_ActiveTerrains; }
+
+private:
+    std::vector<Terrain*> m_ActiveTerrains;
+};
+
+// The module's manager while it is the published one; null otherwise.
+TerrainManager* GetTerrainManager();

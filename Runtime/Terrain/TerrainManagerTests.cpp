@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Core/Interfaces/ITerrainPhysics.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Terrain/TerrainTestSupport.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+using TerrainManagerTest = TerrainSceneTest;
+
+TEST_F(TerrainManagerTest, ATerrainEnabledTwiceIsListedOnceInTheOrderOfEnabling)
+{
+    TerrainData& data = MakeData();
+    Terrain& first = MakeTerrain(&data, "First");
+    Terrain& second = MakeTerrain(&data, "Second");
+    TerrainManager& manager = *GetTerrainManager();
+    manager.AddTerrain(first);
+    EXPECT_EQ((std::vector<Terrain*>{&first, &second}), manager.GetActiveTerrains());
+    EXPECT_EQ(&first, manager.GetFirstActiveTerrain());
+    manager.RemoveTerrain(first);
+    manager.RemoveTerrain(first);
+    EXPECT_EQ((std::vector<Terrain*>{&second}), manager.GetActiveTerrains());
+}
+
+TEST_F(TerrainManagerTest, ADestroyedTerrainLeavesTheListAndItsData)
+{
+    Camera& camera = MakeCamera("Main");
+    TerrainData& data = MakeData();
+    Terrain& kept = MakeTerrain(&data, "Kept");
+    Terrain& gone = MakeTerrain(&data, "Gone");
+    Cull(camera);
+    DestroyGameObjectHierarchy(gone.GetGameObject());
+    EXPECT_EQ((std::vector<Terrain*>{&kept}), GetTerrainManager()->GetActiveTerrains());
+    EXPECT_EQ(1u, data.GetUsers().size());
+    Cull(camera); // walks only the live terrain
+    EXPECT_EQ(1u, kept.GetCameraRenderers().size());
+}
+
+TEST_F(TerrainManagerTest, ACameraThatDoesNotSeeTheLayerMakesNoRenderers)
+{
+    Camera& camera = MakeCamera("Main");
+    Terrain& terrain = MakeTerrain(&MakeData());
+    terrain.GetGameObject().SetLayer(4);
+    camera.SetCullingMask(~(1u << 4));
+    Cull(camera);
+    EXPECT_TRUE(terrain.GetCameraRenderers().empty());
+    camera.SetCullingMask(1u << 4);
+    Cull(camera);
+    ASSERT_EQ(1u, terrain.GetCameraRenderers().size());
+    EXPECT_EQ(&camera, terrain.GetCameraRenderers()[0].patches->GetLastDraw().camera);
+    EXPECT_EQ(4, terrain.GetCameraRenderers()[0].patches->GetLastDraw().layer);
+}
+
+TEST_F(TerrainManagerTest, MovingTheTransformRebuildsTheRenderersAtTheNewPlace)
+{
+    Camera& camera = MakeCamera("Main");
+    Terrain& terrain = MakeTerrain(&MakeData());
+    Cull(camera);
+    const TerrainRenderer* before = terrain.GetCameraRenderers()[0].patches.get();
+    Cull(camera);
+    EXPECT_EQ(before, terrain.GetCameraRenderers()[0].patches.get()) << "a pass in place keeps them";
+    terrain.GetGameObject().QueryTransform()->SetPosition(Vector3f(10.0f, 0.0f, 5.0f));
+    Cull(camera);
+    ASSERT_EQ(1u, terrain.GetCameraRenderers().size());
+    EXPECT_EQ(10.0f, terrain.GetCameraRenderers()[0].patches->GetPosition().x);
+}
+
+TEST_F(TerrainManagerTest, HeightmapOnlyRenderingUsesTheSplatMaterialsAtAnyDistance)
+{
+    Camera& camera = MakeCamera("Main");
+    Terrain& terrain = MakeTerrain(&MakeData());
+    terrain.m_SplatMapDistance = 250.0f;
+    Cull(camera);
+    const TerrainCameraRenderers& entry = terrain.GetCameraRenderers()[0];
+    EXPECT_EQ(250.0f, entry.patches->GetBaseMapDistance());
+    EXPECT_EQ(&camera, entry.trees->GetLastCamera());
+    EXPECT_EQ(&camera, entry.details->GetLastCamera());
+    terrain.SetRenderFlags(Terrain::kRenderHeightmap);
+    Cull(camera);
+    EXPECT_EQ(std::numeric_limits<float>::max(), terrain.GetCameraRenderers()[0].patches->GetBaseMapDistance());
+}
+
+TEST_F(TerrainManagerTest, NeighboursOfAnotherResolutionAreNotJoinedAndWarnedOfOnce)
+{
+    Camera& camera = MakeCamera("Main");
+    Terrain& terrain = MakeTerrain(&MakeData(1), "Centre");
+    Terrain& right = MakeTerrain(&MakeData(2), "Right");
+    Terrain& top = MakeTerrain(&MakeData(1), "Top");
+    terrain.SetNeighbors(0, top.GetInstanceID(), right.GetInstanceID(), 0);
+    LogCapture log;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Cull(camera);
+        StepFrames(1);
+    }
+    const TerrainRenderer& patches = *terrain.GetCameraRenderers()[0].patches;
+    EXPECT_EQ(nullptr, patches.GetNeighbor(TerrainRenderer::kRight));
+    EXPECT_EQ(top.GetCameraRenderers()[0].patches.get(), patches.GetNeighbor(TerrainRenderer::kTop));
+    EXPECT_EQ(nullptr, patches.GetNeighbor(TerrainRenderer::kLeft));
+    EXPECT_EQ(1u, log.CountOf("Right neighbor of the terrain has a different heightmap resolution. Stop neighboring."));
+    EXPECT_EQ(1u, log.Count());
+}
+
+TEST_F(TerrainManagerTest, HeightsAreSampledUpToTheFarEdgeOnly)
+{
+    TerrainData& data = MakeData();
+    const Vector3f position(100.0f, 7.0f, -20.0f);
+    // The fixture's size: 2 * 32 along x, 3 * 32 along z.
+    const struct
+    {
+        float x, z;
+        bool inside;
+    } cases[] = {{100.0f, -20.0f, true},
+                 {164.0f, 76.0f, true},
+                 {164.01f, 0.0f, false},
+                 {99.99f, 0.0f, false},
+                 {120.0f, 76.01f, false}};
+    float height = -1.0f;
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.inside, GetTerrainManager()->SampleHeight(&data, position, Vector3f(c.x, 0.0f, c.z), height))
+            << c.x << ", " << c.z;
+    }
+    ASSERT_TRUE(GetTerrainManager()->SampleHeight(&data, position, Vector3f(164.0f, 0.0f, 76.0f), height));
+    EXPECT_FLOAT_EQ(7.0f + SlopeSample(32, 32) * 600.0f / 32766.0f, height);
+    Camera& notData = MakeCamera("Camera");
+    EXPECT_FALSE(GetTerrainManager()->SampleHeight(&notData, position, position, height));
+    EXPECT_FALSE(GetTerrainManager()->SampleHeight(nullptr, position, position, height));
+}
+
+TEST_F(TerrainManagerTest, SceneLoadsAndUnloadsMoveTheTerrainsLightmapIndices)
+{
+    EnsureAllTypesInitialized();
+    Object* previous = GetManagerByIndex(ManagerContext::kLightmapSettings);
+    auto makeSettings = [](size_t lightmaps)
+    {
+        auto* settings = static_cast<LightmapSettings*>(
+            Object::AssignNewInstanceID(VANTO_NEW(LightmapSettings, kMemTest)(kMemTest)));
+        const std::vector<LightmapData> list(lightmaps);
+        EXPECT_TRUE(settings->AppendLightmaps(0, list.data(), list.size()));
+        return settings;
+    };
+    LightmapSettings* current = makeSettings(0);
+    SetManagerByIndex(ManagerContext::kLightmapSettings, current);
+    LightmapSettings* first = makeSettings(3);
+    LightmapSettings* second = makeSettings(2);
+
+    Terrain& earlier = MakeTerrain(&MakeData(), "Earlier");
+    earlier.SetLightmapIndices(4u | (0xFFFFu << 16));
+    Terrain& loaded = MakeTerrain(&MakeData(), "Loaded");
+    loaded.SetLightmapIndices(1u | (0xFFFEu << 16));
+    Terrain& unlit = MakeTerrain(&MakeData(), "Unlit");
+    auto load = [](int32_t scene, LightmapSettings& settings, Terrain& terrain)
+    {
+        AwakeFromLoadQueue queue(kMemTempAlloc);
+        queue.Add(settings);
+        queue.Add(terrain);
+        LightmapSettings::OnSceneLoaded(scene, queue, true);
+    };
+    load(1, *first, unlit);
+    load(2, *second, loaded);
+    // Only the loaded scene's terrain moves, behind the first scene's three lightmaps; "none" stays.
+    EXPECT_EQ(4u | (0xFFFFu << 16), earlier.GetLightmapIndices());
+    EXPECT_EQ(4u | (0xFFFEu << 16), loaded.GetLightmapIndices());
+    EXPECT_EQ(0xFFFFFFFFu, unlit.GetLightmapIndices());
+
+    // Cutting the first scene's lightmaps moves every active terrain at or past them back by three.
+    LightmapSettings::OnSceneUnloaded(1);
+    EXPECT_EQ(1u | (0xFFFFu << 16), earlier.GetLightmapIndices());
+    EXPECT_EQ(1u | (0xFFFEu << 16), loaded.GetLightmapIndices());
+    EXPECT_EQ(0xFFFFFFFFu, unlit.GetLightmapIndices());
+
+    SetManagerByIndex(ManagerContext::kLightmapSettings, previous);
+    for (LightmapSettings* settings : {current, first, second})
+        DestroyAndFreeObject(settings);
+}
+
+TEST_F(TerrainManagerTest, ShiftsLeaveTheNoLightmapIndicesAndResetClearsEveryTerrain)
+{
+    Terrain& terrain = MakeTerrain(&MakeData());
+    for (const uint32_t none : {0xFFFEu, 0xFFFFu})
+    {
+        terrain.SetLightmapIndices(none | (none << 16));
+        GetTerrainManager()->ShiftTerrainLightmapIndices(0, -1, 0, -1);
+        EXPECT_EQ(none | (none << 16), terrain.GetLightmapIndices());
+    }
+    terrain.SetLightmapIndices(5u | (2u << 16));
+    terrain.SetLightmapTilingOffset(Vector4f(2.0f, 2.0f, 1.0f, 1.0f), 0);
+    GetTerrainManager()->ResetAllLightmaps();
+    EXPECT_EQ(0xFFFFFFFFu, terrain.GetLightmapIndices());
+    EXPECT_EQ(Vector4f(1.0f, 1.0f, 0.0f, 0.0f), terrain.GetLightmapST(0));
+}
+
+TEST_F(TerrainManagerTest, CameraCullingCullsTheTerrainsThroughThePublishedManager)
+{
+    Camera& camera = MakeCamera("Main");
+    Terrain& terrain = MakeTerrain(&MakeData());
+    CullResults results;
+    CameraCull(camera, results, 0);
+    ASSERT_EQ(1u, terrain.GetCameraRenderers().size());
+    EXPECT_EQ(&camera, terrain.GetCameraRenderers()[0].patches->GetCamera());
+}
+
+TEST_F(TerrainManagerTest, ATerrainGameObjectDrawsTheGivenData)
+{
+    struct Colliders final : ITerrainPhysics
+    {
+        Colliders() : previous(GetITerrainPhysics()) { SetITerrainPhysics(this); }
+        ~Colliders() override { SetITerrainPhysics(previous); }
+        void AddTerrainCollider(GameObject& gameObject, TerrainData* data) override
+        {
+            added.push_back({&gameObject, data});
+        }
+        ITerrainPhysics* previous;
+        std::vector<std::pair<GameObject*, TerrainData*>> added;
+    } colliders;
+    TerrainData& data = MakeData();
+    GameObject* gameObject = GetTerrainManager()->CreateTerrainGameObject(&data);
+    ASSERT_EQ(1u, colliders.added.size());
+    EXPECT_EQ(gameObject, colliders.added[0].first);
+    EXPECT_EQ(&data, colliders.added[0].second);
+    ASSERT_NE(nullptr, gameObject);
+    m_TerrainObjects.push_back(gameObject);
+    m_TerrainObjectIDs.push_back(gameObject->GetInstanceID());
+    EXPECT_STREQ("Terrain", gameObject->GetName());
+    auto* terrain = static_cast<Terrain*>(gameObject->QueryComponentByType(&TypeOf::Terrain));
+    ASSERT_NE(nullptr, terrain);
+    EXPECT_EQ(&data, GetTerrainManager()->GetTerrainData(*terrain));
+    EXPECT_EQ(1u, data.GetUsers().size());
+    const AABB bounds = GetTerrainManager()->GetWorldBoundsForLighting(*terrain);
+    EXPECT_FLOAT_EQ(32.0f, bounds.m_Center.x);
+    EXPECT_FLOAT_EQ(48.0f, bounds.m_Extent.z);
+}
+} // namespace

@@ -1,0 +1,111 @@
+#include "Tools/Serialize/TerrainDataWriter.h"
+
+#include <algorithm>
+
+#include "Tools/Serialize/SerializeStream.h"
+
+TerrainDataRecord TerrainDataRecord::FromFormula(const char* name, const std::function<int32_t(int x, int z)>& height,
+                                                 float sampleSpacing, float fullHeight)
+{
+    TerrainDataRecord record;
+    record.name = name;
+    record.levels = 1;
+    record.scale[0] = sampleSpacing;
+    record.scale[1] = fullHeight;
+    record.scale[2] = sampleSpacing;
+    const int side = record.Side();
+    record.heights.resize(static_cast<size_t>(side) * side);
+    for (int x = 0; x < side; ++x)
+        for (int z = 0; z < side; ++z)
+            record.heights[static_cast<size_t>(x) * side + z] =
+                static_cast<int16_t>(std::clamp(height(x, z), 0, 32766));
+    return record;
+}
+
+void WriteTerrainData(const TerrainDataRecord& data, bool bigEndian, dynamic_array<uint8_t>& out)
+{
+    SerializeStream stream(bigEndian, out);
+    stream.Bytes(reinterpret_cast<const uint8_t*>(data.name.data()), data.name.size());
+    // Texture layers: none, alpha maps none, resolutions 512, colour space not generated, both material flags.
+    stream.Int(0);
+    stream.Int(0);
+    stream.Int(512);
+    stream.Int(512);
+    stream.Int(-1);
+    stream.Byte(1);
+    stream.Byte(1);
+    stream.Align();
+    // Details: no patches or layers, 8 samples a patch, no rotations, the default waving grass.
+    stream.Int(0);
+    stream.Int(0);
+    stream.Int(0);
+    stream.Int(8);
+    stream.Int(0);
+    stream.Color(0.7f, 0.6f, 0.5f, 0.0f);
+    stream.Float(0.5f);
+    stream.Float(0.5f);
+    stream.Float(0.5f);
+    // Trees, tree prototypes and preloaded atlas textures: none.
+    stream.Int(0);
+    stream.Int(0);
+    stream.Int(0);
+    // Heightmap: the samples, empty patch tables, the size, thickness, levels and scale.
+    stream.Int(static_cast<int32_t>(data.heights.size()));
+    for (const int16_t sample : data.heights)
+        stream.Short(static_cast<uint16_t>(sample));
+    stream.Align();
+    stream.Int(0);
+    stream.Int(0);
+    stream.Int(data.Side());
+    stream.Int(data.Side());
+    stream.Float(data.thickness);
+    stream.Int(data.levels);
+    for (const float component : data.scale)
+        stream.Float(component);
+}
+
+void WriteTerrain(const TerrainRecord& terrain, bool bigEndian, dynamic_array<uint8_t>& out)
+{
+    SerializeStream stream(bigEndian, out);
+    stream.Reference(terrain.gameObject);
+    stream.Byte(terrain.enabled ? 1 : 0);
+    stream.Align();
+    stream.Reference(terrain.terrainData);
+    stream.Float(5000.0f); // tree distance
+    stream.Float(50.0f);   // billboard distance
+    stream.Float(5.0f);    // cross-fade length
+    stream.Int(50);        // full-LOD tree count
+    stream.Float(80.0f);   // detail distance
+    stream.Float(1.0f);    // detail density
+    stream.Float(5.0f);    // pixel error
+    stream.Float(1000.0f); // base-map distance
+    stream.Int(0);         // maximum LOD
+    stream.Byte(1);        // cast shadows
+    stream.Byte(1);        // draw heightmap
+    stream.Byte(1);        // draw trees and foliage
+    stream.Align();
+    stream.Int(1); // reflection probes
+    stream.Int(0); // material kind
+    for (const uint8_t byte : {127, 127, 127, 255})
+        stream.Byte(byte);
+    stream.Float(0.078125f);
+    stream.Reference({});
+    stream.Short(0xFFFF);
+    stream.Short(0xFFFF);
+    for (int i = 0; i < 2; ++i)
+    {
+        stream.Float(1.0f);
+        stream.Float(1.0f);
+        stream.Float(0.0f);
+        stream.Float(0.0f);
+    }
+    stream.Byte(1); // trees take light probes
+    stream.Align();
+    for (int i = 0; i < 2; ++i)
+    {
+        stream.Float(1.0f);
+        stream.Float(1.0f);
+        stream.Float(0.0f);
+        stream.Float(0.0f);
+    }
+}

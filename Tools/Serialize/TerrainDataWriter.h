@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Tools/Serialize/Texture2DWriter.h"
+
+// A terrain data as tools describe it: a name and a heightmap without texture layers, details or trees. The
+// heights are samples in 0..32766, (x, z) at x * side + z for side = 16 * 2^levels + 1; the patch tables are
+// left to the reader's consistency check.
+struct TerrainDataRecord
+{
+    std::string name;
+    int32_t levels = 1;
+    float thickness = 1.0f;
+    // Distance between samples along x and z, and the height of the full sample range.
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    std::vector<int16_t> heights;
+
+    int32_t Side() const { return (16 << levels) + 1; }
+    // A 33 x 33 heightmap (one level) from `height` (x, z in 0..32, result clamped into 0..32766).
+    static TerrainDataRecord FromFormula(const char* name, const std::function<int32_t(int x, int z)>& height,
+                                         float sampleSpacing, float fullHeight);
+};
+
+// Appends the terrain data's stored object data in the stream form TerrainData reads, big-endian when asked.
+void WriteTerrainData(const TerrainDataRecord& data, bool bigEndian, dynamic_array<uint8_t>& out);
+
+// A terrain component as tools describe it: its data and the defaults of a new terrain for everything else.
+struct TerrainRecord
+{
+    SerializedReference gameObject;
+    bool enabled = true;
+    SerializedReference terrainData;
+};
+
+// Appends the terrain's stored object data (class version 3) in the stream form Terrain reads.
+void WriteTerrain(const TerrainRecord& terrain, bool bigEndian, dynamic_array<uint8_t>& out);
