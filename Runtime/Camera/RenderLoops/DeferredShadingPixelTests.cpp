@@ -257,8 +257,8 @@ protected:
         return light;
     }
 
-    // The ground, a cube on it and the sun at an angle, seen from above at 45°.
-    Camera& AddLitScene()
+    // The ground, a cube on it (on `cubeLayer`) and the sun at an angle, seen from above at 45°.
+    Camera& AddLitScene(int cubeLayer = 0)
     {
         m_Settings.Reset();
         m_Settings.m_AmbientMode = kAmbientFlat;
@@ -266,10 +266,11 @@ protected:
         Material& ground = MakeMaterial(m_Diffuse, {0.9f, 0.8f, 0.7f, 1.0f});
         Material& cube = MakeMaterial(m_Diffuse, {0.4f, 0.6f, 0.8f, 1.0f});
         AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), ground);
-        AddBox(Vector3f(0, 0.55f, 0), Vector3f(0.5f, 0.5f, 0.5f), cube);
-        AddLight(kLightDirectional, Vector3f(0, 10, 0),
-                 AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.1f) * AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.5f),
-                 {0.5f, 0.45f, 0.35f, 1.0f});
+        AddBox(Vector3f(0, 0.55f, 0), Vector3f(0.5f, 0.5f, 0.5f), cube, cubeLayer);
+        m_Sun =
+            &AddLight(kLightDirectional, Vector3f(0, 10, 0),
+                      AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.1f) * AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.5f),
+                      {0.5f, 0.45f, 0.35f, 1.0f});
         Camera& camera = MakeCamera("view");
         camera.SetFov(60.0f);
         camera.SetNear(0.5f);
@@ -279,6 +280,15 @@ protected:
         TransformOf(camera).SetPosition(Vector3f(0, 4, -4));
         TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
         return camera;
+    }
+
+    // The pixel at the centre of the cube's top face.
+    static uint32_t CubeTop(GLESTestDevice& device, const Camera& camera)
+    {
+        const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(0.0f, 1.05f, 0.0f, 1.0f));
+        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+        return device.ReadPixel(px, py);
     }
 
     std::vector<uint32_t> Render(GLESTestDevice& device, Camera& camera, int path)
@@ -329,6 +339,7 @@ protected:
     Shader* m_Unlit = nullptr;
     Shader* m_Diffuse = nullptr;
     Shader* m_Deferred = nullptr;
+    Light* m_Sun = nullptr;
     std::vector<Object*> m_Objects;
     std::vector<GameObject*> m_GameObjects;
 };
@@ -432,5 +443,58 @@ TEST_P(DeferredShadingPixelTest, NoOpaqueObjectsStillFireTheEventsAndUnlitObject
     const uint32_t centre = device.ReadPixel(32, 32);
     EXPECT_EQ(0xFFu, centre & 0xFFu) << std::hex << centre;
     EXPECT_EQ(0u, (centre >> 16) & 0xFFu) << std::hex << centre;
+}
+
+// Lights that leave layers out: the sun excludes layer 3 (the cube's), a fill light layer 1, so layer 1 takes stencil
+// bit 3 and layer 3 bit 2. The deferred image still equals the forward one, and the cube's top, which the sun lit
+// before, is darker: the sun's pass skipped the pixels whose bit 2 is set.
+TEST_P(DeferredShadingPixelTest, ALightLeavingOutALayerLeavesItsObjectsUnlitThroughTheirStencilBit)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene(3);
+    Light& fill = AddLight(kLightDirectional, Vector3f(0, 5, 0), AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.3f),
+                           {0.1f, 0.2f, 0.3f, 1});
+    fill.SetCullingMask(~(1u << 1));
+    Render(device, camera, 3);
+    const uint32_t litTop = CubeTop(device, camera);
+    m_Sun->SetCullingMask(~(1u << 3));
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    ExpectSameImage(forward, deferred);
+    const uint32_t excludedTop = CubeTop(device, camera);
+    EXPECT_LT(excludedTop & 0xFFu, (litTop & 0xFFu) - 20) << std::hex << litTop << " " << excludedTop;
+}
+
+// A high-dynamic-range camera accumulates the lights one-one in its own target (no "Deferred GBuffer" target 3,
+// no final pass): the same image as its forward render.
+TEST_P(DeferredShadingPixelTest, AHighDynamicRangeCameraAccumulatesTheLightsInItsOwnTarget)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene();
+    Light& lamp = AddLight(kLightPoint, Vector3f(0.5f, 3.0f, -2.5f), Quaternionf::identity(), {0.6f, 0.3f, 0.2f, 1});
+    lamp.SetRange(80.0f);
+    camera.SetHDR(true);
+    camera.SetRenderingPath(3);
+    if (!camera.CalculateUsingHDR())
+        GTEST_SKIP() << "no high-dynamic-range render textures";
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    ExpectSameImage(forward, deferred);
 }
 } // namespace
