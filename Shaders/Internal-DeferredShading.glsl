@@ -61,7 +61,13 @@ void main()
     highp vec3 p = _WorldSpaceCameraPos + vRay * (eye / dot(vRay, forward));
     lowp vec3 albedo = texture2D(_CameraGBufferTexture0, uv).rgb;
     mediump vec3 n = normalize(texture2D(_CameraGBufferTexture2, uv).rgb * 2.0 - 1.0);
-#if defined(DIRECTIONAL) || defined(DIRECTIONAL_COOKIE)
+#ifdef DIRECTIONAL
+#define LIGHT_FROM_DIRECTION 1
+#endif
+#ifdef DIRECTIONAL_COOKIE
+#define LIGHT_FROM_DIRECTION 1
+#endif
+#ifdef LIGHT_FROM_DIRECTION
     mediump vec3 l = -_LightDir.xyz;
     mediump float attenuation = 1.0;
 #else

@@ -117,6 +117,7 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
                                         "Hidden/CubeCopy",
                                         "Legacy Shaders/Diffuse",
                                         "Standard",
+                                        "Hidden/Internal-DeferredShading",
                                         "Hidden/Internal-DepthNormalsTexture",
                                         "Hidden/Internal-Flare",
                                         "Hidden/Internal-GUITexture",
