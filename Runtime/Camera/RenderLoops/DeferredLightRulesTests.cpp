@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/DeferredLightRules.h"
+#include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Tools/Serialize/MeshWriter.h"
 
 TEST(DeferredLightRulesTest, TheFirstFourExcludedLayersTakeBitsThreeToZeroAndLaterOnesNone)
 {
@@ -139,4 +145,49 @@ TEST(DeferredLightRulesTest, TheVolumeMarkInvertsBitFourBehindSurfacesOutsideExc
     const VolumeMarkState layered = MakeVolumeMarkState(0x04, 192);
     EXPECT_EQ(kFuncNotEqual, layered.stencil.stencilFuncBack);
     EXPECT_EQ(196, layered.stencilRef);
+}
+
+// The light volumes drawn for point and spot lights hold what they stand for: every face of the two spheres lies
+// outside the unit sphere, the pyramid's faces hold the unit cone (z from 0 to 1, radius z), and each face turns
+// as the cube's do (its normal by the right-hand rule points out), so culling back faces leaves the near side.
+TEST(DeferredLightRulesTest, TheLightVolumeMeshesHoldTheirUnitVolumesAndFaceOutward)
+{
+    struct Case
+    {
+        PrimitiveMeshKind kind;
+        size_t triangles;
+    };
+    for (const Case c : {Case{PrimitiveMeshKind::Icosahedron, 20}, Case{PrimitiveMeshKind::Icosphere, 320},
+                         Case{PrimitiveMeshKind::Pyramid, 6}})
+    {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Mesh mesh(kMemTest);
+        MakePrimitiveMesh(mesh, c.kind);
+        std::vector<Vector3f> positions(mesh.GetVertexCount());
+        mesh.GetVertices(positions.data());
+        std::vector<uint32_t> indices;
+        mesh.GetIndices(0, indices);
+        ASSERT_EQ(c.triangles * 3, indices.size());
+        const bool pyramid = c.kind == PrimitiveMeshKind::Pyramid;
+        const Vector3f inside = pyramid ? Vector3f(0.0f, 0.0f, 0.75f) : Vector3f::zero;
+        for (size_t i = 0; i < indices.size(); i += 3)
+        {
+            const Vector3f& a = positions[indices[i]];
+            const Vector3f& b = positions[indices[i + 1]];
+            const Vector3f& d = positions[indices[i + 2]];
+            const Vector3f n = Normalize(Cross(b - a, d - a));
+            EXPECT_GT(Dot(n, (a + b + d) / 3.0f - inside), 0.0f) << "face " << i / 3 << " faces inward";
+            if (!pyramid)
+            {
+                EXPECT_GE(Dot(n, a), 1.0f - 1e-4f) << "face " << i / 3 << " cuts the unit sphere";
+                continue;
+            }
+            for (float z : {0.25f, 0.5f, 1.0f})
+                for (float angle = 0.0f; angle < 6.3f; angle += 0.3f)
+                {
+                    const Vector3f p(z * std::cos(angle), z * std::sin(angle), z);
+                    EXPECT_LE(Dot(n, p - a), 1e-4f) << "face " << i / 3 << " cuts the cone";
+                }
+        }
+    }
 }
