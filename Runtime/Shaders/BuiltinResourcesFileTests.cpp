@@ -82,9 +82,12 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
         const char* name;
         uint32_t vertices;
         uint32_t indices;
-    } meshes[] = {{"Cube.fbx", "Cube", 24, 36},          {"Quad.fbx", "Quad", 4, 6},
-                  {"Plane.fbx", "Plane", 121, 600},      {"icosahedron.fbx", "icosahedron", 12, 60},
-                  {"icosphere.fbx", "icosphere", 312, 960}, {"pyramid.fbx", "pyramid", 5, 18}};
+    } meshes[] = {{"Cube.fbx", "Cube", 24, 36},
+                  {"Quad.fbx", "Quad", 4, 6},
+                  {"Plane.fbx", "Plane", 121, 600},
+                  {"icosahedron.fbx", "icosahedron", 12, 60},
+                  {"icosphere.fbx", "icosphere", 312, 960},
+                  {"pyramid.fbx", "pyramid", 5, 18}};
     for (const auto& entry : meshes)
     {
         auto* mesh = dynamic_cast<Mesh*>(resources.GetResource(&TypeOf::Mesh, entry.resource));

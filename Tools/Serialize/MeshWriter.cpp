@@ -90,15 +90,15 @@ struct PrimitiveMeshBuilder
         mesh.RecalculateBounds();
     }
 };
-// The unit-circumradius icosahedron's corners and faces (turning as the grids' do from outside), split `levels` times with the new
-// corners pushed out to the sphere, then scaled so that every face lies outside the unit sphere.
+// The unit-circumradius icosahedron's corners and faces (turning as the grids' do from outside), split `levels` times
+// with the new corners pushed out to the sphere, then scaled so that every face lies outside the unit sphere.
 void MakeSphereVolume(int levels, std::vector<Vector3f>& corners, std::vector<uint32_t>& triangles)
 {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-    corners = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-               {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    triangles = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4, 11, 10, 2, 10, 7, 6, 7, 1, 8,
-                 3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+    corners = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+               {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    triangles = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,  11, 10, 2,  10, 7, 6, 7, 1, 8,
+                 3, 9,  4, 3, 4, 2, 3, 2, 6, 3, 6, 8,  3, 8,  9,  4, 9, 5, 2, 4,  11, 6,  2,  10, 8,  6, 7, 9, 8, 1};
     const auto onSphere = [](const Vector3f& p)
     {
         const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
@@ -114,9 +114,9 @@ void MakeSphereVolume(int levels, std::vector<Vector3f>& corners, std::vector<ui
             const uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
             const auto mid = [&](uint32_t u, uint32_t v)
             {
-                corners.push_back(onSphere(Vector3f((corners[u].x + corners[v].x) * 0.5f,
-                                                    (corners[u].y + corners[v].y) * 0.5f,
-                                                    (corners[u].z + corners[v].z) * 0.5f)));
+                corners.push_back(
+                    onSphere(Vector3f((corners[u].x + corners[v].x) * 0.5f, (corners[u].y + corners[v].y) * 0.5f,
+                                      (corners[u].z + corners[v].z) * 0.5f)));
                 return static_cast<uint32_t>(corners.size() - 1);
             };
             const uint32_t ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
