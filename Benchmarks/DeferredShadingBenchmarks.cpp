@@ -1,8 +1,8 @@
 // A whole camera frame of 1,000 diffuse cubes over a diffuse ground, a sun and 1, 8 or 32 point lights on llvmpipe,
 // drawn forward (each lit object draws once more per light reaching it) and with deferred shading (one G-buffer
-// pass, then one screen quad per light): the ratio shows where deferred shading starts to pay here. Mesa's record
-// offers no deferred shading, so the record says it does, as a device that has it would. Its own binary: the
-// process has one software device.
+// pass and the depth copy's pass, then per light its sphere and the sphere's stencil mark): the ratio shows where
+// deferred shading starts to pay here. Mesa's record offers no deferred shading, so the record says it does, as a
+// device that has it would. Its own binary: the process has one software device.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +27,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Resources/BuiltinResourcesTestSupport.h"
 #include "Runtime/Shaders/Material.h"
 #include "Shims/OS/GLContext.h"
 
@@ -43,6 +44,9 @@ struct DeferredFrameBench
     }
 
     CameraFrameBench frame{256, "Diffuse", &InitializeClasses};
+    // The light volumes' meshes come from the built-in resources.
+    ScopedBuiltinResourcesFile resources;
+    bool resourcesOpen = false;
     QualitySettings quality{kMemDefault};
     GraphicsSettings graphics{kMemDefault};
     Shader* deferred = nullptr;
@@ -53,12 +57,13 @@ struct DeferredFrameBench
     {
         if (!frame.Ready())
             return;
+        std::string error;
+        resourcesOpen = resources.Open(error);
         InstallCameraRender();
         quality.Reset();
         quality.GetCurrent().shadows = 0;
         quality.GetCurrent().pixelLightCount = 64;
         SetManagerByIndex(ManagerContext::kQualitySettings, &quality);
-        std::string error;
         deferred = LoadAuthoredShader("Internal-DeferredShading", error);
         graphics.ResetFromContext();
         for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
@@ -78,9 +83,8 @@ struct DeferredFrameBench
         AddLight(kLightDirectional, Vector3f(0, 10, 0), 0.0f);
         // Point lights spread over the field, each reaching a few cubes around it.
         for (int i = 0; i < 32; ++i)
-            lamps.push_back(&AddLight(kLightPoint,
-                                      Vector3f(-28.0f + 8.0f * float(i % 8), 2.5f, -24.0f + 12.0f * float(i / 8)),
-                                      6.0f));
+            lamps.push_back(&AddLight(
+                kLightPoint, Vector3f(-28.0f + 8.0f * float(i % 8), 2.5f, -24.0f + 12.0f * float(i / 8)), 6.0f));
         GameObject& view = CreateGameObject("view", {"Transform", "Camera"});
         camera = static_cast<Camera*>(view.QueryComponentByType(&TypeOf::Camera));
         camera->SetFov(60.0f);
@@ -148,7 +152,7 @@ struct DeferredFrameBench
         renderer->SetMaterial(material->GetInstanceID(), 0);
         renderer->SetCastShadows(0);
     }
-    bool Ready() const { return frame.Ready() && deferred != nullptr; }
+    bool Ready() const { return frame.Ready() && resourcesOpen && deferred != nullptr; }
 };
 
 DeferredFrameBench& GetDeferredFrameBench()
@@ -165,7 +169,8 @@ void BM_DeferredAgainstForwardFrame(benchmark::State& state)
     DeferredFrameBench& bench = GetDeferredFrameBench();
     if (!bench.Ready())
     {
-        state.SkipWithError(("no OpenGL ES device or shader: " + osshim::LastGLContextError()).c_str());
+        state.SkipWithError(
+            ("no OpenGL ES device, shader or built-in resources: " + osshim::LastGLContextError()).c_str());
         return;
     }
     const int path = static_cast<int>(state.range(0));
