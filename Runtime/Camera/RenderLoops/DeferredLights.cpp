@@ -101,8 +101,7 @@ Matrix4x4f DeferredWorldToLight(const SharedLightData& light)
     return result;
 }
 
-void DrawLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight& light, LightVolumeShape shape,
-                     const uint32_t* channels)
+void DrawLightVolume(const Camera& camera, const ActiveLight& light, LightVolumeShape shape, const uint32_t* channels)
 {
     const SharedLightData& data = *light.lightData;
     const float r = data.m_Range;
@@ -131,7 +130,6 @@ void DrawLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight&
         matrix.SetTranslate(data.GetWorldPosition());
         matrix *= scale;
     }
-    (void)device;
     Graphics::DrawMeshNow(channels, *mesh, matrix, -1);
 }
 
@@ -152,7 +150,7 @@ void MarkLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight&
     device.SetRasterState(device.CreateRasterState(mark.raster));
     device.SetDepthState(device.CreateDepthState(mark.depth));
     device.SetStencilState(device.CreateStencilState(mark.stencil), mark.stencilRef);
-    DrawLightVolume(device, camera, light, shape, channels);
+    DrawLightVolume(camera, light, shape, channels);
     device.SetBlendState(states.allColor);
 }
 
@@ -226,7 +224,7 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, c
         device.SetStencilState(device.CreateStencilState(state.stencil), state.stencilRef);
         device.SetRasterState(device.CreateRasterState(state.raster));
         device.SetDepthState(device.CreateDepthState(state.depth));
-        DrawLightVolume(device, camera, light, shape, channels);
+        DrawLightVolume(camera, light, shape, channels);
     }
     if (s_LightmapFade >= 0)
         device.SetBuiltinVector(s_LightmapFade, fade);

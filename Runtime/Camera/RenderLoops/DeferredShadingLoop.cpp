@@ -61,7 +61,6 @@ constexpr uint32_t kClearColor = 1;
 constexpr uint32_t kClearAll = 7;
 constexpr uint32_t kClearStencil = 4;
 constexpr int kDeferredNodeDrawInstancing = 2;
-constexpr uint8_t kDeferredLoopReflections = 1;
 constexpr uint8_t kDeferredLoopDynamicBatching = 2;
 constexpr int kDeferredQuadShape = 2;
 
