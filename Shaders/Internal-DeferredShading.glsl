@@ -8,7 +8,9 @@
 // DIRECTIONAL (and DIRECTIONAL_COOKIE): L = −_LightDir.xyz, attenuation 1; the local lights: L =
 // normalize(_LightPos.xyz − p) and attenuation = 1 / (1 + 25 × |q|² × _LightPos.w), q = vanto_WorldToLight × p (the
 // light's own space; _LightPos.w is 1 / range², so |q|² × _LightPos.w is the forward's squared distance in ranges).
-// Like the forward diffuse, no cookie or cone is applied. High dynamic range (VANTO_HDR_ON) writes the term, blended
+// Like the forward diffuse, no cookie or cone is applied. SHADOWS_DEPTH (hard shadows of directional and spot lights)
+// multiplies the attenuation by 1 where p's depth in the map (vanto_WorldToShadow0 × p) is not beyond the map's
+// stored depth, else 0, as the forward diffuse's receivers do. High dynamic range (VANTO_HDR_ON) writes the term, blended
 // one-one; otherwise exp2(−term), blended by the destination colour, which multiplies the light buffer's exp2(−sum).
 // Pass 1 (PASS_FINAL, low dynamic range only) decodes the light buffer: colour = −log2(_LightBuffer), where the
 // stencil holds a G-buffer object (bit 7); the background keeps the camera's clear.
@@ -39,6 +41,12 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
+#ifdef SHADOWS_DEPTH
+#ifdef GL_EXT_shadow_samplers
+#extension GL_EXT_shadow_samplers : require
+#define SHADOWS_COMPARED 1
+#endif
+#endif
 #ifdef PASS_LIGHT
 uniform highp sampler2D _CameraDepthTexture;
 uniform lowp sampler2D _CameraGBufferTexture0;
@@ -50,6 +58,14 @@ uniform highp mat4 vanto_WorldToLight;
 uniform highp vec4 _LightPos;
 uniform mediump vec4 _LightDir;
 uniform mediump vec4 _LightColor;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 vanto_WorldToShadow0;
+#ifdef SHADOWS_COMPARED
+uniform highp sampler2DShadow _ShadowMapTexture;
+#else
+uniform highp sampler2D _ShadowMapTexture;
+#endif
+#endif
 varying highp vec3 vScreen;
 varying highp vec3 vRay;
 void main()
@@ -74,6 +90,14 @@ void main()
     mediump vec3 l = normalize(_LightPos.xyz - p);
     highp vec3 q = (vanto_WorldToLight * vec4(p, 1.0)).xyz;
     mediump float attenuation = 1.0 / (1.0 + 25.0 * dot(q, q) * _LightPos.w);
+#endif
+#ifdef SHADOWS_DEPTH
+    highp vec4 shadowCoord = vanto_WorldToShadow0 * vec4(p, 1.0);
+#ifdef SHADOWS_COMPARED
+    attenuation *= shadow2DEXT(_ShadowMapTexture, shadowCoord.xyz / shadowCoord.w);
+#else
+    attenuation *= shadowCoord.z / shadowCoord.w <= texture2D(_ShadowMapTexture, shadowCoord.xy / shadowCoord.w).r ? 1.0 : 0.0;
+#endif
 #endif
     mediump vec3 term = albedo * _LightColor.rgb * max(0.0, dot(n, l)) * attenuation;
 #ifdef VANTO_HDR_ON

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -17,12 +18,14 @@
 #include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 namespace
@@ -161,9 +164,27 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, c
     Camera& camera = *context.camera;
     const SharedLightData& data = *light.lightData;
     const int mode = DeferredLightPassMode(data.m_Type, data.m_BakedIndex, data.m_Lightmapping);
-    // Shadow maps are not sampled by the deferred lights yet: every light is drawn unshadowed.
     ClearShadowKeywords(pass);
     SetLightTypeKeyword(pass, data);
+    // Hard shadows from the map the camera's shadow stage left in its cache, for directional and spot lights (one
+    // matrix); maps drawn here, cubes, cascades and screen-space masks are not taken yet.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool shadowsOn = quality != nullptr && quality->GetCurrent().shadows != 0 && data.m_Shadows.m_Type != 0;
+    const CachedShadowMap* cached =
+        shadowsOn && context.shadowCache != nullptr ? context.shadowCache->Find(data.m_Owner) : nullptr;
+    if (cached != nullptr && cached->shadowMap != nullptr && !cached->screenSpaceMask &&
+        (data.m_Type == kLightDirectional || data.m_Type == kLightSpot))
+    {
+        static const int s_WorldToShadow0 = DeferredBuiltinSlot("vanto_WorldToShadow0", true);
+        static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
+        static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
+        pass.keywords.Enable(kShaderKeywordShadowsDepth);
+        if (s_WorldToShadow0 >= 0)
+            device.SetBuiltinMatrix(s_WorldToShadow0, cached->matrices[0]);
+        if (s_LightShadowData >= 0)
+            device.SetBuiltinVector(s_LightShadowData, Vector4f(1.0f - data.m_Shadows.m_Strength, 0.0f, 0.0f, 0.0f));
+        pass.properties.SetTexture(s_ShadowMapTexture, cached->shadowMap);
+    }
 
     static const int s_WorldToLight = DeferredBuiltinSlot("vanto_WorldToLight", true);
     if (s_WorldToLight >= 0 && data.m_Type != kLightArea)

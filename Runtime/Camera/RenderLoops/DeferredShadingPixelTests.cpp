@@ -31,6 +31,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Resources/BuiltinResourcesTestSupport.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -188,7 +189,8 @@ protected:
     }
 
     // A box of the given half sizes (outward faces) drawn with `material` on `layer`.
-    MeshRenderer& AddBox(const Vector3f& centre, const Vector3f& half, Material& material, int layer = 0)
+    MeshRenderer& AddBox(const Vector3f& centre, const Vector3f& half, Material& material, int layer = 0,
+                         int castShadows = 0)
     {
         Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
         m_Objects.insert(m_Objects.begin(), mesh);
@@ -231,7 +233,7 @@ protected:
         auto* renderer = static_cast<MeshRenderer*>(gameObject.QueryComponentByType(&TypeOf::MeshRenderer));
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(material.GetInstanceID(), 0);
-        renderer->SetCastShadows(0);
+        renderer->SetCastShadows(castShadows);
         return *renderer;
     }
 
@@ -538,5 +540,55 @@ TEST_P(DeferredShadingPixelTest, LightsDrawnAsVolumesLightWhatForwardLights)
     Light& near = AddLight(kLightPoint, Vector3f(0.0f, 3.0f, -3.0f), Quaternionf::identity(), {0.15f, 0.1f, 0.05f, 1});
     near.SetRange(6.0f);
     expectLitAndEqual("around the near plane");
+}
+
+// The sun's hard shadow from the map the camera's shadow stage drew: the ground under a floating cube is shaded in
+// the deferred image exactly where the forward one shades it. Mesa has no native shadow maps, so the record says it
+// has them, as a device that shows shadows would.
+TEST_P(DeferredShadingPixelTest, TheSunsShadowFallsWhereTheForwardImageHasIt)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    GraphicsCaps& record = GetGraphicsCaps();
+    const bool native = record.hasNativeShadowMap;
+    const bool format = record.supportsRenderTextureFormat[kRTFormatShadowMap];
+    record.hasNativeShadowMap = record.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    struct RecordRestore
+    {
+        GraphicsCaps& record;
+        bool native, format;
+        ~RecordRestore()
+        {
+            record.hasNativeShadowMap = native;
+            record.supportsRenderTextureFormat[kRTFormatShadowMap] = format;
+        }
+    } restore{record, native, format};
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Quality.GetCurrent().shadows = 1;
+    m_Quality.GetCurrent().shadowProjection = 1;
+    Camera& camera = AddLitScene();
+    Material& caster = MakeMaterial(m_Unlit, {1, 1, 1, 1});
+    AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
+    const std::vector<uint32_t> unshadowed = Render(device, camera, 3);
+    m_Sun->SetShadows(1);
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    ExpectSameImage(forward, deferred);
+    int shaded = 0;
+    for (size_t i = 0; i < deferred.size(); ++i)
+        shaded += int((deferred[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+    EXPECT_GT(shaded, 0) << "the cube's shadow darkens part of the ground";
+    int forwardShaded = 0;
+    for (size_t i = 0; i < forward.size(); ++i)
+        forwardShaded += int((forward[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+    EXPECT_EQ(forwardShaded, shaded);
 }
 } // namespace
