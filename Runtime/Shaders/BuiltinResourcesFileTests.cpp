@@ -122,6 +122,7 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
                                         "Hidden/CubeCopy",
                                         "Legacy Shaders/Diffuse",
                                         "Standard",
+                                        "Hidden/Internal-CombineDepthNormals",
                                         "Hidden/Internal-DeferredShading",
                                         "Hidden/Internal-DepthNormalsTexture",
                                         "Hidden/Internal-Flare",

@@ -37,10 +37,13 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPass.h"
@@ -54,6 +57,7 @@ constexpr uint32_t kMinimumSliceObjects = 128;
 constexpr int kGBufferTargetCount = 4;
 constexpr int kGBufferFirstSlot = 10;
 constexpr int kDeferredDepthSlot = 5;
+constexpr int kDepthNormalsSlot = 4;
 // The shader's path slot of its "Deferred" passes (its light mode's render path).
 constexpr int kDeferredShaderPath = 4;
 constexpr int kRTFormat2101010 = 8;
@@ -391,6 +395,43 @@ void RenderDeferredFinalPass(Camera& camera, RenderTexture* cameraTarget, Render
     device.SetWireframe(wireframe);
 }
 
+// The depth-normals texture from the camera depth and the G-buffer's normals, through
+// "Hidden/Internal-CombineDepthNormals" (found once); null without that shader.
+RenderTexture* RenderDepthNormalsTexture(RenderLoop& owner, ShaderPassContext& pass)
+{
+    static int32_t s_Material = 0;
+    if (FindObjectInRegistry(s_Material) == nullptr)
+    {
+        const ScriptMapper* mapper = GetScriptMapper();
+        Shader* shader =
+            mapper != nullptr ? mapper->FindShader(EngineString("Hidden/Internal-CombineDepthNormals")) : nullptr;
+        if (shader == nullptr)
+            return nullptr;
+        s_Material = 0;
+        UpdateBuiltinPassMaterial(shader, s_Material, 1);
+    }
+    Object* object = FindObjectInRegistry(s_Material);
+    if (object == nullptr || !object->IsDerivedFrom(&TypeOf::Material))
+        return nullptr;
+    RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, 0, kRTFormatARGB32, 0, 1, 0, 1);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName("Camera DepthNormals");
+    texture->SetFilterMode(0);
+    texture->Create(nullptr, nullptr);
+    RenderTexture::SetActive(texture);
+    const ColorRGBAf clear(0.5f, 0.5f, 1.0f, 1.0f);
+    GetGfxDevice().Clear(kClearColor, &clear, 1.0f, 0);
+    Graphics::BlitWithMaterial(pass, nullptr, texture, *static_cast<Material*>(object), 0, 0, -1, Vector2f(1.0f, 1.0f),
+                               Vector2f(0.0f, 0.0f));
+    SetRenderLoopTarget(owner, kDepthNormalsSlot, texture);
+    static const FastPropertyName s_DepthNormals("_CameraDepthNormalsTexture");
+    static const FastPropertyName s_LastDepthNormals("_LastCameraDepthNormalsTexture");
+    pass.properties.SetTexture(s_DepthNormals, texture);
+    pass.properties.SetTexture(s_LastDepthNormals, texture);
+    return texture;
+}
+
 void SetDeferredGlobalTexture(ShaderPassContext& pass, const char* name, RenderTexture* texture)
 {
     pass.properties.SetTexture(FastPropertyName(name), texture);
@@ -685,6 +726,9 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
         if (!RaiseDeferredEvent(context, kCameraEventAfterFinalPass))
             return false;
     }
+
+    if ((camera.GetDepthTextureMode() & Camera::kDepthTextureDepthNormals) != 0)
+        outputs.depthNormalsTexture = RenderDepthNormalsTexture(owner, pass);
 
     RenderTexture::SetActive(cameraTarget);
     if (camera.GetClearStencilAfterLightingPass())

@@ -10,6 +10,8 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -135,7 +137,8 @@ protected:
         if (m_OwnsContext)
             ShaderPassContext::CreateGlobal();
         const DeferredCapsScope caps(true);
-        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading"})
+        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
+                                 "Internal-CombineDepthNormals"})
         {
             std::string error;
             Shader* shader = LoadAuthoredShader(file, error);
@@ -590,5 +593,50 @@ TEST_P(DeferredShadingPixelTest, TheSunsShadowFallsWhereTheForwardImageHasIt)
     for (size_t i = 0; i < forward.size(); ++i)
         forwardShaded += int((forward[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
     EXPECT_EQ(forwardShaded, shaded);
+}
+
+// A deferred camera asking for depth and normals gets them combined from its depth and G-buffer: the ground's view
+// normal and depth ÷ far, as the forward camera's depth-normals pass encodes them.
+TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBuffersNormals)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene();
+    camera.SetDepthTextureMode(Camera::kDepthTextureDepthNormals);
+    Render(device, camera, 3);
+    const int offset = gShaderPassContext->properties.FindTexture(FastPropertyName("_CameraDepthNormalsTexture"));
+    ASSERT_GE(offset, 0);
+    const TextureID published = gShaderPassContext->properties.GetTextureValueAt(offset).textureID;
+    RenderTexture* texture = nullptr;
+    dynamic_array<Object*> textures(kMemTest);
+    Object::FindObjectsOfType(&TypeOf::RenderTexture, textures, false);
+    for (Object* object : textures)
+        if (static_cast<RenderTexture*>(object)->GetTextureID() == published)
+            texture = static_cast<RenderTexture*>(object);
+    ASSERT_NE(nullptr, texture);
+    EXPECT_STREQ("Camera DepthNormals", texture->GetName());
+    RenderTexture::SetActive(texture);
+    // A ground point: its view normal is the world up seen from the camera pitched 45° down.
+    const Vector3f ground(1.5f, 0.05f, 1.0f);
+    const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(ground.x, ground.y, ground.z, 1.0f));
+    const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+    const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+    uint32_t pixel = 0;
+    ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+    ASSERT_TRUE(device.Device().ReadbackImage(image, px, py, 1, 1, 0, 0));
+    const Vector3f up = camera.GetWorldToCameraMatrix().MultiplyVector3(Vector3f(0, 1, 0));
+    EXPECT_NEAR((up.x * 0.5f + 0.5f) * 255.0f, float(pixel & 0xFFu), 3.0f);
+    EXPECT_NEAR((up.y * 0.5f + 0.5f) * 255.0f, float((pixel >> 8) & 0xFFu), 3.0f);
+    const float depth = -camera.GetWorldToCameraMatrix().MultiplyPoint3(ground).z / camera.GetFar();
+    const float decoded = float((pixel >> 16) & 0xFFu) / 255.0f + float((pixel >> 24) & 0xFFu) / 65025.0f;
+    EXPECT_NEAR(depth, decoded, 2.0f / 255.0f);
+    RenderTexture::SetActive(nullptr);
 }
 } // namespace
