@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/CameraRender.h"
@@ -47,9 +48,22 @@ std::vector<int>& EventLog()
     static std::vector<int> s_Log;
     return s_Log;
 }
-void LogCameraEvent(int eventID)
+void LogDeferredEvent(int eventID)
 {
     EventLog().push_back(eventID);
+}
+
+GameObject*& DoomedDeferredCamera()
+{
+    static GameObject* s_Camera = nullptr;
+    return s_Camera;
+}
+// Destroys the camera from inside its own render, at the event the buffer is attached to.
+void DestroyDeferredCameraAt(int eventID)
+{
+    EventLog().push_back(eventID);
+    if (GameObject* camera = std::exchange(DoomedDeferredCamera(), nullptr))
+        DestroyGameObjectHierarchy(*camera);
 }
 
 // Installs a manager for the scope and puts back the one it replaced.
@@ -431,7 +445,7 @@ TEST_P(DeferredShadingPixelTest, NoOpaqueObjectsStillFireTheEventsAndUnlitObject
     for (int event : {4, 5, 6, 7, 8, 9})
     {
         auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "log");
-        CommandBufferRecorder(*buffer).PluginCallback(&LogCameraEvent, event);
+        CommandBufferRecorder(*buffer).PluginCallback(&LogDeferredEvent, event);
         ASSERT_TRUE(camera.GetCommandBuffers().Add(event, *buffer));
         buffer->Release();
     }
@@ -638,5 +652,52 @@ TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBu
     const float decoded = float((pixel >> 16) & 0xFFu) / 255.0f + float((pixel >> 24) & 0xFFu) / 65025.0f;
     EXPECT_NEAR(depth, decoded, 2.0f / 255.0f);
     RenderTexture::SetActive(nullptr);
+}
+
+// A camera destroyed by a script at one of the deferred loop's events ends its render there: no later event runs,
+// nothing the loop took stays in use, and the next camera renders normally.
+TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanly)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    AddLitScene();
+    for (int doomedAt : {4, 5, 6, 8})
+    {
+        SCOPED_TRACE(doomedAt);
+        Camera& camera = MakeCamera("doomed");
+        camera.SetNear(0.5f);
+        camera.SetFar(50.0f);
+        TransformOf(camera).SetPosition(Vector3f(0, 4, -4));
+        TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+        camera.SetRenderingPath(3);
+        for (int event : {4, 5, 6, 7, 8, 9})
+        {
+            auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "doom");
+            const CommandBufferStream::PluginCallbackFunction callback =
+                event == doomedAt ? &DestroyDeferredCameraAt : &LogDeferredEvent;
+            CommandBufferRecorder(*buffer).PluginCallback(callback, event);
+            ASSERT_TRUE(camera.GetCommandBuffers().Add(event, *buffer));
+            buffer->Release();
+        }
+        DoomedDeferredCamera() = &camera.GetGameObject();
+        EventLog().clear();
+        CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+        ASSERT_FALSE(EventLog().empty());
+        EXPECT_EQ(doomedAt, EventLog().back()) << "nothing after the event that destroyed the camera";
+        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+    }
+    Camera& survivor = MakeCamera("survivor");
+    TransformOf(survivor).SetPosition(Vector3f(0, 4, -4));
+    TransformOf(survivor).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+    const std::vector<uint32_t> forward = Render(device, survivor, 1);
+    const std::vector<uint32_t> deferred = Render(device, survivor, 3);
+    ExpectSameImage(forward, deferred);
 }
 } // namespace
