@@ -22,6 +22,10 @@
 //                       without LIGHTMAP_ON the light colour term stays (the realtime lightmap holds indirect light).
 //   VANTO_LIGHTPROBES_ON ambient = the probe lighting at N: per channel c, dot(vanto_SHAc, (N, 1)) +
 //                       dot(vanto_SHBc, (N.x N.y, N.y N.z, N.z², N.z N.x)) + vanto_SHC.c × (N.x² − N.y²).
+// G-buffer (PASS_DEFERRED, deferred shading; the second section's ES 3 form): target 0 = (albedo.rgb, 1), target 1 = 0 (no specular), target 2 =
+// (N × 0.5 + 0.5, 1), target 3 = albedo × indirect, the forward base's indirect term (ambient, lightmap or probes)
+// without the light colour term; in low dynamic range (no VANTO_HDR_ON) target 3 holds exp2(−value), so that lights
+// blended by multiplication add up. The lights then add albedo × light colour × max(0, N·L) × attenuation.
 // Shadow caster (PASS_SHADOWCASTER): position = MVP × vertex; the depth buffer holds the map. A map without depth
 // textures keeps the window depth z in colour: rgba = fract((1, 255, 255², 255³) × z) − (g, b, a, 0) / 255, so
 // that z = dot(rgba, (1, 1/255, 1/255², 1/255³)).
@@ -168,15 +172,45 @@ void main()
 #else
     light += glstate_lightmodel_ambient.rgb * 2.0;
 #endif
+#ifdef PASS_DEFERRED
+    // ES 2 has a single colour target (the deferred path needs ES 3 and never runs here): the albedo alone.
+    gl_FragColor = vec4(albedo.rgb, 1.0);
+#else
     gl_FragColor = vec4(albedo.rgb * light, albedo.a);
+#endif
 }
 #endif
 #endif
 #version 300 es
+// Diffuse's G-buffer pass for ES 3 (four colour targets): as the first section's PASS_DEFERRED.
 // Diffuse, instanced (INSTANCING_ON, ES 3): as above with each instance's world matrix taken from
 // vanto_ObjectToWorldArray[vanto_BaseInstanceID + gl_InstanceID]; position = VP × world × vertex, normals
 // through vanto_WorldToObjectArray; each instance's LOD fade arrives beside them (std140 keeps unread members).
 #ifdef VERTEX
+#ifdef PASS_DEFERRED
+in vec4 in_POSITION0;
+in vec4 in_NORMAL0;
+in vec4 in_TEXCOORD0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 vanto_WorldToObject;
+uniform highp vec4 _MainTex_ST;
+#ifdef LIGHTMAP_ON
+in vec4 in_TEXCOORD1;
+uniform highp vec4 vanto_LightmapST;
+out highp vec2 vLightmapUV;
+#endif
+out highp vec2 vUV;
+out mediump vec3 vNormal;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    vNormal = (vec4(in_NORMAL0.xyz, 0.0) * vanto_WorldToObject).xyz;
+#ifdef LIGHTMAP_ON
+    vLightmapUV = in_TEXCOORD1.xy * vanto_LightmapST.xy + vanto_LightmapST.zw;
+#endif
+}
+#else
 layout(std140) uniform VantoDrawCallInfo { highp float vanto_BaseInstanceID; };
 layout(std140) uniform VantoInstancingTransforms { highp mat4 vanto_ObjectToWorldArray[250]; };
 layout(std140) uniform VantoInstancingInverses { highp mat4 vanto_WorldToObjectArray[250]; };
@@ -206,7 +240,57 @@ void main()
     vWorldPos = worldPos.xyz;
 }
 #endif
+#endif
 #ifdef FRAGMENT
+#ifdef PASS_DEFERRED
+uniform lowp sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform mediump vec4 glstate_lightmodel_ambient;
+#ifdef LIGHTMAP_ON
+uniform mediump sampler2D vanto_Lightmap;
+uniform mediump vec4 vanto_Lightmap_HDR;
+in highp vec2 vLightmapUV;
+#endif
+#ifdef VANTO_LIGHTPROBES_ON
+uniform mediump vec4 vanto_SHAr;
+uniform mediump vec4 vanto_SHAg;
+uniform mediump vec4 vanto_SHAb;
+uniform mediump vec4 vanto_SHBr;
+uniform mediump vec4 vanto_SHBg;
+uniform mediump vec4 vanto_SHBb;
+uniform mediump vec4 vanto_SHC;
+#endif
+in highp vec2 vUV;
+in mediump vec3 vNormal;
+layout(location = 0) out lowp vec4 outAlbedo;
+layout(location = 1) out lowp vec4 outSpecular;
+layout(location = 2) out mediump vec4 outNormal;
+layout(location = 3) out mediump vec4 outEmission;
+void main()
+{
+    lowp vec4 albedo = texture(_MainTex, vUV) * _Color;
+    mediump vec3 n = normalize(vNormal);
+#if defined(LIGHTMAP_ON)
+    mediump vec3 light = vanto_Lightmap_HDR.x * texture(vanto_Lightmap, vLightmapUV).rgb;
+#elif defined(VANTO_LIGHTPROBES_ON)
+    mediump vec4 n1 = vec4(n, 1.0);
+    mediump vec4 n2 = n.xyzz * n.yzzx;
+    mediump vec3 light = vec3(dot(vanto_SHAr, n1), dot(vanto_SHAg, n1), dot(vanto_SHAb, n1)) +
+                         vec3(dot(vanto_SHBr, n2), dot(vanto_SHBg, n2), dot(vanto_SHBb, n2)) +
+                         vanto_SHC.rgb * (n.x * n.x - n.y * n.y);
+#else
+    mediump vec3 light = glstate_lightmodel_ambient.rgb * 2.0;
+#endif
+    mediump vec3 emission = albedo.rgb * light;
+#ifndef VANTO_HDR_ON
+    emission = exp2(-emission);
+#endif
+    outAlbedo = vec4(albedo.rgb, 1.0);
+    outSpecular = vec4(0.0);
+    outNormal = vec4(n * 0.5 + 0.5, 1.0);
+    outEmission = vec4(emission, 1.0);
+}
+#else
 #ifdef SHADOWS_DEPTH
 #ifdef GL_EXT_shadow_samplers
 #define SHADOWS_COMPARED 1
@@ -266,4 +350,5 @@ void main()
 #endif
     fragColor = vec4(albedo.rgb * light, albedo.a);
 }
+#endif
 #endif

@@ -160,26 +160,6 @@ void SetWorldToLightMatrix(GfxDevice& device, const SharedLightData& light)
     device.SetBuiltinMatrix(slot, result);
 }
 
-void SetLightTypeKeyword(ShaderPassContext& pass, const SharedLightData& light)
-{
-    for (int keyword = kKeywordSpot; keyword <= kKeywordPointCookie; ++keyword)
-        pass.keywords.Disable(keyword);
-    switch (light.m_Type)
-    {
-    case kLightSpot:
-        pass.keywords.Enable(kKeywordSpot);
-        break;
-    case kLightDirectional:
-        pass.keywords.Enable(light.m_HasCookie ? kKeywordDirectionalCookie : kKeywordDirectional);
-        break;
-    case kLightPoint:
-        pass.keywords.Enable(light.m_HasCookie ? kKeywordPointCookie : kKeywordPoint);
-        break;
-    default:
-        break;
-    }
-}
-
 void SetLightColorAndCookie(GfxDevice& device, const ActiveLight& active, ShaderPassContext& pass,
                             const Texture* defaultSpotCookie, const Texture* defaultPointCookie, float factor)
 {
@@ -218,6 +198,26 @@ void SetupLight(GfxDevice& device, const ActiveLight& active, ShaderPassContext&
     SetLightColorAndCookie(device, active, pass, defaultSpotCookie, defaultPointCookie, factor);
 }
 } // namespace
+
+void SetLightTypeKeyword(ShaderPassContext& pass, const SharedLightData& light)
+{
+    for (int keyword = kKeywordSpot; keyword <= kKeywordPointCookie; ++keyword)
+        pass.keywords.Disable(keyword);
+    switch (light.m_Type)
+    {
+    case kLightSpot:
+        pass.keywords.Enable(kKeywordSpot);
+        break;
+    case kLightDirectional:
+        pass.keywords.Enable(light.m_HasCookie ? kKeywordDirectionalCookie : kKeywordDirectional);
+        break;
+    case kLightPoint:
+        pass.keywords.Enable(light.m_HasCookie ? kKeywordPointCookie : kKeywordPoint);
+        break;
+    default:
+        break;
+    }
+}
 
 void AddLightToSH(const Vector3f& boundsCenter, const Vector3f& boundsExtents, const SharedLightData& light,
                   SphericalHarmonicsL2& ambient, float weight)

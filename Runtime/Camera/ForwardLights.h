@@ -108,6 +108,9 @@ void SetupVertexLitLights(GfxDevice& device, int count, const ActiveLight* const
 void SetLightScissorRect(GfxDevice& device, const ActiveLight& light, bool stereo, const Rectf& viewport,
                          bool noOffset);
 void ClearLightScissor(GfxDevice& device);
+// The light-type keyword of a light's passes ("SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE";
+// none for area lights), the others cleared.
+void SetLightTypeKeyword(ShaderPassContext& pass, const SharedLightData& light);
 
 // Render mode 0 → 0, 1 → +1000, 2 → −1000.
 float GetLightImportanceBias(int32_t renderMode);

@@ -224,6 +224,9 @@ public:
     bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
     void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
     void SetOcclusionCulling(bool on) { m_OcclusionCulling = on; }
+    // Deferred shading clears the stencil after its lights, for what is drawn after it (a script's choice).
+    bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
+    void SetClearStencilAfterLightingPass(bool clear) { m_ClearStencilAfterLightingPass = clear; }
     // The shader every renderer of this camera is drawn with (0 none) and the tag matched in its sub-shaders.
     int32_t GetReplacementShader() const { return m_ReplacementShader; }
     const std::string& GetReplacementTag() const { return m_ReplacementTag; }
@@ -344,6 +347,7 @@ private:
     bool m_HDR = false;
     bool m_IsRendering = false;
     bool m_OcclusionCulling = true;
+    bool m_ClearStencilAfterLightingPass = false;
     float m_StereoConvergence = 10.0f;
     float m_StereoSeparation = 0.022f;
     bool m_StereoMirrorMode = false;

@@ -82,7 +82,12 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
         const char* name;
         uint32_t vertices;
         uint32_t indices;
-    } meshes[] = {{"Cube.fbx", "Cube", 24, 36}, {"Quad.fbx", "Quad", 4, 6}, {"Plane.fbx", "Plane", 121, 600}};
+    } meshes[] = {{"Cube.fbx", "Cube", 24, 36},
+                  {"Quad.fbx", "Quad", 4, 6},
+                  {"Plane.fbx", "Plane", 121, 600},
+                  {"icosahedron.fbx", "icosahedron", 12, 60},
+                  {"icosphere.fbx", "icosphere", 312, 960},
+                  {"pyramid.fbx", "pyramid", 5, 18}};
     for (const auto& entry : meshes)
     {
         auto* mesh = dynamic_cast<Mesh*>(resources.GetResource(&TypeOf::Mesh, entry.resource));
@@ -117,6 +122,8 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
                                         "Hidden/CubeCopy",
                                         "Legacy Shaders/Diffuse",
                                         "Standard",
+                                        "Hidden/Internal-CombineDepthNormals",
+                                        "Hidden/Internal-DeferredShading",
                                         "Hidden/Internal-DepthNormalsTexture",
                                         "Hidden/Internal-Flare",
                                         "Hidden/Internal-GUITexture",

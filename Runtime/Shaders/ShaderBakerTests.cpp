@@ -216,6 +216,51 @@ TEST(ShaderBaker, AnES3TextGoesToPlatform9AndTheFirstSectionToPlatform5)
     EXPECT_EQ("shader 'T': \"es3Text\" needs the text's second section", error);
 }
 
+// A pass marked "es3" takes the second section on the ES 3 platform while the shader's other passes keep the first
+// there; it cannot be instanced, and it needs the second section.
+TEST(ShaderBaker, AnES3PassAloneTakesTheSecondSectionOnPlatform9)
+{
+    const char* const description =
+        R"({"name": "T", "subShaders": [{"passes": [{"name": "PLAIN"}, {"name": "MRT", "es3": true}]}]})";
+    const std::string es2 = "#version 100\n#ifdef VERTEX\nvoid main() {}\n#endif\n";
+    const std::string es3 = "#version 300 es\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(0.0); }\n#endif\n";
+    const auto code = [](const std::vector<uint8_t>& blob, uint32_t index)
+    {
+        const ProgramBlob table(blob.data(), blob.size());
+        const std::unique_ptr<SerializedSubProgram> text = LoadBlobSubProgram(table, index, "T");
+        return text != nullptr ? std::string(text->m_Code.begin(), text->m_Code.end()) : std::string();
+    };
+    SerializedShader parsed;
+    std::vector<uint8_t> platform9;
+    std::string error;
+    ASSERT_TRUE(BakeShaderParsedForm(description, es2 + es3, parsed, platform9, error)) << error;
+    const auto vertexIndex = [&](int pass)
+    {
+        return parsed.m_SubShaders[0]
+            .m_Passes[pass]
+            .m_Programs.m_Programs[kProgramKindVertex]
+            .m_SubPrograms[0]
+            .m_BlobIndex;
+    };
+    EXPECT_EQ(es2, code(platform9, vertexIndex(0)));
+    EXPECT_EQ(es3, code(platform9, vertexIndex(1)));
+    BakedShader baked;
+    ASSERT_TRUE(BakeShader(description, es2 + es3, baked, error)) << error;
+    const std::unique_ptr<Shader> shader = ReadBaked(baked);
+    const dynamic_array<uint8_t>& blob5 = shader->GetProgramBlob();
+    const std::vector<uint8_t> platform5(blob5.begin(), blob5.end());
+    const SerializedPass& mrt = shader->GetParsedForm()->m_SubShaders[0].m_Passes[1];
+    EXPECT_EQ(es2, code(platform5, mrt.m_Programs.m_Programs[kProgramKindVertex].m_SubPrograms[0].m_BlobIndex));
+
+    for (const char* refused : {R"({"name": "T", "subShaders": [{"passes": [{"es3": true, "instancing": true}]}]})",
+                                R"({"name": "T", "subShaders": [{"passes": [{"es3": true}]}]})"})
+    {
+        EXPECT_FALSE(BakeShader(refused, std::string(refused).find("instancing") != std::string::npos ? es2 + es3 : es2,
+                                baked, error));
+        EXPECT_EQ("shader 'T': an ES 3 pass needs the text's second section and no instancing", error) << refused;
+    }
+}
+
 // A pass without a stencil of its own stores the stencil that switches nothing on: compare always for both faces
 // and each face alone, operations "keep", masks 255. The stored record's zeros (compare never) would make every
 // pass enable the stencil test.

@@ -78,6 +78,9 @@ const struct
     {10202, PrimitiveMeshKind::Cube, "Cube"},
     {10204, PrimitiveMeshKind::Plane, "Plane"},
     {10210, PrimitiveMeshKind::Quad, "Quad"},
+    {10211, PrimitiveMeshKind::Icosphere, "icosphere"},
+    {10212, PrimitiveMeshKind::Icosahedron, "icosahedron"},
+    {10213, PrimitiveMeshKind::Pyramid, "pyramid"},
 };
 
 // The default spot-light cookie "Soft.psd" at the identifier the built-in resource table gives it: a white

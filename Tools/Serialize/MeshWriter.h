@@ -18,6 +18,13 @@ enum class PrimitiveMeshKind
     Quad,
     // 10 × 10 in the xz plane, facing +y, in 10 × 10 cells.
     Plane,
+    // Light volumes, each holding the unit volume it stands for (its faces outside it), faces outward:
+    // an icosahedron around the unit sphere (20 faces),
+    Icosahedron,
+    // an icosahedron subdivided twice around the unit sphere (320 faces),
+    Icosphere,
+    // a pyramid from its apex at the origin to a square base at z = 1 with corners (±1, ±1, 1).
+    Pyramid,
 };
 
 // Fills an empty mesh with the primitive: positions, normals, tangents, UV0 and one triangle sub-mesh.

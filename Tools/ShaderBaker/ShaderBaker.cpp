@@ -279,6 +279,13 @@ bool ReadNormalPass(const rapidjson::Value& value, SerializedPass& pass, BakerCo
         return false;
     if (instancing && (context.instancedGlsl.empty() || context.es3Text))
         return context.Fail("an instancing pass needs the text's instanced section");
+    // A pass needing ES 3 (several colour targets) takes the text's second section on the ES 3 platform.
+    bool es3Pass = context.es3Text;
+    if (!ReadOptionalBool(value, "es3", es3Pass, context))
+        return false;
+    es3Pass = es3Pass || context.es3Text;
+    if (es3Pass && (context.instancedGlsl.empty() || instancing))
+        return context.Fail("an ES 3 pass needs the text's second section and no instancing");
     // Every keyword variant gets an instanced twin under its keywords plus the instancing keyword, so a keyworded
     // material still finds the instanced form that matches its keywords.
     const size_t plainVariants = variants.size();
@@ -300,11 +307,11 @@ bool ReadNormalPass(const rapidjson::Value& value, SerializedPass& pass, BakerCo
         std::vector<std::string> all = defines;
         all.insert(all.end(), keywords.begin(), keywords.end());
         const std::string text = DefineVariant(v < plainVariants ? context.glsl : context.instancedGlsl, all);
-        const std::string es3 = context.es3Text ? DefineVariant(context.instancedGlsl, all) : std::string();
+        const std::string es3 = es3Pass ? DefineVariant(context.instancedGlsl, all) : std::string();
         const uint32_t vertexIndex = static_cast<uint32_t>(context.entries[0].size());
         for (size_t p = 0; p < std::size(kBakerPlatforms); ++p)
         {
-            const std::string& code = context.es3Text && kBakerPlatforms[p].platform == kBakerES3Platform ? es3 : text;
+            const std::string& code = es3Pass && kBakerPlatforms[p].platform == kBakerES3Platform ? es3 : text;
             BlobSubProgramDesc vertex;
             vertex.gpuProgramType = kBakerPlatforms[p].programType;
             vertex.keywords = keywords;

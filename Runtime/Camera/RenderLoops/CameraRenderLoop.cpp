@@ -6,6 +6,7 @@
 #include <new>
 
 #include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
@@ -141,7 +142,6 @@ bool RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaque
 
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache& shadowMaps)
 {
-    (void)renderingPath; // the deferred loops arrive later; every path draws forward until then
     if (loop.context == nullptr && loop.camera != nullptr)
         CameraRenderLoop::BeginRender(*loop.camera, GetOrCreateSharedRendererScene(results), loop);
     RenderLoopContext* context = loop.context;
@@ -176,7 +176,17 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     }
     device.SetSRGBWrite(IsActiveColorSpaceLinear());
     DropObjectsOfDestroyedShaders(*context);
-    if (!RenderForwardLoop(*context, context->opaqueObjects, true, true))
+    if (renderingPath == 3)
+    {
+        // The G-buffer takes what it can; the rest is drawn forward over the lit image, without a clear.
+        dynamic_array<RenderObjectData> forwardObjects(kMemTempJobAlloc);
+        DeferredShadingOutputs outputs;
+        if (!RenderDeferredShading(loop, *context, context->opaqueObjects, forwardObjects, results, outputs))
+            return;
+        if (!RenderForwardLoop(*context, forwardObjects, true, false))
+            return;
+    }
+    else if (!RenderForwardLoop(*context, context->opaqueObjects, true, true))
         return;
     if (!RenderSkyboxStage(*context) || !RenderImageEffectStage(loop, nullptr, true))
         return;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/DeviceStateDescs.h"
+
+struct ActiveLight;
+class ActiveLights;
+
+// Which layers carry a stencil bit in the G-buffer: the layers some light leaves out, the first four of them (in
+// layer order) taking bits 3, 2, 1 and 0. The fifth and later excluded layers get no bit, so no light can leave
+// them out: the lights draw over them.
+struct LayerStencilTable
+{
+    int32_t excludedLayers = 0;
+    int32_t stencilBit[32];
+    int32_t count = 0; // every excluded layer, also past four
+};
+
+void BuildLayerStencilTable(LayerStencilTable& table, uint32_t excludedLayers);
+
+// The layers some light excludes: the complement of the AND of every non-zero culling mask; no lights give 0.
+uint32_t ExcludedLightLayers(const ActiveLights& lights);
+
+// The bits of the G-buffer stencil a light needs zero: one per layer outside `cullingMask` that holds a bit. A layer
+// without one (the fifth excluded and later) is lit whatever the mask says.
+uint8_t LightLayerStencilMask(const LayerStencilTable& table, uint32_t cullingMask);
+
+// The G-buffer's stencil value bits.
+enum GBufferStencilBits : uint8_t
+{
+    kGBufferStencilObject = 0x80,         // a G-buffer object covers the pixel
+    kGBufferStencilNotLightmapped = 0x40, // no baked lightmap and not lit by probes
+    kGBufferStencilBeyondShadows = 0x20,  // entirely beyond the shadow distance
+    kGBufferStencilVolumeMark = 0x10,     // never written by the G-buffer; marks a light's volume
+};
+
+// 0: drawn once, lighting everything its layers allow; 1 (mixed): drawn once, lighting only unlightmapped objects;
+// 2: drawn twice (fading in and out over the shadow distance).
+int DeferredLightPassMode(int lightType, int bakedIndex, int lightmappingMode);
+
+enum class LightVolumeShape : uint8_t
+{
+    kQuad,
+    kCoarseSphere,
+    kFineSphere,
+    kPyramid,
+};
+
+// What a light is drawn as: a screen quad for directional and area lights and for a volume through both planes;
+// a point light as a sphere, fine when its first viewport rectangle is taller than a quarter of the view.
+LightVolumeShape ChooseLightVolume(int lightType, bool crossesNear, bool crossesFar, float firstRectHeight);
+
+// Stencil, raster and depth state of one pass of one light.
+struct DeferredLightPassState
+{
+    StencilStateDesc stencil;
+    int stencilRef = 0;
+    RasterStateDesc raster;
+    DepthStateDesc depth;
+};
+
+// Volume marking: a spot or point light inside the view (through neither plane) of mode 0 first marks the
+// surfaces inside its volume in bit 4, and its pass lights and clears exactly those.
+bool UsesVolumeMark(int lightType, int passMode, bool crossesNear, bool crossesFar);
+
+DeferredLightPassState MakeDeferredLightPassState(int lightType, int passMode, int passIndex, uint8_t layerMask,
+                                                  bool crossesNear, bool crossesFar);
+
+// The states of the marking draw (both faces, no colour writes): every fragment behind a scene surface inverts bit 4,
+// so bit 4 ends set exactly where the surface lies inside the volume. A non-zero `compareValue` (a light's layer
+// mask) leaves pixels of excluded layers unmarked.
+struct VolumeMarkState
+{
+    StencilStateDesc stencil;
+    int stencilRef = 0;
+    RasterStateDesc raster;
+    DepthStateDesc depth;
+};
+VolumeMarkState MakeVolumeMarkState(uint8_t compareValue, int reference);

@@ -1,0 +1,309 @@
+#include "Runtime/Camera/RenderLoops/DeferredLights.h"
+
+#include <cstring>
+
+#include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Camera/ShadowSupport.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
+#include "Runtime/Graphics/ImmediateDraw.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Resources/BuiltinResourceManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+
+namespace
+{
+constexpr float kQuadDepthFactor = 1.001f;
+constexpr float kBlendOne = 1.0f;
+constexpr float kBlendZero = 0.0f;
+constexpr float kBlendDstColor = 2.0f;
+
+// The light volumes' meshes, found once by name and kept as instance identifiers.
+struct DeferredVolumeMeshSet
+{
+    const char* names[3] = {"icosahedron.fbx", "icosphere.fbx", "pyramid.fbx"};
+    int32_t ids[3] = {};
+};
+
+DeferredVolumeMeshSet& DeferredVolumeMeshes()
+{
+    static DeferredVolumeMeshSet s_Meshes;
+    return s_Meshes;
+}
+
+void LoadLightDeferredVolumeMeshes()
+{
+    DeferredVolumeMeshSet& meshes = DeferredVolumeMeshes();
+    BuiltinResourceManager* resources = GetBuiltinResourceManager();
+    for (int i = 0; i < 3; ++i)
+    {
+        if (meshes.ids[i] != 0 && FindObjectInRegistry(meshes.ids[i]) != nullptr)
+            continue;
+        Object* mesh = resources != nullptr ? resources->GetResource(&TypeOf::Mesh, meshes.names[i]) : nullptr;
+        meshes.ids[i] = mesh != nullptr ? mesh->GetInstanceID() : 0;
+    }
+}
+
+Mesh* DeferredVolumeMesh(LightVolumeShape shape)
+{
+    const int index = shape == LightVolumeShape::kCoarseSphere ? 0 : (shape == LightVolumeShape::kFineSphere ? 1 : 2);
+    const int32_t id = DeferredVolumeMeshes().ids[index];
+    Object* object = id != 0 ? FindObjectInRegistry(id) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::Mesh) ? static_cast<Mesh*>(object) : nullptr;
+}
+
+int DeferredBuiltinSlot(const char* name, bool matrix)
+{
+    const int count = matrix ? kBuiltinMatrixCount : kBuiltinVectorCount;
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(matrix ? GetBuiltinMatrixParamName(i) : GetBuiltinVectorParamName(i), name) == 0)
+            return i;
+    return -1;
+}
+
+Matrix4x4f DeferredWorldToLight(const SharedLightData& light)
+{
+    Matrix4x4f result = light.m_WorldToLight;
+    if (light.m_Type == kLightDirectional)
+    {
+        const float invSize = light.m_CookieSize != 0.0f ? 1.0f / light.m_CookieSize : 0.0f;
+        Matrix4x4f scale;
+        scale.SetScale(Vector3f(invSize, invSize, 0.0f));
+        result.SetTranslate(Vector3f(0.5f, 0.5f, 0.0f));
+        result *= scale;
+        result *= light.m_WorldToLight;
+    }
+    else if (light.m_Type == kLightSpot)
+    {
+        Matrix4x4f scale;
+        scale.SetScale(Vector3f(-0.5f, -0.5f, 1.0f));
+        Matrix4x4f projection;
+        projection.SetPerspectiveCotan(light.m_CotanHalfSpotAngle, 0.0f, light.m_Range);
+        result.SetTranslate(Vector3f(0.5f, 0.5f, 0.0f));
+        result *= scale;
+        result *= projection;
+        result *= light.m_WorldToLight;
+    }
+    return result;
+}
+
+void DrawLightVolume(const Camera& camera, const ActiveLight& light, LightVolumeShape shape, const uint32_t* channels)
+{
+    const SharedLightData& data = *light.lightData;
+    const float r = data.m_Range;
+    if (shape == LightVolumeShape::kQuad)
+    {
+        DrawCameraQuad(camera, light.screenRects[0], kQuadDepthFactor * camera.GetProjectionNear());
+        return;
+    }
+    Mesh* mesh = DeferredVolumeMesh(shape);
+    // A missing volume mesh draws nothing.
+    if (mesh == nullptr || channels == nullptr)
+        return;
+    Matrix4x4f matrix;
+    if (shape == LightVolumeShape::kPyramid)
+    {
+        const float cot = data.m_CotanHalfSpotAngle;
+        Matrix4x4f scale;
+        scale.SetScale(Vector3f(r / cot, r / cot, r));
+        matrix = data.m_LightToWorld;
+        matrix *= scale;
+    }
+    else
+    {
+        Matrix4x4f scale;
+        scale.SetScale(Vector3f(r, r, r));
+        matrix.SetTranslate(data.GetWorldPosition());
+        matrix *= scale;
+    }
+    Graphics::DrawMeshNow(channels, *mesh, matrix, -1);
+}
+
+struct LightPassStates
+{
+    const DeviceStencilState* disabledStencil;
+    const DeviceBlendState* noColor;
+    const DeviceBlendState* allColor;
+};
+
+// The mark step: the light's volume, both faces and no colour, inverts bit 4 behind the surfaces inside it.
+void MarkLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight& light, LightVolumeShape shape,
+                     Material& material, ShaderPassContext& pass, uint8_t layerMask, const LightPassStates& states)
+{
+    const uint32_t* channels = material.SetPass(0, pass, 0);
+    device.SetBlendState(states.noColor);
+    const VolumeMarkState mark = MakeVolumeMarkState(layerMask, 192);
+    device.SetRasterState(device.CreateRasterState(mark.raster));
+    device.SetDepthState(device.CreateDepthState(mark.depth));
+    device.SetStencilState(device.CreateStencilState(mark.stencil), mark.stencilRef);
+    DrawLightVolume(camera, light, shape, channels);
+    device.SetBlendState(states.allColor);
+}
+
+void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, const DeferredLightsInput& input,
+                         ShaderPassContext& pass, const LightPassStates& states)
+{
+    GfxDevice& device = GetGfxDevice();
+    Camera& camera = *context.camera;
+    const SharedLightData& data = *light.lightData;
+    const int mode = DeferredLightPassMode(data.m_Type, data.m_BakedIndex, data.m_Lightmapping);
+    ClearShadowKeywords(pass);
+    SetLightTypeKeyword(pass, data);
+    // Hard shadows from the map the camera's shadow stage left in its cache, for directional and spot lights (one
+    // matrix); maps drawn here, cubes, cascades and screen-space masks are not taken yet.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool shadowsOn = quality != nullptr && quality->GetCurrent().shadows != 0 && data.m_Shadows.m_Type != 0;
+    const CachedShadowMap* cached =
+        shadowsOn && context.shadowCache != nullptr ? context.shadowCache->Find(data.m_Owner) : nullptr;
+    if (cached != nullptr && cached->shadowMap != nullptr && !cached->screenSpaceMask &&
+        (data.m_Type == kLightDirectional || data.m_Type == kLightSpot))
+    {
+        static const int s_WorldToShadow0 = DeferredBuiltinSlot("vanto_WorldToShadow0", true);
+        static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
+        static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
+        pass.keywords.Enable(kShaderKeywordShadowsDepth);
+        if (s_WorldToShadow0 >= 0)
+            device.SetBuiltinMatrix(s_WorldToShadow0, cached->matrices[0]);
+        if (s_LightShadowData >= 0)
+            device.SetBuiltinVector(s_LightShadowData, Vector4f(1.0f - data.m_Shadows.m_Strength, 0.0f, 0.0f, 0.0f));
+        pass.properties.SetTexture(s_ShadowMapTexture, cached->shadowMap);
+    }
+
+    static const int s_WorldToLight = DeferredBuiltinSlot("vanto_WorldToLight", true);
+    if (s_WorldToLight >= 0 && data.m_Type != kLightArea)
+        device.SetBuiltinMatrix(s_WorldToLight, DeferredWorldToLight(data));
+    const LightVolumeShape shape =
+        ChooseLightVolume(data.m_Type, light.crossesNearPlane, light.crossesFarPlane, light.screenRects[0][3]);
+    const bool quad = shape == LightVolumeShape::kQuad;
+    static const FastPropertyName s_LightAsQuad("_LightAsQuad");
+    static const FastPropertyName s_LightPos("_LightPos");
+    static const FastPropertyName s_LightDir("_LightDir");
+    static const FastPropertyName s_LightColor("_LightColor");
+    static const FastPropertyName s_LightTextureB0("_LightTextureB0");
+    static const FastPropertyName s_SrcBlend("_SrcBlend");
+    static const FastPropertyName s_DstBlend("_DstBlend");
+    const float range = data.m_Range;
+    const Vector3f position = data.GetWorldPosition();
+    const Vector3f direction = data.GetForwardAxis();
+    const ColorRGBAf& color = data.m_RenderConstants.color;
+    pass.properties.SetFloat(s_LightAsQuad, 0, quad ? 1.0f : 0.0f);
+    pass.properties.SetVector(
+        s_LightPos, Vector4f(position.x, position.y, position.z, range != 0.0f ? 1.0f / (range * range) : 0.0f), 0);
+    pass.properties.SetVector(s_LightDir, Vector4f(direction.x, direction.y, direction.z, 0.0f), 0);
+    pass.properties.SetVector(s_LightColor, Vector4f(color.r, color.g, color.b, color.a), 0);
+    pass.properties.SetTexture(s_LightTextureB0, GetBuiltinTextures().GetAttenuationTexture());
+
+    RenderSurfaceBase* colorSurface = input.lightTarget != nullptr ? input.lightTarget->GetColorSurface() : nullptr;
+    RenderSurfaceBase* depthSurface =
+        input.cameraTarget != nullptr ? input.cameraTarget->GetDepthSurface() : device.GetBackBufferDepthSurface();
+    if (device.GetActiveRenderColorSurface(0) != colorSurface || device.GetActiveRenderDepthSurface() != depthSurface)
+    {
+        RenderTexture* textures[1] = {input.lightTarget};
+        RenderTexture::SetActiveSurfaces(1, &colorSurface, depthSurface, textures, 0, -1, 0, 0);
+    }
+
+    // The light's excluded layers: their stencil bits must be zero under it. The fifth and later excluded layers
+    // hold no bit (see BuildLayerStencilTable), so a light cannot leave them out.
+    const uint8_t layerMask = LightLayerStencilMask(input.layers, data.m_CullingMask);
+    const Matrix4x4f savedView = device.GetViewMatrix();
+    const Matrix4x4f savedProjection = device.GetProjectionMatrix();
+    if (quad)
+        SetupOrthoProjection(device, 0.0f, camera.GetProjectionFar());
+    if (UsesVolumeMark(data.m_Type, mode, light.crossesNearPlane, light.crossesFarPlane))
+        MarkLightVolume(device, camera, light, shape, input.material, pass, layerMask, states);
+
+    static const int s_LightmapFade = DeferredBuiltinSlot("vanto_LightmapFade", false);
+    const Vector4f fade = s_LightmapFade >= 0 ? device.GetBuiltinVector(s_LightmapFade) : Vector4f(0, 0, 0, 0);
+    const int passes = mode == 2 ? 2 : 1;
+    for (int i = 0; i < passes; ++i)
+    {
+        // The first pass lights without the lightmap fade, the second of a mode-2 light with it.
+        if (s_LightmapFade >= 0)
+            device.SetBuiltinVector(s_LightmapFade, i == 0 ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade);
+        input.material.SetFloat(s_SrcBlend, input.hdr ? kBlendOne : kBlendDstColor);
+        input.material.SetFloat(s_DstBlend, input.hdr ? kBlendOne : kBlendZero);
+        const uint32_t* channels = input.material.SetPass(0, pass, 0);
+        const DeferredLightPassState state =
+            MakeDeferredLightPassState(data.m_Type, mode, i, layerMask, light.crossesNearPlane, light.crossesFarPlane);
+        device.SetStencilState(device.CreateStencilState(state.stencil), state.stencilRef);
+        device.SetRasterState(device.CreateRasterState(state.raster));
+        device.SetDepthState(device.CreateDepthState(state.depth));
+        DrawLightVolume(camera, light, shape, channels);
+    }
+    if (s_LightmapFade >= 0)
+        device.SetBuiltinVector(s_LightmapFade, fade);
+    device.SetProjectionMatrix(savedProjection);
+    device.SetViewMatrix(savedView);
+}
+} // namespace
+
+bool RenderDeferredLights(RenderLoopContext& context, CullResults& results, const DeferredLightsInput& input,
+                          ShaderPassContext& pass)
+{
+    if (context.camera == nullptr)
+        return true;
+    LoadLightDeferredVolumeMeshes();
+    if (input.normals != nullptr)
+    {
+        pass.properties.SetTexture(FastPropertyName("_CameraNormalsTexture"), input.normals);
+        pass.properties.SetTexture(FastPropertyName("_LastCameraNormalsTexture"), input.normals);
+    }
+    GfxDevice& device = GetGfxDevice();
+    const bool wireframe = device.GetWireframe();
+    device.SetWireframe(false);
+    SetWorldTransformSign(device, false);
+    StencilStateDesc disabled;
+    disabled.readMask = disabled.writeMask = 0xFF;
+    disabled.stencilFuncFront = disabled.stencilFuncBack = kFuncAlways;
+    BlendStateDesc noColor;
+    BlendStateDesc allColor;
+    for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
+    {
+        for (BlendStateDesc* desc : {&noColor, &allColor})
+        {
+            desc->rt[i].srcBlend = desc->rt[i].srcBlendAlpha = 1;
+            desc->rt[i].destBlend = desc->rt[i].destBlendAlpha = 0;
+            desc->rt[i].writeMask = kColorWriteAll;
+        }
+    }
+    noColor.rt[0].writeMask = 0;
+    const LightPassStates states{device.CreateStencilState(disabled), device.CreateBlendState(noColor),
+                                 device.CreateBlendState(allColor)};
+    const Matrix4x4f savedWorld = device.GetWorldMatrix();
+    device.SetWorldMatrix(Matrix4x4f::identity);
+
+    bool alive = RaiseRenderLoopCameraEvent(*context.camera, kCameraEventBeforeLighting, *context.commandBufferQueue);
+    const ActiveLights* lights = results.activeLights;
+    if (alive && lights != nullptr)
+    {
+        const bool hasMain = lights->hasMainLight && !lights->lights.empty();
+        for (size_t i = hasMain ? 1 : 0; i < lights->lights.size(); ++i)
+            RenderDeferredLight(context, lights->lights[i], input, pass, states);
+        if (hasMain)
+            RenderDeferredLight(context, lights->lights[0], input, pass, states);
+    }
+    ClearShadowKeywords(pass);
+    device.SetStencilState(states.disabledStencil, 0);
+    device.SetWorldMatrix(savedWorld);
+    device.SetWireframe(wireframe);
+    if (!alive)
+        return false;
+    return RaiseRenderLoopCameraEvent(*context.camera, kCameraEventAfterLighting, *context.commandBufferQueue);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/DeferredLightRules.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Vector3f.h"
+
+class Camera;
+struct CullResults;
+class RenderTexture;
+class SharedRendererScene;
+struct RenderNode;
+
+// What the deferred loop hands back to the camera's render.
+struct DeferredShadingOutputs
+{
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    bool depthTextureIsCopy = false;
+};
+
+// Per-object flags of the deferred loop.
+enum DeferredObjectFlags : uint8_t
+{
+    kDeferredObjectWithinShadows = 1, // (partly) within the shadow distance
+    kDeferredObjectForward = 2,       // moved to the forward list by a mixed main light
+};
+
+// The G-buffer's sort: sorting key, queue, static batches, optionally the distance's top byte, lightmaps,
+// material, then batches and distances descending.
+struct DeferredObjectLess
+{
+    const RenderObjectData* objects;
+    const RenderNode* nodes;
+    bool distanceKey;
+    bool operator()(int32_t a, int32_t b) const;
+};
+
+// What the classification reads besides the objects.
+struct DeferredClassifyInput
+{
+    const RenderNode* nodes = nullptr;
+    float shadowDistance = 0.0f;
+    Vector3f cameraForward{0.0f, 0.0f, 1.0f};
+    bool mainLightMixed = false;
+    bool probeCells = false;  // light probes with cells exist
+    bool fixedProbes = false; // light probes with positions exist
+};
+
+// The receivers' box and whether a forward object lies within the shadow distance.
+struct DeferredReceivers
+{
+    static constexpr float kNoBound = std::numeric_limits<float>::infinity();
+    float bounds[6] = {kNoBound, kNoBound, kNoBound, -kNoBound, -kNoBound, -kNoBound}; // min x, y, z, max x, y, z
+    bool forwardReceivers = false;
+    bool Empty() const;
+    void Grow(const Vector3f& center, const Vector3f& extents);
+};
+
+// Sub-shader of each object (its replacement's, else its shader's deferred one; -1 for none), the flags, the
+// receivers' box; objects without a deferred sub-shader, and lightmapped or probe-lit ones under a mixed main light,
+// go to `forwardObjects`. Walks the objects in `order`.
+void ClassifyDeferredObjects(dynamic_array<RenderObjectData>& objects, const dynamic_array<int32_t>& order,
+                             const DeferredClassifyInput& input, dynamic_array<uint8_t>& objectFlags,
+                             DeferredReceivers& receivers, dynamic_array<RenderObjectData>& forwardObjects);
+
+// The 8-bit stencil value a G-buffer object writes.
+uint8_t GBufferStencilValue(const RenderNode& node, uint8_t objectFlags, bool lightmappedOrProbes,
+                            const LayerStencilTable& layers);
+
+// Draws the camera's opaque list with deferred shading into the camera's target; what the G-buffer cannot take goes
+// to `forwardObjects` for the forward loop afterwards. False when a camera event destroyed the camera. Nothing is
+// drawn (outputs empty) without a deferred-shading shader of at least two passes.
+bool RenderDeferredShading(RenderLoop& loop, RenderLoopContext& context, const dynamic_array<RenderObjectData>& opaque,
+                           dynamic_array<RenderObjectData>& forwardObjects, CullResults& results,
+                           DeferredShadingOutputs& outputs);
+
+// A screen quad over a viewport rectangle (x, y, width, height in 0..1) under the 0..1 orthographic projection; each
+// corner carries the world point of that viewport corner at view depth `depth` as its normal.
+void DrawCameraQuad(const Camera& camera, const float rect[4], float depth);

@@ -1,0 +1,703 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Blit.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
+#include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Resources/BuiltinResourcesTestSupport.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
+#include "Testing/GLES/GLESTestDevice.h"
+
+namespace
+{
+std::vector<int>& EventLog()
+{
+    static std::vector<int> s_Log;
+    return s_Log;
+}
+void LogDeferredEvent(int eventID)
+{
+    EventLog().push_back(eventID);
+}
+
+GameObject*& DoomedDeferredCamera()
+{
+    static GameObject* s_Camera = nullptr;
+    return s_Camera;
+}
+// Destroys the camera from inside its own render, at the event the buffer is attached to.
+void DestroyDeferredCameraAt(int eventID)
+{
+    EventLog().push_back(eventID);
+    if (GameObject* camera = std::exchange(DoomedDeferredCamera(), nullptr))
+        DestroyGameObjectHierarchy(*camera);
+}
+
+// Installs a manager for the scope and puts back the one it replaced.
+class ManagerScope
+{
+public:
+    ManagerScope(int index, Object* manager) : m_Index(index), m_Saved(GetManagerByIndex(index))
+    {
+        SetManagerByIndex(index, manager);
+    }
+    ~ManagerScope() { SetManagerByIndex(m_Index, m_Saved); }
+    ManagerScope(const ManagerScope&) = delete;
+    ManagerScope& operator=(const ManagerScope&) = delete;
+
+private:
+    int m_Index;
+    Object* m_Saved;
+};
+
+// The capability record's deferred-shading answer for one scope (Mesa's own record says no).
+class DeferredCapsScope
+{
+public:
+    explicit DeferredCapsScope(bool on) : m_Saved(GetGraphicsCaps().renderingPath3Supported)
+    {
+        GetGraphicsCaps().renderingPath3Supported = on;
+    }
+    ~DeferredCapsScope() { GetGraphicsCaps().renderingPath3Supported = m_Saved; }
+    DeferredCapsScope(const DeferredCapsScope&) = delete;
+    DeferredCapsScope& operator=(const DeferredCapsScope&) = delete;
+
+private:
+    bool m_Saved;
+};
+
+// A diffuse ground and cube under a coloured sun and flat ambient, seen by a 64 × 64 camera, drawn forward and then
+// with deferred shading through the authored G-buffer pass and "Hidden/Internal-DeferredShading".
+class DeferredShadingPixelTest : public CameraTestBase, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        CameraTestBase::SetUp();
+        Light::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+        CreateLightManager();
+        InstallCameraRender();
+        m_Screen.SetScreenSize(64, 64);
+        m_Quality.Reset();
+        m_Quality.GetCurrent().shadows = 0;
+        m_Quality.GetCurrent().shadowDistance = 20.0f;
+        m_Quality.GetCurrent().pixelLightCount = 4;
+        m_PreviousQuality = GetManagerByIndex(ManagerContext::kQualitySettings);
+        SetManagerByIndex(ManagerContext::kQualitySettings, &m_Quality);
+        EventLog().clear();
+    }
+    void TearDown() override
+    {
+        Finish();
+        SetManagerByIndex(ManagerContext::kQualitySettings, m_PreviousQuality);
+        CameraTestBase::TearDown();
+    }
+
+    class FinishScope
+    {
+    public:
+        explicit FinishScope(DeferredShadingPixelTest& test) : m_Test(test) {}
+        ~FinishScope() { m_Test.Finish(); }
+        FinishScope(const FinishScope&) = delete;
+        FinishScope& operator=(const FinishScope&) = delete;
+
+    private:
+        DeferredShadingPixelTest& m_Test;
+    };
+
+    // Shaders are read with the deferred capability on, so that their "Deferred" passes are kept.
+    bool Start(GLESTestDevice& device)
+    {
+        m_Swap.Install(device.Device());
+        m_Started = true;
+        RenderTexture::InitializeSurfaceMap();
+        ReleaseBuiltinTextures();
+        GetBuiltinTextures().Create();
+        m_OwnsContext = gShaderPassContext == nullptr;
+        if (m_OwnsContext)
+            ShaderPassContext::CreateGlobal();
+        const DeferredCapsScope caps(true);
+        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
+                                 "Internal-CombineDepthNormals"})
+        {
+            std::string error;
+            Shader* shader = LoadAuthoredShader(file, error);
+            EXPECT_NE(nullptr, shader) << error;
+            if (shader == nullptr || !shader->IsSupported())
+                return false;
+            m_Objects.push_back(shader);
+            m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+            const std::string name = file;
+            if (name == "Diffuse")
+                m_Diffuse = shader;
+            else if (name == "Unlit")
+                m_Unlit = shader;
+            else if (name == "Internal-DeferredShading")
+                m_Deferred = shader;
+        }
+        m_Mapper.GetShaders().RebuildNameIndex();
+        m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
+        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
+        Graphics::CreateBlitMaterials();
+        for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+            m_Graphics.GetTierSettings(tier).renderingPath = 1;
+        m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredShading) = {
+            1, PPtr<ShaderReference>(m_Deferred->GetInstanceID())};
+        m_GraphicsScope = std::make_unique<ManagerScope>(ManagerContext::kGraphicsSettings, &m_Graphics);
+        return true;
+    }
+    void Finish()
+    {
+        if (!m_Started)
+            return;
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyGameObjectHierarchy(*gameObject);
+        m_GameObjects.clear();
+        RenderTexture::SetActive(nullptr);
+        GetRenderManager().SetCurrentCamera(nullptr);
+        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+            pool->DestroyAll();
+        m_GraphicsScope.reset();
+        for (Object* object : m_Objects)
+            DestroyAndFreeObject(object);
+        m_Objects.clear();
+        Graphics::ForgetBlitMaterials();
+        SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
+        ReleaseBuiltinTextures();
+        if (m_OwnsContext)
+            ShaderPassContext::DestroyGlobal();
+        RenderTexture::CleanupSurfaceMap();
+        m_Swap.Restore();
+        m_Started = false;
+    }
+
+    // A box of the given half sizes (outward faces) drawn with `material` on `layer`.
+    MeshRenderer& AddBox(const Vector3f& centre, const Vector3f& half, Material& material, int layer = 0,
+                         int castShadows = 0)
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+        m_Objects.insert(m_Objects.begin(), mesh);
+        std::vector<Vector3f> positions;
+        std::vector<Vector3f> normals;
+        std::vector<uint32_t> indices;
+        for (int axis = 0; axis < 3; ++axis)
+            for (float side : {-1.0f, 1.0f})
+            {
+                Vector3f normal = Vector3f::zero;
+                normal[axis] = side;
+                const int u = (axis + 1) % 3;
+                const int v = (axis + 2) % 3;
+                const uint32_t base = static_cast<uint32_t>(positions.size());
+                const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                for (const auto& c : corners)
+                {
+                    float p[3];
+                    p[axis] = side * half[axis];
+                    p[u] = c[0] * half[u];
+                    p[v] = c[1] * half[v];
+                    positions.emplace_back(p[0], p[1], p[2]);
+                    normals.push_back(normal);
+                }
+                const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
+                for (uint32_t i : order[side > 0 ? 0 : 1])
+                    indices.push_back(base + i);
+            }
+        mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+        mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
+        EXPECT_TRUE(
+            mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
+        mesh->UploadToDevice();
+        GameObject& gameObject = CreateGameObject("box", {"Transform", "MeshFilter", "MeshRenderer"});
+        m_GameObjects.push_back(&gameObject);
+        gameObject.SetLayer(layer);
+        gameObject.QueryTransform()->SetPosition(centre);
+        static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter))
+            ->SetSharedMeshID(mesh->GetInstanceID());
+        auto* renderer = static_cast<MeshRenderer*>(gameObject.QueryComponentByType(&TypeOf::MeshRenderer));
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(material.GetInstanceID(), 0);
+        renderer->SetCastShadows(castShadows);
+        return *renderer;
+    }
+
+    Material& MakeMaterial(Shader* shader, const ColorRGBAf& color)
+    {
+        Material* material = Material::CreateMaterial(shader, 0);
+        m_Objects.insert(m_Objects.begin(), material);
+        material->SetColor(FastPropertyName("_Color"), color);
+        return *material;
+    }
+
+    Light& AddLight(int type, const Vector3f& position, const Quaternionf& rotation, const ColorRGBAf& color)
+    {
+        GameObject& gameObject = CreateGameObject("light", {"Transform", "Light"});
+        m_GameObjects.push_back(&gameObject);
+        Light& light = *static_cast<Light*>(gameObject.QueryComponentByType(&TypeOf::Light));
+        light.SetType(type);
+        light.SetShadows(0);
+        light.SetColor(color);
+        Transform& transform = *gameObject.QueryTransform();
+        transform.SetPosition(position);
+        transform.SetRotation(rotation);
+        light.TransformChanged();
+        return light;
+    }
+
+    // The ground, a cube on it (on `cubeLayer`) and the sun at an angle, seen from above at 45°.
+    Camera& AddLitScene(int cubeLayer = 0)
+    {
+        m_Settings.Reset();
+        m_Settings.m_AmbientMode = kAmbientFlat;
+        m_Settings.m_AmbientSkyColor = ColorRGBAf(0.2f, 0.25f, 0.3f, 1.0f);
+        Material& ground = MakeMaterial(m_Diffuse, {0.9f, 0.8f, 0.7f, 1.0f});
+        Material& cube = MakeMaterial(m_Diffuse, {0.4f, 0.6f, 0.8f, 1.0f});
+        AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), ground);
+        AddBox(Vector3f(0, 0.55f, 0), Vector3f(0.5f, 0.5f, 0.5f), cube, cubeLayer);
+        m_Sun =
+            &AddLight(kLightDirectional, Vector3f(0, 10, 0),
+                      AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.1f) * AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.5f),
+                      {0.5f, 0.45f, 0.35f, 1.0f});
+        Camera& camera = MakeCamera("view");
+        camera.SetFov(60.0f);
+        camera.SetNear(0.5f);
+        camera.SetFar(50.0f);
+        camera.SetClearFlags(Camera::kClearSolidColor);
+        camera.SetBackgroundColor({0.1f, 0.1f, 0.1f, 1});
+        TransformOf(camera).SetPosition(Vector3f(0, 4, -4));
+        TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+        return camera;
+    }
+
+    // The pixel at the centre of the cube's top face.
+    static uint32_t CubeTop(GLESTestDevice& device, const Camera& camera)
+    {
+        const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(0.0f, 1.05f, 0.0f, 1.0f));
+        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+        return device.ReadPixel(px, py);
+    }
+
+    std::vector<uint32_t> Render(GLESTestDevice& device, Camera& camera, int path)
+    {
+        camera.SetRenderingPath(path);
+        CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+        std::vector<uint32_t> pixels;
+        for (int y = 2; y < 64; y += 5)
+            for (int x = 2; x < 64; x += 5)
+                pixels.push_back(device.ReadPixel(x, y));
+        return pixels;
+    }
+
+    static void ExpectSameImage(const std::vector<uint32_t>& forward, const std::vector<uint32_t>& deferred)
+    {
+        ASSERT_EQ(forward.size(), deferred.size());
+        int worst = 0;
+        for (size_t i = 0; i < forward.size(); ++i)
+            for (int c = 0; c < 3; ++c)
+            {
+                const int a = int((forward[i] >> (8 * c)) & 0xFFu);
+                const int b = int((deferred[i] >> (8 * c)) & 0xFFu);
+                worst = std::max(worst, std::abs(a - b));
+                EXPECT_NEAR(a, b, 2) << "sample " << i << " channel " << c << std::hex << " forward " << forward[i]
+                                     << " deferred " << deferred[i];
+            }
+        RecordProperty("worst", worst);
+    }
+
+    bool DeferredUsable() const
+    {
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        // The four-target G-buffer needs ES 3.
+        return caps.glesLevel >= 2 && caps.maxMRTs >= 4 && caps.supportsDepthTextures &&
+               caps.supportsRenderTextureFormat[kRTFormatDepth];
+    }
+
+    QualitySettings m_Quality{kMemTest};
+    Object* m_PreviousQuality = nullptr;
+    RenderSettings m_Settings{kMemTest};
+    GraphicsSettings m_Graphics{kMemTest};
+    std::unique_ptr<ManagerScope> m_GraphicsScope;
+    GfxDeviceTestSwap m_Swap;
+    ScriptMapper m_Mapper{kMemTest};
+    Object* m_PreviousMapper = nullptr;
+    bool m_Started = false;
+    bool m_OwnsContext = false;
+    Shader* m_Unlit = nullptr;
+    Shader* m_Diffuse = nullptr;
+    Shader* m_Deferred = nullptr;
+    Light* m_Sun = nullptr;
+    std::vector<Object*> m_Objects;
+    std::vector<GameObject*> m_GameObjects;
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, DeferredShadingPixelTest, ::testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+// Mesa's record offers neither deferred path at either level, so a camera asking for one renders forward; an
+// orthographic camera renders forward even where the device has the path.
+TEST_P(DeferredShadingPixelTest, MesaRendersTheDeferredPathsForwardAndOrthographicCamerasAlways)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    EXPECT_FALSE(caps.renderingPath2Supported);
+    EXPECT_FALSE(caps.renderingPath3Supported);
+    Camera& camera = MakeCamera("view");
+    for (int path : {2, 3})
+    {
+        camera.SetRenderingPath(path);
+        EXPECT_EQ(1, camera.CalculateRenderingPath()) << path;
+    }
+    const DeferredCapsScope deferred(true);
+    camera.SetRenderingPath(3);
+    EXPECT_EQ(3, camera.CalculateRenderingPath());
+    camera.SetOrthographic(true);
+    EXPECT_EQ(1, camera.CalculateRenderingPath());
+}
+
+// The lit scene drawn deferred equals the forward image within ±2 per channel: with the sun alone, then with a point
+// light around the camera (its volume through both planes: a screen quad), which the forward loop adds in its add
+// pass.
+TEST_P(DeferredShadingPixelTest, TheLitSceneDrawnDeferredEqualsTheForwardImage)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene();
+    {
+        SCOPED_TRACE("sun");
+        const std::vector<uint32_t> forward = Render(device, camera, 1);
+        const std::vector<uint32_t> deferred = Render(device, camera, 3);
+        ExpectSameImage(forward, deferred);
+    }
+    Light& lamp = AddLight(kLightPoint, Vector3f(0.5f, 3.0f, -2.5f), Quaternionf::identity(), {0.6f, 0.3f, 0.2f, 1});
+    lamp.SetRange(80.0f);
+    {
+        SCOPED_TRACE("sun and lamp");
+        const std::vector<uint32_t> forward = Render(device, camera, 1);
+        const std::vector<uint32_t> deferred = Render(device, camera, 3);
+        ExpectSameImage(forward, deferred);
+    }
+}
+
+// A camera with no opaque objects still takes the G-buffer, runs its one (empty) job and fires the G-buffer, light
+// and final-pass events in order; an object whose shader has no deferred pass is drawn by the forward loop after
+// the deferred image, in its own colour.
+TEST_P(DeferredShadingPixelTest, NoOpaqueObjectsStillFireTheEventsAndUnlitObjectsAreDrawnForward)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Settings.Reset();
+    AddLight(kLightDirectional, Vector3f(0, 10, 0), AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707963f), {1, 1, 1, 1});
+    Camera& camera = MakeCamera("view");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor({0.0f, 0.0f, 1.0f, 1});
+    camera.SetNear(0.5f);
+    camera.SetFar(50.0f);
+    TransformOf(camera).SetPosition(Vector3f(0, 0, -5));
+    for (int event : {4, 5, 6, 7, 8, 9})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "log");
+        CommandBufferRecorder(*buffer).PluginCallback(&LogDeferredEvent, event);
+        ASSERT_TRUE(camera.GetCommandBuffers().Add(event, *buffer));
+        buffer->Release();
+    }
+    camera.SetRenderingPath(3);
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ((std::vector<int>{4, 5, 6, 7, 8, 9}), EventLog());
+    EXPECT_EQ(0xFFFF0000u, device.ReadPixel(32, 32) | 0xFF000000u) << "the background keeps the camera's clear";
+
+    // Unlit has no deferred pass: the forward loop draws the box after the deferred image.
+    Material& unlit = MakeMaterial(m_Unlit, {1.0f, 0.0f, 0.0f, 1.0f});
+    AddBox(Vector3f(0, 0, 0), Vector3f(1, 1, 1), unlit);
+    EventLog().clear();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ((std::vector<int>{4, 5, 6, 7, 8, 9}), EventLog());
+    const uint32_t centre = device.ReadPixel(32, 32);
+    EXPECT_EQ(0xFFu, centre & 0xFFu) << std::hex << centre;
+    EXPECT_EQ(0u, (centre >> 16) & 0xFFu) << std::hex << centre;
+}
+
+// Lights that leave layers out: the sun excludes layer 3 (the cube's), a fill light layer 1, so layer 1 takes stencil
+// bit 3 and layer 3 bit 2. The deferred image still equals the forward one, and the cube's top, which the sun lit
+// before, is darker: the sun's pass skipped the pixels whose bit 2 is set.
+TEST_P(DeferredShadingPixelTest, ALightLeavingOutALayerLeavesItsObjectsUnlitThroughTheirStencilBit)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene(3);
+    Light& fill = AddLight(kLightDirectional, Vector3f(0, 5, 0), AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.3f),
+                           {0.1f, 0.2f, 0.3f, 1});
+    fill.SetCullingMask(~(1u << 1));
+    Render(device, camera, 3);
+    const uint32_t litTop = CubeTop(device, camera);
+    m_Sun->SetCullingMask(~(1u << 3));
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    ExpectSameImage(forward, deferred);
+    const uint32_t excludedTop = CubeTop(device, camera);
+    EXPECT_LT(excludedTop & 0xFFu, (litTop & 0xFFu) - 20) << std::hex << litTop << " " << excludedTop;
+}
+
+// A high-dynamic-range camera accumulates the lights one-one in its own target (no "Deferred GBuffer" target 3,
+// no final pass): the same image as its forward render.
+TEST_P(DeferredShadingPixelTest, AHighDynamicRangeCameraAccumulatesTheLightsInItsOwnTarget)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene();
+    Light& lamp = AddLight(kLightPoint, Vector3f(0.5f, 3.0f, -2.5f), Quaternionf::identity(), {0.6f, 0.3f, 0.2f, 1});
+    lamp.SetRange(80.0f);
+    camera.SetHDR(true);
+    camera.SetRenderingPath(3);
+    if (!camera.CalculateUsingHDR())
+        GTEST_SKIP() << "no high-dynamic-range render textures";
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    ExpectSameImage(forward, deferred);
+}
+
+// Point lights drawn as the built-in spheres: one inside the view (its volume marked in the stencil first, so only
+// the surfaces inside it are lit) and one around the near plane (its back faces, tested greater); with a spot light
+// as the pyramid. Each image equals the forward one.
+TEST_P(DeferredShadingPixelTest, LightsDrawnAsVolumesLightWhatForwardLights)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    ScopedBuiltinResourcesFile resources;
+    std::string error;
+    ASSERT_TRUE(resources.Open(error)) << error;
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene();
+    const std::vector<uint32_t> sunOnly = Render(device, camera, 3);
+    // The forward falloff does not reach zero at the range (1 / 26 there) while a volume ends at it: the lights are
+    // dim enough that what forward adds beyond the range stays within the tolerance.
+    const auto expectLitAndEqual = [&](const char* what)
+    {
+        SCOPED_TRACE(what);
+        const std::vector<uint32_t> forward = Render(device, camera, 1);
+        const std::vector<uint32_t> deferred = Render(device, camera, 3);
+        ExpectSameImage(forward, deferred);
+        int lit = 0;
+        for (size_t i = 0; i < deferred.size(); ++i)
+            lit += int((deferred[i] & 0xFFu) > (sunOnly[i] & 0xFFu) + 4u);
+        EXPECT_GT(lit, 3) << "the light reaches part of the scene: " << lit;
+    };
+    Light& inside = AddLight(kLightPoint, Vector3f(1.0f, 0.8f, 0.5f), Quaternionf::identity(), {0.15f, 0.1f, 0.05f, 1});
+    inside.SetRange(3.0f);
+    expectLitAndEqual("inside the view");
+    inside.GetGameObject().SetActive(false);
+    Light& near = AddLight(kLightPoint, Vector3f(0.0f, 3.0f, -3.0f), Quaternionf::identity(), {0.15f, 0.1f, 0.05f, 1});
+    near.SetRange(6.0f);
+    expectLitAndEqual("around the near plane");
+}
+
+// The sun's hard shadow from the map the camera's shadow stage drew: the ground under a floating cube is shaded in
+// the deferred image exactly where the forward one shades it. Mesa has no native shadow maps, so the record says it
+// has them, as a device that shows shadows would.
+TEST_P(DeferredShadingPixelTest, TheSunsShadowFallsWhereTheForwardImageHasIt)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    GraphicsCaps& record = GetGraphicsCaps();
+    const bool native = record.hasNativeShadowMap;
+    const bool format = record.supportsRenderTextureFormat[kRTFormatShadowMap];
+    record.hasNativeShadowMap = record.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    struct RecordRestore
+    {
+        GraphicsCaps& record;
+        bool native, format;
+        ~RecordRestore()
+        {
+            record.hasNativeShadowMap = native;
+            record.supportsRenderTextureFormat[kRTFormatShadowMap] = format;
+        }
+    } restore{record, native, format};
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Quality.GetCurrent().shadows = 1;
+    m_Quality.GetCurrent().shadowProjection = 1;
+    Camera& camera = AddLitScene();
+    Material& caster = MakeMaterial(m_Unlit, {1, 1, 1, 1});
+    AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
+    const std::vector<uint32_t> unshadowed = Render(device, camera, 3);
+    m_Sun->SetShadows(1);
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    ExpectSameImage(forward, deferred);
+    int shaded = 0;
+    for (size_t i = 0; i < deferred.size(); ++i)
+        shaded += int((deferred[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+    EXPECT_GT(shaded, 0) << "the cube's shadow darkens part of the ground";
+    int forwardShaded = 0;
+    for (size_t i = 0; i < forward.size(); ++i)
+        forwardShaded += int((forward[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+    EXPECT_EQ(forwardShaded, shaded);
+}
+
+// A deferred camera asking for depth and normals gets them combined from its depth and G-buffer: the ground's view
+// normal and depth ÷ far, as the forward camera's depth-normals pass encodes them.
+TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBuffersNormals)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene();
+    camera.SetDepthTextureMode(Camera::kDepthTextureDepthNormals);
+    Render(device, camera, 3);
+    const int offset = gShaderPassContext->properties.FindTexture(FastPropertyName("_CameraDepthNormalsTexture"));
+    ASSERT_GE(offset, 0);
+    const TextureID published = gShaderPassContext->properties.GetTextureValueAt(offset).textureID;
+    RenderTexture* texture = nullptr;
+    dynamic_array<Object*> textures(kMemTest);
+    Object::FindObjectsOfType(&TypeOf::RenderTexture, textures, false);
+    for (Object* object : textures)
+        if (static_cast<RenderTexture*>(object)->GetTextureID() == published)
+            texture = static_cast<RenderTexture*>(object);
+    ASSERT_NE(nullptr, texture);
+    EXPECT_STREQ("Camera DepthNormals", texture->GetName());
+    RenderTexture::SetActive(texture);
+    // A ground point: its view normal is the world up seen from the camera pitched 45° down.
+    const Vector3f ground(1.5f, 0.05f, 1.0f);
+    const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(ground.x, ground.y, ground.z, 1.0f));
+    const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+    const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+    uint32_t pixel = 0;
+    ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+    ASSERT_TRUE(device.Device().ReadbackImage(image, px, py, 1, 1, 0, 0));
+    const Vector3f up = camera.GetWorldToCameraMatrix().MultiplyVector3(Vector3f(0, 1, 0));
+    EXPECT_NEAR((up.x * 0.5f + 0.5f) * 255.0f, float(pixel & 0xFFu), 3.0f);
+    EXPECT_NEAR((up.y * 0.5f + 0.5f) * 255.0f, float((pixel >> 8) & 0xFFu), 3.0f);
+    const float depth = -camera.GetWorldToCameraMatrix().MultiplyPoint3(ground).z / camera.GetFar();
+    const float decoded = float((pixel >> 16) & 0xFFu) / 255.0f + float((pixel >> 24) & 0xFFu) / 65025.0f;
+    EXPECT_NEAR(depth, decoded, 2.0f / 255.0f);
+    RenderTexture::SetActive(nullptr);
+}
+
+// A camera destroyed by a script at one of the deferred loop's events ends its render there: no later event runs,
+// nothing the loop took stays in use, and the next camera renders normally.
+TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanly)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    AddLitScene();
+    for (int doomedAt : {4, 5, 6, 8})
+    {
+        SCOPED_TRACE(doomedAt);
+        Camera& camera = MakeCamera("doomed");
+        camera.SetNear(0.5f);
+        camera.SetFar(50.0f);
+        TransformOf(camera).SetPosition(Vector3f(0, 4, -4));
+        TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+        camera.SetRenderingPath(3);
+        for (int event : {4, 5, 6, 7, 8, 9})
+        {
+            auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "doom");
+            const CommandBufferStream::PluginCallbackFunction callback =
+                event == doomedAt ? &DestroyDeferredCameraAt : &LogDeferredEvent;
+            CommandBufferRecorder(*buffer).PluginCallback(callback, event);
+            ASSERT_TRUE(camera.GetCommandBuffers().Add(event, *buffer));
+            buffer->Release();
+        }
+        DoomedDeferredCamera() = &camera.GetGameObject();
+        EventLog().clear();
+        CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+        ASSERT_FALSE(EventLog().empty());
+        EXPECT_EQ(doomedAt, EventLog().back()) << "nothing after the event that destroyed the camera";
+        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+    }
+    Camera& survivor = MakeCamera("survivor");
+    TransformOf(survivor).SetPosition(Vector3f(0, 4, -4));
+    TransformOf(survivor).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+    const std::vector<uint32_t> forward = Render(device, survivor, 1);
+    const std::vector<uint32_t> deferred = Render(device, survivor, 3);
+    ExpectSameImage(forward, deferred);
+}
+} // namespace
