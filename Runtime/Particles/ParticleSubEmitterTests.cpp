@@ -280,6 +280,31 @@ TEST_F(ParticleSubEmitterTest, ParentsOnWorkersFillSharedChildrenAsOneThreadDoes
     EXPECT_EQ(results[0], results[1]);
 }
 
+// A trigger handler that switches its own system off takes that system out of the registry in the middle of the
+// frame's finishing pass: every other system still finishes its frame (here a parent's deaths reach its child).
+TEST_F(ParticleSubEmitterTest, ASystemSwitchedOffByItsHandlerLeavesTheOthersFinishing)
+{
+    ParticleSystem& first = MakeSystem("First");
+    first.GetEmissionModule().rateOverTime.scalar = 0.0f;
+    first.GetTriggerModule().enabled = true;
+    GameObject& firstObject = first.GetGameObject();
+    ParticleMessageProbe::Attach(firstObject).action = [&firstObject] { firstObject.SetActive(false); };
+    auto [parent, child] = MakePair(kSubEmitterDeath, 3, 3);
+    // The parent last in the registry: the switched-off system's slot goes to it.
+    if (child->IsInRegistry())
+        child->RemoveFromRegistry();
+    ASSERT_EQ(Registered().size(), 2u);
+    ASSERT_EQ(Registered()[0], &first);
+    ASSERT_EQ(Registered()[1], parent);
+    AddParticles(*parent, 2, 1.0f, 99.9f);
+    RunFrame(1.0f / 30.0f);
+    EXPECT_EQ(ParticleMessageProbe::Log(), std::vector<std::string>{"First:trigger"});
+    EXPECT_FALSE(first.IsInRegistry());
+    EXPECT_EQ(parent->GetParticleCount(), 0u);
+    EXPECT_EQ(child->GetParticleCount(), 6u) << "the parent's requests ran";
+    EXPECT_TRUE(parent->GetPlayState().subEmitters.requests.empty());
+}
+
 class ParticleMessagesTest : public ParticleSubEmitterTest
 {
 protected:
