@@ -159,6 +159,32 @@ TEST_F(ParticleSubEmitterTest, TenThousandDeathsWriteAtMost1024Requests)
     EXPECT_TRUE(parent->GetPlayState().subEmitters.requests.empty());
 }
 
+// The cap is per parent: three parents on workers, each with 10,000 deaths, give their shared child 1024 each.
+TEST_F(ParticleSubEmitterTest, EveryParentOfASharedChildHasARequestCapOfItsOwn)
+{
+    CullingTestWorkers pool(4);
+    auto [first, child] = MakePair(kSubEmitterDeath, 1, 1);
+    std::vector<ParticleSystem*> parents = {first};
+    for (int p = 0; p < 2; ++p)
+    {
+        ParticleSystem& other = MakeSystem("Parent");
+        other.GetEmissionModule().rateOverTime.scalar = 0.0f;
+        other.GetInitialModule().maxNumParticles = 20000;
+        other.GetSubModule().enabled = true;
+        other.GetSubModule().entries.push_back({child->GetInstanceID(), kSubEmitterDeath, 0u});
+        parents.push_back(&other);
+    }
+    for (ParticleSystem* parent : parents)
+        AddParticles(*parent, 10000, 1.0f, 99.9f);
+    RunFrame(0.1f);
+    for (ParticleSystem* parent : parents)
+    {
+        EXPECT_EQ(parent->GetParticleCount(), 0u);
+        EXPECT_TRUE(parent->GetPlayState().subEmitters.requests.empty());
+    }
+    EXPECT_EQ(child->GetParticleCount(), 3u * 1024u);
+}
+
 // A request ages with every step its parent takes after writing it; the child then simulates its new particles over
 // that age in fixed steps.
 TEST_F(ParticleSubEmitterTest, ARequestIsSimulatedOnTheChildForItsAge)
