@@ -185,6 +185,29 @@ TEST_F(ParticleSubEmitterTest, EveryParentOfASharedChildHasARequestCapOfItsOwn)
     EXPECT_EQ(child->GetParticleCount(), 3u * 1024u);
 }
 
+// A child or a parent destroyed while the frame's jobs run on workers with requests being written: the jobs are
+// waited for, the requests of a destroyed child are passed over, and nothing freed is touched.
+TEST_F(ParticleSubEmitterTest, DestroyingAChildOrAParentWithJobsInFlightIsSafe)
+{
+    CullingTestWorkers pool(4);
+    for (const bool destroyChild : {true, false})
+    {
+        auto [parent, child] = MakePair(kSubEmitterDeath, 2, 2);
+        AddParticles(*parent, 5000, 1.0f, 99.9f);
+        ParticleSystem* survivor = destroyChild ? parent : child;
+        ParticleSystem::BeginUpdate(1.0f / 30.0f);
+        DestroyObjectWithChecks(&(destroyChild ? child : parent)->GetGameObject());
+        ParticleSystem::EndUpdateAll();
+        if (destroyChild)
+        {
+            EXPECT_EQ(survivor->GetParticleCount(), 0u);
+            EXPECT_TRUE(survivor->GetPlayState().subEmitters.requests.empty());
+        }
+        RunFrame(1.0f / 30.0f);
+        DestroyObjectWithChecks(&survivor->GetGameObject());
+    }
+}
+
 // A request ages with every step its parent takes after writing it; the child then simulates its new particles over
 // that age in fixed steps.
 TEST_F(ParticleSubEmitterTest, ARequestIsSimulatedOnTheChildForItsAge)
