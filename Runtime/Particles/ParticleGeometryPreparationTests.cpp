@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/CullingTestSupport.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Particles/TestData/ParticleRendererTestSupport.h"
 
 namespace
@@ -149,6 +150,89 @@ TEST_F(ParticleGeometryPreparationTest, JobsOnWorkersWriteWhatTheMainThreadWrite
         results.push_back(drawn);
     }
     EXPECT_EQ(results[0], results[1]);
+}
+
+// Every quad mode with trails, on 1 and N workers: the same particle and trail vertices. Between preparations the main
+// thread changes the modes and destroys a renderer: each record keeps what it was prepared with and gives its
+// references back.
+TEST_F(ParticleGeometryPreparationTest, QuadModesAndTrailsOnWorkersWriteWhatTheMainThreadWrites)
+{
+    Camera& camera = MakeCamera();
+    std::vector<BaseRenderer*> renderers;
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < 8; ++i)
+    {
+        ParticleSystemRenderer& renderer = MakeRenderedSystem(20 + size_t(i), "Moded");
+        renderer.GetSettings().renderMode = uint16_t(i % 4);
+        ParticleSystem& system = *renderer.FindParticleSystem();
+        system.GetTrailModule().enabled = true;
+        system.EnsureArrays();
+        ParticleStore& store = system.GetStore();
+        for (size_t p = 0; p < store.GetCount(); ++p)
+        {
+            store.positionX[p] = 0.1f * float(p) - 1.0f;
+            store.velocityY[p] = 1.0f + 0.1f * float(i);
+            for (int k = 0; k < 3; ++k)
+                store.PushTrailPoint(p, Vector3f(store.positionX[p], -0.2f * float(3 - k), 0.0f));
+        }
+        renderers.push_back(&renderer);
+        systems.push_back(&system);
+    }
+    const auto drawTrails = [this](BaseRenderer& renderer)
+    {
+        RenderNodeQueue queue;
+        RenderNodeCullEntry entry;
+        entry.renderer = &renderer;
+        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+        EXPECT_NE(renderer.FillRenderNode(queue, entry), -1);
+        device.draws.clear();
+        const uint32_t channels[1] = {0x0F};
+        const RenderNodeReference item{0, 1};
+        RenderNodeBatch batch;
+        batch.items = &item;
+        batch.count = 1;
+        queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), batch, channels);
+        return device.draws.empty() ? std::vector<std::vector<uint8_t>>() : device.draws[0].vertices;
+    };
+    std::vector<std::vector<std::vector<uint8_t>>> results;
+    for (const int workers : {0, 4})
+    {
+        CullingTestWorkers pool(workers);
+        device.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+        Prepare(renderers, camera);
+        std::vector<std::vector<uint8_t>> drawn;
+        for (BaseRenderer* renderer : renderers)
+        {
+            const std::vector<std::vector<uint8_t>> quads = DrawnVertices(*renderer);
+            const std::vector<std::vector<uint8_t>> trails = drawTrails(*renderer);
+            EXPECT_FALSE(quads.empty());
+            EXPECT_FALSE(trails.empty());
+            drawn.insert(drawn.end(), quads.begin(), quads.end());
+            drawn.insert(drawn.end(), trails.begin(), trails.end());
+        }
+        results.push_back(drawn);
+    }
+    EXPECT_EQ(results[0], results[1]);
+
+    CullingTestWorkers pool(4);
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        device.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+        Prepare(renderers, camera);
+        for (BaseRenderer* renderer : renderers)
+        {
+            auto& settings = static_cast<ParticleSystemRenderer*>(renderer)->GetSettings();
+            settings.renderMode = uint16_t((settings.renderMode + 1) % 4);
+        }
+        if (frame == 2)
+        {
+            DestroyObjectWithChecks(&static_cast<ParticleSystemRenderer*>(renderers.back())->GetGameObject());
+            renderers.pop_back();
+            systems.pop_back();
+        }
+    }
+    for (ParticleSystem* system : systems)
+        EXPECT_EQ(system->GetStore().GetReferenceCount(), 1);
 }
 
 // The particle update writes the stores again right after the preparation: every job on the workers must be

@@ -245,4 +245,36 @@ TEST_F(ParticleQuadModesTest, AStretchedQuadWithoutRelativeMotionIsACameraFacing
         ExpectNear(corners[2], Vector3f(1.5f, 1.5f, 5.0f), 1e-5f, "bottom right");
     }
 }
+
+// Stretches of no length or no side: no velocity or length term, a speed under the threshold with no velocity term,
+// and a particle moving along its line of sight. Each is the camera-facing square of its size, with finite corners.
+TEST_F(ParticleQuadModesTest, StretchesWithoutLengthOrSideAreCameraFacingSquares)
+{
+    struct Case
+    {
+        const char* name;
+        float velocityScale;
+        float lengthScale;
+        Vector3f position;
+        Vector3f velocity;
+    };
+    const Case cases[] = {
+        {"no terms", 0.0f, 0.0f, Vector3f(1.0f, 2.0f, 5.0f), Vector3f(3.0f, 0.0f, 0.0f)},
+        {"below the threshold", 0.0f, 2.0f, Vector3f(1.0f, 2.0f, 5.0f), Vector3f(0.001f, 0.0f, 0.0f)},
+        {"along the line of sight", 1.0f, 2.0f, Vector3f(0.0f, 0.0f, 5.0f), Vector3f(0.0f, 0.0f, 4.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        ParticleSystem& system = OneParticle(MakeDetachedSystem(), c.position, c.velocity, 1.0f);
+        ParticleGeometryJobData record = UnlimitedRecord(kParticleRenderStretch);
+        record.settings.velocityScale = c.velocityScale;
+        record.settings.lengthScale = c.lengthScale;
+        const std::vector<Vector3f> corners = Corners(RunJob(system, record, kParticleStreamsDefault));
+        for (int k = 0; k < 4; ++k)
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_TRUE(std::isfinite(corners[size_t(k)][axis])) << c.name << " corner " << k;
+        ExpectNear(corners[0], c.position + Vector3f(-0.5f, 0.5f, 0.0f), 1e-5f, c.name);
+        ExpectNear(corners[2], c.position + Vector3f(0.5f, -0.5f, 0.0f), 1e-5f, c.name);
+    }
+}
 } // namespace

@@ -159,6 +159,55 @@ TEST_F(ParticleSubEmitterTest, TenThousandDeathsWriteAtMost1024Requests)
     EXPECT_TRUE(parent->GetPlayState().subEmitters.requests.empty());
 }
 
+// The cap is per parent: three parents on workers, each with 10,000 deaths, give their shared child 1024 each.
+TEST_F(ParticleSubEmitterTest, EveryParentOfASharedChildHasARequestCapOfItsOwn)
+{
+    CullingTestWorkers pool(4);
+    auto [first, child] = MakePair(kSubEmitterDeath, 1, 1);
+    std::vector<ParticleSystem*> parents = {first};
+    for (int p = 0; p < 2; ++p)
+    {
+        ParticleSystem& other = MakeSystem("Parent");
+        other.GetEmissionModule().rateOverTime.scalar = 0.0f;
+        other.GetInitialModule().maxNumParticles = 20000;
+        other.GetSubModule().enabled = true;
+        other.GetSubModule().entries.push_back({child->GetInstanceID(), kSubEmitterDeath, 0u});
+        parents.push_back(&other);
+    }
+    for (ParticleSystem* parent : parents)
+        AddParticles(*parent, 10000, 1.0f, 99.9f);
+    RunFrame(0.1f);
+    for (ParticleSystem* parent : parents)
+    {
+        EXPECT_EQ(parent->GetParticleCount(), 0u);
+        EXPECT_TRUE(parent->GetPlayState().subEmitters.requests.empty());
+    }
+    EXPECT_EQ(child->GetParticleCount(), 3u * 1024u);
+}
+
+// A child or a parent destroyed while the frame's jobs run on workers with requests being written: the jobs are
+// waited for, the requests of a destroyed child are passed over, and nothing freed is touched.
+TEST_F(ParticleSubEmitterTest, DestroyingAChildOrAParentWithJobsInFlightIsSafe)
+{
+    CullingTestWorkers pool(4);
+    for (const bool destroyChild : {true, false})
+    {
+        auto [parent, child] = MakePair(kSubEmitterDeath, 2, 2);
+        AddParticles(*parent, 5000, 1.0f, 99.9f);
+        ParticleSystem* survivor = destroyChild ? parent : child;
+        ParticleSystem::BeginUpdate(1.0f / 30.0f);
+        DestroyObjectWithChecks(&(destroyChild ? child : parent)->GetGameObject());
+        ParticleSystem::EndUpdateAll();
+        if (destroyChild)
+        {
+            EXPECT_EQ(survivor->GetParticleCount(), 0u);
+            EXPECT_TRUE(survivor->GetPlayState().subEmitters.requests.empty());
+        }
+        RunFrame(1.0f / 30.0f);
+        DestroyObjectWithChecks(&survivor->GetGameObject());
+    }
+}
+
 // A request ages with every step its parent takes after writing it; the child then simulates its new particles over
 // that age in fixed steps.
 TEST_F(ParticleSubEmitterTest, ARequestIsSimulatedOnTheChildForItsAge)
@@ -278,6 +327,31 @@ TEST_F(ParticleSubEmitterTest, ParentsOnWorkersFillSharedChildrenAsOneThreadDoes
     }
     ASSERT_GT(results[0][0], 0.0f);
     EXPECT_EQ(results[0], results[1]);
+}
+
+// A trigger handler that switches its own system off takes that system out of the registry in the middle of the
+// frame's finishing pass: every other system still finishes its frame (here a parent's deaths reach its child).
+TEST_F(ParticleSubEmitterTest, ASystemSwitchedOffByItsHandlerLeavesTheOthersFinishing)
+{
+    ParticleSystem& first = MakeSystem("First");
+    first.GetEmissionModule().rateOverTime.scalar = 0.0f;
+    first.GetTriggerModule().enabled = true;
+    GameObject& firstObject = first.GetGameObject();
+    ParticleMessageProbe::Attach(firstObject).action = [&firstObject] { firstObject.SetActive(false); };
+    auto [parent, child] = MakePair(kSubEmitterDeath, 3, 3);
+    // The parent last in the registry: the switched-off system's slot goes to it.
+    if (child->IsInRegistry())
+        child->RemoveFromRegistry();
+    ASSERT_EQ(Registered().size(), 2u);
+    ASSERT_EQ(Registered()[0], &first);
+    ASSERT_EQ(Registered()[1], parent);
+    AddParticles(*parent, 2, 1.0f, 99.9f);
+    RunFrame(1.0f / 30.0f);
+    EXPECT_EQ(ParticleMessageProbe::Log(), std::vector<std::string>{"First:trigger"});
+    EXPECT_FALSE(first.IsInRegistry());
+    EXPECT_EQ(parent->GetParticleCount(), 0u);
+    EXPECT_EQ(child->GetParticleCount(), 6u) << "the parent's requests ran";
+    EXPECT_TRUE(parent->GetPlayState().subEmitters.requests.empty());
 }
 
 class ParticleMessagesTest : public ParticleSubEmitterTest

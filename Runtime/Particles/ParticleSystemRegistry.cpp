@@ -11,7 +11,7 @@ namespace
 ParticleSystemRegistry* s_ParticleSystemRegistry = nullptr;
 }
 
-ParticleSystemRegistry::ParticleSystemRegistry() : systems(kMemDynamicArray)
+ParticleSystemRegistry::ParticleSystemRegistry() : systems(kMemDynamicArray), finishing(kMemDynamicArray)
 {
     systems.reserve(32);
     SeedRandom(seedGenerator, static_cast<uint32_t>(std::time(nullptr)));

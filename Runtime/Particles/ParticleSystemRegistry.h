@@ -33,6 +33,9 @@ struct ParticleSystemRegistry
     JobFence otherJobsFence;
     // The renderer's outstanding geometry jobs read the stores; waited for before the next frame's jobs.
     JobFence pendingGeometryFence;
+    // The systems whose frame is being finished, by instance identifier: a message handler may switch systems off
+    // or start others, which reorders the registry under the finishing pass.
+    dynamic_array<int32_t> finishing;
     bool jobsInFlight = false;
     Rand seedGenerator;
 };

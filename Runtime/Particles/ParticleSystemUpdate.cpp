@@ -149,8 +149,16 @@ void ParticleSystem::SyncJobs(bool alsoWaitForGeometry)
     {
         WaitForParticleFence(registry->otherJobsFence);
         registry->jobsInFlight = false;
-        for (size_t i = 0; i < registry->systems.size(); ++i)
-            registry->systems[i]->FinishUpdate();
+        dynamic_array<int32_t>& finishing = registry->finishing;
+        finishing.clear();
+        for (const ParticleSystem* system : registry->systems)
+            finishing.push_back(system->GetInstanceID());
+        for (const int32_t instanceID : finishing)
+        {
+            Object* object = FindObjectInRegistry(instanceID);
+            if (object != nullptr && object->GetType()->IsDerivedFrom(&TypeOf::ParticleSystem))
+                static_cast<ParticleSystem*>(object)->FinishUpdate();
+        }
     }
     if (alsoWaitForGeometry)
         WaitForParticleFence(registry->pendingGeometryFence);

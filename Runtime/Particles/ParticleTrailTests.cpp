@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -142,6 +143,47 @@ TEST_F(ParticleTrailTest, TheJobWritesExactlyItsRoom)
             EXPECT_EQ(std::memcmp(&vertices[v], &expected, sizeof expected), 0) << room << " " << v;
     }
     EXPECT_EQ(system.GetStore().GetReferenceCount(), 1);
+}
+
+// Two ribbons in one strip: a resting particle whose one point lies on it (no length, no direction) and a moving one
+// with two points. 6 + 8 vertices, every value finite, and the joint between them degenerate.
+TEST_F(ParticleTrailTest, AResting1PointTrailAndA2PointTrailShareOneStrip)
+{
+    ParticleSystem& system = MakeDetachedSystem();
+    system.GetTrailModule().enabled = true;
+    system.GetTrailModule().textureMode = TrailModule::kTextureTile;
+    AddParticles(system, 2, 5.0f);
+    system.EnsureArrays();
+    ParticleStore& store = system.GetStore();
+    const Vector3f positions[2] = {Vector3f(1.0f, 1.0f, 5.0f), Vector3f(2.0f, 0.0f, 5.0f)};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        store.positionX[i] = positions[i].x;
+        store.positionY[i] = positions[i].y;
+        store.positionZ[i] = positions[i].z;
+    }
+    store.PushTrailPoint(0, positions[0]);
+    store.PushTrailPoint(1, Vector3f(0.0f, 0.0f, 5.0f));
+    store.PushTrailPoint(1, Vector3f(1.0f, 0.0f, 5.0f));
+    const std::vector<LineRibbonVertex> vertices = RunTrailJob(system, IdentityRecord());
+    ASSERT_EQ(vertices.size(), 14u);
+    for (size_t v = 0; v < vertices.size(); ++v)
+    {
+        const LineRibbonVertex& vertex = vertices[v];
+        for (const float value : {vertex.x, vertex.y, vertex.z, vertex.u, vertex.v})
+            EXPECT_TRUE(std::isfinite(value)) << v;
+    }
+    // The resting ribbon: both points on the particle, u = 0, half a unit to either side.
+    for (size_t v = 0; v < 6; ++v)
+    {
+        EXPECT_EQ(vertices[v].u, 0.0f) << v;
+        EXPECT_NEAR(std::hypot(vertices[v].x - 1.0f, vertices[v].y - 1.0f), 0.5f, 1e-5f) << v;
+    }
+    EXPECT_EQ(std::memcmp(&vertices[4], &vertices[5], sizeof vertices[0]), 0);
+    EXPECT_EQ(std::memcmp(&vertices[6], &vertices[7], sizeof vertices[0]), 0);
+    // The moving ribbon tiles u over its 2 units.
+    EXPECT_NEAR(vertices[7].u, 0.0f, 1e-6f);
+    EXPECT_NEAR(vertices[13].u, 2.0f, 1e-5f);
 }
 
 // Swap-removal moves the last particle into the dead one's slot with its whole trail: head, count and points.
