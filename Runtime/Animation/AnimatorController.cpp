@@ -121,6 +121,7 @@ EngineString AnimatorController::GetStringFromHash(uint32_t hash) const
 void AnimatorController::ReleaseRuntimeData()
 {
     m_Controller = nullptr;
+    m_ControllerSize = 0;
     m_TOS.clear();
     m_BlobAllocator.Release();
     m_AnimationClips.clear_dealloc();

@@ -321,6 +321,7 @@ TEST_F(AnimatorControllerTest, DamagedControllerLeavesTheAssetEmpty)
         AnimatorController& controller = Make();
         ReadObjectBytes(controller, damaged);
         EXPECT_EQ(nullptr, controller.GetControllerConstant());
+        EXPECT_EQ(0u, controller.GetControllerSize());
         EXPECT_EQ(nullptr, controller.GetBlobAllocator().GetHead());
         EXPECT_TRUE(controller.GetStringTable().empty());
         EXPECT_TRUE(controller.GetClipReferences().empty());
