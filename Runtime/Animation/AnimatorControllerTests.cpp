@@ -625,3 +625,15 @@ TEST_F(AnimatorControllerTest, StoredLayoutOfStatesStoringNothingCannotFillTheHe
     ASSERT_EQ(3u, machine.m_StateCount);
     EXPECT_EQ(1.0f, machine.m_StateConstantArray[2]->m_Speed);
 }
+
+TEST_F(AnimatorControllerTest, SecondReadReusesTheRootAndHoldsOnlyWhatWasReadLast)
+{
+    AnimatorController& controller = Make();
+    ReadObjectBytes(controller, Stored(SmallController()));
+    const kinetra::ControllerConstant* first = controller.GetControllerConstant();
+    const dynamic_array<uint8_t> banner = Stored(NotificationBannerController({11, 0}, {12, 0}));
+    ReadObjectBytes(controller, banner);
+    ASSERT_EQ(first, controller.GetControllerConstant());
+    EXPECT_EQ(1u, first->m_LayerCount);
+    EXPECT_EQ(ControllerBytes(banner), ControllerBytes(WriteObjectBytes(controller)));
+}
