@@ -317,6 +317,35 @@ void WriteFlareSeeds()
     }
 }
 
+// The notification banner's controller in a file with and without its type tree, so that the checked reader
+// of the blob starts from a filled one when a mutation makes the stored tree differ.
+void WriteAnimatorControllerFileSeeds()
+{
+    ObjectPtr object = Produce(TypeOf::AnimatorController.persistentTypeID);
+    TypeTree tree(kMemDefault);
+    GenerateTypeTree(*object, tree, 0);
+    for (const bool bigEndian : {false, true})
+    {
+        dynamic_array<uint8_t> controller(kMemTempAlloc);
+        WriteAnimatorController(NotificationBannerController({0, 5}, {0, 6}), bigEndian, controller);
+        for (const bool typeTrees : {false, true})
+        {
+            SerializedFileWriter writer(17, bigEndian);
+            writer.SetEngineVersion(kEngineVersionText);
+            writer.SetHasTypeTrees(typeTrees);
+            SerializedFileWriter::Type type;
+            type.classID = TypeOf::AnimatorController.persistentTypeID;
+            type.tree = typeTrees ? &tree : nullptr;
+            writer.AddObject(1, writer.AddType(type), controller.data(), controller.size());
+            dynamic_array<uint8_t> bytes(kMemDefault);
+            writer.Write(bytes);
+            Seed("serialized_file",
+                 std::string("animator_controller") + (bigEndian ? "_big" : "_little") + (typeTrees ? "_trees" : ""),
+                 std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        }
+    }
+}
+
 void WriteSerializedFileSeeds(const std::vector<int32_t>& classes)
 {
     const std::vector<int32_t> mixed = {TypeOf::TextAsset.persistentTypeID, TypeOf::GameObject.persistentTypeID,
@@ -341,6 +370,7 @@ void WriteSerializedFileSeeds(const std::vector<int32_t>& classes)
     for (int32_t classID : classes)
         Seed("serialized_file", "class_" + std::to_string(classID), SerializedFileOf({classID}, 17, false, true));
     WriteFlareSeeds();
+    WriteAnimatorControllerFileSeeds();
 }
 
 // The object alone in a serialized file, in both byte orders, with and without type trees.

@@ -38,6 +38,45 @@ size_t MaximumControllerBytes(size_t storedBytes)
     return storedBytes > (SIZE_MAX - kRoot) / 8 ? SIZE_MAX : storedBytes * 8 + kRoot;
 }
 
+// What a read of the blob may take from the asset's chain. A stored layout may describe elements that store
+// nothing, each of which is still a record, so counts bounded by the bytes left do not bound the memory;
+// the budget does, at a multiple of the bytes no real blob comes near.
+size_t ControllerReadBudget(size_t storedBytes)
+{
+    constexpr size_t kFactor = 32;
+    constexpr size_t kFloor = 64 * 1024;
+    return storedBytes > (SIZE_MAX - kFloor) / kFactor ? SIZE_MAX : storedBytes * kFactor + kFloor;
+}
+
+// Hands out the chain's memory until the budget is spent, then refuses (and remembers that it did).
+class BudgetedAllocator final : public kinetra::memory::Allocator
+{
+public:
+    BudgetedAllocator(kinetra::memory::Allocator& chain, size_t budget) : m_Chain(chain), m_Left(budget) {}
+
+    void* Allocate(size_t size, size_t alignment) override
+    {
+        const size_t charged = size > SIZE_MAX - alignment ? SIZE_MAX : size + alignment;
+        if (charged > m_Left)
+        {
+            m_Exceeded = true;
+            return nullptr;
+        }
+        void* memory = m_Chain.Allocate(size, alignment);
+        if (memory != nullptr)
+            m_Left -= charged;
+        return memory;
+    }
+    void Deallocate(void*) override {}
+
+    bool Exceeded() const { return m_Exceeded; }
+
+private:
+    kinetra::memory::Allocator& m_Chain;
+    size_t m_Left;
+    bool m_Exceeded = false;
+};
+
 template <typename TransferFunction> size_t ControllerBytesLeft(TransferFunction& transfer)
 {
     if constexpr (requires { transfer.GetCachedReader(); })
@@ -82,6 +121,7 @@ EngineString AnimatorController::GetStringFromHash(uint32_t hash) const
 void AnimatorController::ReleaseRuntimeData()
 {
     m_Controller = nullptr;
+    m_ControllerSize = 0;
     m_TOS.clear();
     m_BlobAllocator.Release();
     m_AnimationClips.clear_dealloc();
@@ -103,14 +143,17 @@ template <class TransferFunction> void AnimatorController::TransferController(Tr
     }
     else if constexpr (!std::is_same_v<TransferFunction, ReferenceRemapper>)
     {
+        const size_t bytesLeft = ControllerBytesLeft(transfer);
+        BudgetedAllocator budgeted(m_BlobAllocator, ControllerReadBudget(bytesLeft));
+        kinetra::memory::Allocator& allocator =
+            kIsReadingTransfer<TransferFunction> ? static_cast<kinetra::memory::Allocator&>(budgeted) : m_BlobAllocator;
         void* const previousUserData = transfer.GetUserData();
-        transfer.SetUserData(static_cast<kinetra::memory::Allocator*>(&m_BlobAllocator));
+        transfer.SetUserData(&allocator);
         if (m_Controller == nullptr)
         {
             if constexpr (kIsReadingTransfer<TransferFunction>)
-                m_BlobAllocator.Reserve(
-                    std::min<size_t>(m_ControllerSize, MaximumControllerBytes(ControllerBytesLeft(transfer))));
-            void* memory = m_BlobAllocator.Allocate(sizeof(kinetra::ControllerConstant), 8);
+                m_BlobAllocator.Reserve(std::min<size_t>(m_ControllerSize, MaximumControllerBytes(bytesLeft)));
+            void* memory = allocator.Allocate(sizeof(kinetra::ControllerConstant), 8);
             m_Controller = memory != nullptr ? new (memory) kinetra::ControllerConstant() : nullptr;
         }
         if (m_Controller != nullptr)
@@ -121,6 +164,13 @@ template <class TransferFunction> void AnimatorController::TransferController(Tr
             transfer.Transfer(scratch, "m_Controller");
         }
         transfer.SetUserData(previousUserData);
+        // More records than the bytes can describe is a damaged blob: the read counts as one past its data,
+        // so that the asset ends empty and the loader reports the object.
+        if constexpr (requires { transfer.GetCachedReader(); })
+        {
+            if (budgeted.Exceeded())
+                static_cast<void>(transfer.GetCachedReader().EnsureAvailable(SIZE_MAX));
+        }
     }
 }
 

@@ -321,6 +321,7 @@ TEST_F(AnimatorControllerTest, DamagedControllerLeavesTheAssetEmpty)
         AnimatorController& controller = Make();
         ReadObjectBytes(controller, damaged);
         EXPECT_EQ(nullptr, controller.GetControllerConstant());
+        EXPECT_EQ(0u, controller.GetControllerSize());
         EXPECT_EQ(nullptr, controller.GetBlobAllocator().GetHead());
         EXPECT_TRUE(controller.GetStringTable().empty());
         EXPECT_TRUE(controller.GetClipReferences().empty());
@@ -543,4 +544,96 @@ TEST_F(AnimatorControllerTest, StartUpRegistersTheOldFieldNamesOfTheBlob)
         ASSERT_NE(nullptr, names);
         EXPECT_EQ(1u, names->count(test.oldName));
     }
+}
+
+namespace
+{
+// A stored layout may describe a state that stores no field at all; each element is still a record of the
+// blob, so its count is bounded only by the reader's cap on such elements.
+struct StateStoringNothing
+{
+    static const char* GetTypeString() { return "StateConstant"; }
+    template <typename TransferFunction> void Transfer(TransferFunction&) {}
+};
+
+struct MachineOfStatesStoringNothing
+{
+    uint32_t m_StateCount = 0;
+    kinetra::OffsetPtr<kinetra::OffsetPtr<StateStoringNothing>> m_StateConstantArray;
+
+    static const char* GetTypeString() { return "StateMachineConstant"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        kinetra::TransferBlobArray(transfer, m_StateCount, m_StateConstantArray, "m_StateConstantArray");
+    }
+};
+
+struct ControllerOfStatesStoringNothing
+{
+    uint32_t m_StateMachineCount = 0;
+    kinetra::OffsetPtr<kinetra::OffsetPtr<MachineOfStatesStoringNothing>> m_StateMachineArray;
+
+    static const char* GetTypeString() { return "ControllerConstant"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        kinetra::TransferBlobArray(transfer, m_StateMachineCount, m_StateMachineArray, "m_StateMachineArray");
+    }
+};
+
+struct AssetOfStatesStoringNothing
+{
+    uint32_t m_ControllerSize = 0;
+    ControllerOfStatesStoringNothing m_Controller;
+
+    static const char* GetTypeString() { return "AnimatorController"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ControllerSize, "m_ControllerSize");
+        transfer.Transfer(m_Controller, "m_Controller");
+    }
+};
+} // namespace
+
+TEST_F(AnimatorControllerTest, StoredLayoutOfStatesStoringNothingCannotFillTheHeap)
+{
+    // Four machines of 65536 states each in 20 bytes: a read that took them would hold a quarter of a million
+    // state records for nothing stored.
+    AssetOfStatesStoringNothing layout;
+    TypeTree tree(kMemTest);
+    GenerateAnimationRecordTree(layout, tree);
+    const auto words = [](std::initializer_list<uint32_t> values)
+    {
+        dynamic_array<uint8_t> bytes(kMemTest);
+        bytes.resize_uninitialized(values.size() * 4);
+        std::memcpy(bytes.data(), values.begin(), bytes.size());
+        return bytes;
+    };
+    // The stored size, the machine count, then each machine's state count.
+    const dynamic_array<uint8_t> stored = words({0, 4, 65536, 65536, 65536, 65536});
+    AnimatorController& controller = Make();
+    EXPECT_FALSE(SafeReadObjectBytes(tree, stored, controller));
+    EXPECT_EQ(nullptr, controller.GetControllerConstant());
+    EXPECT_EQ(nullptr, controller.GetBlobAllocator().GetHead());
+
+    // The same layout with a few such states is what it says.
+    const dynamic_array<uint8_t> few = words({0, 1, 3});
+    AnimatorController& small = Make();
+    EXPECT_TRUE(SafeReadObjectBytes(tree, few, small));
+    ASSERT_NE(nullptr, small.GetControllerConstant());
+    ASSERT_EQ(1u, small.GetControllerConstant()->m_StateMachineCount);
+    const kinetra::StateMachineConstant& machine = *small.GetControllerConstant()->m_StateMachineArray[0];
+    ASSERT_EQ(3u, machine.m_StateCount);
+    EXPECT_EQ(1.0f, machine.m_StateConstantArray[2]->m_Speed);
+}
+
+TEST_F(AnimatorControllerTest, SecondReadReusesTheRootAndHoldsOnlyWhatWasReadLast)
+{
+    AnimatorController& controller = Make();
+    ReadObjectBytes(controller, Stored(SmallController()));
+    const kinetra::ControllerConstant* first = controller.GetControllerConstant();
+    const dynamic_array<uint8_t> banner = Stored(NotificationBannerController({11, 0}, {12, 0}));
+    ReadObjectBytes(controller, banner);
+    ASSERT_EQ(first, controller.GetControllerConstant());
+    EXPECT_EQ(1u, first->m_LayerCount);
+    EXPECT_EQ(ControllerBytes(banner), ControllerBytes(WriteObjectBytes(controller)));
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
+
 namespace kinetra
 {
 void RemapLeafClipIdentifiers(StateConstant& state, const LeafInfoConstant* leafInfo, uint32_t leafInfoCount,
@@ -19,6 +21,25 @@ void RemapLeafClipIdentifiers(StateConstant& state, const LeafInfoConstant* leaf
     }
     state.m_BlendTreeConstantIndexCount = leafInfoCount;
 
+    // Every (identifier, clip index) in the order the list gives them; sorted stably by identifier, the last of
+    // an identifier's run is the match that wins. Looking each leaf up keeps large stored lists from costing
+    // their product.
+    struct Match
+    {
+        uint32_t identifier;
+        uint32_t clip;
+    };
+    dynamic_array<Match> matches(kMemTempAlloc);
+    for (uint32_t k = 0; k < leafInfoCount; ++k)
+    {
+        for (uint32_t l = 0; l < leafInfo[k].m_Count; ++l)
+            matches.push_back(Match{leafInfo[k].m_IDArray[l], leafInfo[k].m_IndexOffset + l});
+    }
+    if (matches.empty())
+        return;
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const Match& a, const Match& b) { return a.identifier < b.identifier; });
+
     for (uint32_t tree = 0; tree < state.m_BlendTreeCount; ++tree)
     {
         const BlendTreeConstant* blendTree = state.m_BlendTreeConstantArray[tree].Get();
@@ -29,15 +50,11 @@ void RemapLeafClipIdentifiers(StateConstant& state, const LeafInfoConstant* leaf
             BlendTreeNodeConstant* nodeConstant = blendTree->m_NodeArray[node].Get();
             if (nodeConstant == nullptr)
                 continue;
-            const uint32_t identifier = nodeConstant->m_ClipID;
-            for (uint32_t k = 0; k < leafInfoCount; ++k)
-            {
-                for (uint32_t l = 0; l < leafInfo[k].m_Count; ++l)
-                {
-                    if (leafInfo[k].m_IDArray[l] == identifier)
-                        nodeConstant->m_ClipID = leafInfo[k].m_IndexOffset + l;
-                }
-            }
+            const auto after =
+                std::upper_bound(matches.begin(), matches.end(), nodeConstant->m_ClipID,
+                                 [](uint32_t identifier, const Match& match) { return identifier < match.identifier; });
+            if (after != matches.begin() && (after - 1)->identifier == nodeConstant->m_ClipID)
+                nodeConstant->m_ClipID = (after - 1)->clip;
         }
     }
 }

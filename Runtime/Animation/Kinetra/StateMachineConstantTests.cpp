@@ -127,6 +127,32 @@ TEST(StateConstant, LeafInfoCountBeyondTheIndexListGetsAListThatHoldsIt)
     EXPECT_EQ(0xAAAAu, state.m_BlendTreeConstantArray[0]->m_NodeArray[1]->m_ClipID);
 }
 
+TEST(StateConstant, LaterLeafInfoMatchesOverwriteEarlierOnes)
+{
+    ChainedAllocator allocator(4096);
+    kinetra::StateConstant& state = NewBlobRecord<kinetra::StateConstant>(allocator);
+    AddOldLeaves(state, allocator);
+    // 0xAAAA twice in the first entry and once in the second; 0xBBBB nowhere.
+    auto* info = static_cast<kinetra::LeafInfoConstant*>(allocator.Allocate(2 * sizeof(kinetra::LeafInfoConstant), 8));
+    new (info) kinetra::LeafInfoConstant();
+    new (info + 1) kinetra::LeafInfoConstant();
+    info[0].m_Count = 3;
+    info[0].m_IDArray.Set(NewBlobValues<uint32_t>(allocator, {0xAAAA, 0xCCCC, 0xAAAA}));
+    info[0].m_IndexOffset = 10;
+    info[1].m_Count = 2;
+    info[1].m_IDArray.Set(NewBlobValues<uint32_t>(allocator, {0xAAAA, 0xDDDD}));
+    info[1].m_IndexOffset = 20;
+    kinetra::RemapLeafClipIdentifiers(state, info, 2, allocator);
+    EXPECT_EQ(20u, state.m_BlendTreeConstantArray[0]->m_NodeArray[1]->m_ClipID);
+    EXPECT_EQ(0xBBBBu, state.m_BlendTreeConstantArray[0]->m_NodeArray[2]->m_ClipID);
+
+    // Within one entry the later position wins.
+    kinetra::StateConstant& single = NewBlobRecord<kinetra::StateConstant>(allocator);
+    AddOldLeaves(single, allocator);
+    kinetra::RemapLeafClipIdentifiers(single, info, 1, allocator);
+    EXPECT_EQ(12u, single.m_BlendTreeConstantArray[0]->m_NodeArray[1]->m_ClipID);
+}
+
 TEST(StateConstant, EmptyOrMissingLeafInfo)
 {
     for (const bool stored : {true, false})
