@@ -29,7 +29,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.AI.NavMeshAgent", "Runtime/AI"},
     {"VantoEngine.Animation", "Runtime/Animation (legacy animation)"},
     {"VantoEngine.AnimationState", "Runtime/Animation (legacy animation)"},
-    {"VantoEngine.AnimationClip", "Runtime/Animation (clips)"},
     {"VantoEngine.Animator", "Runtime/Animation (animator)"},
     {"VantoEngine.Experimental.Director.Playable", "Runtime/Director (playables)"},
     {"VantoEngine.Experimental.Director.Playables", "Runtime/Director (playables)"},
