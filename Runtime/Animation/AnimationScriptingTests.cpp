@@ -11,6 +11,8 @@
 #include "Runtime/Animation/AnimationEventDispatch.h"
 #include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
@@ -310,6 +312,25 @@ TEST_F(AnimationScriptingTest, TheAnimationTableIsOneBlockUntilTheDomainUnloadsA
     ASSERT_NE(nullptr, rebuilt);
     EXPECT_EQ(EngineAnimationEvent::StaticClass(), rebuilt->animationEvent);
     EXPECT_EQ(rebuilt, GetAnimationScriptingClasses());
+}
+
+TEST_F(AnimationScriptingTest, ADomainLoadWithoutAnUnloadBeforeItReplacesTheTablesInsteadOfLeakingThem)
+{
+    LogCapture log;
+    const BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemScriptManager);
+    ASSERT_NE(nullptr, allocator);
+    // Nothing built after an unload holds a table.
+    InvokeScriptingBeforeUnloadCallbacks();
+    const uint32_t before = allocator->GetNumberOfAllocations();
+    GetAnimationScriptingClasses();
+    GetPhysics2DScriptingClasses();
+    GetAudioScriptingClasses();
+    InvokeScriptingAfterLoadCallbacks();
+    InvokeScriptingAfterLoadCallbacks();
+    ASSERT_NE(nullptr, GetAnimationScriptingClasses());
+    EXPECT_EQ(EngineAnimationEvent::StaticClass(), GetAnimationScriptingClasses()->animationEvent);
+    InvokeScriptingBeforeUnloadCallbacks();
+    EXPECT_EQ(before, allocator->GetNumberOfAllocations());
 }
 
 TEST_F(AnimationScriptingTest, AfterAnUnloadNoTableIsLeftUntilTheNextUse)
