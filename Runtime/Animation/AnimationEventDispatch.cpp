@@ -9,6 +9,7 @@
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ImmediateDestructionOffInCallbacks.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -141,23 +142,6 @@ bool AddEventArgument(ScriptingInvocation& invocation, const AnimationEvent& eve
     return false;
 }
 
-// Restores the destruction setting however the call ends.
-class ImmediateDestructionOff
-{
-public:
-    ImmediateDestructionOff()
-        : m_Previous(SetDisableImmediateDestruction(GetDisableImmediateDestruction() |
-                                                    kDisableImmediateDestructionInCallbacks))
-    {
-    }
-    ~ImmediateDestructionOff() { SetDisableImmediateDestruction(m_Previous); }
-    ImmediateDestructionOff(const ImmediateDestructionOff&) = delete;
-    ImmediateDestructionOff& operator=(const ImmediateDestructionOff&) = delete;
-
-private:
-    int32_t m_Previous;
-};
-
 void CallBehaviour(NovaBehaviour& behaviour, ScriptingMethod method, AnimationEvent& event)
 {
     ScriptingObject* instance = behaviour.GetInstance();
@@ -174,7 +158,7 @@ void CallBehaviour(NovaBehaviour& behaviour, ScriptingMethod method, AnimationEv
     ScriptingObject* exception = nullptr;
     ScriptingObject* result = nullptr;
     {
-        ImmediateDestructionOff guard;
+        ImmediateDestructionOffInCallbacks guard;
         result = invocation.Invoke(&exception);
     }
     if (exception != nullptr)
