@@ -152,16 +152,16 @@ void FireAnimationEventsForStep(AnimationClip& clip, AnimationEventCursorHost& h
         const float turn = oldDirection ? step.clipEnd : step.clipStart;
         if (!WalkAnimationEvents(clip, host, oldDirection, from, turn, oldOdd, oldBase, oldCycleStart))
             return;
+        // Events on the turning point fired on the way in; the way back starts past them, past every one of
+        // them when several share that time.
         const int32_t count = static_cast<int32_t>(events.size());
-        int32_t next = -1;
-        if (count != 0)
-        {
-            // The event on the turning point fired on the way in; the way back starts past it.
-            if (oldDirection)
-                next = events[size_t(count - 1)].time == step.clipEnd ? count - 2 : count - 1;
-            else
-                next = events[0].time == step.clipStart ? 1 : 0;
-        }
+        int32_t next = oldDirection ? count - 1 : 0;
+        if (oldDirection)
+            while (next >= 0 && events[size_t(next)].time == step.clipEnd)
+                --next;
+        else
+            while (next < count && events[size_t(next)].time == step.clipStart)
+                ++next;
         cursor.nextEvent = next;
         cursor.flags = 0;
         WalkAnimationEvents(clip, host, newDirection, turn, step.wrappedTime, newOdd, newBase,

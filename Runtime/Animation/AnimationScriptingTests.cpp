@@ -830,5 +830,30 @@ TEST(AnimationEventCursor, AMethodThatDestroysTheClipEndsTheWalk)
     EXPECT_EQ((std::vector<float>{0.9f, 0.2f}), state.fired);
     EXPECT_EQ(nullptr, FindObjectInRegistry(clipID));
 }
+TEST(AnimationEventCursor, EventsAtOneTimeEachFireOncePerPass)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t wrapMode;
+        std::vector<float> times;
+        std::vector<float> fired;
+    };
+    // Steps of 0.3 from 0 to 3.3: a looping clip passes 0.5 three times and its end three times; a ping-pong
+    // clip bounces at its end at 1 and 3 and at its start at 2.
+    const Case cases[] = {
+        {"loop, a pair inside", 2, {0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+        {"loop, a pair on the end", 2, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}},
+        {"ping-pong, a pair on the end", 4, {0.5f, 1.0f, 1.0f}, {0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f}},
+        {"ping-pong, a pair on the start", 4, {0.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 0.5f}},
+    };
+    for (const Case& c : cases)
+    {
+        CursorStateOnClip state(c.times);
+        for (int i = 0; i < 11; ++i)
+            state.Step(c.wrapMode, 0.3);
+        EXPECT_EQ(c.fired, state.fired) << c.what;
+    }
+}
 } // namespace
 } // namespace animationscriptingtests
