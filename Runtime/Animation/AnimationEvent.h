@@ -25,7 +25,7 @@ struct AnimationEvent
     int32_t intParameter = 0;
     // Handed to the scripting-side event object.
     int32_t messageOptions = 0;
-    // Set by the dispatch just before a call and cleared after it; never stored.
+    // Set only on the copy the dispatch hands to a method; null in a clip's events, and never stored.
     AnimationState* stateSender = nullptr;
     const AnimatorStateInfo* stateInfo = nullptr;
     const AnimatorClipInfo* clipInfo = nullptr;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+
 namespace
 {
 // The event the search lands on: moving forward the first at or after the time, backward the last at or
@@ -33,9 +36,11 @@ double CycleIndex(double time, float clipStart, float length)
 }
 } // namespace
 
-bool WalkAnimationEvents(AnimationEventList& events, AnimationEventCursorHost& host, bool forward, float searchFrom,
+bool WalkAnimationEvents(AnimationClip& clip, AnimationEventCursorHost& host, bool forward, float searchFrom,
                          float limit, bool flip, float baseTime, double baseOffset)
 {
+    AnimationEventList& events = clip.m_Events;
+    const int32_t clipID = clip.GetInstanceID();
     AnimationEventCursor& cursor = host.GetEventCursor();
     if (cursor.SearchRequested())
     {
@@ -59,6 +64,9 @@ bool WalkAnimationEvents(AnimationEventList& events, AnimationEventCursorHost& h
         const float speedBefore = host.GetEventSpeed();
         const float wrappedBefore = host.GetEventWrappedTime();
         host.DeliverEvent(events[size_t(cursor.nextEvent)]);
+        // Assets go at once even while a method runs: without its clip the state has nothing left to walk.
+        if (FindObjectInRegistry(clipID) == nullptr)
+            return false;
         if (cursor.SearchRequested())
         {
             const float speed = host.GetEventSpeed();
@@ -85,9 +93,9 @@ bool WalkAnimationEvents(AnimationEventList& events, AnimationEventCursorHost& h
     return true;
 }
 
-void FireAnimationEventsForStep(AnimationEventList& events, AnimationEventCursorHost& host,
-                                const AnimationEventStep& step)
+void FireAnimationEventsForStep(AnimationClip& clip, AnimationEventCursorHost& host, const AnimationEventStep& step)
 {
+    const AnimationEventList& events = clip.m_Events;
     AnimationEventCursor& cursor = host.GetEventCursor();
     const bool forward = host.GetEventSpeed() >= 0.0f;
     const float length = step.clipEnd - step.clipStart;
@@ -101,31 +109,31 @@ void FireAnimationEventsForStep(AnimationEventList& events, AnimationEventCursor
     {
     case 1:
     case 8:
-        WalkAnimationEvents(events, host, forward, from, float(step.time), false, step.clipStart, step.clipStart);
+        WalkAnimationEvents(clip, host, forward, from, float(step.time), false, step.clipStart, step.clipStart);
         return;
     case 2:
         if (forward && newCycle > oldCycle)
         {
-            if (WalkAnimationEvents(events, host, true, from, step.clipEnd, false, step.clipStart, oldCycleStart))
+            if (WalkAnimationEvents(clip, host, true, from, step.clipEnd, false, step.clipStart, oldCycleStart))
             {
                 cursor.nextEvent = 0;
                 cursor.flags = 0;
-                WalkAnimationEvents(events, host, true, step.clipStart, step.wrappedTime, false, step.clipStart,
+                WalkAnimationEvents(clip, host, true, step.clipStart, step.wrappedTime, false, step.clipStart,
                                     newCycleStart);
             }
         }
         else if (!forward && newCycle < oldCycle)
         {
-            if (WalkAnimationEvents(events, host, false, from, step.clipStart, false, step.clipStart, oldCycleStart))
+            if (WalkAnimationEvents(clip, host, false, from, step.clipStart, false, step.clipStart, oldCycleStart))
             {
                 cursor.nextEvent = static_cast<int32_t>(events.size()) - 1;
                 cursor.flags = 0;
-                WalkAnimationEvents(events, host, false, step.clipEnd, step.wrappedTime, false, step.clipStart,
+                WalkAnimationEvents(clip, host, false, step.clipEnd, step.wrappedTime, false, step.clipStart,
                                     newCycleStart);
             }
         }
         else
-            WalkAnimationEvents(events, host, forward, from, step.wrappedTime, false, step.clipStart, oldCycleStart);
+            WalkAnimationEvents(clip, host, forward, from, step.wrappedTime, false, step.clipStart, oldCycleStart);
         return;
     case 4:
     {
@@ -138,30 +146,30 @@ void FireAnimationEventsForStep(AnimationEventList& events, AnimationEventCursor
         const float newBase = newOdd ? step.clipEnd : step.clipStart;
         if (newCycle == oldCycle)
         {
-            WalkAnimationEvents(events, host, oldDirection, from, step.wrappedTime, oldOdd, oldBase, oldCycleStart);
+            WalkAnimationEvents(clip, host, oldDirection, from, step.wrappedTime, oldOdd, oldBase, oldCycleStart);
             return;
         }
         const float turn = oldDirection ? step.clipEnd : step.clipStart;
-        if (!WalkAnimationEvents(events, host, oldDirection, from, turn, oldOdd, oldBase, oldCycleStart))
+        if (!WalkAnimationEvents(clip, host, oldDirection, from, turn, oldOdd, oldBase, oldCycleStart))
             return;
+        // Events on the turning point fired on the way in; the way back starts past them, past every one of
+        // them when several share that time.
         const int32_t count = static_cast<int32_t>(events.size());
-        int32_t next = -1;
-        if (count != 0)
-        {
-            // The event on the turning point fired on the way in; the way back starts past it.
-            if (oldDirection)
-                next = events[size_t(count - 1)].time == step.clipEnd ? count - 2 : count - 1;
-            else
-                next = events[0].time == step.clipStart ? 1 : 0;
-        }
+        int32_t next = oldDirection ? count - 1 : 0;
+        if (oldDirection)
+            while (next >= 0 && events[size_t(next)].time == step.clipEnd)
+                --next;
+        else
+            while (next < count && events[size_t(next)].time == step.clipStart)
+                ++next;
         cursor.nextEvent = next;
         cursor.flags = 0;
-        WalkAnimationEvents(events, host, newDirection, turn, step.wrappedTime, newOdd, newBase,
+        WalkAnimationEvents(clip, host, newDirection, turn, step.wrappedTime, newOdd, newBase,
                             double(step.clipStart) + newCycle * double(length));
         return;
     }
     default:
-        WalkAnimationEvents(events, host, forward, from, step.wrappedTime, false, step.clipStart, oldCycleStart);
+        WalkAnimationEvents(clip, host, forward, from, step.wrappedTime, false, step.clipStart, oldCycleStart);
         return;
     }
 }

@@ -4,6 +4,8 @@
 
 #include "Runtime/Animation/AnimationEvent.h"
 
+class AnimationClip;
+
 // Where a legacy state stands in its clip's events: the next event to fire and two flags. The search flag
 // alone asks for the next event to be found again (after the state's time or direction was set); the
 // none-ahead flag alone says there is no event left in the playing direction; both together say that an
@@ -40,11 +42,11 @@ public:
     virtual void DeliverEvent(AnimationEvent& event) = 0;
 };
 
-// One walk of the cursor in one direction up to `limit` (clip time). `searchFrom` is the clip time a pending
-// search starts at; `baseTime` and `baseOffset` are the clip time and the unwrapped time at which the
-// current cycle starts, `flip` set when clip time runs against unwrapped time in it. True when the walk
-// reached the limit, false when a method changed the playback.
-bool WalkAnimationEvents(AnimationEventList& events, AnimationEventCursorHost& host, bool forward, float searchFrom,
+// One walk of the cursor through the clip's events in one direction up to `limit` (clip time). `searchFrom` is
+// the clip time a pending search starts at; `baseTime` and `baseOffset` are the clip time and the unwrapped
+// time at which the current cycle starts, `flip` set when clip time runs against unwrapped time in it. True
+// when the walk reached the limit, false when a method changed the playback or destroyed the clip.
+bool WalkAnimationEvents(AnimationClip& clip, AnimationEventCursorHost& host, bool forward, float searchFrom,
                          float limit, bool flip, float baseTime, double baseOffset);
 
 // One time step of a legacy state, from `previousTime` to `time` (unwrapped), in the state's wrap mode
@@ -59,5 +61,4 @@ struct AnimationEventStep
     float clipStart = 0.0f;
     float clipEnd = 1.0f;
 };
-void FireAnimationEventsForStep(AnimationEventList& events, AnimationEventCursorHost& host,
-                                const AnimationEventStep& step);
+void FireAnimationEventsForStep(AnimationClip& clip, AnimationEventCursorHost& host, const AnimationEventStep& step);

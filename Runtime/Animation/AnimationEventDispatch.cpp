@@ -9,6 +9,7 @@
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ImmediateDestructionOffInCallbacks.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -141,23 +142,6 @@ bool AddEventArgument(ScriptingInvocation& invocation, const AnimationEvent& eve
     return false;
 }
 
-// Restores the destruction setting however the call ends.
-class ImmediateDestructionOff
-{
-public:
-    ImmediateDestructionOff()
-        : m_Previous(SetDisableImmediateDestruction(GetDisableImmediateDestruction() |
-                                                    kDisableImmediateDestructionInCallbacks))
-    {
-    }
-    ~ImmediateDestructionOff() { SetDisableImmediateDestruction(m_Previous); }
-    ImmediateDestructionOff(const ImmediateDestructionOff&) = delete;
-    ImmediateDestructionOff& operator=(const ImmediateDestructionOff&) = delete;
-
-private:
-    int32_t m_Previous;
-};
-
 void CallBehaviour(NovaBehaviour& behaviour, ScriptingMethod method, AnimationEvent& event)
 {
     ScriptingObject* instance = behaviour.GetInstance();
@@ -174,7 +158,7 @@ void CallBehaviour(NovaBehaviour& behaviour, ScriptingMethod method, AnimationEv
     ScriptingObject* exception = nullptr;
     ScriptingObject* result = nullptr;
     {
-        ImmediateDestructionOff guard;
+        ImmediateDestructionOffInCallbacks guard;
         result = invocation.Invoke(&exception);
     }
     if (exception != nullptr)
@@ -187,12 +171,17 @@ void CallBehaviour(NovaBehaviour& behaviour, ScriptingMethod method, AnimationEv
 }
 } // namespace
 
-bool FireAnimationEvent(AnimationEvent& event, Vanto::Component& owner, AnimationState* state,
+bool FireAnimationEvent(const AnimationEvent& storedEvent, Vanto::Component& owner, AnimationState* state,
                         const AnimatorStateInfo* stateInfo, const AnimatorClipInfo* clipInfo)
 {
     GameObject* gameObject = owner.GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActive())
         return false;
+    if (gameObject->GetComponentCount() == 0)
+        return true;
+    // Delivered from a copy: a method may destroy the clip that holds the stored event (assets go at once even
+    // while immediate destruction is off), and the next behaviour still needs the event's name.
+    AnimationEvent event = storedEvent;
     const int32_t gameObjectID = gameObject->GetInstanceID();
     // By index with the count read again: a method may add components. Destruction waits until the
     // calls are over, but a game object that went all the same ends the walk.
@@ -211,9 +200,6 @@ bool FireAnimationEvent(AnimationEvent& event, Vanto::Component& owner, Animatio
         event.stateInfo = stateInfo;
         event.clipInfo = clipInfo;
         CallBehaviour(behaviour, method, event);
-        event.stateSender = nullptr;
-        event.stateInfo = nullptr;
-        event.clipInfo = nullptr;
         if (FindObjectInRegistry(gameObjectID) == nullptr)
             break;
     }
@@ -227,8 +213,16 @@ void FireAnimationEventsBetween(AnimationClip& clip, Vanto::Component& animator,
         return;
     AnimationEventList& events = clip.m_Events;
     const float length = clip.GetAverageDuration();
+    const bool looping = clip.IsLooping();
+    // A method may destroy the clip itself; the scan ends with it.
+    const int32_t clipID = clip.GetInstanceID();
+    const auto deliver = [&](const AnimationEvent& event)
+    {
+        FireAnimationEvent(event, animator, nullptr, stateInfo, clipInfo);
+        return FindObjectInRegistry(clipID) != nullptr;
+    };
     // Counted from the destination in both directions.
-    const int cycles = to <= length || !clip.IsLooping() || !(length > 0.0f) ? 1 : int(to / length) + 1;
+    const int cycles = to <= length || !looping || !(length > 0.0f) ? 1 : int(to / length) + 1;
     // Indices, not references: a method may change the clip's events.
     if (from < to)
     {
@@ -238,8 +232,8 @@ void FireAnimationEventsBetween(AnimationClip& clip, Vanto::Component& animator,
                 const float time = length * float(cycle) + events[i].time;
                 if (time > to)
                     break;
-                if (time > from)
-                    FireAnimationEvent(events[i], animator, nullptr, stateInfo, clipInfo);
+                if (time > from && !deliver(events[i]))
+                    return;
             }
         return;
     }
@@ -251,7 +245,7 @@ void FireAnimationEventsBetween(AnimationClip& clip, Vanto::Component& animator,
             const float time = events[i].time - length * float(cycle);
             if (time < to)
                 break;
-            if (time < from)
-                FireAnimationEvent(events[i], animator, nullptr, stateInfo, clipInfo);
+            if (time < from && !deliver(events[i]))
+                return;
         }
 }

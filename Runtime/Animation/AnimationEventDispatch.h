@@ -25,11 +25,12 @@ enum AnimationEventSource : int32_t
 // order, with the argument its one parameter asks for (float, int, string, enumeration, engine object or the
 // scripting event value); a method of another shape is reported and not called. Objects are not destroyed
 // at once while a method runs. False only when the game object is not active.
-bool FireAnimationEvent(AnimationEvent& event, Vanto::Component& owner, AnimationState* state,
+bool FireAnimationEvent(const AnimationEvent& event, Vanto::Component& owner, AnimationState* state,
                         const AnimatorStateInfo* stateInfo, const AnimatorClipInfo* clipInfo);
 
 // The animator's events of `clip` passed from `from` to `to`: forward (from < to, not reversed) those in
 // (from, to], backward those in [to, from); a looping clip repeats its events every average duration.
-// Nothing when the times are equal or a forward step is marked reversed.
+// Nothing when the times are equal or a forward step is marked reversed; a method that destroys the clip ends
+// the scan.
 void FireAnimationEventsBetween(AnimationClip& clip, Vanto::Component& animator, const AnimatorStateInfo* stateInfo,
                                 const AnimatorClipInfo* clipInfo, bool reverse, float from, float to);

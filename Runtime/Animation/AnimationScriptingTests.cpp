@@ -11,6 +11,8 @@
 #include "Runtime/Animation/AnimationEventDispatch.h"
 #include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
@@ -164,6 +166,12 @@ public:
         DestroyObjectWithChecks(&behaviour->GetGameObject());
     }
     void Step(float time) { Calls().push_back("Step:" + std::to_string(time)); }
+    // Destroys the object it is handed at once, as a script destroying the playing clip does.
+    void DestroysObject(EngineObject* object)
+    {
+        Calls().push_back("DestroysObject");
+        DestroyObjectWithChecks(object->Native());
+    }
     scriptrt::ManagedObject* Sequence()
     {
         Calls().push_back("Sequence");
@@ -238,6 +246,7 @@ SCRIPTRT_CLASS(EventReceiver, kAssembly, "Game", "EventReceiver", EngineNovaBeha
     c.AddMethod<&EventReceiver::Throws>("Throws");
     c.AddMethod<&EventReceiver::DestroysItself>("DestroysItself");
     c.AddMethod<&EventReceiver::Step>("Step");
+    c.AddMethod<&EventReceiver::DestroysObject>("DestroysObject");
     c.AddMethod<&EventReceiver::Sequence>("Sequence").returnType = &scriptrt::IEnumerator::StaticClass()->byValue;
 }
 SCRIPTRT_CLASS(SecondReceiver, kAssembly, "Game", "SecondReceiver", EngineNovaBehaviour)
@@ -303,6 +312,25 @@ TEST_F(AnimationScriptingTest, TheAnimationTableIsOneBlockUntilTheDomainUnloadsA
     ASSERT_NE(nullptr, rebuilt);
     EXPECT_EQ(EngineAnimationEvent::StaticClass(), rebuilt->animationEvent);
     EXPECT_EQ(rebuilt, GetAnimationScriptingClasses());
+}
+
+TEST_F(AnimationScriptingTest, ADomainLoadWithoutAnUnloadBeforeItReplacesTheTablesInsteadOfLeakingThem)
+{
+    LogCapture log;
+    const BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemScriptManager);
+    ASSERT_NE(nullptr, allocator);
+    // Nothing built after an unload holds a table.
+    InvokeScriptingBeforeUnloadCallbacks();
+    const uint32_t before = allocator->GetNumberOfAllocations();
+    GetAnimationScriptingClasses();
+    GetPhysics2DScriptingClasses();
+    GetAudioScriptingClasses();
+    InvokeScriptingAfterLoadCallbacks();
+    InvokeScriptingAfterLoadCallbacks();
+    ASSERT_NE(nullptr, GetAnimationScriptingClasses());
+    EXPECT_EQ(EngineAnimationEvent::StaticClass(), GetAnimationScriptingClasses()->animationEvent);
+    InvokeScriptingBeforeUnloadCallbacks();
+    EXPECT_EQ(before, allocator->GetNumberOfAllocations());
 }
 
 TEST_F(AnimationScriptingTest, AfterAnUnloadNoTableIsLeftUntilTheNextUse)
@@ -616,6 +644,29 @@ TEST_F(AnimationScriptingTest, ALoopingClipRepeatsItsEventsEveryAverageDuration)
     DestroyAndFreeObject(&clip);
 }
 
+TEST_F(AnimationScriptingTest, AMethodThatDestroysThePlayingClipEndsTheScanInEitherDirection)
+{
+    NovaBehaviour& behaviour = Make(EventReceiver::StaticClass(), true);
+    for (const bool forward : {true, false})
+    {
+        AnimationClip& clip = LoadedClip({0.2f, 0.4f, 0.6f}, true, 1.0f);
+        const int32_t clipID = clip.GetInstanceID();
+        AnimationEvent& destroying = clip.m_Events[1];
+        destroying.functionName = "DestroysObject";
+        destroying.objectReferenceParameter = PPtr<Object>(clipID);
+        Calls().clear();
+        // Across a loop, so that the scan would come back to the clip's events in a later cycle.
+        if (forward)
+            FireAnimationEventsBetween(clip, behaviour, nullptr, nullptr, false, 0.1f, 1.5f);
+        else
+            FireAnimationEventsBetween(clip, behaviour, nullptr, nullptr, false, 1.9f, 0.1f);
+        EXPECT_EQ(nullptr, FindObjectInRegistry(clipID));
+        const std::vector<std::string> expected = forward ? std::vector<std::string>{"Step:0.200000", "DestroysObject"}
+                                                          : std::vector<std::string>{"Step:0.600000", "DestroysObject"};
+        EXPECT_EQ(expected, Calls()) << (forward ? "forward" : "backward");
+    }
+}
+
 // ---- The legacy cursor -------------------------------------------------------------------------------------
 
 // A legacy state reduced to what the walk sees; its deliveries are recorded by event time. A delivery of the
@@ -634,6 +685,13 @@ public:
     void DeliverEvent(AnimationEvent& event) override
     {
         fired.push_back(event.time);
+        if (event.time == destroyClipAt)
+        {
+            destroyClipAt = -1.0f;
+            DestroyObjectWithChecks(clip);
+            clip = nullptr;
+            return;
+        }
         if (event.time == reverseAt)
         {
             reverseAt = -1.0f;
@@ -643,7 +701,7 @@ public:
     }
 
     // Steps by `delta` as the legacy time step does, with a clip over [0, 1].
-    void Step(AnimationEventList& events, int32_t wrapMode, double delta)
+    void Step(int32_t wrapMode, double delta)
     {
         AnimationEventStep step;
         step.wrapMode = wrapMode;
@@ -653,7 +711,7 @@ public:
         step.wrappedTime = Wrap(wrapMode, step.time);
         time = step.time;
         wrappedTime = step.wrappedTime;
-        FireAnimationEventsForStep(events, *this, step);
+        FireAnimationEventsForStep(*clip, *this, step);
     }
     static float Wrap(int32_t wrapMode, double t)
     {
@@ -673,63 +731,72 @@ public:
     double time = 0.0;
     float wrappedTime = 0.0f;
     float reverseAt = -1.0f;
+    // A delivery of the event at this time destroys the clip, as a method may.
+    float destroyClipAt = -1.0f;
     std::vector<float> fired;
+    // The registered clip whose events the state plays; null once destroyed.
+    AnimationClip* clip = nullptr;
 };
 
-AnimationEventList EventsAt(std::vector<float> times)
+// A state over a registered clip with events at the times; the clip goes with the state.
+class CursorStateOnClip : public CursorState
 {
-    AnimationEventList events;
-    for (float time : times)
+public:
+    explicit CursorStateOnClip(std::vector<float> times)
     {
-        AnimationEvent& event = events.emplace_back();
-        event.time = time;
+        clip = VANTO_NEW(AnimationClip, kMemTest)(kMemTest);
+        Object::AssignNewInstanceID(clip);
+        for (float time : times)
+            clip->m_Events.emplace_back().time = time;
     }
-    return events;
-}
+    ~CursorStateOnClip() override
+    {
+        if (clip != nullptr)
+            DestroyAndFreeObject(clip);
+    }
+    CursorStateOnClip(const CursorStateOnClip&) = delete;
+    CursorStateOnClip& operator=(const CursorStateOnClip&) = delete;
+};
 
 TEST(AnimationEventCursor, AForwardStepDeliversTheEventsUpToItsTimeAndStopsBeforeTheNext)
 {
-    AnimationEventList events = EventsAt({0.2f, 0.3f, 0.5f, 0.6f});
-    CursorState state;
+    CursorStateOnClip state({0.2f, 0.3f, 0.5f, 0.6f});
     state.cursor.nextEvent = 1;
     state.cursor.flags = 0;
     state.time = 0.2;
     state.wrappedTime = 0.2f;
-    state.Step(events, 0, 0.3);
+    state.Step(0, 0.3);
     EXPECT_EQ((std::vector<float>{0.3f, 0.5f}), state.fired);
     EXPECT_EQ(3, state.cursor.nextEvent);
 }
 
 TEST(AnimationEventCursor, AFreshStateFiresAnEventAtZeroInItsFirstStep)
 {
-    AnimationEventList events = EventsAt({0.0f, 0.5f});
-    CursorState state;
-    state.Step(events, 0, 0.1);
+    CursorStateOnClip state({0.0f, 0.5f});
+    state.Step(0, 0.1);
     EXPECT_EQ((std::vector<float>{0.0f}), state.fired);
-    state.Step(events, 0, 0.1);
+    state.Step(0, 0.1);
     EXPECT_EQ((std::vector<float>{0.0f}), state.fired);
 }
 
 TEST(AnimationEventCursor, ALoopingClipFiresTheEventAtTheEndThenTheOneAtTheStart)
 {
-    AnimationEventList events = EventsAt({0.0f, 1.0f});
-    CursorState state;
-    state.Step(events, 2, 0.5);
-    state.Step(events, 2, 0.4);
+    CursorStateOnClip state({0.0f, 1.0f});
+    state.Step(2, 0.5);
+    state.Step(2, 0.4);
     EXPECT_EQ((std::vector<float>{0.0f}), state.fired);
-    state.Step(events, 2, 0.2);
+    state.Step(2, 0.2);
     EXPECT_EQ((std::vector<float>{0.0f, 1.0f, 0.0f}), state.fired);
     // Once round again: the same pair, each once.
-    state.Step(events, 2, 1.0);
+    state.Step(2, 1.0);
     EXPECT_EQ((std::vector<float>{0.0f, 1.0f, 0.0f, 1.0f, 0.0f}), state.fired);
 }
 
 TEST(AnimationEventCursor, APingPongClipFiresItsEndEventOncePerBounce)
 {
-    AnimationEventList events = EventsAt({0.5f, 1.0f});
-    CursorState state;
+    CursorStateOnClip state({0.5f, 1.0f});
     for (int i = 0; i < 11; ++i)
-        state.Step(events, 4, 0.3);
+        state.Step(4, 0.3);
     // 0 → 3.3: forward through 0.5 and 1 (the bounce), back through 0.5 to the start, forward again through
     // 0.5 and the second bounce at 1.
     EXPECT_EQ((std::vector<float>{0.5f, 1.0f, 0.5f, 0.5f, 1.0f}), state.fired);
@@ -737,17 +804,56 @@ TEST(AnimationEventCursor, APingPongClipFiresItsEndEventOncePerBounce)
 
 TEST(AnimationEventCursor, AMethodThatReversesTheStateGoesOnBackwardWithoutFiringItsEventAgain)
 {
-    AnimationEventList events = EventsAt({0.2f, 0.4f, 0.6f});
-    CursorState state;
+    CursorStateOnClip state({0.2f, 0.4f, 0.6f});
     state.reverseAt = 0.4f;
-    state.Step(events, 0, 0.5);
+    state.Step(0, 0.5);
     EXPECT_EQ((std::vector<float>{0.2f, 0.4f}), state.fired);
     // The state was put exactly on the event, and the next event backward is next.
     EXPECT_EQ(0.4f, state.wrappedTime);
     EXPECT_FLOAT_EQ(0.4f, float(state.time));
     EXPECT_EQ(0, state.cursor.nextEvent);
-    state.Step(events, 0, 0.3);
+    state.Step(0, 0.3);
     EXPECT_EQ((std::vector<float>{0.2f, 0.4f, 0.2f}), state.fired);
+}
+
+TEST(AnimationEventCursor, AMethodThatDestroysTheClipEndsTheWalk)
+{
+    CursorStateOnClip state({0.2f, 0.25f, 0.6f, 0.9f});
+    state.Step(2, 0.7);
+    EXPECT_EQ((std::vector<float>{0.2f, 0.25f, 0.6f}), state.fired);
+    // Across the loop: 0.9 on the way to the end, then 0.2 from the start destroys the clip, and the event at
+    // 0.25 that the walk would meet next is never read.
+    state.fired.clear();
+    state.destroyClipAt = 0.2f;
+    const int32_t clipID = state.clip->GetInstanceID();
+    state.Step(2, 0.6);
+    EXPECT_EQ((std::vector<float>{0.9f, 0.2f}), state.fired);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(clipID));
+}
+TEST(AnimationEventCursor, EventsAtOneTimeEachFireOncePerPass)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t wrapMode;
+        std::vector<float> times;
+        std::vector<float> fired;
+    };
+    // Steps of 0.3 from 0 to 3.3: a looping clip passes 0.5 three times and its end three times; a ping-pong
+    // clip bounces at its end at 1 and 3 and at its start at 2.
+    const Case cases[] = {
+        {"loop, a pair inside", 2, {0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+        {"loop, a pair on the end", 2, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}},
+        {"ping-pong, a pair on the end", 4, {0.5f, 1.0f, 1.0f}, {0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f}},
+        {"ping-pong, a pair on the start", 4, {0.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 0.5f}},
+    };
+    for (const Case& c : cases)
+    {
+        CursorStateOnClip state(c.times);
+        for (int i = 0; i < 11; ++i)
+            state.Step(c.wrapMode, 0.3);
+        EXPECT_EQ(c.fired, state.fired) << c.what;
+    }
 }
 } // namespace
 } // namespace animationscriptingtests

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Objects/ImmediateDestructionOffInCallbacks.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -10,23 +11,8 @@
 // Scoped states the physics module holds while it calls out or moves transforms itself; each gives back
 // what it found when it ends.
 
-// Holds immediate destruction off while receivers of physics callbacks run (adding the callbacks' bit to
-// whatever else holds it off).
-class PhysicsCallbacksGuard
-{
-public:
-    PhysicsCallbacksGuard()
-        : m_Previous(SetDisableImmediateDestruction(GetDisableImmediateDestruction() |
-                                                    kDisableImmediateDestructionInCallbacks))
-    {
-    }
-    ~PhysicsCallbacksGuard() { SetDisableImmediateDestruction(m_Previous); }
-    PhysicsCallbacksGuard(const PhysicsCallbacksGuard&) = delete;
-    PhysicsCallbacksGuard& operator=(const PhysicsCallbacksGuard&) = delete;
-
-private:
-    int32_t m_Previous;
-};
+// Immediate destruction off while receivers of physics callbacks run.
+using PhysicsCallbacksGuard = ImmediateDestructionOffInCallbacks;
 
 // Keeps one class from hearing "OnTransformChanged" while it lives (the class's own bit, not its
 // descendants'), so a component that moves its transform does not react to the move.

@@ -100,13 +100,14 @@ void SampleDense(const DenseClip& clip, float time, float* out)
     }
     float whole = 0.0f;
     const float fraction = std::modf((time - clip.m_BeginTime) * clip.m_SampleRate, &whole);
-    const float last = float(clip.m_FrameCount - 1);
-    // Clamped in float first: a time far outside the clip (or a stored rate that makes it NaN) must not reach
-    // the integer frame index unclamped.
-    const auto clampFrame = [last](float frame)
-    { return static_cast<uint32_t>(!(frame > 0.0f) ? 0.0f : (frame > last ? last : frame)); };
+    // In double, where every frame count is exact (in float the last frame of a clip past 2^24 frames may round
+    // up, one frame beyond the samples). Clamped before it becomes an integer: a time far outside the clip (or
+    // a stored rate that makes it NaN) must not reach the frame index unclamped.
+    const double last = double(clip.m_FrameCount - 1);
+    const auto clampFrame = [last](double frame)
+    { return static_cast<uint32_t>(!(frame > 0.0) ? 0.0 : (frame > last ? last : frame)); };
     const uint32_t frameA = clampFrame(whole);
-    const uint32_t frameB = clampFrame(whole + 1.0f);
+    const uint32_t frameB = clampFrame(double(whole) + 1.0);
     const float* a = samples + size_t(frameA) * curves;
     const float* b = samples + size_t(frameB) * curves;
     for (uint32_t c = 0; c < curves; ++c)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Animation/AnimationTransferTestSupport.h"
@@ -196,6 +197,48 @@ ClipRecord DenseClipRecord()
     clip.denseBeginTime = 1.0f;
     clip.denseSamples = {0.0f, 100.0f, 1.0f, 110.0f, 3.0f, 130.0f};
     return clip;
+}
+
+// The clip is only read while it is sampled; each sampler keeps its own cache, so samplers on several threads
+// may share one clip.
+TEST(ClipSampling, SamplersOnSeveralThreadsShareOneClip)
+{
+    const std::vector<StreamedFrameRecord> frames = ThreeCurveFrames();
+    ClipRecord record = DenseClipRecord();
+    record.streamedData = StreamedClipWords(frames);
+    record.streamedCurveCount = 3;
+    record.constants = {42.0f, -7.0f};
+    LoadedClip loaded(record);
+    constexpr int kThreads = 4;
+    constexpr int kSamples = 400;
+    // Forward runs with jumps back, different on every thread, against one sampler per time on this thread.
+    std::vector<std::vector<float>> times(kThreads);
+    std::vector<std::vector<std::vector<float>>> expected(kThreads);
+    for (int t = 0; t < kThreads; ++t)
+    {
+        float time = -0.5f + 0.1f * float(t);
+        for (int i = 0; i < kSamples; ++i)
+        {
+            time += i % 37 == 36 ? -0.5f : 1.0f / 60.0f;
+            times[size_t(t)].push_back(time);
+            Sampler fresh(loaded.Clip());
+            expected[size_t(t)].push_back(fresh.Sample(time));
+        }
+    }
+    std::vector<std::vector<std::vector<float>>> sampled(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                Sampler sampler(loaded.Clip());
+                for (const float time : times[size_t(t)])
+                    sampled[size_t(t)].push_back(sampler.Sample(time));
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(expected[size_t(t)], sampled[size_t(t)]) << "thread " << t;
 }
 
 TEST(ClipSampling, DenseSamplingInterpolatesClampsAndExtrapolatesJustBeforeTheBegin)

@@ -29,16 +29,18 @@ ScriptingMethod RequireMethod(const char* className, const char* method)
     return RequireScriptingMethod(kAssembly, kEngineNamespace, className, method);
 }
 
-// Made zeroed and published before the lookups, as a reload expects of the global.
-template <class Table> Table* NewTable(Table*& global)
-{
-    global = new (NewWithLabel(sizeof(Table), kMemScriptManager, 16, "", __LINE__)) Table();
-    return global;
-}
 template <class Table> void FreeTable(Table*& global)
 {
     VantoDelete(global, kMemScriptManager);
     global = nullptr;
+}
+// Made zeroed and published before the lookups, as a reload expects of the global. A table still there (a
+// domain loaded with no unload before it) goes first: its handles belong to the old domain.
+template <class Table> Table* NewTable(Table*& global)
+{
+    FreeTable(global);
+    global = new (NewWithLabel(sizeof(Table), kMemScriptManager, 16, "", __LINE__)) Table();
+    return global;
 }
 
 // Built here, the table is rebuilt after every domain load and freed before every unload.
