@@ -149,6 +149,13 @@ int NetworkManager::PacketIdentifier(const netkit::Packet& packet)
     return packet.data[0];
 }
 
+void NetworkManager::DispatchReceived(netkit::Packet& packet)
+{
+    m_CurrentPacket = &packet;
+    DispatchPacket(PacketIdentifier(packet));
+    m_CurrentPacket = nullptr;
+}
+
 void NetworkManager::PollAndSync()
 {
     m_CurrentPacket = nullptr;
@@ -158,16 +165,13 @@ void NetworkManager::PollAndSync()
     if (m_DispatchEnabled)
         m_CurrentPacket = peer->Receive();
     // The master-server interface has no peer or address in this build, so every packet is the manager's.
-    while (m_CurrentPacket != nullptr)
+    while (netkit::Packet* packet = m_CurrentPacket)
     {
-        DispatchPacket(PacketIdentifier(*m_CurrentPacket));
-        // A handler may have closed or destroyed the peer.
+        DispatchReceived(*packet);
+        // A handler may have destroyed the peer.
         if (m_KitPeer.get() != peer)
-        {
-            m_CurrentPacket = nullptr;
             return;
-        }
-        peer->DeallocatePacket(m_CurrentPacket);
+        peer->DeallocatePacket(packet);
         m_CurrentPacket = m_DispatchEnabled ? peer->Receive() : nullptr;
     }
     m_CurrentPacket = nullptr;

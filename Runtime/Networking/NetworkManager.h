@@ -119,7 +119,8 @@ public:
     // on its way, -3 when the kit refused it; the role becomes client once the server's welcome arrives.
     int Connect(const char* host, uint16_t port, const char* password);
     int BeginClientConnect(const char* host, uint16_t port, const char* password);
-    // Reacts to the packet at hand, given its identifier.
+    // Reacts to a received packet: it is the packet at hand while its identifier is dispatched.
+    void DispatchReceived(netkit::Packet& packet);
     void DispatchPacket(int identifier);
 
     int32_t PlayerIndexOf(const netkit::SystemAddress& address) const;

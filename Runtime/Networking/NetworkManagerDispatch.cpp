@@ -35,6 +35,8 @@ void NetworkManager::DispatchPacket(int identifier)
     case netkit::kMessageInternal:
         break;
     case netkit::kMessageRemoteCall:
+        if (m_KitPeer == nullptr)
+            break;
         if (const char* error = m_KitPeer->HandleRemoteCallPacket(packet.data, packet.length, sender))
             NetLogError(m_DebugLevel, "%s", error);
         break;
@@ -60,7 +62,8 @@ void NetworkManager::DispatchPacket(int identifier)
             NetLogInfo(m_DebugLevel, "New connection established (%s)", sender.ToString().c_str());
         else
         {
-            m_KitPeer->CloseConnection(sender, true, 0, netkit::kPriorityLow);
+            if (m_KitPeer != nullptr)
+                m_KitPeer->CloseConnection(sender, true, 0, netkit::kPriorityLow);
             NetLogError(m_DebugLevel, "New incoming connection but not a server.");
         }
         break;
