@@ -19,6 +19,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Shims/NetKit/Peer.h"
+#include "Shims/NetKit/RemoteCalls.h"
 #include "Testing/LogCapture.h"
 
 // Whole sessions of the legacy networking: a server and clients, each its own manager, over loopback peers of
@@ -561,5 +562,33 @@ TEST_F(NetworkSessionTest, PurgesRemoveOnlyTheMatchingBufferedCalls)
     Use(client);
     client.PurgeStoredCalls(-1, {}, ~0u);
     EXPECT_TRUE(PumpUntil({&server, &client}, [&] { return server.GetCallBuffer().empty(); }));
+}
+
+TEST_F(NetworkSessionTest, AClientAsksForAnotherViewIDBatchAndOnlyTheServerMayGrantIt)
+{
+    NetworkManager& server = StartServer();
+    NetworkManager& client = Join(server);
+    Use(client);
+    ASSERT_TRUE(client.GetPeer()->RemoteCall("__RPCRequestViewIDBatch", nullptr, 0, netkit::kPriorityHigh,
+                                             netkit::kReliableOrdered, 0, client.GetHostAddress(), false, false, 0));
+    EXPECT_TRUE(PumpUntil({&server, &client}, [&] { return client.GetBatchPool().GetReceivedBatches().size() == 3; }));
+    EXPECT_EQ(2u, client.GetBatchPool().GetReceivedBatches()[2]);
+    EXPECT_EQ((std::vector<int32_t>{1, 1, 1}), server.GetBatchPool().GetBatchOwners());
+    EXPECT_EQ(1, client.ViewIDOwner({0, 149, 0}));
+
+    // A batch from anyone but the server, or without its index, is refused.
+    NetworkBitStream batch;
+    batch.WriteUInt32(7);
+    std::vector<uint8_t> packet;
+    ASSERT_TRUE(netkit::EncodeRemoteCall("__RPCReceiveViewIDBatch", batch.GetData(), 32, false, 0, packet));
+    LogCapture log;
+    EXPECT_EQ(nullptr, client.GetPeer()->HandleRemoteCallPacket(packet.data(), static_cast<uint32_t>(packet.size()),
+                                                                netkit::SystemAddress{0x0100007Fu, 9, 0}));
+    std::vector<uint8_t> empty;
+    ASSERT_TRUE(netkit::EncodeRemoteCall("__RPCReceiveViewIDBatch", nullptr, 0, false, 0, empty));
+    EXPECT_EQ(nullptr, client.GetPeer()->HandleRemoteCallPacket(empty.data(), static_cast<uint32_t>(empty.size()),
+                                                                client.GetHostAddress()));
+    EXPECT_EQ(2u, log.CountOf("Failed receiving RPC batch index"));
+    EXPECT_EQ(3u, client.GetBatchPool().GetReceivedBatches().size());
 }
 } // namespace
