@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkView.h"
@@ -590,5 +591,36 @@ TEST_F(NetworkSessionTest, AClientAsksForAnotherViewIDBatchAndOnlyTheServerMayGr
                                                                 client.GetHostAddress()));
     EXPECT_EQ(2u, log.CountOf("Failed receiving RPC batch index"));
     EXPECT_EQ(3u, client.GetBatchPool().GetReceivedBatches().size());
+}
+
+TEST_F(NetworkSessionTest, OnlyARealQuitShutsTheSessionDown)
+{
+    NetworkManager& server = StartServer();
+    server.SetInitialViewIDCount(250);
+    Object* previousInput = GetManagerByIndex(ManagerContext::kInputManager);
+    auto* input = static_cast<InputManager*>(Object::Produce(&TypeOf::InputManager, 0, kMemTest, kCreateObjectDefault));
+    SetManagerByIndex(ManagerContext::kInputManager, input);
+
+    server.ShutdownOnQuit();
+    EXPECT_TRUE(server.IsServer());
+    EXPECT_EQ(250, server.GetInitialViewIDCount());
+    EXPECT_EQ(8, server.GetMaxConnections());
+
+    for (const bool unload : {false, true})
+    {
+        StartServer();
+        NetworkManager& quitting = *m_Managers.back();
+        quitting.SetInitialViewIDCount(250);
+        input->SetQuitRequested(!unload);
+        input->SetUnloadRequested(unload);
+        quitting.ShutdownOnQuit();
+        EXPECT_EQ(kRoleNone, quitting.GetRole()) << unload;
+        EXPECT_FALSE(quitting.GetPeer()->IsActive());
+        EXPECT_EQ(100, quitting.GetInitialViewIDCount());
+        EXPECT_EQ(0, quitting.GetMaxConnections());
+        EXPECT_EQ(1u, HeardCount("OnDisconnectedFromServer", quitting));
+    }
+    SetManagerByIndex(ManagerContext::kInputManager, previousInput);
+    DestroyAndFreeObject(input);
 }
 } // namespace
