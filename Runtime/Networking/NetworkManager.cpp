@@ -64,8 +64,11 @@ NetworkManager::~NetworkManager() = default;
 void NetworkManager::CleanupBeforeDestroy()
 {
     m_KitPeer.reset();
-    for (NetworkView* view : std::vector<NetworkView*>(m_EveryView))
-        view->DetachFromManager();
+    for (const std::vector<NetworkView*>* list : {&m_SyncedViews, &m_UnsyncedViews, &m_EveryView})
+    {
+        for (NetworkView* view : *list)
+            view->DetachFromManager();
+    }
     m_SyncedViews.clear();
     m_UnsyncedViews.clear();
     m_EveryView.clear();

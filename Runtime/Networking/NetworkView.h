@@ -78,7 +78,13 @@ public:
     // Called by the manager.
     void ClaimSlot(int32_t slot, bool reused);
     void ForgetSession();
-    void DetachFromManager() { m_Manager = nullptr; }
+    // The manager is going away: the view belongs to no list any more.
+    void DetachFromManager()
+    {
+        m_Manager = nullptr;
+        m_InViewList = false;
+        m_InEveryView = false;
+    }
     NetworkManager* GetLinkedManager() const { return m_Manager; }
 
 protected:

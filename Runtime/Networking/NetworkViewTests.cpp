@@ -340,4 +340,18 @@ TEST_F(NetworkViewLifeTest, RigidBodiesTravelThroughThePhysicsModuleAndTinyDrift
     EXPECT_EQ(8u + 64u + 8u + 16u + 13u, update.GetNumberOfBitsUsed());
     SetIPhysics(previous);
 }
+
+TEST_F(NetworkViewLifeTest, AViewOutlivesItsManagerAndJoinsTheNextOne)
+{
+    NetworkView& view = MakeView();
+    DestroyAndFreeObject(m_Manager);
+    m_Manager =
+        static_cast<NetworkManager*>(Object::Produce(&TypeOf::NetworkManager, 0, kMemTest, kCreateObjectDefault));
+    SetManagerByIndex(ManagerContext::kNetworkManager, m_Manager);
+    EXPECT_EQ(nullptr, view.GetLinkedManager());
+    view.GetGameObject().SetActive(false);
+    view.GetGameObject().SetActive(true);
+    EXPECT_EQ(m_Manager, view.GetLinkedManager());
+    EXPECT_EQ((std::vector<NetworkView*>{&view}), m_Manager->GetSyncedViews());
+}
 } // namespace
