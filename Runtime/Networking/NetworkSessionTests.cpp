@@ -121,7 +121,7 @@ protected:
     {
         for (size_t i = m_GameObjects.size(); i-- > 0;)
         {
-            Use(*m_GameObjectOwners[i]);
+            SetManagerByIndex(ManagerContext::kNetworkManager, m_GameObjectOwners[i]);
             if (FindObjectInRegistry(m_GameObjectIDs[i]) != nullptr)
                 DestroyGameObjectHierarchy(*m_GameObjects[i]);
         }
@@ -298,6 +298,12 @@ TEST_F(NetworkSessionTest, AClientJoinsWithItsPlayerIndexAndViewIDBatches)
     }
     EXPECT_EQ(1u, HeardCount("OnPlayerConnected", server));
     EXPECT_EQ(1u, HeardCount("OnConnectedToServer", client));
+
+    // The batches cover at least the initial count: 101 IDs need three.
+    server.SetInitialViewIDCount(101);
+    NetworkManager& second = Join(server);
+    EXPECT_EQ((std::vector<uint32_t>{2, 3, 4}), second.GetBatchPool().GetReceivedBatches());
+    EXPECT_EQ(2, second.OwnPlayerIndex());
 
     LogCapture log;
     server.SetDebugLevel(1);
