@@ -192,11 +192,13 @@ protected:
         return server;
     }
 
-    // A client that has joined `server`, its "Echo" handler registered.
-    NetworkManager& Join(NetworkManager& server)
+    // A client that has joined `server`, its "Echo" handler registered; `prepare` runs before it connects.
+    NetworkManager& Join(NetworkManager& server, const std::function<void(NetworkManager&)>& prepare = {})
     {
         const size_t playersBefore = server.GetPlayers().size();
         NetworkManager& client = MakeManager();
+        if (prepare)
+            prepare(client);
         EXPECT_EQ(0, client.Connect("127.0.0.1", server.GetPeer()->GetInternalId().port, ""));
         client.GetPeer()->RegisterRemoteCall("Echo", &OnEcho);
         EXPECT_TRUE(PumpUntil({&server, &client},
@@ -628,5 +630,65 @@ TEST_F(NetworkSessionTest, OnlyARealQuitShutsTheSessionDown)
     }
     SetManagerByIndex(ManagerContext::kInputManager, previousInput);
     DestroyAndFreeObject(input);
+}
+
+TEST_F(NetworkSessionTest, AClientsOwnViewGoesToTheServerWhichPassesItOnToTheOtherPlayers)
+{
+    NetworkManager& server = StartServer();
+    NetworkManager& owner = Join(server);
+    NetworkManager& watcher = Join(server);
+    const NetworkViewID viewID{0, 5, NetworkViewID::kAllocated}; // in the owner's first batch
+    NetworkView& original = MakeView(owner, viewID);
+    NetworkView& relay = MakeView(server, viewID);
+    NetworkView& copy = MakeView(watcher, viewID);
+    EXPECT_EQ(owner.GetPeer()->GetInternalId(), original.GetOwnerAddress());
+    EXPECT_EQ(server.GetPlayers()[0].address, relay.GetOwnerAddress());
+    EXPECT_EQ(0u, copy.GetOwnerAddress().binaryAddress);
+
+    Transform& moved = *original.GetGameObject().QueryTransform();
+    Transform& followed = *copy.GetGameObject().QueryTransform();
+    for (const float x : {3.0f, -8.5f})
+    {
+        moved.SetLocalTRS({x, 1, 2}, Quaternionf(), {1, 1, 1});
+        EXPECT_TRUE(
+            PumpUntil({&server, &owner, &watcher}, [&] { return followed.GetLocalPosition() == Vector3f(x, 1, 2); }))
+            << x;
+        EXPECT_EQ(Vector3f(x, 1, 2), relay.GetGameObject().QueryTransform()->GetLocalPosition());
+    }
+    // The owner is never sent its own view's state back.
+    EXPECT_FALSE(original.HasReceivedInitialState());
+}
+
+TEST_F(NetworkSessionTest, APlayerTakingAFreedSlotGetsAFreshInitialState)
+{
+    NetworkManager& server = StartServer();
+    NetworkView& view = MakeView(server, {0, 1, NetworkViewID::kScene});
+    view.GetGameObject().QueryTransform()->SetLocalTRS({1, 1, 1}, Quaternionf(), {1, 1, 1});
+    LogCapture log;
+    server.SetDebugLevel(2);
+    const std::string initial =
+        "Sending generic initial state update, broadcast on, view ID 'SceneID: 1 Level Prefix: 0'\n";
+
+    // Scene views exist before their peer connects.
+    NetworkView* firstCopy = nullptr;
+    NetworkManager& first = Join(server,
+                                 [&](NetworkManager& client) {
+                                     firstCopy = &MakeView(client, {0, 1, NetworkViewID::kScene});
+                                 });
+    EXPECT_TRUE(PumpUntil({&server, &first}, [&] { return firstCopy->HasReceivedInitialState(); }));
+    EXPECT_EQ(1u, log.CountOf(initial));
+    Use(first);
+    first.CloseConnections(200, true);
+    EXPECT_TRUE(PumpUntil({&server}, [&] { return server.GetPlayers().empty(); }));
+
+    NetworkView* secondCopy = nullptr;
+    NetworkManager& second = Join(server,
+                                  [&](NetworkManager& client) {
+                                      secondCopy = &MakeView(client, {0, 1, NetworkViewID::kScene});
+                                  });
+    EXPECT_EQ(0, server.GetPlayers()[0].slot);
+    EXPECT_TRUE(PumpUntil({&server, &second}, [&] { return secondCopy->HasReceivedInitialState(); }));
+    EXPECT_EQ(2u, log.CountOf(initial));
+    EXPECT_EQ(Vector3f(1, 1, 1), secondCopy->GetGameObject().QueryTransform()->GetLocalPosition());
 }
 } // namespace
