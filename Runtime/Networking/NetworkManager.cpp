@@ -104,7 +104,6 @@ int NetworkManager::InitializeServer(int maxConnections, uint16_t port, const ch
         return -1;
     }
     peer.SetMaximumIncomingConnections(static_cast<uint16_t>(connections));
-    peer.SetIncomingPassword(m_HostPassword.data(), static_cast<int>(m_HostPassword.size()));
     m_MaxConnections = connections;
     m_Role = kRoleServer;
     m_OwnPlayerIndex = 0;
