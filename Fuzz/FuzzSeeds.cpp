@@ -78,6 +78,9 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture2DArray.h"
 #include "Runtime/Graphics/Texture3D.h"
+#include "Runtime/Networking/NetworkBitStream.h"
+#include "Runtime/Networking/NetworkMessages.h"
+#include "Runtime/Networking/StatePacker.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -2430,6 +2433,57 @@ void WriteSubstanceCacheSeeds()
     }
 }
 
+// Runs of packets for the network manager's dispatch, each behind its 8-bit length: a server's welcome followed
+// by an initial state and an update of scene view 1's transform, and a client joining followed by a removal
+// request.
+void WriteNetworkMessageSeeds()
+{
+    auto frame = [](std::vector<uint8_t>& run, const NetworkBitStream& packet)
+    {
+        run.push_back(static_cast<uint8_t>(packet.GetNumberOfBytesUsed()));
+        run.insert(run.end(), packet.GetData(), packet.GetData() + packet.GetNumberOfBytesUsed());
+    };
+    NetworkBitStream welcome;
+    welcome.WriteUInt8(kMessageServerWelcome);
+    for (uint32_t field : {1u, 0u, 1u, 50u, 2u, 0u, 1u})
+        welcome.WriteUInt32(field);
+    std::vector<uint8_t> session;
+    frame(session, welcome);
+    std::vector<uint8_t> reference;
+    for (const uint8_t identifier : {kMessageInitialState, kMessageStateUpdate})
+    {
+        NetworkBitStream state;
+        state.WriteUInt8(netkit::kMessageTimestamp);
+        state.WriteUInt64(1000);
+        state.WriteUInt8(identifier);
+        WriteViewIDBits(state, {0, 1, NetworkViewID::kScene});
+        std::vector<uint8_t> recorded;
+        StatePacker packer(state, false, reference.data(), static_cast<int32_t>(reference.size()), &recorded);
+        Vector3f position(1, 2, identifier == kMessageInitialState ? 3.0f : 4.0f);
+        Quaternionf rotation;
+        Vector3f scale(1, 1, 1);
+        packer.SerializeVector3(position, 0.00001f);
+        packer.SerializeQuaternion(rotation, 0.0001f);
+        packer.SerializeVector3(scale, 0.00001f);
+        reference = recorded;
+        frame(session, state);
+    }
+    Seed("network_messages", "welcome-state", session);
+
+    NetworkBitStream join;
+    join.WriteUInt8(kMessageClientInitialization);
+    join.WriteInt32(kNetworkProtocolVersion);
+    NetworkBitStream purge;
+    purge.WriteUInt8(kMessagePurgeRequest);
+    purge.WriteInt32(-1);
+    WriteViewIDBits(purge, {0, 1, NetworkViewID::kScene});
+    purge.WriteUInt32(~0u);
+    std::vector<uint8_t> joining;
+    frame(joining, join);
+    frame(joining, purge);
+    Seed("network_messages", "join-purge", joining);
+}
+
 // The network kit's records after their selector byte: remote calls (0) with and without a time stamp, and a
 // database table (1) with every kind of cell.
 void WriteNetKitRecordSeeds()
@@ -2498,6 +2552,7 @@ int main(int argc, char** argv)
     WriteCookedMeshSeeds();
     WriteAudioSoundSeeds();
     WriteNetKitRecordSeeds();
+    WriteNetworkMessageSeeds();
     WriteClipRecordsSeeds();
     WriteObjectiveRecordSeeds();
     WriteProjectRecordSeeds();

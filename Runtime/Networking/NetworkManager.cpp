@@ -1,8 +1,18 @@
 #include "Runtime/Networking/NetworkManager.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Networking/NetworkLog.h"
+#include "Runtime/Networking/NetworkView.h"
+#include "Runtime/ObjectUtility/ComponentQueries.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Time/TimeSinceStartup.h"
+#include "Shims/NetKit/Peer.h"
 
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
@@ -35,6 +45,304 @@ using StoredAssetPrefabs = std::vector<StoredAssetPrefab, stl_allocator<StoredAs
 const TypeRecord* NetworkManager::GetType() const
 {
     return &TypeOf::NetworkManager;
+}
+
+void NetworkManager::PeerDeleter::operator()(netkit::Peer* peer) const
+{
+    netkit::Peer::Destroy(peer);
+}
+
+NetworkManager::NetworkManager(MemLabelIdentifier label) : GlobalGameManager(label)
+{
+    m_BatchPool.Reset(50, 100, 0, -1);
+    // No peer yet: it is made on the first InitializeServer or Connect.
+    CloseConnections(0, true);
+}
+
+NetworkManager::~NetworkManager() = default;
+
+void NetworkManager::CleanupBeforeDestroy()
+{
+    m_KitPeer.reset();
+    for (const std::vector<NetworkView*>* list : {&m_SyncedViews, &m_UnsyncedViews, &m_EveryView})
+    {
+        for (NetworkView* view : *list)
+            view->DetachFromManager();
+    }
+    m_SyncedViews.clear();
+    m_UnsyncedViews.clear();
+    m_EveryView.clear();
+    GlobalGameManager::CleanupBeforeDestroy();
+}
+
+netkit::Peer& NetworkManager::EnsurePeer()
+{
+    if (m_KitPeer == nullptr)
+    {
+        m_KitPeer.reset(netkit::Peer::Create());
+        // The kit's instantiate and destroy calls come with network instantiation; until then the kit answers
+        // them as unknown names, which the dispatch logs.
+        m_KitPeer->RegisterRemoteCall("__RPCReceiveViewIDBatch", &OnReceiveViewIDBatch);
+        m_KitPeer->RegisterRemoteCall("__RPCRequestViewIDBatch", &OnRequestViewIDBatch);
+        m_KitPeer->SetOccasionalPing(true);
+    }
+    return *m_KitPeer;
+}
+
+int NetworkManager::InitializeServer(int maxConnections, uint16_t port, const char* bindAddress)
+{
+    netkit::Peer& peer = EnsurePeer();
+    if (peer.IsActive())
+        CloseConnections(0, false);
+    netkit::SocketDescriptor descriptor;
+    descriptor.port = port;
+    descriptor.hostAddress = bindAddress != nullptr ? bindAddress : "";
+    const int connections = std::clamp(maxConnections, 1, 0xFFFF);
+    if (peer.Startup(static_cast<uint16_t>(connections), 0, &descriptor, 1) != netkit::StartupResult::kStarted)
+    {
+        NetLogError(m_DebugLevel, "Failed to initialize network interface. Is the listen port already in use?");
+        return -1;
+    }
+    peer.SetMaximumIncomingConnections(static_cast<uint16_t>(connections));
+    m_MaxConnections = connections;
+    m_Role = kRoleServer;
+    m_OwnPlayerIndex = 0;
+    m_SendGroupMask = ~0u;
+    m_BatchPool.Reset(m_BatchPool.GetBatchSize(), static_cast<uint32_t>(m_InitialViewIDCount), 0, 0);
+    NetLogInfo(m_DebugLevel, "Running as server. Player ID is 0.");
+    return 0;
+}
+
+int NetworkManager::Connect(const char* host, uint16_t port, const char* password)
+{
+    netkit::Peer& peer = EnsurePeer();
+    if (!peer.IsActive())
+    {
+        netkit::SocketDescriptor descriptor;
+        if (peer.Startup(1, 0, &descriptor, 1) != netkit::StartupResult::kStarted)
+        {
+            NetLogError(m_DebugLevel, "Failed to initialize network interface. Is the listen port already in use?");
+            return -1;
+        }
+    }
+    return BeginClientConnect(host, port, password);
+}
+
+int NetworkManager::BeginClientConnect(const char* host, uint16_t port, const char* password)
+{
+    netkit::Peer& peer = EnsurePeer();
+    m_HostPassword = password != nullptr ? password : "";
+    if (!peer.Connect(host, port, m_HostPassword.data(), static_cast<int>(m_HostPassword.size()), 0, 12, 500, 0))
+    {
+        ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                    "existing connections.");
+        return -3;
+    }
+    NetLogInfo(m_DebugLevel, "Running as client. No player ID set yet.");
+    return 0;
+}
+
+int NetworkManager::PacketIdentifier(const netkit::Packet& packet)
+{
+    if (packet.length == 0 || packet.data == nullptr)
+        return -1;
+    if (packet.data[0] == netkit::kMessageTimestamp && packet.length >= netkit::kTimestampPrefixBytes + 1)
+        return packet.data[netkit::kTimestampPrefixBytes];
+    return packet.data[0];
+}
+
+void NetworkManager::DispatchReceived(netkit::Packet& packet)
+{
+    m_CurrentPacket = &packet;
+    DispatchPacket(PacketIdentifier(packet));
+    m_CurrentPacket = nullptr;
+}
+
+void NetworkManager::PollAndSync()
+{
+    m_CurrentPacket = nullptr;
+    if (m_KitPeer == nullptr)
+        return; // never started: nothing to receive or send
+    netkit::Peer* peer = m_KitPeer.get();
+    if (m_DispatchEnabled)
+        m_CurrentPacket = peer->Receive();
+    // The master-server interface has no peer or address in this build, so every packet is the manager's.
+    while (netkit::Packet* packet = m_CurrentPacket)
+    {
+        DispatchReceived(*packet);
+        // A handler may have destroyed the peer.
+        if (m_KitPeer.get() != peer)
+            return;
+        peer->DeallocatePacket(packet);
+        m_CurrentPacket = m_DispatchEnabled ? peer->Receive() : nullptr;
+    }
+    m_CurrentPacket = nullptr;
+    if (!peer->IsActive())
+        return;
+
+    const float now = static_cast<float>(GetTimeSinceStartup());
+    if (now > m_LastSyncTime + 1.0f / m_Sendrate && !m_PlayerTable.empty())
+    {
+        const netkit::SystemAddress ownAddress = peer->GetInternalId();
+        for (NetworkView* view : std::vector<NetworkView*>(m_SyncedViews))
+        {
+            if ((m_SendGroupMask & (1u << (view->GetGroup() & 31))) == 0)
+                continue;
+            if (m_Role == kRoleServer)
+                view->BroadcastState(view->GetOwnerAddress(), NetworkView::kAllButTarget);
+            else if (m_Role == kRoleClient && view->GetOwnerAddress() == ownAddress)
+                view->BroadcastState(m_HostAddress, NetworkView::kOnlyTarget);
+        }
+        m_LastSyncTime = now;
+    }
+    peer->Sleep(0);
+}
+
+void NetworkManager::CloseConnections(uint32_t blockMs, bool resetSecurity)
+{
+    if (m_KitPeer != nullptr)
+        m_KitPeer->Shutdown(blockMs, 0, netkit::kPriorityLow);
+    if (m_Role == kRoleServer || m_Role == kRoleClient)
+        SendMessageToEverything(
+            kOnDisconnectedFromServer,
+            MessageData(static_cast<int32_t>(netkit::kMessageDisconnectionNotification), &TypeOf::Int));
+    if (resetSecurity && m_KitPeer != nullptr)
+    {
+        m_KitPeer->DisableSecurity();
+        m_KitPeer->SetIncomingPassword("", 0);
+    }
+    m_PlayerTable.clear();
+    m_Role = kRoleNone;
+    m_DispatchEnabled = true;
+    m_SendGroupMask = 0;
+    m_HostAddress = netkit::kUnassignedSystemAddress;
+    m_HostPassword.clear();
+    m_OwnPlayerIndex = -1;
+    m_LastIssuedPlayerIndex = 0;
+    m_LevelPrefix = 0;
+    m_LastSyncTime = -1.0f;
+    m_CallBuffer.clear();
+    m_SlotsInUse.clear();
+    for (NetworkView* view : m_EveryView)
+        view->ForgetSession();
+}
+
+void NetworkManager::ShutdownOnQuit()
+{
+    const InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || !(input->GetQuitRequested() || input->GetUnloadRequested()))
+        return;
+    CloseConnections(100, true);
+    m_InitialViewIDCount = 100;
+    m_MaxConnections = 0;
+}
+
+int32_t NetworkManager::ClaimPlayerSlot()
+{
+    auto clear = std::find(m_SlotsInUse.begin(), m_SlotsInUse.end(), false);
+    const auto slot = static_cast<int32_t>(clear - m_SlotsInUse.begin());
+    if (clear == m_SlotsInUse.end())
+        m_SlotsInUse.push_back(true);
+    else
+        *clear = true;
+    for (NetworkView* view : m_EveryView)
+        view->ClaimSlot(slot, clear != m_SlotsInUse.end());
+    return slot;
+}
+
+void NetworkManager::ReleasePlayerSlot(int32_t slot)
+{
+    if (slot >= 0 && static_cast<size_t>(slot) < m_SlotsInUse.size())
+        m_SlotsInUse[static_cast<size_t>(slot)] = false;
+}
+
+int32_t NetworkManager::PlayerIndexOf(const netkit::SystemAddress& address) const
+{
+    for (const PlayerEntry& entry : m_PlayerTable)
+    {
+        if (entry.address == address)
+            return entry.playerIndex;
+    }
+    return -1;
+}
+
+PlayerEntry* NetworkManager::PlayerEntryOf(const netkit::SystemAddress& address)
+{
+    for (PlayerEntry& entry : m_PlayerTable)
+    {
+        if (entry.address == address)
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool NetworkManager::PlayerSendsGroup(const netkit::SystemAddress& address, int group) const
+{
+    for (const PlayerEntry& entry : m_PlayerTable)
+    {
+        if (entry.address == address)
+            return (entry.sendingGroups >> (group & 31) & 1u) != 0;
+    }
+    NetLogInfo(m_DebugLevel, "NetworkPlayer instance not found for address %s, probably not connected",
+               address.ToString().c_str());
+    return false;
+}
+
+const PlayerEntry* NetworkManager::PlayerEntryWithIndex(int32_t playerIndex) const
+{
+    for (const PlayerEntry& entry : m_PlayerTable)
+    {
+        if (entry.playerIndex == playerIndex)
+            return &entry;
+    }
+    return nullptr;
+}
+
+std::string NetworkManager::PlayerAddressText(int32_t playerIndex) const
+{
+    const PlayerEntry* entry = PlayerEntryWithIndex(playerIndex);
+    if (entry == nullptr || entry->address.IsUnassigned())
+        return std::string();
+    return entry->address.ToString(false);
+}
+
+uint16_t NetworkManager::PlayerPort(int32_t playerIndex) const
+{
+    const PlayerEntry* entry = PlayerEntryWithIndex(playerIndex);
+    return entry != nullptr ? entry->address.port : 0;
+}
+
+std::string NetworkManager::PlayerGuidText(int32_t playerIndex) const
+{
+    const PlayerEntry* entry = PlayerEntryWithIndex(playerIndex);
+    return entry != nullptr ? entry->guidText : std::string("0");
+}
+
+std::string NetworkManager::OwnGuidText() const
+{
+    if (m_KitPeer == nullptr)
+        return netkit::kUnassignedPeerGuid.ToString();
+    return m_KitPeer->GetGuidFromSystemAddress(netkit::kUnassignedSystemAddress).ToString();
+}
+
+std::string NetworkManager::ExternalAddressText() const
+{
+    if (m_KitPeer == nullptr)
+        return netkit::kUnassignedSystemAddress.ToString(false);
+    return m_KitPeer->GetExternalId(netkit::kUnassignedSystemAddress).ToString(false);
+}
+
+uint16_t NetworkManager::ExternalPort() const
+{
+    if (m_KitPeer == nullptr)
+        return netkit::kUnassignedSystemAddress.port;
+    return m_KitPeer->GetExternalId(netkit::kUnassignedSystemAddress).port;
+}
+
+bool NetworkManager::SendWorkStream(const netkit::SystemAddress& target)
+{
+    return m_KitPeer != nullptr && m_KitPeer->Send(m_WorkStream.GetData(), m_WorkStream.GetNumberOfBytesUsed(),
+                                                   netkit::kPriorityHigh, netkit::kReliableOrdered, 0, target, false);
 }
 
 void NetworkManager::AwakeFromLoad(int32_t awakeMode)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+// The engine's own message identifiers, after the kit's (Shims/NetKit/Types.h).
+enum NetworkMessage : uint8_t
+{
+    kMessageStateUpdate = 127,
+    kMessageInitialState = 128,
+    kMessageServerWelcome = 129,
+    kMessagePurgeRequest = 130,
+    kMessageClientInitialization = 131,
+};
+
+// The version a client and a server exchange on joining.
+inline constexpr int32_t kNetworkProtocolVersion = 1;
