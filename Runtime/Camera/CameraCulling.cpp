@@ -326,7 +326,8 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     const IntermediateRenderers& cameraDraws = camera.GetIntermediateRenderers();
     parameters.sources[kRendererSourceCameraIntermediate] = {cameraDraws.GetEntries(), cameraDraws.GetBounds(),
                                                              cameraDraws.GetCount()};
-    // Terrains do not exist in this system: their source stays empty.
+    // Terrains hand their patches to the camera's intermediate renderers (CullAllTerrains above): their own
+    // source stays empty.
     parameters.sources[kRendererSourceTerrain] = RendererSource();
     for (int source = 0; source < kRendererSourceCount; ++source)
         AllocateVisibleList(results.sceneCullOutput.lists[source], parameters.sources[source].count);

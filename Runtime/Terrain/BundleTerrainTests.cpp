@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Platform/ShellScreenManager.h"
+#include "Runtime/Player/CameraClearRender.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/StartupChildFindings.h"
 #include "Runtime/Terrain/Terrain.h"
@@ -22,7 +27,9 @@ namespace
 const char* const kTerrainBundleDescription = R"({
   "scene": "Assets/Scenes/Terrain.vanto",
   "terrains": [ { "name": "Hills", "sampleSpacing": 2, "height": 8, "hills": 1 } ],
-  "gameObjects": [ { "name": "Ground", "position": [10, -2, 0], "terrain": "Hills" } ]
+  "gameObjects": [ { "name": "Ground", "position": [10, -2, 0], "terrain": "Hills" },
+                   { "name": "Near", "position": [20, 10, -20], "camera": {} },
+                   { "name": "Far", "position": [40, 30, -60], "camera": { "depth": 1 } } ]
 })";
 
 void BundledTerrainLoadsWithItsData()
@@ -67,7 +74,32 @@ void BundledTerrainLoadsWithItsData()
     }
     findings.Check(GetTerrainManager() != nullptr && GetTerrainManager()->GetActiveTerrains().size() == 1,
                    "the terrain is not active");
+
+    // Played frames cull the terrain for each of the scene's cameras: each has its own renderers, handed it.
+    // The camera render is the one the application installs.
+    InstallCameraClearRender();
+    if (ShellScreenManager* screen = GetShellScreenManagerPtr())
+        screen->SetScreenSize(64, 64);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SetRenderingEnabled(true);
+        PlayerLoop();
+    }
+    dynamic_array<Object*> cameras(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::Camera, cameras, true);
+    findings.Check(cameras.size() == 2, std::to_string(cameras.size()) + " cameras in the scene");
+    if (terrain != nullptr)
+    {
+        findings.Check(terrain->GetCameraRenderers().size() == cameras.size(),
+                       std::to_string(terrain->GetCameraRenderers().size()) + " cameras' renderers after two frames");
+        for (const TerrainCameraRenderers& entry : terrain->GetCameraRenderers())
+            findings.Check(entry.patches->GetCamera() == entry.camera &&
+                               std::find(cameras.begin(), cameras.end(), entry.camera) != cameras.end(),
+                           "a renderer was not handed its scene camera");
+    }
+
     findings.Check(PlayerCleanup(true), "the clean-up failed");
+    findings.Check(GetITerrainManager() == nullptr, "the terrain manager is still published after the clean-up");
     DestroyGfxDevice();
     EngineCoreShutdown();
     findings.Finish();

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
+#include "Testing/LogCapture.h"
 #include "Tools/Serialize/SerializeStream.h"
 #include "Tools/Serialize/TerrainDataWriter.h"
 
@@ -290,6 +291,48 @@ TEST_F(TerrainDataTest, ACutStreamLeavesNothingOfWhatItRead)
         EXPECT_TRUE(data.GetSplatDatabase().m_Splats.empty());
         EXPECT_TRUE(data.GetTreeDatabase().m_Instances.empty());
         EXPECT_TRUE(data.GetDetailDatabase().m_Patches.empty());
+    }
+}
+
+TEST_F(TerrainDataTest, EveryCutOfTheStoredFormFailsWholeInEveryReadingKind)
+{
+    // A data already holding a map and trees reads each cut of another one: nothing of either may be left.
+    const LogCapture log; // every cut is reported as a damaged file
+    TerrainData& stored = MakeFilled();
+    const dynamic_array<uint8_t> whole = WriteObjectBytes(stored);
+    const dynamic_array<uint8_t> swapped = StoredTerrainData(true);
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(stored, tree, 0);
+    const auto expectNothingKept = [](TerrainData& data, const char* kind, size_t keep)
+    {
+        EXPECT_TRUE(data.GetHeightmap().m_Heights.empty()) << kind << " cut at " << keep;
+        EXPECT_TRUE(data.GetHeightmap().m_PrecomputedError.empty()) << kind << " cut at " << keep;
+        EXPECT_EQ(0, data.GetHeightmap().m_Levels) << kind << " cut at " << keep;
+        EXPECT_TRUE(data.GetSplatDatabase().m_Splats.empty()) << kind << " cut at " << keep;
+        EXPECT_TRUE(data.GetDetailDatabase().m_DetailPrototypes.empty()) << kind << " cut at " << keep;
+        EXPECT_TRUE(data.GetDetailDatabase().m_Patches.empty()) << kind << " cut at " << keep;
+        EXPECT_TRUE(data.GetTreeDatabase().m_Instances.empty()) << kind << " cut at " << keep;
+        EXPECT_TRUE(data.GetTreeDatabase().m_Prototypes.empty()) << kind << " cut at " << keep;
+    };
+    TerrainData& target = Make();
+    for (size_t keep = 0; keep < whole.size(); ++keep)
+    {
+        dynamic_array<uint8_t> cut(whole);
+        cut.resize_uninitialized(keep);
+        ReadObjectBytes(target, whole);
+        ReadObjectBytes(target, cut);
+        expectNothingKept(target, "stream", keep);
+        ReadObjectBytes(target, whole);
+        SafeReadObjectBytes(tree, cut, target);
+        expectNothingKept(target, "checked", keep);
+    }
+    for (size_t keep = 0; keep < swapped.size(); ++keep)
+    {
+        dynamic_array<uint8_t> cut(swapped);
+        cut.resize_uninitialized(keep);
+        ReadObjectBytes(target, whole);
+        ReadSwappedObjectBytes(target, cut);
+        expectNothingKept(target, "swapped", keep);
     }
 }
 

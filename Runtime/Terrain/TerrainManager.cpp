@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/TerrainManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -10,8 +11,13 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Strings/Format.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/VertexDeclarationCache.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -20,6 +26,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
 
 namespace
 {
@@ -140,6 +147,110 @@ bool TerrainManager::SampleHeight(Object* terrainData, const Vector3f& position,
     if (!(u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f))
         return false;
     height = position.y + heightmap.InterpolateHeight(u, v);
+    return true;
+}
+
+namespace
+{
+constexpr uint32_t kPatchVertexCount = 17 * 17;
+// Hidden, not saved and not editable: made for a caller, never part of a scene.
+constexpr uint32_t kHiddenNotSaved = 61;
+
+TerrainData* AsTerrainData(Object* object)
+{
+    return object != nullptr && object->IsDerivedFrom(&TypeOf::TerrainData) ? static_cast<TerrainData*>(object)
+                                                                            : nullptr;
+}
+} // namespace
+
+bool TerrainManager::CreatePatchMeshes(Object* terrainData, const Vector3f& position, dynamic_array<Mesh*>& meshes)
+{
+    TerrainData* data = AsTerrainData(terrainData);
+    if (data == nullptr)
+        return false;
+    const Heightmap& heightmap = data->GetHeightmap();
+    // A renderer of its own has no neighbours: the border normals clamp into this heightmap.
+    const TerrainRenderer renderer(data->GetInstanceID(), position);
+    dynamic_array<uint16_t> strip(kMemTempAlloc);
+    const bool hasStrip = TerrainRenderer::BuildFullResolutionPatchStrip(strip);
+    const int levels = std::clamp(heightmap.m_Levels, 0, Heightmap::kMaxLevels);
+    const int perSide = 1 << levels;
+    meshes.resize_initialized(static_cast<size_t>(perSide) * perSide, nullptr);
+    Vector3f positions[kPatchVertexCount];
+    Vector3f normals[kPatchVertexCount];
+    float uvs[kPatchVertexCount * 2];
+    size_t next = 0;
+    for (int z = 0; z < perSide; ++z)
+    {
+        for (int x = 0; x < perSide; ++x)
+        {
+            heightmap.FillPatchVertices(&positions[0].x, sizeof(Vector3f), &normals[0].x, sizeof(Vector3f), uvs,
+                                        2 * sizeof(float), x, z, 0, &renderer);
+            auto* mesh =
+                static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemBaseObject)(kMemBaseObject)));
+            mesh->Reset();
+            mesh->SetHideFlags(kHiddenNotSaved);
+            mesh->SetName(Format("%s[%i][%i]", data->GetName(), x, z).c_str());
+            mesh->SetVertices(positions, kPatchVertexCount);
+            mesh->SetNormals(normals, kPatchVertexCount);
+            mesh->SetUv(0, uvs, 2, kPatchVertexCount);
+            if (hasStrip)
+                mesh->SetIndices16(strip.data(), static_cast<uint32_t>(strip.size()), 0, kPrimitiveTriangleStrip,
+                                   false);
+            mesh->SetBounds(heightmap.GetPatchBounds(x, z, 0));
+            meshes[next++] = mesh;
+        }
+    }
+    return true;
+}
+
+bool TerrainManager::CollectPatchMeshData(Object* terrainData, const Vector3f& position,
+                                          dynamic_array<SharedMeshData*>& meshes, const AABB& worldBox)
+{
+    TerrainData* data = AsTerrainData(terrainData);
+    if (data == nullptr)
+        return false;
+    const Heightmap& heightmap = data->GetHeightmap();
+    dynamic_array<uint16_t> strip(kMemTempAlloc);
+    const bool hasStrip = TerrainRenderer::BuildFullResolutionPatchStrip(strip);
+    const int perSide = 1 << std::clamp(heightmap.m_Levels, 0, Heightmap::kMaxLevels);
+    const Vector3f boxMin = worldBox.GetMin();
+    const Vector3f boxMax = worldBox.GetMax();
+    for (int z = 0; z < perSide; ++z)
+    {
+        for (int x = 0; x < perSide; ++x)
+        {
+            AABB bounds = heightmap.GetPatchBounds(x, z, 0);
+            bounds.m_Center += position;
+            const Vector3f low = bounds.GetMin();
+            const Vector3f high = bounds.GetMax();
+            bool overlaps = true;
+            for (int axis = 0; axis < 3; ++axis)
+                overlaps = overlaps && low[axis] < boxMax[axis] && boxMin[axis] < high[axis];
+            if (!overlaps)
+                continue;
+            auto* shared = VANTO_NEW(SharedMeshData, kMemVertexData)();
+            shared->vertexData.ResizeAndRelayout(kPatchVertexCount, 1u << kVertexChannelPosition, 0,
+                                                 kDefaultVertexStreamMasks, GetDefaultVertexFormats());
+            heightmap.FillPatchPositions(
+                reinterpret_cast<float*>(shared->vertexData.GetChannelPointer(kVertexChannelPosition)),
+                static_cast<int>(shared->vertexData.GetChannelStride(kVertexChannelPosition)), x, z, 0);
+            if (hasStrip)
+            {
+                shared->indexBuffer.resize_uninitialized(strip.size() * sizeof(uint16_t));
+                std::memcpy(shared->indexBuffer.data(), strip.data(), shared->indexBuffer.size());
+            }
+            SubMesh subMesh;
+            subMesh.firstByte = 0;
+            subMesh.indexCount = static_cast<uint32_t>(strip.size());
+            subMesh.topology = kPrimitiveTriangleStrip;
+            subMesh.firstVertex = 0;
+            subMesh.vertexCount = kPatchVertexCount;
+            subMesh.localAABB = heightmap.GetPatchBounds(x, z, 0);
+            shared->subMeshes.push_back(subMesh);
+            meshes.push_back(shared);
+        }
+    }
     return true;
 }
 
@@ -294,6 +405,17 @@ void TerrainManager::UnloadRenderBuffers()
     }
 }
 
+const Material* TerrainManager::GetBaseMapMaterial(const Terrain& terrain)
+{
+    const SplatMaterials* materials = terrain.GetSplatMaterials();
+    return materials != nullptr ? materials->GetBaseMapMaterial() : nullptr;
+}
+
+const char* TerrainManager::GetMainTexturePropertyName()
+{
+    return "_MainTex";
+}
+
 AABB TerrainManager::GetWorldBounds(const Terrain& terrain)
 {
     return terrain.GetWorldBounds();
@@ -326,6 +448,6 @@ GameObject* TerrainManager::CreateTerrainGameObject(TerrainData* data)
     if (terrain != nullptr)
         terrain->SetTerrainData(data != nullptr ? data->GetInstanceID() : 0);
     if (ITerrainPhysics* physics = GetITerrainPhysics())
-        physics->AddTerrainCollider(gameObject, data);
+        physics->CreateTerrainCollider(gameObject, data);
     return &gameObject;
 }

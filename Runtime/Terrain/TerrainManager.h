@@ -25,12 +25,17 @@ public:
     void* GetPhysicsHeightfield(Heightmap& heightmap) override;
     Vector3f GetTerrainSize(const Heightmap& heightmap) override;
     bool SampleHeight(Object* terrainData, const Vector3f& position, const Vector3f& world, float& height) override;
+    bool CreatePatchMeshes(Object* terrainData, const Vector3f& position, dynamic_array<Mesh*>& meshes) override;
+    bool CollectPatchMeshData(Object* terrainData, const Vector3f& position, dynamic_array<SharedMeshData*>& meshes,
+                              const AABB& worldBox) override;
     void CullAllTerrains(Camera& camera, const SceneCullingParameters& parameters) override;
     void ResetAllLightmaps() override;
     void AddTerrain(Terrain& terrain) override;
     void RemoveTerrain(Terrain& terrain) override;
     Terrain* GetFirstActiveTerrain() override;
     void UnloadRenderBuffers() override;
+    const Material* GetBaseMapMaterial(const Terrain& terrain) override;
+    const char* GetMainTexturePropertyName() override;
     AABB GetWorldBounds(const Terrain& terrain) override;
     AABB GetWorldBoundsForLighting(const Terrain& terrain) override;
     TerrainData* GetTerrainData(const Terrain& terrain) override;

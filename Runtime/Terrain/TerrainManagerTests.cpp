@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
+#include <vector>
 
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Core/Interfaces/ITerrainPhysics.h"
+#include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
 #include "Testing/LogCapture.h"
@@ -12,6 +17,35 @@
 namespace
 {
 using TerrainManagerTest = TerrainSceneTest;
+
+// Checks that a strip over a patch's 17 x 17 vertices (vertex i * 17 + j at (i, 0, j)) draws every one of its
+// 16 x 16 cells as two triangles, each facing up.
+void ExpectStripCoversThePatchFacingUp(const std::vector<uint32_t>& strip)
+{
+    std::array<int, 16 * 16> perCell{};
+    int triangles = 0;
+    for (size_t k = 0; k + 2 < strip.size(); ++k)
+    {
+        uint32_t a = strip[k], b = strip[k + 1];
+        const uint32_t c = strip[k + 2];
+        if (a == b || b == c || a == c)
+            continue;
+        if (k % 2 == 1)
+            std::swap(a, b);
+        ASSERT_LT(std::max({a, b, c}), 289u);
+        const int ai = a / 17, aj = a % 17, bi = b / 17, bj = b % 17, ci = c / 17, cj = c % 17;
+        // y of (b - a) x (c - a) with x = i and z = j: a half cell of a unit grid has 1.
+        EXPECT_EQ(1, (bj - aj) * (ci - ai) - (bi - ai) * (cj - aj)) << a << " " << b << " " << c;
+        const int i = std::min({ai, bi, ci}), j = std::min({aj, bj, cj});
+        ASSERT_LT(std::max({ai, bi, ci}) - i, 2);
+        ASSERT_LT(std::max({aj, bj, cj}) - j, 2);
+        ++perCell[static_cast<size_t>(i * 16 + j)];
+        ++triangles;
+    }
+    EXPECT_EQ(512, triangles);
+    for (size_t cell = 0; cell < perCell.size(); ++cell)
+        EXPECT_EQ(2, perCell[cell]) << "cell " << cell;
+}
 
 TEST_F(TerrainManagerTest, ATerrainEnabledTwiceIsListedOnceInTheOrderOfEnabling)
 {
@@ -212,7 +246,7 @@ TEST_F(TerrainManagerTest, ATerrainGameObjectDrawsTheGivenData)
     {
         Colliders() : previous(GetITerrainPhysics()) { SetITerrainPhysics(this); }
         ~Colliders() override { SetITerrainPhysics(previous); }
-        void AddTerrainCollider(GameObject& gameObject, TerrainData* data) override
+        void CreateTerrainCollider(GameObject& gameObject, TerrainData* data) override
         {
             added.push_back({&gameObject, data});
         }
@@ -235,5 +269,85 @@ TEST_F(TerrainManagerTest, ATerrainGameObjectDrawsTheGivenData)
     const AABB bounds = GetTerrainManager()->GetWorldBoundsForLighting(*terrain);
     EXPECT_FLOAT_EQ(32.0f, bounds.m_Center.x);
     EXPECT_FLOAT_EQ(48.0f, bounds.m_Extent.z);
+}
+TEST_F(TerrainManagerTest, PatchMeshesHoldEachFinestPatchAsOneUpFacingStrip)
+{
+    TerrainData& data = MakeData();
+    data.SetName("Map");
+    const Heightmap& heightmap = data.GetHeightmap();
+    dynamic_array<Mesh*> meshes(kMemTest);
+    ASSERT_TRUE(GetTerrainManager()->CreatePatchMeshes(&data, Vector3f(5.0f, 6.0f, 7.0f), meshes));
+    ASSERT_EQ(4u, meshes.size());
+    for (int index = 0; index < 4; ++index)
+    {
+        Mesh& mesh = *meshes[static_cast<size_t>(index)];
+        const int x = index % 2, z = index / 2;
+        EXPECT_STREQ(Format("Map[%i][%i]", x, z).c_str(), mesh.GetName());
+        EXPECT_EQ(61u, mesh.GetHideFlags());
+        ASSERT_EQ(289u, mesh.GetVertexCount());
+        // Local coordinates: the far corner of the patch, sample (16x + 16, 16z + 16).
+        std::vector<Vector3f> vertices(289);
+        mesh.GetVertices(vertices.data());
+        EXPECT_FLOAT_EQ(2.0f * (16 * x + 16), vertices[288].x);
+        EXPECT_FLOAT_EQ(SlopeSample(16 * x + 16, 16 * z + 16) * 600.0f / 32766.0f, vertices[288].y);
+        EXPECT_FLOAT_EQ(3.0f * (16 * z + 16), vertices[288].z);
+        EXPECT_EQ(heightmap.GetPatchBounds(x, z, 0).m_Center, mesh.GetBounds().m_Center);
+        ASSERT_EQ(1u, mesh.GetSubMeshCount());
+        EXPECT_EQ(kPrimitiveTriangleStrip, mesh.GetSubMesh(0).topology);
+        std::vector<uint32_t> strip;
+        mesh.GetIndices(0, strip);
+        ExpectStripCoversThePatchFacingUp(strip);
+        DestroyAndFreeObject(&mesh);
+    }
+    Camera& notData = MakeCamera("Camera");
+    EXPECT_FALSE(GetTerrainManager()->CreatePatchMeshes(&notData, Vector3f(), meshes));
+    EXPECT_FALSE(GetTerrainManager()->CreatePatchMeshes(nullptr, Vector3f(), meshes));
+}
+
+TEST_F(TerrainManagerTest, PatchMeshDataIsCollectedForThePatchesTheBoxOverlaps)
+{
+    TerrainData& data = MakeData(2); // flat, 4 x 4 patches of 32 by 48 world units
+    data.GetHeightmap().m_Scale = Vector3f(2.0f, 600.0f, 3.0f);
+    const Vector3f position(100.0f, 0.0f, 0.0f);
+    const struct
+    {
+        AABB box;
+        std::vector<std::pair<int, int>> patches;
+    } cases[] = {
+        // Inside patch (1, 2) only.
+        {AABB(Vector3f(100.0f + 48.0f, 300.0f, 120.0f), Vector3f(1.0f, 400.0f, 1.0f)), {{1, 2}}},
+        // Across the corner shared by (0, 0), (1, 0), (0, 1) and (1, 1).
+        {AABB(Vector3f(132.0f, 300.0f, 48.0f), Vector3f(1.0f, 400.0f, 1.0f)), {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        // Touching the terrain's edge only: the overlap is strict.
+        {AABB(Vector3f(99.0f, 300.0f, 10.0f), Vector3f(1.0f, 400.0f, 1.0f)), {}},
+        // Above every patch.
+        {AABB(Vector3f(148.0f, 5000.0f, 120.0f), Vector3f(1.0f, 1.0f, 1.0f)), {}},
+    };
+    for (const auto& c : cases)
+    {
+        dynamic_array<SharedMeshData*> collected(kMemTest);
+        ASSERT_TRUE(GetTerrainManager()->CollectPatchMeshData(&data, position, collected, c.box));
+        ASSERT_EQ(c.patches.size(), collected.size());
+        for (size_t k = 0; k < collected.size(); ++k)
+        {
+            SharedMeshData& mesh = *collected[k];
+            const auto [x, z] = c.patches[k];
+            ASSERT_EQ(289u, mesh.vertexData.GetVertexCount());
+            EXPECT_EQ(1u << kVertexChannelPosition, mesh.vertexData.GetChannelMask());
+            const auto* first =
+                reinterpret_cast<const float*>(mesh.vertexData.GetChannelPointer(kVertexChannelPosition));
+            EXPECT_FLOAT_EQ(2.0f * 16 * x, first[0]) << x << ", " << z;
+            EXPECT_FLOAT_EQ(3.0f * 16 * z, first[2]) << x << ", " << z;
+            ASSERT_EQ(1u, mesh.subMeshes.size());
+            EXPECT_EQ(kPrimitiveTriangleStrip, mesh.subMeshes[0].topology);
+            EXPECT_EQ(289u, mesh.subMeshes[0].vertexCount);
+            const uint16_t* indices = mesh.GetSubMeshIndexData(mesh.subMeshes[0]);
+            ASSERT_NE(nullptr, indices);
+            ExpectStripCoversThePatchFacingUp(std::vector<uint32_t>(indices, indices + mesh.subMeshes[0].indexCount));
+            mesh.Release();
+        }
+    }
+    dynamic_array<SharedMeshData*> none(kMemTest);
+    EXPECT_FALSE(GetTerrainManager()->CollectPatchMeshData(nullptr, position, none, AABB()));
 }
 } // namespace

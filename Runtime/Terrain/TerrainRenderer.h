@@ -75,6 +75,11 @@ public:
     // Gives back the device buffers of every patch.
     void ReleaseBuffers() {}
 
+    // The strip of a patch drawn at full resolution on every side (edge mask 15): 16-bit indices into its
+    // 17 x 17 vertices (vertex i * 17 + j), every triangle facing up. False, leaving `strip` empty, when the
+    // strip builder makes no single strip.
+    static bool BuildFullResolutionPatchStrip(dynamic_array<uint16_t>& strip);
+
 private:
     int32_t m_TerrainData;
     Vector3f m_Position;

@@ -125,8 +125,16 @@ TEST_F(TerrainTest, DestroyedDataIsDroppedByTheNextPass)
     DestroyAndFreeObject(&data);
     EXPECT_EQ(kTerrainDataDestroyed, terrain.GetPendingChanges());
     EXPECT_EQ(1u, terrain.GetCameraRenderers().size()) << "kept until the next pass";
+    // Until then what reaches the kept renderers finds no data and changes nothing of it.
+    TerrainManager& manager = *GetTerrainManager();
+    manager.ShiftTerrainLightmapIndices(0, 1, 0, 1);
+    manager.UnloadRenderBuffers();
+    EXPECT_EQ(nullptr, manager.GetTerrainData(terrain));
+    EXPECT_EQ(Vector3f(), manager.GetWorldBounds(terrain).m_Extent);
+    EXPECT_EQ(nullptr, terrain.GetCameraRenderers()[0].patches->ResolveHeightmap());
     Cull(camera);
     EXPECT_TRUE(terrain.GetCameraRenderers().empty());
+    EXPECT_EQ(nullptr, terrain.GetRenderers(camera, true)) << "no renderers are made without data";
 }
 
 TEST_F(TerrainTest, RealTimeLightmapCoordinatesCombineWithTheDynamicScaleAndOffset)

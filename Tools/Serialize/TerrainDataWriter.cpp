@@ -90,8 +90,8 @@ void WriteTerrain(const TerrainRecord& terrain, bool bigEndian, dynamic_array<ui
         stream.Byte(byte);
     stream.Float(0.078125f);
     stream.Reference({});
-    stream.Short(0xFFFF);
-    stream.Short(0xFFFF);
+    stream.Short(terrain.lightmapIndex);
+    stream.Short(terrain.lightmapIndexDynamic);
     for (int i = 0; i < 2; ++i)
     {
         stream.Float(1.0f);

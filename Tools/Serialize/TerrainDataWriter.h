@@ -35,6 +35,9 @@ struct TerrainRecord
     SerializedReference gameObject;
     bool enabled = true;
     SerializedReference terrainData;
+    // Baked and realtime lightmap indices; 0xFFFF for none.
+    uint16_t lightmapIndex = 0xFFFF;
+    uint16_t lightmapIndexDynamic = 0xFFFF;
 };
 
 // Appends the terrain's stored object data (class version 3) in the stream form Terrain reads.

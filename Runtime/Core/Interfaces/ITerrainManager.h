@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
@@ -9,8 +10,10 @@ class AwakeFromLoadQueue;
 class Camera;
 class GameObject;
 class Heightmap;
+class Material;
 class Mesh;
 class Object;
+class SharedMeshData;
 class Terrain;
 class TerrainData;
 struct SceneCullingParameters;
@@ -44,6 +47,20 @@ public:
     {
         return false;
     }
+    // One hidden mesh per finest patch of the terrain data's heightmap (local coordinates, patch (x, z) at index
+    // x + z * patches a side), named "<data>[x][z]"; false when the object is no terrain data.
+    virtual bool CreatePatchMeshes(Object* /*terrainData*/, const Vector3f& /*position*/,
+                                   dynamic_array<Mesh*>& /*meshes*/)
+    {
+        return false;
+    }
+    // Appends the positions and strip of every finest patch whose world box overlaps `worldBox`, each a new mesh
+    // data the caller holds one reference on; false when the object is no terrain data.
+    virtual bool CollectPatchMeshData(Object* /*terrainData*/, const Vector3f& /*position*/,
+                                      dynamic_array<SharedMeshData*>& /*meshes*/, const AABB& /*worldBox*/)
+    {
+        return false;
+    }
     // Culls and draws every active terrain for the camera, before the scene's renderers are culled.
     virtual void CullAllTerrains(Camera& /*camera*/, const SceneCullingParameters& /*parameters*/) {}
     // Both lightmap indices of every scene terrain back to none, their scales and offsets to (1, 1, 0, 0).
@@ -53,6 +70,10 @@ public:
     virtual Terrain* GetFirstActiveTerrain() { return nullptr; }
     // Every active terrain's patch renderers give back their device buffers.
     virtual void UnloadRenderBuffers() {}
+    // The material the terrain's far patches are drawn with, whose main texture lighting's albedo pass reads.
+    virtual const Material* GetBaseMapMaterial(const Terrain& /*terrain*/) { return nullptr; }
+    // The name of that texture's shader property; null for none.
+    virtual const char* GetMainTexturePropertyName() { return nullptr; }
     virtual AABB GetWorldBounds(const Terrain& /*terrain*/) { return AABB::zero; }
     virtual AABB GetWorldBoundsForLighting(const Terrain& /*terrain*/) { return AABB::zero; }
     virtual TerrainData* GetTerrainData(const Terrain& /*terrain*/) { return nullptr; }

@@ -9,6 +9,6 @@ class ITerrainPhysics
 {
 public:
     virtual ~ITerrainPhysics() = default;
-    // Adds a terrain collider over the data to the game object.
-    virtual void AddTerrainCollider(GameObject& gameObject, TerrainData* data) = 0;
+    // Adds a terrain collider over the data (none for null) to the game object.
+    virtual void CreateTerrainCollider(GameObject& gameObject, TerrainData* data) = 0;
 };
