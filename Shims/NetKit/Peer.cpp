@@ -44,6 +44,8 @@ constexpr size_t kRecentRoundTrips = 8;
 constexpr uint64_t kOccasionalPingMs = 5000;
 constexpr uint32_t kDefaultTimeoutMs = 10000;
 constexpr int kClockPings = 4;
+// ENet slots beyond the peer's maximum, so that a full peer can still answer a newcomer that it has no room.
+constexpr size_t kRefusalSlots = 4;
 
 void InitialiseEnet()
 {
@@ -78,8 +80,12 @@ struct Connection
     int64_t clockOffsetMs = 0;                    // this clock minus the remote one
     uint64_t clockOffsetRoundTripUs = UINT64_MAX; // round trip of the pong the offset came from
     std::deque<uint64_t> roundTripsUs;
+    // Outgoing: what the server sent on its other channels before its welcome was through.
+    std::vector<std::vector<uint8_t>> early;
     uint64_t lastPingSentMs = 0;
     uint64_t openedMs = GetTimeMs();
+    uint64_t linkedMs = 0;         // outgoing: when ENet connected; the welcome is due within the limit
+    uint32_t handshakeLimitMs = 0; // outgoing: how long the connect request may go unanswered
 };
 } // namespace
 
@@ -94,6 +100,7 @@ struct Peer::Impl
     std::deque<OwnedPacket*> queue;
     SystemAddress externalId;
     uint32_t defaultTimeoutMs = kDefaultTimeoutMs;
+    uint16_t maxConnections = 0;
     uint64_t rawDatagramsSent = 0;
     PeerStatistics retired; // counters of hosts already destroyed
 
@@ -101,15 +108,21 @@ struct Peer::Impl
 
     uint16_t IndexOf(const ENetPeer* peer) const { return static_cast<uint16_t>(peer - host->peers); }
 
+    // A connection we are closing may linger beside a new one to the same address; the new one is meant.
     Connection* Find(const SystemAddress& address) const
     {
         if (host == nullptr)
             return nullptr;
+        Connection* closing = nullptr;
         for (size_t i = 0; i < host->peerCount; ++i)
             if (auto* connection = static_cast<Connection*>(host->peers[i].data))
                 if (connection->address == address)
-                    return connection;
-        return nullptr;
+                {
+                    if (!connection->closedByUs)
+                        return connection;
+                    closing = connection;
+                }
+        return closing;
     }
 
     template <typename Function> void ForEachConnection(Function&& function) const
@@ -135,6 +148,16 @@ struct Peer::Impl
     {
         delete static_cast<Connection*>(peer->data);
         peer->data = nullptr;
+    }
+
+    // ENet drops an attempt it has no answer to yet at once, without an event: its slot is then free.
+    static void DisconnectWithNotice(Connection& connection)
+    {
+        connection.closedByUs = true;
+        ENetPeer* peer = connection.enetPeer;
+        enet_peer_disconnect(peer, kDisconnectNotice);
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED)
+            Release(peer);
     }
 
     void Queue(uint8_t identifier, const SystemAddress& from, const PeerGuid& fromGuid, const uint8_t* extra = nullptr,
@@ -199,6 +222,17 @@ struct Peer::Impl
         return count;
     }
 
+    // Connections that hold one of the peer's places: accepted ones and our own attempts under way.
+    uint16_t PlacesTaken() const
+    {
+        uint16_t count = 0;
+        ForEachConnection([&](const Connection& c)
+                          { count += !c.closedByUs && !c.refused && (c.accepted || !c.incoming); });
+        return count;
+    }
+
+    bool AcceptsIncoming() const { return AcceptedIncoming() < owner.m_MaxIncoming && PlacesTaken() < maxConnections; }
+
     void Accept(Connection& connection, uint64_t remoteGuid, uint64_t remoteTimeMs)
     {
         connection.accepted = true;
@@ -225,9 +259,15 @@ struct Peer::Impl
         if (length != 19 + passwordLength)
             return;
         const std::string password(reinterpret_cast<const char*>(data + 19), passwordLength);
+        if (remoteGuid == guid.value)
+        {
+            // We reached ourselves: the attempt fails on its outgoing side when this side goes.
+            connection.closedByUs = true;
+            return enet_peer_disconnect_later(connection.enetPeer, kDisconnectRefused);
+        }
         if (password != incomingPassword)
             return Refuse(connection, kMessageInvalidPassword);
-        if (AcceptedIncoming() >= owner.m_MaxIncoming)
+        if (!AcceptsIncoming())
             return Refuse(connection, kMessageNoFreeIncomingConnections);
         Accept(connection, remoteGuid, remoteTime);
         SendWelcome(connection, 0);
@@ -245,6 +285,9 @@ struct Peer::Impl
         remote.systemIndex = connection.address.systemIndex;
         if (result != 0)
         {
+            // Only the refusals a server gives; anything else leaves the attempt to its time limit.
+            if (result != kMessageInvalidPassword && result != kMessageNoFreeIncomingConnections)
+                return;
             connection.refused = true;
             return Queue(result, connection.address, remote);
         }
@@ -253,6 +296,9 @@ struct Peer::Impl
         externalId.port = static_cast<uint16_t>(ReadBigEndian(data + 22, 2));
         SendClockPings(connection);
         Queue(kMessageConnectionAccepted, connection.address, connection.guid);
+        for (const std::vector<uint8_t>& bytes : connection.early)
+            PublishReceived(connection, bytes.data(), bytes.size());
+        connection.early.clear();
     }
 
     void OnInternal(Connection& connection, const uint8_t* data, size_t length)
@@ -275,7 +321,7 @@ struct Peer::Impl
             }
             return;
         case kPong:
-            if (length == 17)
+            if (length == 17 && connection.accepted)
                 OnPong(connection, ReadBigEndian(data + 1, 8), ReadBigEndian(data + 9, 8));
             return;
         default:
@@ -288,7 +334,10 @@ struct Peer::Impl
     static void OnPong(Connection& connection, uint64_t sentUs, uint64_t remoteMs)
     {
         const uint64_t now = GetTimeUs();
-        const uint64_t roundTrip = now > sentUs ? now - sentUs : 0;
+        // A time from the future answers no ping of ours; its zero trip would pin the clock offset for good.
+        if (sentUs > now)
+            return;
+        const uint64_t roundTrip = now - sentUs;
         connection.roundTripsUs.push_back(roundTrip);
         if (connection.roundTripsUs.size() > kRecentRoundTrips)
             connection.roundTripsUs.pop_front();
@@ -306,8 +355,20 @@ struct Peer::Impl
         const size_t length = event.packet->dataLength;
         if (event.channelID == kInternalChannel)
             return OnInternal(connection, data, length);
-        if (!connection.accepted || connection.closedByUs || length == 0)
+        if (connection.closedByUs || connection.refused || length == 0)
             return;
+        // The welcome travels on its own channel, so a server's first messages can overtake it.
+        if (!connection.accepted)
+        {
+            if (!connection.incoming)
+                connection.early.emplace_back(data, data + length);
+            return;
+        }
+        PublishReceived(connection, data, length);
+    }
+
+    void PublishReceived(const Connection& connection, const uint8_t* data, size_t length)
+    {
         auto* packet = new OwnedPacket;
         packet->bytes.assign(data, data + length);
         // Time stamps travel in the sender's clock; hand them over in ours.
@@ -341,7 +402,10 @@ struct Peer::Impl
         {
         case ENET_EVENT_TYPE_CONNECT:
             if (auto* connection = static_cast<Connection*>(event.peer->data))
+            {
+                connection->linkedMs = GetTimeMs();
                 SendHello(*connection);
+            }
             else
                 Adopt(event.peer, true);
             return;
@@ -370,7 +434,7 @@ struct Peer::Impl
             waitMs = 0;
         }
         s_Servicing = previous;
-        DropSilentIncoming();
+        DropSilentConnections();
         if (owner.m_OccasionalPing)
         {
             const uint64_t now = GetTimeMs();
@@ -385,8 +449,9 @@ struct Peer::Impl
             enet_host_flush(host);
     }
 
-    // A connection that never introduces itself would hold its slot for ever.
-    void DropSilentIncoming()
+    // A connection whose other side never introduces itself (or never welcomes us) would hold its slot for
+    // ever, and our own attempt would never end.
+    void DropSilentConnections()
     {
         if (host == nullptr)
             return;
@@ -394,12 +459,17 @@ struct Peer::Impl
         for (size_t i = 0; i < host->peerCount; ++i)
         {
             auto* connection = static_cast<Connection*>(host->peers[i].data);
-            if (connection != nullptr && connection->incoming && !connection->accepted && !connection->closedByUs &&
-                now - connection->openedMs >= defaultTimeoutMs)
-            {
-                Release(&host->peers[i]);
-                enet_peer_reset(&host->peers[i]);
-            }
+            if (connection == nullptr || connection->accepted || connection->closedByUs || connection->refused)
+                continue;
+            const bool silentIncoming = connection->incoming && now - connection->openedMs >= defaultTimeoutMs;
+            const bool unwelcomed = !connection->incoming && connection->linkedMs != 0 &&
+                                    now - connection->linkedMs >= connection->handshakeLimitMs;
+            if (!silentIncoming && !unwelcomed)
+                continue;
+            if (unwelcomed)
+                Queue(kMessageConnectionAttemptFailed, connection->address, kUnassignedPeerGuid);
+            Release(&host->peers[i]);
+            enet_peer_reset(&host->peers[i]);
         }
     }
 
@@ -435,7 +505,7 @@ struct Peer::Impl
         if (bytes[4] == kRawPing)
         {
             const bool onlyWhenAccepting = bytes[5] != 0;
-            if (!onlyWhenAccepting || AcceptedIncoming() < owner.m_MaxIncoming)
+            if (!onlyWhenAccepting || AcceptsIncoming())
                 SendRaw(host->receivedAddress, kRawPong, 0, time);
         }
         else if (bytes[4] == kRawPong)
@@ -504,7 +574,7 @@ StartupResult Peer::Startup(uint16_t maxConnections, int, const SocketDescriptor
     Impl& impl = *m_Impl;
     if (impl.host != nullptr)
         return StartupResult::kAlreadyStarted;
-    if (maxConnections == 0 || maxConnections > ENET_PROTOCOL_MAXIMUM_PEER_ID)
+    if (maxConnections == 0 || maxConnections > ENET_PROTOCOL_MAXIMUM_PEER_ID - kRefusalSlots)
         return StartupResult::kInvalidMaxConnections;
     if (descriptors == nullptr || descriptorCount == 0)
         return StartupResult::kInvalidSocketDescriptors;
@@ -518,7 +588,7 @@ StartupResult Peer::Startup(uint16_t maxConnections, int, const SocketDescriptor
             return StartupResult::kInvalidSocketDescriptors;
         address.host = bound.binaryAddress;
     }
-    impl.host = enet_host_create(&address, maxConnections, kChannelCount, 0, 0);
+    impl.host = enet_host_create(&address, maxConnections + kRefusalSlots, kChannelCount, 0, 0);
     if (impl.host == nullptr)
         return StartupResult::kSocketFailedToBind;
     impl.host->intercept = &Impl::InterceptThunk;
@@ -527,6 +597,7 @@ StartupResult Peer::Startup(uint16_t maxConnections, int, const SocketDescriptor
         impl.guid.value = (static_cast<uint64_t>(random()) << 32) | random();
     while (impl.guid.IsUnassigned());
     impl.externalId = kUnassignedSystemAddress;
+    impl.maxConnections = maxConnections;
     return StartupResult::kStarted;
 }
 
@@ -544,14 +615,16 @@ void Peer::Shutdown(uint32_t blockMs, uint8_t, Priority)
     impl.ForEachConnection(
         [&](Connection& connection)
         {
-            connection.closedByUs = true;
             if (blockMs > 0)
             {
-                enet_peer_disconnect(connection.enetPeer, kDisconnectNotice);
+                Impl::DisconnectWithNotice(connection);
                 waiting = true;
             }
             else
+            {
+                connection.closedByUs = true;
                 enet_peer_disconnect_now(connection.enetPeer, kDisconnectNotice);
+            }
         });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(blockMs);
     while (waiting && std::chrono::steady_clock::now() < deadline)
@@ -574,7 +647,7 @@ uint16_t Peer::NumberOfConnections() const
 
 uint16_t Peer::GetMaximumNumberOfPeers() const
 {
-    return m_Impl->host != nullptr ? static_cast<uint16_t>(m_Impl->host->peerCount) : 0;
+    return m_Impl->host != nullptr ? m_Impl->maxConnections : 0;
 }
 
 void Peer::SetIncomingPassword(const char* password, int length)
@@ -612,6 +685,8 @@ bool Peer::Connect(const char* host, uint16_t port, const char* password, int pa
         impl.Queue(kMessageAlreadyConnected, existing->address, existing->guid);
         return true;
     }
+    if (impl.PlacesTaken() >= impl.maxConnections)
+        return false;
     ENetAddress address{};
     address.host = target.binaryAddress;
     address.port = port;
@@ -625,6 +700,7 @@ bool Peer::Connect(const char* host, uint16_t port, const char* password, int pa
     const uint32_t attemptsMs = std::max(1u, attemptCount) * std::max(1u, timeBetweenAttemptsMs);
     const uint32_t limit = timeoutMs > 0 ? std::min(timeoutMs, attemptsMs) : attemptsMs;
     enet_peer_timeout(enetPeer, 0, limit, limit);
+    connection.handshakeLimitMs = limit;
     enet_host_flush(impl.host);
     return true;
 }
@@ -635,13 +711,13 @@ void Peer::CloseConnection(const SystemAddress& target, bool sendNotification, u
     Connection* connection = impl.Find(target);
     if (connection == nullptr || connection->closedByUs)
         return;
-    connection->closedByUs = true;
     if (sendNotification)
     {
-        enet_peer_disconnect(connection->enetPeer, kDisconnectNotice);
+        Impl::DisconnectWithNotice(*connection);
         enet_host_flush(impl.host);
         return;
     }
+    connection->closedByUs = true;
     ENetPeer* enetPeer = connection->enetPeer;
     Impl::Release(enetPeer);
     enet_peer_reset(enetPeer);
