@@ -119,8 +119,9 @@ TEST(NetKitHandshake, AServerThatNeverWelcomesProperlyFailsTheAttemptAfterItsLim
         kNothing,
         kUnknownResult, // a result byte that is no refusal would otherwise surface as a packet of its own
         kCutShort,
+        kHangsUp, // mid-handshake: the attempt fails at once rather than after the limit
     };
-    for (const Reply reply : {Reply::kNothing, Reply::kUnknownResult, Reply::kCutShort})
+    for (const Reply reply : {Reply::kNothing, Reply::kUnknownResult, Reply::kCutShort, Reply::kHangsUp})
     {
         RawEnetHost server(true);
         TestPeer client;
@@ -134,6 +135,8 @@ TEST(NetKitHandshake, AServerThatNeverWelcomesProperlyFailsTheAttemptAfterItsLim
             cut.pop_back();
             server.Send(cut);
         }
+        else if (reply == Reply::kHangsUp)
+            enet_peer_disconnect_now(server.peer, 0);
         ASSERT_TRUE(PumpUntil({&client}, [&]
                               { return server.Service(), client.Find(kMessageConnectionAttemptFailed) != nullptr; }))
             << static_cast<int>(reply);
