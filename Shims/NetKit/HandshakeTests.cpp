@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Shims/NetKit/Address.h"
 #include "Shims/NetKit/Internal/ByteOrder.h"
+#include "Shims/NetKit/Internal/PeerMessages.h"
 #include "Shims/NetKit/Peer.h"
 #include "Shims/NetKit/TestData/NetKitTestSupport.h"
 
@@ -110,6 +112,15 @@ TEST(NetKitHandshake, ConnectingToOneselfFails)
     EXPECT_EQ(peer.Count(kMessageNewIncomingConnection), 0u);
     EXPECT_EQ(peer.Count(kMessageConnectionAccepted), 0u);
     EXPECT_EQ(peer.peer->NumberOfConnections(), 0);
+}
+
+TEST(NetKitHandshake, APasswordTooLongForTheHelloIsRefusedAtOnce)
+{
+    TestPeer server(4);
+    TestPeer client;
+    const std::string password(kMaxPasswordLength + 1, 'p');
+    EXPECT_FALSE(client.peer->Connect("127.0.0.1", server.Port(), password.data(), static_cast<int>(password.size())));
+    EXPECT_EQ(client.peer->GetConnectionState(server.Address()), ConnectionState::kNotConnected);
 }
 
 TEST(NetKitHandshake, AServerThatNeverWelcomesProperlyFailsTheAttemptAfterItsLimit)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <enet/enet.h>
 #include <mutex>
 #include <random>
@@ -10,6 +9,7 @@
 
 #include "Shims/NetKit/Address.h"
 #include "Shims/NetKit/Internal/ByteOrder.h"
+#include "Shims/NetKit/Internal/PeerMessages.h"
 
 namespace netkit
 {
@@ -24,21 +24,6 @@ constexpr size_t kChannelCount = kInternalChannel + 1;
 // Disconnect data: a notice the user asked for, or the end of a refused handshake.
 constexpr enet_uint32 kDisconnectNotice = 1;
 constexpr enet_uint32 kDisconnectRefused = 2;
-
-enum InternalMessage : uint8_t
-{
-    kHello = 1,   // [guid 8][time ms 8][password length 2][password]
-    kWelcome = 2, // [result 1][guid 8][time ms 8][observed address 4][observed port 2]
-    kPing = 3,    // [time us 8]
-    kPong = 4,    // [echoed time us 8][responder's time ms 8]
-};
-
-// Unconnected pings are raw datagrams beside ENet's own on the same socket. ENet's datagrams never start with
-// 0xFF without compression, which this kit never turns on.
-constexpr uint8_t kRawMagic[4] = {0xFF, 'V', 'N', 'K'};
-constexpr uint8_t kRawPing = 'p';
-constexpr uint8_t kRawPong = 'o';
-constexpr size_t kRawBytes = sizeof(kRawMagic) + 1 + 1 + 8;
 
 constexpr size_t kRecentRoundTrips = 8;
 constexpr uint64_t kOccasionalPingMs = 5000;
@@ -189,22 +174,16 @@ struct Peer::Impl
 
     void SendHello(Connection& connection)
     {
-        std::vector<uint8_t> bytes{kHello};
-        AppendBigEndian(bytes, guid.value, 8);
-        AppendBigEndian(bytes, GetTimeMs(), 8);
-        AppendBigEndian(bytes, connection.password.size(), 2);
-        bytes.insert(bytes.end(), connection.password.begin(), connection.password.end());
-        SendInternal(connection, bytes);
+        std::vector<uint8_t> bytes;
+        if (WriteHello({guid.value, GetTimeMs(), connection.password}, bytes)) // Connect bounds the password
+            SendInternal(connection, bytes);
     }
 
     void SendWelcome(Connection& connection, uint8_t result)
     {
-        std::vector<uint8_t> bytes{kWelcome, result};
-        AppendBigEndian(bytes, guid.value, 8);
-        AppendBigEndian(bytes, GetTimeMs(), 8);
-        const uint8_t* observed = reinterpret_cast<const uint8_t*>(&connection.address.binaryAddress);
-        bytes.insert(bytes.end(), observed, observed + 4);
-        AppendBigEndian(bytes, connection.address.port, 2);
+        std::vector<uint8_t> bytes;
+        WriteWelcome({result, guid.value, GetTimeMs(), connection.address.binaryAddress, connection.address.port},
+                     bytes);
         SendInternal(connection, bytes);
     }
 
@@ -251,25 +230,20 @@ struct Peer::Impl
 
     void OnHello(Connection& connection, const uint8_t* data, size_t length)
     {
-        if (!connection.incoming || connection.accepted || connection.closedByUs || length < 19)
+        HelloMessage hello;
+        if (!connection.incoming || connection.accepted || connection.closedByUs || !ReadHello(data, length, hello))
             return;
-        const uint64_t remoteGuid = ReadBigEndian(data + 1, 8);
-        const uint64_t remoteTime = ReadBigEndian(data + 9, 8);
-        const size_t passwordLength = ReadBigEndian(data + 17, 2);
-        if (length != 19 + passwordLength)
-            return;
-        const std::string password(reinterpret_cast<const char*>(data + 19), passwordLength);
-        if (remoteGuid == guid.value)
+        if (hello.guid == guid.value)
         {
             // We reached ourselves: the attempt fails on its outgoing side when this side goes.
             connection.closedByUs = true;
             return enet_peer_disconnect_later(connection.enetPeer, kDisconnectRefused);
         }
-        if (password != incomingPassword)
+        if (hello.password != incomingPassword)
             return Refuse(connection, kMessageInvalidPassword);
         if (!AcceptsIncoming())
             return Refuse(connection, kMessageNoFreeIncomingConnections);
-        Accept(connection, remoteGuid, remoteTime);
+        Accept(connection, hello.guid, hello.timeMs);
         SendWelcome(connection, 0);
         SendClockPings(connection);
         Queue(kMessageNewIncomingConnection, connection.address, connection.guid);
@@ -277,11 +251,12 @@ struct Peer::Impl
 
     void OnWelcome(Connection& connection, const uint8_t* data, size_t length)
     {
-        if (connection.incoming || connection.accepted || connection.refused || length != 24)
+        WelcomeMessage welcome;
+        if (connection.incoming || connection.accepted || connection.refused || !ReadWelcome(data, length, welcome))
             return;
-        const uint8_t result = data[1];
+        const uint8_t result = welcome.result;
         PeerGuid remote;
-        remote.value = ReadBigEndian(data + 2, 8);
+        remote.value = welcome.guid;
         remote.systemIndex = connection.address.systemIndex;
         if (result != 0)
         {
@@ -291,9 +266,9 @@ struct Peer::Impl
             connection.refused = true;
             return Queue(result, connection.address, remote);
         }
-        Accept(connection, remote.value, ReadBigEndian(data + 10, 8));
-        std::memcpy(&externalId.binaryAddress, data + 18, 4);
-        externalId.port = static_cast<uint16_t>(ReadBigEndian(data + 22, 2));
+        Accept(connection, remote.value, welcome.timeMs);
+        externalId.binaryAddress = welcome.observedAddress;
+        externalId.port = welcome.observedPort;
         SendClockPings(connection);
         Queue(kMessageConnectionAccepted, connection.address, connection.guid);
         for (const std::vector<uint8_t>& bytes : connection.early)
@@ -307,22 +282,21 @@ struct Peer::Impl
             return;
         switch (data[0])
         {
-        case kHello:
+        case kPeerHello:
             return OnHello(connection, data, length);
-        case kWelcome:
+        case kPeerWelcome:
             return OnWelcome(connection, data, length);
-        case kPing:
-            if (length == 9 && connection.accepted)
+        case kPeerPing:
+            if (uint64_t sentUs = 0; connection.accepted && ReadPing(data, length, sentUs))
             {
-                std::vector<uint8_t> pong{kPong};
-                pong.insert(pong.end(), data + 1, data + 9);
-                AppendBigEndian(pong, GetTimeMs(), 8);
+                std::vector<uint8_t> pong;
+                WritePong({sentUs, GetTimeMs()}, pong);
                 SendInternal(connection, pong);
             }
             return;
-        case kPong:
-            if (length == 17 && connection.accepted)
-                OnPong(connection, ReadBigEndian(data + 1, 8), ReadBigEndian(data + 9, 8));
+        case kPeerPong:
+            if (PongMessage pong; connection.accepted && ReadPong(data, length, pong))
+                OnPong(connection, pong.echoedUs, pong.timeMs);
             return;
         default:
             return;
@@ -475,19 +449,17 @@ struct Peer::Impl
 
     void SendPing(Connection& connection)
     {
-        std::vector<uint8_t> ping{kPing};
-        AppendBigEndian(ping, GetTimeUs(), 8);
+        std::vector<uint8_t> ping;
+        WritePing(GetTimeUs(), ping);
         SendInternal(connection, ping);
         connection.lastPingSentMs = GetTimeMs();
     }
 
+    // Unconnected pings are raw datagrams beside ENet's own on the same socket.
     void SendRaw(const ENetAddress& to, uint8_t kind, uint8_t flag, uint64_t time)
     {
-        uint8_t bytes[kRawBytes];
-        std::memcpy(bytes, kRawMagic, sizeof(kRawMagic));
-        bytes[4] = kind;
-        bytes[5] = flag;
-        WriteBigEndian(bytes + 6, time, 8);
+        uint8_t bytes[kRawDatagramBytes];
+        WriteRawDatagram({kind, flag, time}, bytes);
         ENetBuffer buffer;
         buffer.data = bytes;
         buffer.dataLength = sizeof(bytes);
@@ -498,20 +470,19 @@ struct Peer::Impl
     // Unconnected pings and pongs, seen before ENet reads the datagram.
     int Intercept()
     {
-        if (host->receivedDataLength != kRawBytes || std::memcmp(host->receivedData, kRawMagic, 4) != 0)
+        RawDatagram datagram;
+        if (!ReadRawDatagram(host->receivedData, host->receivedDataLength, datagram))
             return 0;
-        const uint8_t* bytes = host->receivedData;
-        const uint64_t time = ReadBigEndian(bytes + 6, 8);
-        if (bytes[4] == kRawPing)
+        if (datagram.kind == kRawPingKind)
         {
-            const bool onlyWhenAccepting = bytes[5] != 0;
+            const bool onlyWhenAccepting = datagram.flag != 0;
             if (!onlyWhenAccepting || AcceptsIncoming())
-                SendRaw(host->receivedAddress, kRawPong, 0, time);
+                SendRaw(host->receivedAddress, kRawPongKind, 0, datagram.timeMs);
         }
-        else if (bytes[4] == kRawPong)
+        else if (datagram.kind == kRawPongKind)
         {
             uint8_t sent[8];
-            WriteBigEndian(sent, time, 8);
+            WriteBigEndian(sent, datagram.timeMs, 8);
             Queue(kMessagePong, AddressOf(host->receivedAddress), kUnassignedPeerGuid, sent, sizeof(sent));
         }
         return 1;
@@ -678,7 +649,8 @@ bool Peer::Connect(const char* host, uint16_t port, const char* password, int pa
 {
     Impl& impl = *m_Impl;
     SystemAddress target;
-    if (impl.host == nullptr || !ResolveAddress(host, port, target))
+    if (impl.host == nullptr || !ResolveAddress(host, port, target) ||
+        (password != nullptr && passwordLength > 0 && static_cast<size_t>(passwordLength) > kMaxPasswordLength))
         return false;
     if (Connection* existing = impl.Find(target); existing != nullptr && !existing->closedByUs)
     {
@@ -890,7 +862,7 @@ bool Peer::PingUnconnected(const char* host, uint16_t port, bool onlyReplyOnAcce
     ENetAddress address{};
     address.host = target.binaryAddress;
     address.port = port;
-    impl.SendRaw(address, kRawPing, onlyReplyOnAcceptingConnections ? 1 : 0, GetTimeMs());
+    impl.SendRaw(address, kRawPingKind, onlyReplyOnAcceptingConnections ? 1 : 0, GetTimeMs());
     return true;
 }
 
