@@ -104,6 +104,20 @@ TEST(NetKitHandshake, ACloseRightAfterAReconnectEndsTheNewAttempt)
     EXPECT_EQ(client.peer->NumberOfConnections(), 0);
 }
 
+TEST(NetKitHandshake, ARefusedClientMayTryAgainAtOnce)
+{
+    TestPeer server(4);
+    server.peer->SetIncomingPassword("secret", 6);
+    TestPeer client;
+    Connect(client, server, "wrong");
+    // The retry is made while the refused connection is still being closed, as a handler of the refusal would.
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return client.Find(kMessageInvalidPassword) != nullptr; }));
+    Connect(client, server, "secret");
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return client.Find(kMessageConnectionAccepted) != nullptr; }));
+    EXPECT_EQ(client.Count(kMessageAlreadyConnected), 0u);
+    EXPECT_EQ(client.peer->GetConnectionState(server.Address()), ConnectionState::kConnected);
+}
+
 TEST(NetKitHandshake, ConnectingToOneselfFails)
 {
     TestPeer peer(4);

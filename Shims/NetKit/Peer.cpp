@@ -93,7 +93,8 @@ struct Peer::Impl
 
     uint16_t IndexOf(const ENetPeer* peer) const { return static_cast<uint16_t>(peer - host->peers); }
 
-    // A connection we are closing may linger beside a new one to the same address; the new one is meant.
+    // A connection that is closing (by us or after a refusal) may linger beside a new one to the same
+    // address; the new one is meant.
     Connection* Find(const SystemAddress& address) const
     {
         if (host == nullptr)
@@ -103,7 +104,7 @@ struct Peer::Impl
             if (auto* connection = static_cast<Connection*>(host->peers[i].data))
                 if (connection->address == address)
                 {
-                    if (!connection->closedByUs)
+                    if (!connection->closedByUs && !connection->refused)
                         return connection;
                     closing = connection;
                 }
@@ -652,7 +653,7 @@ bool Peer::Connect(const char* host, uint16_t port, const char* password, int pa
     if (impl.host == nullptr || !ResolveAddress(host, port, target) ||
         (password != nullptr && passwordLength > 0 && static_cast<size_t>(passwordLength) > kMaxPasswordLength))
         return false;
-    if (Connection* existing = impl.Find(target); existing != nullptr && !existing->closedByUs)
+    if (Connection* existing = impl.Find(target); existing != nullptr && !existing->closedByUs && !existing->refused)
     {
         impl.Queue(kMessageAlreadyConnected, existing->address, existing->guid);
         return true;
