@@ -222,4 +222,41 @@ TEST(NetKitHandshake, AHelloThatLiesAboutItsLengthAndAPongFromTheFutureChangeNot
     EXPECT_LT(std::llabs(arrived - static_cast<int64_t>(sentAt)), 100000);
     EXPECT_EQ(server.peer->GetAveragePing(from), -1); // the client never answered a ping
 }
+
+TEST(NetKitHandshake, TimeStampsOfAPeerWithAnotherClockArriveInOursWhenTheStampIsWhole)
+{
+    TestPeer server(4);
+    RawEnetHost client(false);
+    client.ConnectTo(server.Port());
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return client.Service(), client.connected; }));
+    // The client's clock runs 1,000 s behind ours; it answers no ping, so the hello's clock reading is all
+    // the server learns (off by the hello's trip only).
+    constexpr uint64_t kBehindMs = 1000000;
+    std::vector<uint8_t> hello;
+    ASSERT_TRUE(WriteHello({42, GetTimeMs() - kBehindMs, ""}, hello));
+    client.Send(hello);
+    ASSERT_TRUE(
+        PumpUntil({&server}, [&] { return client.Service(), server.Find(kMessageNewIncomingConnection) != nullptr; }));
+    const uint64_t remoteTime = 5000000;
+    std::vector<uint8_t> whole{kMessageTimestamp}; // 9 bytes: the stamp alone
+    AppendBigEndian(whole, remoteTime, 8);
+    std::vector<uint8_t> withIdentifier = whole;
+    withIdentifier.push_back(kFirstUserMessage);
+    std::vector<uint8_t> cut(whole.begin(), whole.end() - 1); // 8 bytes: no stamp to turn
+    for (const std::vector<uint8_t>* bytes : {&whole, &withIdentifier, &cut})
+        client.Send(*bytes, 0);
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return client.Service(), server.Count(kMessageTimestamp) == 3; }));
+    std::vector<const Received*> stamped;
+    for (const Received& entry : server.received)
+        if (entry.identifier == kMessageTimestamp)
+            stamped.push_back(&entry);
+    for (int i = 0; i < 2; ++i)
+    {
+        const uint64_t arrived = ReadBigEndian(stamped[i]->bytes.data() + 1, 8);
+        EXPECT_GE(arrived, remoteTime + kBehindMs) << i;
+        EXPECT_LT(arrived, remoteTime + kBehindMs + 100000) << i; // the hello's trip, however loaded the machine
+    }
+    EXPECT_EQ(stamped[1]->bytes.back(), kFirstUserMessage);
+    EXPECT_EQ(stamped[2]->bytes, cut);
+}
 } // namespace netkit
