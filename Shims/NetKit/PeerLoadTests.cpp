@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <enet/enet.h>
@@ -133,5 +135,38 @@ TEST(NetKitPeerLoad, ARemoteCallHandlerThatShutsItsPeerDownRunsNoQueuedCallAfter
     serve();
     EXPECT_EQ(s_Calls, 1);
     Peer::Destroy(s_Server);
+}
+
+TEST(NetKitPeerLoad, PeersServicedOnTwoThreadsEachKeepTheirOwnTraffic)
+{
+    // Each thread owns one server and one client; nothing of one pair may leak into the other.
+    constexpr uint32_t kCount = 300;
+    std::atomic<int> failures{0};
+    const auto pair = [&](uint8_t identifier)
+    {
+        TestPeer server(4);
+        TestPeer client;
+        Connect(client, server);
+        if (!PumpUntil({&client, &server}, [&] { return client.Find(kMessageConnectionAccepted) != nullptr; }))
+            return void(++failures);
+        for (uint32_t i = 0; i < kCount; ++i)
+        {
+            const std::vector<uint8_t> bytes = Numbered(identifier, i);
+            if (!client.peer->Send(bytes.data(), static_cast<uint32_t>(bytes.size()), kPriorityHigh, kReliableOrdered,
+                                   0, server.Address(), false))
+                ++failures;
+        }
+        if (!PumpUntil({&client, &server}, [&] { return server.Count(identifier) == kCount; }))
+            ++failures;
+        uint32_t expected = 0;
+        for (const Received& entry : server.received)
+            if (entry.identifier >= kFirstUserMessage &&
+                (entry.identifier != identifier || NumberOf(entry) != expected++))
+                ++failures;
+    };
+    std::thread other(pair, static_cast<uint8_t>(kFirstUserMessage + 1));
+    pair(kFirstUserMessage + 2);
+    other.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 } // namespace netkit
