@@ -161,13 +161,20 @@ TEST(NetKitHandshake, AServerThatNeverWelcomesProperlyFailsTheAttemptAfterItsLim
             server.Send(cut);
         }
         else if (reply == Reply::kHangsUp)
+        {
             enet_peer_disconnect_now(server.peer, 0);
+            server.connected = false;
+        }
         ASSERT_TRUE(PumpUntil({&client}, [&]
                               { return server.Service(), client.Find(kMessageConnectionAttemptFailed) != nullptr; }))
             << static_cast<int>(reply);
         ASSERT_EQ(client.received.size(), 1u) << static_cast<int>(reply);
         EXPECT_EQ(client.received[0].sender, Loopback(server.Port()));
         EXPECT_EQ(client.peer->GetConnectionState(Loopback(server.Port())), ConnectionState::kNotConnected);
+        // The server is told rather than left to its own time-out.
+        EXPECT_TRUE(PumpUntil(
+            {&client}, [&] { return server.Service(), !server.connected; }, 2000))
+            << static_cast<int>(reply);
     }
 }
 

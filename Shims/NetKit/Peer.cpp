@@ -444,7 +444,8 @@ struct Peer::Impl
             if (unwelcomed)
                 Queue(kMessageConnectionAttemptFailed, connection->address, kUnassignedPeerGuid);
             Release(&host->peers[i]);
-            enet_peer_reset(&host->peers[i]);
+            // Told at once, the other side need not wait for its own time-out.
+            enet_peer_disconnect_now(&host->peers[i], kDisconnectRefused);
         }
     }
 
