@@ -96,6 +96,7 @@
 #include "Shims/AudioKit/SoundBank.h"
 #include "Shims/AudioKit/TestData/SoundBytes.h"
 #include "Shims/NetKit/DataTable.h"
+#include "Shims/NetKit/Internal/PeerMessages.h"
 #include "Shims/NetKit/RemoteCalls.h"
 #include "Shims/PhysicsKit/Cooking.h"
 #include "Shims/PhysicsKit/Foundation.h"
@@ -2504,6 +2505,21 @@ void WriteNetKitRecordSeeds()
     if (!netkit::SerializeTable(table, tableBytes))
         s_Failed = true;
     Seed("netkit_records", "table", tableBytes);
+    std::vector<uint8_t> hello{2};
+    if (!netkit::WriteHello({0x1122334455667788ull, 5000, "secret"}, hello))
+        s_Failed = true;
+    Seed("netkit_records", "hello", hello);
+    std::vector<uint8_t> welcome{2};
+    netkit::WriteWelcome({0, 42, 6000, 0x0100007Fu, 25000}, welcome);
+    Seed("netkit_records", "welcome", welcome);
+    std::vector<uint8_t> pong{2};
+    netkit::WritePong({123456789, 7000}, pong);
+    Seed("netkit_records", "pong", pong);
+    uint8_t raw[netkit::kRawDatagramBytes];
+    netkit::WriteRawDatagram({netkit::kRawPingKind, 1, 8000}, raw);
+    std::vector<uint8_t> rawSeed{3};
+    rawSeed.insert(rawSeed.end(), raw, raw + sizeof(raw));
+    Seed("netkit_records", "raw-ping", rawSeed);
 }
 
 int main(int argc, char** argv)

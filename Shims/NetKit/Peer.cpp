@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <enet/enet.h>
 #include <mutex>
 #include <random>
@@ -10,6 +9,7 @@
 
 #include "Shims/NetKit/Address.h"
 #include "Shims/NetKit/Internal/ByteOrder.h"
+#include "Shims/NetKit/Internal/PeerMessages.h"
 
 namespace netkit
 {
@@ -25,25 +25,12 @@ constexpr size_t kChannelCount = kInternalChannel + 1;
 constexpr enet_uint32 kDisconnectNotice = 1;
 constexpr enet_uint32 kDisconnectRefused = 2;
 
-enum InternalMessage : uint8_t
-{
-    kHello = 1,   // [guid 8][time ms 8][password length 2][password]
-    kWelcome = 2, // [result 1][guid 8][time ms 8][observed address 4][observed port 2]
-    kPing = 3,    // [time us 8]
-    kPong = 4,    // [echoed time us 8][responder's time ms 8]
-};
-
-// Unconnected pings are raw datagrams beside ENet's own on the same socket. ENet's datagrams never start with
-// 0xFF without compression, which this kit never turns on.
-constexpr uint8_t kRawMagic[4] = {0xFF, 'V', 'N', 'K'};
-constexpr uint8_t kRawPing = 'p';
-constexpr uint8_t kRawPong = 'o';
-constexpr size_t kRawBytes = sizeof(kRawMagic) + 1 + 1 + 8;
-
 constexpr size_t kRecentRoundTrips = 8;
 constexpr uint64_t kOccasionalPingMs = 5000;
 constexpr uint32_t kDefaultTimeoutMs = 10000;
 constexpr int kClockPings = 4;
+// ENet slots beyond the peer's maximum, so that a full peer can still answer a newcomer that it has no room.
+constexpr size_t kRefusalSlots = 4;
 
 void InitialiseEnet()
 {
@@ -78,8 +65,12 @@ struct Connection
     int64_t clockOffsetMs = 0;                    // this clock minus the remote one
     uint64_t clockOffsetRoundTripUs = UINT64_MAX; // round trip of the pong the offset came from
     std::deque<uint64_t> roundTripsUs;
+    // Outgoing: what the server sent on its other channels before its welcome was through.
+    std::vector<std::vector<uint8_t>> early;
     uint64_t lastPingSentMs = 0;
     uint64_t openedMs = GetTimeMs();
+    uint64_t linkedMs = 0;         // outgoing: when ENet connected; the welcome is due within the limit
+    uint32_t handshakeLimitMs = 0; // outgoing: how long the connect request may go unanswered
 };
 } // namespace
 
@@ -94,6 +85,7 @@ struct Peer::Impl
     std::deque<OwnedPacket*> queue;
     SystemAddress externalId;
     uint32_t defaultTimeoutMs = kDefaultTimeoutMs;
+    uint16_t maxConnections = 0;
     uint64_t rawDatagramsSent = 0;
     PeerStatistics retired; // counters of hosts already destroyed
 
@@ -101,15 +93,22 @@ struct Peer::Impl
 
     uint16_t IndexOf(const ENetPeer* peer) const { return static_cast<uint16_t>(peer - host->peers); }
 
+    // A connection that is closing (by us or after a refusal) may linger beside a new one to the same
+    // address; the new one is meant.
     Connection* Find(const SystemAddress& address) const
     {
         if (host == nullptr)
             return nullptr;
+        Connection* closing = nullptr;
         for (size_t i = 0; i < host->peerCount; ++i)
             if (auto* connection = static_cast<Connection*>(host->peers[i].data))
                 if (connection->address == address)
-                    return connection;
-        return nullptr;
+                {
+                    if (!connection->closedByUs && !connection->refused)
+                        return connection;
+                    closing = connection;
+                }
+        return closing;
     }
 
     template <typename Function> void ForEachConnection(Function&& function) const
@@ -135,6 +134,16 @@ struct Peer::Impl
     {
         delete static_cast<Connection*>(peer->data);
         peer->data = nullptr;
+    }
+
+    // ENet drops an attempt it has no answer to yet at once, without an event: its slot is then free.
+    static void DisconnectWithNotice(Connection& connection)
+    {
+        connection.closedByUs = true;
+        ENetPeer* peer = connection.enetPeer;
+        enet_peer_disconnect(peer, kDisconnectNotice);
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED)
+            Release(peer);
     }
 
     void Queue(uint8_t identifier, const SystemAddress& from, const PeerGuid& fromGuid, const uint8_t* extra = nullptr,
@@ -166,22 +175,16 @@ struct Peer::Impl
 
     void SendHello(Connection& connection)
     {
-        std::vector<uint8_t> bytes{kHello};
-        AppendBigEndian(bytes, guid.value, 8);
-        AppendBigEndian(bytes, GetTimeMs(), 8);
-        AppendBigEndian(bytes, connection.password.size(), 2);
-        bytes.insert(bytes.end(), connection.password.begin(), connection.password.end());
-        SendInternal(connection, bytes);
+        std::vector<uint8_t> bytes;
+        if (WriteHello({guid.value, GetTimeMs(), connection.password}, bytes)) // Connect bounds the password
+            SendInternal(connection, bytes);
     }
 
     void SendWelcome(Connection& connection, uint8_t result)
     {
-        std::vector<uint8_t> bytes{kWelcome, result};
-        AppendBigEndian(bytes, guid.value, 8);
-        AppendBigEndian(bytes, GetTimeMs(), 8);
-        const uint8_t* observed = reinterpret_cast<const uint8_t*>(&connection.address.binaryAddress);
-        bytes.insert(bytes.end(), observed, observed + 4);
-        AppendBigEndian(bytes, connection.address.port, 2);
+        std::vector<uint8_t> bytes;
+        WriteWelcome({result, guid.value, GetTimeMs(), connection.address.binaryAddress, connection.address.port},
+                     bytes);
         SendInternal(connection, bytes);
     }
 
@@ -198,6 +201,17 @@ struct Peer::Impl
         ForEachConnection([&](const Connection& c) { count += c.incoming && c.accepted && !c.closedByUs; });
         return count;
     }
+
+    // Connections that hold one of the peer's places: accepted ones and our own attempts under way.
+    uint16_t PlacesTaken() const
+    {
+        uint16_t count = 0;
+        ForEachConnection([&](const Connection& c)
+                          { count += !c.closedByUs && !c.refused && (c.accepted || !c.incoming); });
+        return count;
+    }
+
+    bool AcceptsIncoming() const { return AcceptedIncoming() < owner.m_MaxIncoming && PlacesTaken() < maxConnections; }
 
     void Accept(Connection& connection, uint64_t remoteGuid, uint64_t remoteTimeMs)
     {
@@ -217,19 +231,20 @@ struct Peer::Impl
 
     void OnHello(Connection& connection, const uint8_t* data, size_t length)
     {
-        if (!connection.incoming || connection.accepted || connection.closedByUs || length < 19)
+        HelloMessage hello;
+        if (!connection.incoming || connection.accepted || connection.closedByUs || !ReadHello(data, length, hello))
             return;
-        const uint64_t remoteGuid = ReadBigEndian(data + 1, 8);
-        const uint64_t remoteTime = ReadBigEndian(data + 9, 8);
-        const size_t passwordLength = ReadBigEndian(data + 17, 2);
-        if (length != 19 + passwordLength)
-            return;
-        const std::string password(reinterpret_cast<const char*>(data + 19), passwordLength);
-        if (password != incomingPassword)
+        if (hello.guid == guid.value)
+        {
+            // We reached ourselves: the attempt fails on its outgoing side when this side goes.
+            connection.closedByUs = true;
+            return enet_peer_disconnect_later(connection.enetPeer, kDisconnectRefused);
+        }
+        if (hello.password != incomingPassword)
             return Refuse(connection, kMessageInvalidPassword);
-        if (AcceptedIncoming() >= owner.m_MaxIncoming)
+        if (!AcceptsIncoming())
             return Refuse(connection, kMessageNoFreeIncomingConnections);
-        Accept(connection, remoteGuid, remoteTime);
+        Accept(connection, hello.guid, hello.timeMs);
         SendWelcome(connection, 0);
         SendClockPings(connection);
         Queue(kMessageNewIncomingConnection, connection.address, connection.guid);
@@ -237,22 +252,29 @@ struct Peer::Impl
 
     void OnWelcome(Connection& connection, const uint8_t* data, size_t length)
     {
-        if (connection.incoming || connection.accepted || connection.refused || length != 24)
+        WelcomeMessage welcome;
+        if (connection.incoming || connection.accepted || connection.refused || !ReadWelcome(data, length, welcome))
             return;
-        const uint8_t result = data[1];
+        const uint8_t result = welcome.result;
         PeerGuid remote;
-        remote.value = ReadBigEndian(data + 2, 8);
+        remote.value = welcome.guid;
         remote.systemIndex = connection.address.systemIndex;
         if (result != 0)
         {
+            // Only the refusals a server gives; anything else leaves the attempt to its time limit.
+            if (result != kMessageInvalidPassword && result != kMessageNoFreeIncomingConnections)
+                return;
             connection.refused = true;
             return Queue(result, connection.address, remote);
         }
-        Accept(connection, remote.value, ReadBigEndian(data + 10, 8));
-        std::memcpy(&externalId.binaryAddress, data + 18, 4);
-        externalId.port = static_cast<uint16_t>(ReadBigEndian(data + 22, 2));
+        Accept(connection, remote.value, welcome.timeMs);
+        externalId.binaryAddress = welcome.observedAddress;
+        externalId.port = welcome.observedPort;
         SendClockPings(connection);
         Queue(kMessageConnectionAccepted, connection.address, connection.guid);
+        for (const std::vector<uint8_t>& bytes : connection.early)
+            PublishReceived(connection, bytes.data(), bytes.size());
+        connection.early.clear();
     }
 
     void OnInternal(Connection& connection, const uint8_t* data, size_t length)
@@ -261,22 +283,21 @@ struct Peer::Impl
             return;
         switch (data[0])
         {
-        case kHello:
+        case kPeerHello:
             return OnHello(connection, data, length);
-        case kWelcome:
+        case kPeerWelcome:
             return OnWelcome(connection, data, length);
-        case kPing:
-            if (length == 9 && connection.accepted)
+        case kPeerPing:
+            if (uint64_t sentUs = 0; connection.accepted && ReadPing(data, length, sentUs))
             {
-                std::vector<uint8_t> pong{kPong};
-                pong.insert(pong.end(), data + 1, data + 9);
-                AppendBigEndian(pong, GetTimeMs(), 8);
+                std::vector<uint8_t> pong;
+                WritePong({sentUs, GetTimeMs()}, pong);
                 SendInternal(connection, pong);
             }
             return;
-        case kPong:
-            if (length == 17)
-                OnPong(connection, ReadBigEndian(data + 1, 8), ReadBigEndian(data + 9, 8));
+        case kPeerPong:
+            if (PongMessage pong; connection.accepted && ReadPong(data, length, pong))
+                OnPong(connection, pong.echoedUs, pong.timeMs);
             return;
         default:
             return;
@@ -288,7 +309,10 @@ struct Peer::Impl
     static void OnPong(Connection& connection, uint64_t sentUs, uint64_t remoteMs)
     {
         const uint64_t now = GetTimeUs();
-        const uint64_t roundTrip = now > sentUs ? now - sentUs : 0;
+        // A time from the future answers no ping of ours; its zero trip would pin the clock offset for good.
+        if (sentUs > now)
+            return;
+        const uint64_t roundTrip = now - sentUs;
         connection.roundTripsUs.push_back(roundTrip);
         if (connection.roundTripsUs.size() > kRecentRoundTrips)
             connection.roundTripsUs.pop_front();
@@ -306,8 +330,20 @@ struct Peer::Impl
         const size_t length = event.packet->dataLength;
         if (event.channelID == kInternalChannel)
             return OnInternal(connection, data, length);
-        if (!connection.accepted || connection.closedByUs || length == 0)
+        if (connection.closedByUs || connection.refused || length == 0)
             return;
+        // The welcome travels on its own channel, so a server's first messages can overtake it.
+        if (!connection.accepted)
+        {
+            if (!connection.incoming)
+                connection.early.emplace_back(data, data + length);
+            return;
+        }
+        PublishReceived(connection, data, length);
+    }
+
+    void PublishReceived(const Connection& connection, const uint8_t* data, size_t length)
+    {
         auto* packet = new OwnedPacket;
         packet->bytes.assign(data, data + length);
         // Time stamps travel in the sender's clock; hand them over in ours.
@@ -341,7 +377,10 @@ struct Peer::Impl
         {
         case ENET_EVENT_TYPE_CONNECT:
             if (auto* connection = static_cast<Connection*>(event.peer->data))
+            {
+                connection->linkedMs = GetTimeMs();
                 SendHello(*connection);
+            }
             else
                 Adopt(event.peer, true);
             return;
@@ -370,7 +409,7 @@ struct Peer::Impl
             waitMs = 0;
         }
         s_Servicing = previous;
-        DropSilentIncoming();
+        DropSilentConnections();
         if (owner.m_OccasionalPing)
         {
             const uint64_t now = GetTimeMs();
@@ -385,8 +424,9 @@ struct Peer::Impl
             enet_host_flush(host);
     }
 
-    // A connection that never introduces itself would hold its slot for ever.
-    void DropSilentIncoming()
+    // A connection whose other side never introduces itself (or never welcomes us) would hold its slot for
+    // ever, and our own attempt would never end.
+    void DropSilentConnections()
     {
         if (host == nullptr)
             return;
@@ -394,30 +434,34 @@ struct Peer::Impl
         for (size_t i = 0; i < host->peerCount; ++i)
         {
             auto* connection = static_cast<Connection*>(host->peers[i].data);
-            if (connection != nullptr && connection->incoming && !connection->accepted && !connection->closedByUs &&
-                now - connection->openedMs >= defaultTimeoutMs)
-            {
-                Release(&host->peers[i]);
-                enet_peer_reset(&host->peers[i]);
-            }
+            if (connection == nullptr || connection->accepted || connection->closedByUs || connection->refused)
+                continue;
+            const bool silentIncoming = connection->incoming && now - connection->openedMs >= defaultTimeoutMs;
+            const bool unwelcomed = !connection->incoming && connection->linkedMs != 0 &&
+                                    now - connection->linkedMs >= connection->handshakeLimitMs;
+            if (!silentIncoming && !unwelcomed)
+                continue;
+            if (unwelcomed)
+                Queue(kMessageConnectionAttemptFailed, connection->address, kUnassignedPeerGuid);
+            Release(&host->peers[i]);
+            // Told at once, the other side need not wait for its own time-out.
+            enet_peer_disconnect_now(&host->peers[i], kDisconnectRefused);
         }
     }
 
     void SendPing(Connection& connection)
     {
-        std::vector<uint8_t> ping{kPing};
-        AppendBigEndian(ping, GetTimeUs(), 8);
+        std::vector<uint8_t> ping;
+        WritePing(GetTimeUs(), ping);
         SendInternal(connection, ping);
         connection.lastPingSentMs = GetTimeMs();
     }
 
+    // Unconnected pings are raw datagrams beside ENet's own on the same socket.
     void SendRaw(const ENetAddress& to, uint8_t kind, uint8_t flag, uint64_t time)
     {
-        uint8_t bytes[kRawBytes];
-        std::memcpy(bytes, kRawMagic, sizeof(kRawMagic));
-        bytes[4] = kind;
-        bytes[5] = flag;
-        WriteBigEndian(bytes + 6, time, 8);
+        uint8_t bytes[kRawDatagramBytes];
+        WriteRawDatagram({kind, flag, time}, bytes);
         ENetBuffer buffer;
         buffer.data = bytes;
         buffer.dataLength = sizeof(bytes);
@@ -428,20 +472,19 @@ struct Peer::Impl
     // Unconnected pings and pongs, seen before ENet reads the datagram.
     int Intercept()
     {
-        if (host->receivedDataLength != kRawBytes || std::memcmp(host->receivedData, kRawMagic, 4) != 0)
+        RawDatagram datagram;
+        if (!ReadRawDatagram(host->receivedData, host->receivedDataLength, datagram))
             return 0;
-        const uint8_t* bytes = host->receivedData;
-        const uint64_t time = ReadBigEndian(bytes + 6, 8);
-        if (bytes[4] == kRawPing)
+        if (datagram.kind == kRawPingKind)
         {
-            const bool onlyWhenAccepting = bytes[5] != 0;
-            if (!onlyWhenAccepting || AcceptedIncoming() < owner.m_MaxIncoming)
-                SendRaw(host->receivedAddress, kRawPong, 0, time);
+            const bool onlyWhenAccepting = datagram.flag != 0;
+            if (!onlyWhenAccepting || AcceptsIncoming())
+                SendRaw(host->receivedAddress, kRawPongKind, 0, datagram.timeMs);
         }
-        else if (bytes[4] == kRawPong)
+        else if (datagram.kind == kRawPongKind)
         {
             uint8_t sent[8];
-            WriteBigEndian(sent, time, 8);
+            WriteBigEndian(sent, datagram.timeMs, 8);
             Queue(kMessagePong, AddressOf(host->receivedAddress), kUnassignedPeerGuid, sent, sizeof(sent));
         }
         return 1;
@@ -504,7 +547,7 @@ StartupResult Peer::Startup(uint16_t maxConnections, int, const SocketDescriptor
     Impl& impl = *m_Impl;
     if (impl.host != nullptr)
         return StartupResult::kAlreadyStarted;
-    if (maxConnections == 0 || maxConnections > ENET_PROTOCOL_MAXIMUM_PEER_ID)
+    if (maxConnections == 0 || maxConnections > ENET_PROTOCOL_MAXIMUM_PEER_ID - kRefusalSlots)
         return StartupResult::kInvalidMaxConnections;
     if (descriptors == nullptr || descriptorCount == 0)
         return StartupResult::kInvalidSocketDescriptors;
@@ -518,7 +561,7 @@ StartupResult Peer::Startup(uint16_t maxConnections, int, const SocketDescriptor
             return StartupResult::kInvalidSocketDescriptors;
         address.host = bound.binaryAddress;
     }
-    impl.host = enet_host_create(&address, maxConnections, kChannelCount, 0, 0);
+    impl.host = enet_host_create(&address, maxConnections + kRefusalSlots, kChannelCount, 0, 0);
     if (impl.host == nullptr)
         return StartupResult::kSocketFailedToBind;
     impl.host->intercept = &Impl::InterceptThunk;
@@ -527,6 +570,7 @@ StartupResult Peer::Startup(uint16_t maxConnections, int, const SocketDescriptor
         impl.guid.value = (static_cast<uint64_t>(random()) << 32) | random();
     while (impl.guid.IsUnassigned());
     impl.externalId = kUnassignedSystemAddress;
+    impl.maxConnections = maxConnections;
     return StartupResult::kStarted;
 }
 
@@ -544,14 +588,16 @@ void Peer::Shutdown(uint32_t blockMs, uint8_t, Priority)
     impl.ForEachConnection(
         [&](Connection& connection)
         {
-            connection.closedByUs = true;
             if (blockMs > 0)
             {
-                enet_peer_disconnect(connection.enetPeer, kDisconnectNotice);
+                Impl::DisconnectWithNotice(connection);
                 waiting = true;
             }
             else
+            {
+                connection.closedByUs = true;
                 enet_peer_disconnect_now(connection.enetPeer, kDisconnectNotice);
+            }
         });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(blockMs);
     while (waiting && std::chrono::steady_clock::now() < deadline)
@@ -574,7 +620,7 @@ uint16_t Peer::NumberOfConnections() const
 
 uint16_t Peer::GetMaximumNumberOfPeers() const
 {
-    return m_Impl->host != nullptr ? static_cast<uint16_t>(m_Impl->host->peerCount) : 0;
+    return m_Impl->host != nullptr ? m_Impl->maxConnections : 0;
 }
 
 void Peer::SetIncomingPassword(const char* password, int length)
@@ -605,13 +651,16 @@ bool Peer::Connect(const char* host, uint16_t port, const char* password, int pa
 {
     Impl& impl = *m_Impl;
     SystemAddress target;
-    if (impl.host == nullptr || !ResolveAddress(host, port, target))
+    if (impl.host == nullptr || !ResolveAddress(host, port, target) ||
+        (password != nullptr && passwordLength > 0 && static_cast<size_t>(passwordLength) > kMaxPasswordLength))
         return false;
-    if (Connection* existing = impl.Find(target); existing != nullptr && !existing->closedByUs)
+    if (Connection* existing = impl.Find(target); existing != nullptr && !existing->closedByUs && !existing->refused)
     {
         impl.Queue(kMessageAlreadyConnected, existing->address, existing->guid);
         return true;
     }
+    if (impl.PlacesTaken() >= impl.maxConnections)
+        return false;
     ENetAddress address{};
     address.host = target.binaryAddress;
     address.port = port;
@@ -625,6 +674,7 @@ bool Peer::Connect(const char* host, uint16_t port, const char* password, int pa
     const uint32_t attemptsMs = std::max(1u, attemptCount) * std::max(1u, timeBetweenAttemptsMs);
     const uint32_t limit = timeoutMs > 0 ? std::min(timeoutMs, attemptsMs) : attemptsMs;
     enet_peer_timeout(enetPeer, 0, limit, limit);
+    connection.handshakeLimitMs = limit;
     enet_host_flush(impl.host);
     return true;
 }
@@ -635,13 +685,13 @@ void Peer::CloseConnection(const SystemAddress& target, bool sendNotification, u
     Connection* connection = impl.Find(target);
     if (connection == nullptr || connection->closedByUs)
         return;
-    connection->closedByUs = true;
     if (sendNotification)
     {
-        enet_peer_disconnect(connection->enetPeer, kDisconnectNotice);
+        Impl::DisconnectWithNotice(*connection);
         enet_host_flush(impl.host);
         return;
     }
+    connection->closedByUs = true;
     ENetPeer* enetPeer = connection->enetPeer;
     Impl::Release(enetPeer);
     enet_peer_reset(enetPeer);
@@ -814,7 +864,7 @@ bool Peer::PingUnconnected(const char* host, uint16_t port, bool onlyReplyOnAcce
     ENetAddress address{};
     address.host = target.binaryAddress;
     address.port = port;
-    impl.SendRaw(address, kRawPing, onlyReplyOnAcceptingConnections ? 1 : 0, GetTimeMs());
+    impl.SendRaw(address, kRawPingKind, onlyReplyOnAcceptingConnections ? 1 : 0, GetTimeMs());
     return true;
 }
 

@@ -72,7 +72,8 @@ public:
     void SetTimeoutTime(uint32_t milliseconds, const SystemAddress& target);
 
     // Starts connecting; the outcome arrives as a packet (accepted, failed, already connected, no free
-    // connections or invalid password). False when the peer is not started or the host does not resolve.
+    // connections or invalid password). False when the peer is not started, the host does not resolve or
+    // every one of the peer's connections is taken.
     bool Connect(const char* host, uint16_t port, const char* password, int passwordLength, unsigned socketIndex = 0,
                  unsigned attemptCount = 12, unsigned timeBetweenAttemptsMs = 500, uint32_t timeoutMs = 0);
     void CloseConnection(const SystemAddress& target, bool sendNotification, uint8_t orderingChannel = 0,

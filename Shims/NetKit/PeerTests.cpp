@@ -3,116 +3,18 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <enet/enet.h>
 
+#include "Shims/NetKit/Address.h"
 #include "Shims/NetKit/Internal/ByteOrder.h"
 #include "Shims/NetKit/Peer.h"
+#include "Shims/NetKit/TestData/NetKitTestSupport.h"
 
 namespace netkit
 {
-namespace
-{
-struct Received
-{
-    uint8_t identifier = 0;
-    SystemAddress sender;
-    PeerGuid guid;
-    std::vector<uint8_t> bytes;
-};
-
-// A peer started on loopback, with everything it received.
-struct TestPeer
-{
-    Peer* peer = Peer::Create();
-    std::vector<Received> received;
-
-    explicit TestPeer(uint16_t maxIncoming = 0, uint16_t maxConnections = 8)
-    {
-        SocketDescriptor descriptor;
-        descriptor.hostAddress = "127.0.0.1";
-        EXPECT_EQ(peer->Startup(maxConnections, 0, &descriptor, 1), StartupResult::kStarted);
-        peer->SetMaximumIncomingConnections(maxIncoming);
-    }
-    ~TestPeer() { Peer::Destroy(peer); }
-
-    uint16_t Port() const { return peer->GetInternalId().port; }
-    SystemAddress Address() const { return peer->GetInternalId(); }
-
-    void Drain()
-    {
-        while (Packet* packet = peer->Receive())
-        {
-            Received entry;
-            entry.identifier = packet->data[0];
-            entry.sender = packet->systemAddress;
-            entry.guid = packet->guid;
-            entry.bytes.assign(packet->data, packet->data + packet->length);
-            received.push_back(entry);
-            peer->DeallocatePacket(packet);
-        }
-    }
-
-    const Received* Find(uint8_t identifier) const
-    {
-        for (const Received& entry : received)
-            if (entry.identifier == identifier)
-                return &entry;
-        return nullptr;
-    }
-    size_t Count(uint8_t identifier) const
-    {
-        size_t count = 0;
-        for (const Received& entry : received)
-            count += entry.identifier == identifier;
-        return count;
-    }
-};
-
-// Services every peer until the condition holds. The limit only ends a broken test; nothing waits on it.
-bool PumpUntil(std::initializer_list<TestPeer*> peers, const std::function<bool()>& done, int limitMs = 20000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        for (TestPeer* peer : peers)
-            peer->Drain();
-        peers.begin()[0]->peer->Sleep(1);
-    }
-    return true;
-}
-
-void Connect(TestPeer& client, TestPeer& server, const char* password = nullptr)
-{
-    const int length = password != nullptr ? static_cast<int>(std::strlen(password)) : 0;
-    ASSERT_TRUE(client.peer->Connect("127.0.0.1", server.Port(), password, length));
-}
-
-void ConnectAndWait(TestPeer& client, TestPeer& server)
-{
-    Connect(client, server);
-    ASSERT_TRUE(
-        PumpUntil({&client, &server}, [&]
-                  { return client.Find(kMessageConnectionAccepted) && server.Find(kMessageNewIncomingConnection); }));
-}
-
-std::vector<uint8_t> Numbered(uint8_t identifier, uint32_t number, size_t size = 8)
-{
-    std::vector<uint8_t> bytes{identifier};
-    AppendBigEndian(bytes, number, 4);
-    bytes.resize(std::max<size_t>(size, 5), 0xAB);
-    return bytes;
-}
-
-uint32_t NumberOf(const Received& entry)
-{
-    return static_cast<uint32_t>(ReadBigEndian(entry.bytes.data() + 1, 4));
-}
-} // namespace
-
 TEST(NetKitPeer, AConnectIsAcceptedOnTheClientAndNewOnTheServerWithEachOthersAddressAndGuid)
 {
     TestPeer server(4);

@@ -48,6 +48,8 @@ const char* DecodeRemoteCall(const uint8_t* data, size_t length, DecodedRemoteCa
     if (nameLength == 0 || length - at < nameLength + 4)
         return "Remote call name or argument length is cut short";
     out.name.assign(reinterpret_cast<const char*>(data + at), nameLength);
+    if (out.name.find('\0') != std::string::npos)
+        return "Remote call name holds a zero byte";
     at += nameLength;
     out.numberOfBits = static_cast<uint32_t>(ReadBigEndian(data + at, 4));
     at += 4;

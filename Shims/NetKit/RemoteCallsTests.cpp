@@ -54,6 +54,8 @@ TEST(NetKitRemoteCalls, DamagedPacketsAreRefusedWithAReason)
     WriteBigEndian(hugeBits.data() + 9 + 2 + 4, 0xFFFFFFFFu, 4);
     std::vector<uint8_t> noName{kMessageRemoteCall, 0, 0, 0, 0, 0};
     std::vector<uint8_t> notACall{kFirstUserMessage, 1, 2};
+    // A name is text: a zero byte inside could never be registered nor sent again.
+    std::vector<uint8_t> zeroInName{kMessageRemoteCall, 3, 'a', 0, 'b', 0, 0, 0, 0};
     const std::vector<std::vector<uint8_t>> damaged = {
         {},
         {kMessageTimestamp},
@@ -69,6 +71,7 @@ TEST(NetKitRemoteCalls, DamagedPacketsAreRefusedWithAReason)
         hugeBits,
         noName,
         notACall,
+        zeroInName,
     };
     for (const std::vector<uint8_t>& bytes : damaged)
     {
