@@ -446,9 +446,13 @@ void AudioMixer::ReleaseRuntime()
 
 void AudioMixer::Unload()
 {
+    if (m_Unloading)
+        return;
+    m_Unloading = true;
     ReleaseRuntime();
     mixer::AudioMixerConstant::Destroy(m_Constant, m_Allocator);
     m_Constant = nullptr;
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->UnloadDependentMixers(*this);
+    m_Unloading = false;
 }

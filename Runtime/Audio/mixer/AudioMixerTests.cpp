@@ -213,6 +213,36 @@ TEST_F(AudioMixerTest, UnloadingAMixerUnloadsTheMixersThatPlayIntoIt)
     EXPECT_FALSE(child.mixer->SetFloat("MusicVolume", 0.0f));
 }
 
+// Stored data may route a mixer into one of its own groups, or two mixers into each other: the
+// routing the kit refuses leaves them running, and unloading either stops at the loop.
+TEST_F(AudioMixerTest, MixersWhoseOutputsLoopBuildRunAndUnload)
+{
+    for (bool itself : {true, false})
+    {
+        const MixerAssets first = MakeMixer("First");
+        const MixerAssets second = itself ? first : MakeMixer("Second", TestMixerConstant(), first.groups[kMusicGroup]);
+        Read(*first.mixer,
+             [&](dynamic_array<uint8_t>& bytes)
+             {
+                 AudioMixerRecord record = m_MixerRecord;
+                 record.name = "First";
+                 record.masterGroup = Ref(first.groups[0]);
+                 record.snapshots = {Ref(first.snapshots[0]), Ref(first.snapshots[1])};
+                 record.startSnapshot = Ref(first.snapshots[0]);
+                 record.outputGroup = Ref(second.groups[kEffectsGroup]);
+                 WriteAudioMixer(record, false, bytes);
+             });
+        LogCapture log;
+        ASSERT_TRUE(first.mixer->EnsureRuntime()) << itself;
+        ASSERT_TRUE(second.mixer->EnsureRuntime()) << itself;
+        first.mixer->Update(0.0f);
+        second.mixer->Update(0.0f);
+        first.mixer->Unload();
+        EXPECT_EQ(nullptr, first.mixer->GetConstant()) << itself;
+        EXPECT_EQ(nullptr, second.mixer->GetConstant()) << itself;
+    }
+}
+
 TEST_F(AudioMixerTest, AnOutputGroupWhoseMixerCannotRunRoutesToTheManagersOutput)
 {
     const MixerAssets parent = MakeMixer("Parent");
