@@ -156,6 +156,30 @@ TEST_F(AudioMixerTest, ASourceInTheMusicGroupPlaysAtTheGroupsVolume)
         ASSERT_NEAR(0.25f, sample, 1e-4f);
 }
 
+// A mixer destroyed (or only unloaded) while a source plays through one of its groups: the mixes
+// after it go on without it, and from the next frame the source plays on at its own volume.
+TEST_F(AudioMixerTest, AMixerGoingWhileASourcePlaysThroughItLeavesTheSourcePlaying)
+{
+    for (bool destroy : {false, true})
+    {
+        const MixerAssets assets = MakeMixer("Desk");
+        AudioSource& source = MakeSource(&MakeConstantClip(0.5f, 5.0f));
+        source.SetOutputAudioMixerGroupID(assets.groups[kMusicGroup]->GetInstanceID());
+        source.Play(0);
+        ASSERT_NE(nullptr, assets.mixer->GetRuntime());
+        AudioFrame(512);
+        RenderLeft(256);
+        if (destroy)
+            DestroyAndFreeObject(assets.mixer);
+        else
+            assets.mixer->Unload();
+        RenderLeft(256);
+        AudioFrame(512);
+        EXPECT_NEAR(0.5f, RenderLeft(256).back(), 1e-4f) << destroy;
+        EXPECT_TRUE(source.IsPlaying()) << destroy;
+    }
+}
+
 TEST_F(AudioMixerTest, AStoredSourceNamingAGroupPlaysIntoIt)
 {
     const MixerAssets assets = MakeMixer("Desk");
