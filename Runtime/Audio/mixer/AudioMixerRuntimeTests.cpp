@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "Runtime/Audio/TestData/MixerTestSupport.h"
@@ -168,15 +169,22 @@ TEST_F(AudioMixerRuntimeTest, AMutedGroupSendsItsSourcesToTheMuteGroup)
         ASSERT_EQ(0.0f, sample);
 }
 
+// A duration of zero, below zero or not a number completes the transition in the frame.
 TEST_F(AudioMixerRuntimeTest, ATransitionOfNoDurationCompletesInTheFrame)
 {
     Build(TestMixerConstant());
-    Runtime::TransitionToSnapshot(*m_State, 1, 0.0f);
-    Evaluate(0.0f);
-    EXPECT_EQ(1.0f, m_State->progress);
-    EXPECT_EQ(-20.0f, Current(kMusicVolume));
-    EXPECT_EQ(DecibelsToGain(-20.0f), m_State->meterStates[kMusicGroup].targetGain.load());
-    EXPECT_EQ(DecibelsToGain(-10.0f), m_State->faderStates[kEffectsGroup].targetGain.load());
+    for (float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        Runtime::TransitionToSnapshot(*m_State, 1, duration);
+        Evaluate(0.0f);
+        EXPECT_EQ(1.0f, m_State->progress) << duration;
+        EXPECT_EQ(-20.0f, Current(kMusicVolume)) << duration;
+        EXPECT_EQ(DecibelsToGain(-20.0f), m_State->meterStates[kMusicGroup].targetGain.load()) << duration;
+        EXPECT_EQ(DecibelsToGain(-10.0f), m_State->faderStates[kEffectsGroup].targetGain.load()) << duration;
+        Runtime::TransitionToSnapshot(*m_State, 0, 0.0f);
+        Evaluate(0.0f);
+        ASSERT_EQ(0.0f, Current(kMusicVolume));
+    }
 }
 
 TEST_F(AudioMixerRuntimeTest, ASnapshotWithoutTransitionsMovesEveryParameterLinearly)
