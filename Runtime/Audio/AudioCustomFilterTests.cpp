@@ -599,6 +599,30 @@ TEST_F(AudioCustomFilterTest, ADestroyedClipsChannelsAreStoppedBeforeTheNextMix)
     }
 }
 
+// Components destroyed one by one on the main thread while they play, after a script destroyed
+// something inside a block: the filter's unit leaves the chain and the source falls silent.
+TEST_F(AudioCustomFilterTest, AFilterThenItsSourceDestroyedAloneWhilePlaying)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f, 5.0f), {SelfDestroyer::StaticClass()});
+    AudioEchoFilter& echo = AddComponent<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    Start(source);
+    const uint32_t block = GetAudioHostState().dspBufferLength;
+    s_SelfDestroyTarget = &ScriptAt(holder, 2);
+    Render(block);
+    ASSERT_EQ(nullptr, s_SelfDestroyTarget);
+    AudioFrame();
+    DestroyImmediateFromScripting(&echo, false);
+    AudioFrame();
+    for (float sample : Render(block))
+        ASSERT_FLOAT_EQ(0.25f, sample);
+    DestroyImmediateFromScripting(&source, false);
+    AudioFrame();
+    for (float sample : Render(block))
+        ASSERT_EQ(0.0f, sample);
+}
+
 // A restart of the kit while a clipless source plays its script filter: the source stops and plays
 // the remade unit when asked again.
 TEST_F(AudioCustomFilterTest, AKitRestartWhileAScriptFilterPlaysStopsTheSourceAndItPlaysAgain)
