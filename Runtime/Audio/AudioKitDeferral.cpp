@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 
 namespace
@@ -13,9 +14,11 @@ std::mutex s_PendingMutex;
 std::vector<std::function<void()>> s_Pending;
 thread_local int t_ScriptFilterCalls = 0;
 
+// Loading threads release the registry's lock too; the sound manager's work belongs to the main thread,
+// so theirs waits for the audio frame as the mixer thread's does.
 void RunAfterRegistryReleased()
 {
-    if (t_ScriptFilterCalls == 0)
+    if (t_ScriptFilterCalls == 0 && CurrentThread::IsMainThread())
         RunDeferredAudioKitWork();
 }
 } // namespace
