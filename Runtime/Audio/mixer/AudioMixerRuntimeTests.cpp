@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -167,6 +169,32 @@ TEST_F(AudioMixerRuntimeTest, AMutedGroupSendsItsSourcesToTheMuteGroup)
     Evaluate(0.0f);
     for (float sample : Render(BlockLength() * 2))
         ASSERT_EQ(0.0f, sample);
+}
+
+// Stored indices that point past their arrays: the run time refuses to build instead of reaching past
+// them.
+TEST_F(AudioMixerRuntimeTest, AConstantWithAnIndexPastItsArrayBuildsNoRunTime)
+{
+    const std::function<void(AudioMixerConstantRecord&)> corruptions[] = {
+        [](AudioMixerConstantRecord& r) { r.groups[1].volumeIndex = 999; },
+        [](AudioMixerConstantRecord& r) { r.groups[2].pitchIndex = 999; },
+        [](AudioMixerConstantRecord& r) { r.groups[1].parent = 7; },
+        [](AudioMixerConstantRecord& r) { r.effects[0].group = 7; },
+        [](AudioMixerConstantRecord& r) { r.effects[2].wetMixLevelIndex = 999; },
+        [](AudioMixerConstantRecord& r) { r.effects[1].parameterIndices[3] = 999; },
+    };
+    for (size_t i = 0; i < std::size(corruptions); ++i)
+    {
+        AudioMixerConstantRecord record = TestMixerConstant();
+        corruptions[i](record);
+        mixer::AudioMixerConstant* constant = ReadTestConstant(record, m_Allocator);
+        mixer::MixerRuntimeState* state =
+            mixer::AudioMixerRuntime::CreateState(*constant, System(), m_Allocator, 0, false);
+        EXPECT_EQ(nullptr, state) << i;
+        if (state != nullptr)
+            mixer::AudioMixerRuntime::DestroyState(state, *constant, System(), m_Allocator);
+        mixer::AudioMixerConstant::Destroy(constant, m_Allocator);
+    }
 }
 
 // A duration of zero, below zero or not a number completes the transition in the frame.
