@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Runtime/Audio/AudioClipDownload.h"
+#include "Runtime/Audio/AudioKitDeferral.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
@@ -280,6 +281,28 @@ void AudioClip::ReleaseSound()
         sounds->UnloadClip(*this);
 }
 
+void AudioClip::DeferSoundRelease()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager != nullptr && manager->IsAudioDisabled())
+        return;
+    SoundHandle sound = m_Sound;
+    m_Sound.Release();
+    StreamedResource resource;
+    if (manager != nullptr && !m_Resource.m_Source.empty())
+        resource = m_Resource;
+    if (SoundManager* sounds = GetSoundManager())
+        sounds->ForgetClipOfInstances(*this);
+    DeferAudioKitWork(
+        [sound, resource]() mutable
+        {
+            sound.Release();
+            SoundManager* sounds = GetSoundManager();
+            if (sounds != nullptr && !resource.m_Source.empty())
+                sounds->UnloadResource(resource);
+        });
+}
+
 void AudioClip::ReleaseSoundIfSame(const SoundHandle& handle)
 {
     if (m_Sound == handle)
@@ -326,7 +349,7 @@ bool AudioClip::InitDownloadStream(IWWWStream* stream, const char* url, bool str
 
 void AudioClip::CleanupBeforeDestroy()
 {
-    ReleaseSound();
+    DeferSoundRelease();
     if (m_Download != nullptr)
     {
         VantoDelete(m_Download->source, kMemAudio);

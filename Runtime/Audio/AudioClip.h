@@ -91,6 +91,8 @@ public:
     bool InitDownloadStream(IWWWStream* stream, const char* url, bool stream3D, bool compressed, int32_t audioType);
     bool ReloadSound();
     void ReleaseSound() override;
+    // ReleaseSound for destruction, under the registry's lock: the kit work waits until it is released.
+    void DeferSoundRelease();
     void ReleaseSoundIfSame(const SoundHandle& handle) override;
     void ResetSoundSystem() override;
     const SoundHandle& GetSound() const { return m_Sound; }

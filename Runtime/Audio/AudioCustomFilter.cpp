@@ -1,14 +1,18 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
+#include "Runtime/Audio/AudioKitDeferral.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
@@ -66,6 +70,23 @@ private:
 };
 } // namespace
 
+// Counts the threads inside the unit's read callback; the count is raised before the filter is read,
+// so a filter that goes sees every call that may still use it.
+struct AudioCustomFilter::UnitGate
+{
+    explicit UnitGate(AudioCustomFilter* owner) : filter(owner) {}
+    std::atomic<AudioCustomFilter*> filter;
+    std::atomic<int32_t> calls{0};
+};
+
+AudioCustomFilter* AudioCustomFilter::OfUnit(audiokit::DSP* dsp)
+{
+    UnitGate* gate = nullptr;
+    if (dsp == nullptr || dsp->getUserData(reinterpret_cast<void**>(&gate)) != audiokit::kOk || gate == nullptr)
+        return nullptr;
+    return gate->filter.load();
+}
+
 AudioCustomFilter::AudioCustomFilter(NovaBehaviour* behaviour) : m_Behaviour(behaviour)
 {
     LiveCustomFilters().push_back(this);
@@ -74,9 +95,7 @@ AudioCustomFilter::AudioCustomFilter(NovaBehaviour* behaviour) : m_Behaviour(beh
 
 AudioCustomFilter::~AudioCustomFilter()
 {
-    if (t_FilterInScript == this)
-        t_FilterInScript = nullptr;
-    Cleanup();
+    HandOverUnit();
     dynamic_array<AudioCustomFilter*>& filters = LiveCustomFilters();
     if (AudioCustomFilter** entry = std::find(filters.begin(), filters.end(), this); entry != filters.end())
         filters.erase(entry);
@@ -96,10 +115,13 @@ void AudioCustomFilter::Init()
         manager->GetScriptBuffers();
         audiokit::DSPDescription dspdesc = {};
         dspdesc.read = &AudioCustomFilter::ReadCallback;
-        dspdesc.userData = this;
+        m_Gate = VANTO_NEW(UnitGate, kMemAudio)(this);
+        dspdesc.userData = m_Gate;
         if (AUDIOKIT_REPORT(kAudioCustomFilterSourcePath, system->createDSP(&dspdesc, &m_DSP)) != audiokit::kOk)
         {
             m_DSP = nullptr;
+            VantoDelete(m_Gate, kMemAudio);
+            m_Gate = nullptr;
             return;
         }
         m_DSP->setBypass(true);
@@ -122,6 +144,42 @@ void AudioCustomFilter::Cleanup()
         m_PlayingSource->Stop(true);
     AUDIOKIT_REPORT(kAudioCustomFilterSourcePath, m_DSP->release());
     m_DSP = nullptr;
+    // A script deactivating its own game object releases the unit inside the unit's call, which still
+    // ends on the gate.
+    m_Gate->filter.store(nullptr);
+    DeferAudioKitWork([gate = m_Gate]() { VantoDelete(gate, kMemAudio); });
+    m_Gate = nullptr;
+    m_PlayingSource = nullptr;
+}
+
+// The filter goes (its behaviour is destroyed, mostly under the object registry's lock): the mixer
+// stops reaching it at once, and the source playing the unit stops and the unit is released as kit
+// work outside that lock. A call of the unit on another thread is waited for; one of this thread is
+// the script destroying its own behaviour, which touches nothing of the filter after the call.
+void AudioCustomFilter::HandOverUnit()
+{
+    const bool inOwnCall = t_FilterInScript == this;
+    if (inOwnCall)
+        t_FilterInScript = nullptr;
+    if (m_DSP == nullptr)
+        return;
+    m_Gate->filter.store(nullptr);
+    if (!inOwnCall)
+    {
+        while (m_Gate->calls.load() != 0)
+            std::this_thread::yield();
+    }
+    const int32_t sourceID = m_PlayingSource != nullptr ? m_PlayingSource->GetInstanceID() : 0;
+    DeferAudioKitWork(
+        [dsp = m_DSP, gate = m_Gate, sourceID]()
+        {
+            if (AudioSource* source = dynamic_cast<AudioSource*>(FindObjectInRegistry(sourceID)))
+                source->Stop(true);
+            AUDIOKIT_REPORT(kAudioCustomFilterSourcePath, dsp->release());
+            VantoDelete(gate, kMemAudio);
+        });
+    m_DSP = nullptr;
+    m_Gate = nullptr;
     m_PlayingSource = nullptr;
 }
 
@@ -136,10 +194,7 @@ void AudioCustomFilter::RestoreAfterReset()
     audiokit::DSP* dsp = GetOrCreateDSP();
     if (dsp == nullptr)
         return;
-    AudioCustomFilter* customFilter = nullptr;
-    if (AUDIOKIT_REPORT(kAudioCustomFilterSourcePath, dsp->getUserData(reinterpret_cast<void**>(&customFilter))) ==
-            audiokit::kOk &&
-        customFilter != nullptr)
+    if (AudioCustomFilter* customFilter = OfUnit(dsp))
         AUDIOKIT_REPORT(kAudioCustomFilterSourcePath, dsp->setBypass(customFilter->m_SavedBypassState));
     else
         AUDIOKIT_REPORT(kAudioCustomFilterSourcePath, dsp->setBypass(!m_Behaviour->GetEnabled()));
@@ -169,8 +224,17 @@ void AudioCustomFilter::RestoreAllAfterReset()
 audiokit::Result AudioCustomFilter::ReadCallback(audiokit::DSPState* state, float* in, float* out, unsigned length,
                                                  int inChannels, int)
 {
-    AudioCustomFilter* filter = nullptr;
-    static_cast<audiokit::DSP*>(state->instance)->getUserData(reinterpret_cast<void**>(&filter));
+    UnitGate* gate = nullptr;
+    static_cast<audiokit::DSP*>(state->instance)->getUserData(reinterpret_cast<void**>(&gate));
+    if (gate == nullptr)
+        return audiokit::kOk;
+    gate->calls.fetch_add(1);
+    const struct CallEnd
+    {
+        UnitGate& gate;
+        ~CallEnd() { gate.calls.fetch_sub(1); }
+    } callEnd{*gate};
+    AudioCustomFilter* filter = gate->filter.load();
     AudioManager* manager = GetAudioManagerPtr();
     if (filter == nullptr || manager == nullptr)
         return audiokit::kOk;
@@ -193,7 +257,10 @@ audiokit::Result AudioCustomFilter::ReadCallback(audiokit::DSPState* state, floa
             invocation.arguments.AddInt(inChannels);
             ScriptingObject* exception = nullptr;
             t_FilterInScript = filter;
-            invocation.Invoke(&exception);
+            {
+                const ScriptFilterCallScope scope;
+                invocation.Invoke(&exception);
+            }
             if (t_FilterInScript == nullptr)
                 filter = nullptr;
             t_FilterInScript = nullptr;

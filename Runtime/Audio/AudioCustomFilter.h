@@ -44,6 +44,9 @@ public:
     static void SaveAndReleaseAll();
     static void RestoreAllAfterReset();
 
+    // The live filter whose unit this is; null for other units and once the filter is gone.
+    static AudioCustomFilter* OfUnit(audiokit::DSP* dsp);
+
     static audiokit::Result ReadCallback(audiokit::DSPState* state, float* in, float* out, unsigned length,
                                          int inChannels, int outChannels);
 
@@ -51,7 +54,13 @@ public:
     AudioListener* m_Listener = nullptr;
 
 private:
+    struct UnitGate;
+    void HandOverUnit();
+
     scriptrt::Domain* m_ScriptingDomain = nullptr;
+    // The unit's user data: the mixer reaches the filter through it, so the filter can go while the
+    // unit's release waits outside the object registry's lock.
+    UnitGate* m_Gate = nullptr;
     audiokit::DSP* m_DSP = nullptr;
     NovaBehaviour* m_Behaviour = nullptr;
     unsigned char m_InScriptCallback = 0;

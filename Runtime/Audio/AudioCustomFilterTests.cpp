@@ -146,17 +146,6 @@ SCRIPTRT_CLASS(Tone, kAssembly, "Game", "Tone", FilterNovaBehaviour)
     c.AddMethod<&Tone::OnAudioFilterRead>("OnAudioFilterRead");
 }
 
-// A script destroying objects inside a block takes the object registry's lock inside the kit's; a
-// destroyed clip stops its channels the other way round. In manual render both run on the test thread,
-// where they cannot deadlock, but the thread sanitizer's lock-order check reports the pair for the
-// whole process, so those cases run in the other builds only.
-#if defined(VANTO_THREAD_SANITIZER)
-constexpr bool kDestroyInsideABlockIsReported = true;
-#else
-constexpr bool kDestroyInsideABlockIsReported = false;
-#endif
-constexpr const char* kDestroyInsideABlockSkip = "the lock-order check reports a destruction inside a block";
-
 // Destroys its target (as DestroyImmediate does) in its first call, then writes 0.5.
 Object* s_SelfDestroyTarget = nullptr;
 AudioSource* s_SelfStopSource = nullptr;
@@ -500,8 +489,6 @@ TEST_F(AudioCustomFilterTest, AKitRestartRemakesEveryScriptUnitWithItsBypass)
 // the unit still there, and the blocks after it pass the chain's input through.
 TEST_F(AudioCustomFilterTest, AScriptDestroyingItsOwnBehaviourMidBlockLeavesTheMixWhole)
 {
-    if (kDestroyInsideABlockIsReported)
-        GTEST_SKIP() << kDestroyInsideABlockSkip;
     GameObject& holder = MakeHolder(&MakeConstantClip(0.25f), {SelfDestroyer::StaticClass()});
     holder.Activate();
     AudioSource& source = SourceOf(holder);
@@ -523,8 +510,6 @@ TEST_F(AudioCustomFilterTest, AScriptStoppingOrDestroyingItsSourceMidBlockLeaves
 {
     for (bool destroy : {false, true})
     {
-        if (destroy && kDestroyInsideABlockIsReported)
-            continue;
         GameObject& holder = MakeHolder(&MakeConstantClip(0.25f), {SelfDestroyer::StaticClass()});
         AddComponent<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
         holder.Activate();
@@ -548,11 +533,10 @@ TEST_F(AudioCustomFilterTest, AScriptStoppingOrDestroyingItsSourceMidBlockLeaves
 }
 
 // The same, where the script's unit is the sound a clipless source plays: destroying the behaviour
-// stops the source; destroying the game object takes the source and the channel with it.
+// stops the source at the next frame (the kit is mid-block when the script destroys); destroying the
+// game object takes the source and the channel with it.
 TEST_F(AudioCustomFilterTest, AScriptDestroyingThePlayedBehaviourMidBlockStopsTheSource)
 {
-    if (kDestroyInsideABlockIsReported)
-        GTEST_SKIP() << kDestroyInsideABlockSkip;
     for (bool wholeObject : {false, true})
     {
         GameObject& holder = MakeHolder(nullptr, {SelfDestroyer::StaticClass()});
@@ -567,17 +551,76 @@ TEST_F(AudioCustomFilterTest, AScriptDestroyingThePlayedBehaviourMidBlockStopsTh
         const uint32_t block = GetAudioHostState().dspBufferLength;
         Render(block);
         ASSERT_EQ(nullptr, s_SelfDestroyTarget);
-        if (!wholeObject)
-        {
-            EXPECT_EQ(nullptr, source.GetPlayingDSP());
-        }
         AudioFrame();
         if (!wholeObject)
         {
+            EXPECT_EQ(nullptr, source.GetPlayingDSP());
             EXPECT_FALSE(source.IsPlaying());
         }
         EXPECT_EQ(0.0f, Render(block).back()) << wholeObject;
     }
+}
+
+// A clip destroyed while a source plays it: its channels are stopped before the next mix when the
+// main thread destroyed it, and at the next frame when a script destroyed it inside a block (the
+// kit's work waits for the frame there). The scripted source writes 0.5, the clip holds 0.125.
+TEST_F(AudioCustomFilterTest, ADestroyedClipsChannelsAreStoppedBeforeTheNextMix)
+{
+    for (bool fromScript : {false, true})
+    {
+        AudioClip& clip = MakeConstantClip(0.125f, 5.0f, fromScript ? "scripted.snd" : "main.snd");
+        AudioSource& played = MakeSource(&clip);
+        const float scripted = fromScript ? 0.5f : 0.0f;
+        if (fromScript)
+        {
+            GameObject& holder = MakeHolder(nullptr, {SelfDestroyer::StaticClass()});
+            holder.Activate();
+            Start(SourceOf(holder));
+        }
+        Start(played);
+        const uint32_t block = GetAudioHostState().dspBufferLength;
+        ASSERT_FLOAT_EQ(scripted + 0.125f, Render(block).back()) << fromScript;
+        if (fromScript)
+        {
+            s_SelfDestroyTarget = &clip;
+            Render(block);
+            ASSERT_EQ(nullptr, s_SelfDestroyTarget);
+            AudioFrame();
+        }
+        else
+        {
+            DestroyImmediateFromScripting(&clip, false);
+        }
+        for (float sample : Render(block))
+            ASSERT_FLOAT_EQ(scripted, sample) << fromScript;
+        AudioFrame();
+        EXPECT_FALSE(played.IsPlaying()) << fromScript;
+        DestroyGameObjectHierarchy(played.GetGameObject());
+    }
+}
+
+// Components destroyed one by one on the main thread while they play, after a script destroyed
+// something inside a block: the filter's unit leaves the chain and the source falls silent.
+TEST_F(AudioCustomFilterTest, AFilterThenItsSourceDestroyedAloneWhilePlaying)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f, 5.0f), {SelfDestroyer::StaticClass()});
+    AudioEchoFilter& echo = AddComponent<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    Start(source);
+    const uint32_t block = GetAudioHostState().dspBufferLength;
+    s_SelfDestroyTarget = &ScriptAt(holder, 2);
+    Render(block);
+    ASSERT_EQ(nullptr, s_SelfDestroyTarget);
+    AudioFrame();
+    DestroyImmediateFromScripting(&echo, false);
+    AudioFrame();
+    for (float sample : Render(block))
+        ASSERT_FLOAT_EQ(0.25f, sample);
+    DestroyImmediateFromScripting(&source, false);
+    AudioFrame();
+    for (float sample : Render(block))
+        ASSERT_EQ(0.0f, sample);
 }
 
 // A restart of the kit while a clipless source plays its script filter: the source stops and plays

@@ -1,5 +1,8 @@
 #include "Runtime/Audio/AudioFilter.h"
 
+#include <utility>
+
+#include "Runtime/Audio/AudioKitDeferral.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -87,9 +90,12 @@ void AudioFilter::RemoveFromManager()
         m_DSP->setBypass(true);
 }
 
+// Under the object registry's lock the unit's release waits until the lock is released (the unit
+// carries nothing of the filter).
 void AudioFilter::CleanupBeforeDestroy()
 {
-    ReleaseDSP();
+    if (m_DSP != nullptr)
+        DeferAudioKitWork([dsp = std::exchange(m_DSP, nullptr)]() { dsp->release(); });
     Behaviour::CleanupBeforeDestroy();
 }
 

@@ -144,9 +144,8 @@ void AudioListener::ApplyFilters()
         if (dsp == nullptr)
             continue;
         // Built-in units carry no user data; a script filter's unit carries its filter.
-        AudioCustomFilter* customFilter = nullptr;
-        if (dynamic_cast<NovaBehaviour*>(&component) != nullptr)
-            dsp->getUserData(reinterpret_cast<void**>(&customFilter));
+        AudioCustomFilter* customFilter =
+            dynamic_cast<NovaBehaviour*>(&component) != nullptr ? AudioCustomFilter::OfUnit(dsp) : nullptr;
         if (customFilter != nullptr)
         {
             if (customFilter->m_PlayingSource != nullptr)

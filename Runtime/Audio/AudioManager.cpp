@@ -1,12 +1,14 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioKitDeferral.h"
 #include "Runtime/Audio/AudioKitGlue.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
@@ -454,12 +456,40 @@ void AudioManager::CleanupBeforeDestroy()
     m_ReverbZones.Clear();
     if (m_FMODSystem != nullptr)
     {
-        CloseFMOD();
-        AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->release());
+        // Under the registry's lock the kit's shutdown waits until the lock is released; it holds
+        // the kit's objects, not the manager, and the script buffers a filter call may still use.
+        audiokit::ChannelGroup* groups[] = {m_ChannelGroup_FX_IgnoreVolume, m_ChannelGroup_NoFX_IgnoreVolume,
+                                            m_ChannelGroup_FX_UseVolume, m_ChannelGroup_NoFX_UseVolume};
+        DeferAudioKitWork(
+            [system = m_FMODSystem, groups = std::to_array(groups), master = m_MasterDSP, sounds = m_SoundManager,
+             scriptBuffers = m_ScriptBuffers]()
+            {
+                AudioCustomFilter::SaveAndReleaseAll();
+                AudioFilter::ReleaseAllDSPs();
+                for (audiokit::ChannelGroup* group : groups)
+                {
+                    if (group != nullptr)
+                        AUDIOKIT_REPORT(kAudioManagerSourcePath, group->release());
+                }
+                if (master != nullptr)
+                    AUDIOKIT_REPORT(kAudioManagerSourcePath, master->release());
+                VantoDelete(sounds, kMemAudio);
+                AUDIOKIT_REPORT(kAudioManagerSourcePath, system->close());
+                AUDIOKIT_REPORT(kAudioManagerSourcePath, system->release());
+                VantoDelete(scriptBuffers, kMemAudio);
+            });
+        m_ChannelGroup_FX_IgnoreVolume = m_ChannelGroup_NoFX_IgnoreVolume = nullptr;
+        m_ChannelGroup_FX_UseVolume = m_ChannelGroup_NoFX_UseVolume = nullptr;
+        m_ChannelGroup_FMODMaster = nullptr;
+        m_MasterDSP = nullptr;
+        m_SoundManager = nullptr;
         m_FMODSystem = nullptr;
     }
-    VantoDelete(m_ScriptBuffers, kMemAudio);
-    m_ScriptBuffers = nullptr;
+    else
+    {
+        VantoDelete(m_ScriptBuffers, kMemAudio);
+        m_ScriptBuffers = nullptr;
+    }
     GlobalGameManager::CleanupBeforeDestroy();
 }
 

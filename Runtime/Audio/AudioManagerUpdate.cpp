@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
+#include "Runtime/Audio/AudioKitDeferral.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
@@ -95,6 +96,8 @@ bool AudioDeviceGUID::operator==(const AudioDeviceGUID& other) const
 
 void AudioManager::Update()
 {
+    // Kit work of objects a script filter destroyed inside a block.
+    RunDeferredAudioKitWork();
     if (m_FMODSystem == nullptr)
         return;
     const TimeManager* time = GetTimeManagerPtr();

@@ -148,9 +148,7 @@ void AudioSource::Stop(bool stopOneShots)
     if (m_PlayingDSP != nullptr)
     {
         AUDIOKIT_REPORT(kAudioSourceSourcePath, m_PlayingDSP->remove());
-        AudioCustomFilter* filter = nullptr;
-        m_PlayingDSP->getUserData(reinterpret_cast<void**>(&filter));
-        if (filter != nullptr)
+        if (AudioCustomFilter* filter = AudioCustomFilter::OfUnit(m_PlayingDSP))
             filter->m_PlayingSource = nullptr;
         m_PlayingDSP = nullptr;
     }
@@ -170,8 +168,7 @@ void AudioSource::PlayScriptFilter()
     if (!CollectFilterDSPs(units, true))
         return;
     audiokit::DSP* dsp = units[0];
-    AudioCustomFilter* filter = nullptr;
-    dsp->getUserData(reinterpret_cast<void**>(&filter));
+    AudioCustomFilter* filter = AudioCustomFilter::OfUnit(dsp);
     if (filter == nullptr)
     {
         const GameObject* gameObject = GetGameObjectPtr();

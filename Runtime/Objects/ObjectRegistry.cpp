@@ -1,5 +1,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 
+#include <atomic>
+
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/Object.h"
@@ -12,6 +14,26 @@ namespace
 PersistentManagerHooks s_PersistentManagerHooks;
 ObjectDestroyedHook s_ObjectDestroyedHook = nullptr;
 int32_t s_DisableImmediateDestruction = 0;
+std::atomic<ObjectRegistryReleasedHook> s_RegistryReleasedHook{nullptr};
+// This thread's holds of the registry's lock taken through the functions below.
+thread_local int32_t t_RegistryHolds = 0;
+
+void HoldRegistry()
+{
+    GetObjectRegistry().GetMutex().Lock();
+    ++t_RegistryHolds;
+}
+
+void ReleaseRegistry()
+{
+    --t_RegistryHolds;
+    GetObjectRegistry().GetMutex().Unlock();
+    if (t_RegistryHolds == 0)
+    {
+        if (ObjectRegistryReleasedHook hook = s_RegistryReleasedHook.load(std::memory_order_acquire))
+            hook();
+    }
+}
 
 // The object unit comes first: everything else may create objects.
 void InitializeObjectUnit(void*)
@@ -32,8 +54,9 @@ InitCleanupRegistrar s_ObjectUnitRegistrar(&InitializeObjectUnit, &CleanupObject
 
 void DestroyLocked(Object* object)
 {
-    Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+    HoldRegistry();
     DeleteObjectInternal(object);
+    ReleaseRegistry();
 }
 } // namespace
 
@@ -76,14 +99,24 @@ ObjectDestroyedHook GetObjectDestroyedHook()
     return s_ObjectDestroyedHook;
 }
 
+void SetObjectRegistryReleasedHook(ObjectRegistryReleasedHook hook)
+{
+    s_RegistryReleasedHook.store(hook, std::memory_order_release);
+}
+
+bool IsObjectRegistryHeldByThisThread()
+{
+    return t_RegistryHolds != 0;
+}
+
 void LockObjectRegistry()
 {
-    GetObjectRegistry().GetMutex().Lock();
+    HoldRegistry();
 }
 
 void UnlockObjectRegistry()
 {
-    GetObjectRegistry().GetMutex().Unlock();
+    ReleaseRegistry();
 }
 
 Object* FindObjectInRegistry(int32_t instanceID)
@@ -152,10 +185,11 @@ void DestroyObjectByInstanceID(int32_t instanceID)
 {
     if (s_PersistentManagerHooks.makeObjectUnpersistent != nullptr)
         s_PersistentManagerHooks.makeObjectUnpersistent(instanceID, 0);
-    Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+    HoldRegistry();
     Object* object = FindObjectInRegistry(instanceID);
     if (object != nullptr)
         DeleteObjectInternal(object);
+    ReleaseRegistry();
 }
 
 void DestroyAndFreeObjectNoUnbind(Object* object)

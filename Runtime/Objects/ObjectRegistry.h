@@ -93,6 +93,13 @@ using ObjectDestroyedHook = void (*)(int32_t instanceID);
 void SetObjectDestroyedHook(ObjectDestroyedHook hook);
 ObjectDestroyedHook GetObjectDestroyedHook();
 
+// Called on the destroying thread once a destruction (or a hold taken with LockObjectRegistry) has
+// released that thread's outermost hold of the registry's lock; for work that must not run under it.
+using ObjectRegistryReleasedHook = void (*)();
+void SetObjectRegistryReleasedHook(ObjectRegistryReleasedHook hook);
+// Whether this thread is inside a destruction or a LockObjectRegistry hold.
+bool IsObjectRegistryHeldByThisThread();
+
 void LockObjectRegistry();
 void UnlockObjectRegistry();
 

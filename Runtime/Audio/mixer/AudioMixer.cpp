@@ -1,7 +1,9 @@
 #include "Runtime/Audio/mixer/AudioMixer.h"
 
 #include <cstring>
+#include <utility>
 
+#include "Runtime/Audio/AudioKitDeferral.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -446,9 +448,22 @@ void AudioMixer::ReleaseRuntime()
 
 void AudioMixer::Unload()
 {
-    ReleaseRuntime();
-    mixer::AudioMixerConstant::Destroy(m_Constant, m_Allocator);
-    m_Constant = nullptr;
-    if (AudioManager* manager = GetAudioManagerPtr())
+    if (m_Unloading)
+        return;
+    m_Unloading = true;
+    // A mixer destroyed under the object registry's lock: the run time's kit work waits until the lock
+    // is released, taking the state and the constant it was built from (the allocator keeps nothing).
+    AudioManager* manager = GetAudioManagerPtr();
+    DeferAudioKitWork(
+        [state = std::exchange(m_Runtime, nullptr), constant = std::exchange(m_Constant, nullptr),
+         system = manager != nullptr ? manager->GetFMODSystem() : nullptr]()
+        {
+            kinetra::memory::KinetraAllocator allocator{kMemAudio};
+            if (state != nullptr && system != nullptr)
+                Runtime::DestroyState(state, *constant, *system, allocator);
+            mixer::AudioMixerConstant::Destroy(constant, allocator);
+        });
+    if (manager != nullptr)
         manager->UnloadDependentMixers(*this);
+    m_Unloading = false;
 }

@@ -119,5 +119,7 @@ private:
     PPtr<AudioMixerGroup> m_OutputGroup;
     float m_SuspendThreshold = -80.0f;
     bool m_EnableSuspend = true;
+    // Set while Unload runs: stored outputs may loop back into this mixer.
+    bool m_Unloading = false;
     int32_t m_UpdateMode = 0;
 };

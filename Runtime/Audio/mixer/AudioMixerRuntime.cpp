@@ -228,6 +228,30 @@ int SampleRateOf(audiokit::System& system)
     MIXER_CALL(system.getSoftwareFormat(&sampleRate, nullptr, nullptr, nullptr, nullptr, nullptr));
     return sampleRate;
 }
+// Stored indices the run time follows without further checks: each must lie inside its array.
+bool IndicesAreInRange(const AudioMixerConstant& constant)
+{
+    const uint32_t parameters = constant.GetParameterCount();
+    for (uint32_t g = 0; g < constant.groupCount; ++g)
+    {
+        const GroupConstant& group = constant.groups[g];
+        if (group.parentConstantIndex < -1 || group.parentConstantIndex >= int32_t(constant.groupCount) ||
+            group.volumeIndex >= parameters || group.pitchIndex >= parameters)
+            return false;
+    }
+    for (uint32_t e = 0; e < constant.effectCount; ++e)
+    {
+        const EffectConstant& effect = constant.effects[e];
+        if (effect.groupConstantIndex >= constant.groupCount ||
+            (effect.wetMixLevelIndex != kNoIndex && effect.wetMixLevelIndex >= parameters))
+            return false;
+        for (uint32_t k = 0; k < effect.parameterCount; ++k)
+            if (effect.parameterIndices[k] >= parameters)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace AudioMixerRuntime
@@ -235,7 +259,7 @@ namespace AudioMixerRuntime
 MixerRuntimeState* CreateState(const AudioMixerConstant& constant, audiokit::System& system, MixerAllocator& allocator,
                                int startSnapshot, bool suspendEnabled)
 {
-    if (constant.groupCount == 0 || constant.snapshotCount == 0)
+    if (constant.groupCount == 0 || constant.snapshotCount == 0 || !IndicesAreInRange(constant))
         return nullptr;
     startSnapshot = std::clamp(startSnapshot, 0, int(constant.snapshotCount) - 1);
     MixerRuntimeState* state = NewArray<MixerRuntimeState>(allocator, 1);

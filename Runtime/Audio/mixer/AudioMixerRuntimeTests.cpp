@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <thread>
 
 #include "Runtime/Audio/TestData/MixerTestSupport.h"
@@ -168,15 +171,48 @@ TEST_F(AudioMixerRuntimeTest, AMutedGroupSendsItsSourcesToTheMuteGroup)
         ASSERT_EQ(0.0f, sample);
 }
 
+// Stored indices that point past their arrays: the run time refuses to build instead of reaching past
+// them.
+TEST_F(AudioMixerRuntimeTest, AConstantWithAnIndexPastItsArrayBuildsNoRunTime)
+{
+    const std::function<void(AudioMixerConstantRecord&)> corruptions[] = {
+        [](AudioMixerConstantRecord& r) { r.groups[1].volumeIndex = 999; },
+        [](AudioMixerConstantRecord& r) { r.groups[2].pitchIndex = 999; },
+        [](AudioMixerConstantRecord& r) { r.groups[1].parent = 7; },
+        [](AudioMixerConstantRecord& r) { r.effects[0].group = 7; },
+        [](AudioMixerConstantRecord& r) { r.effects[2].wetMixLevelIndex = 999; },
+        [](AudioMixerConstantRecord& r) { r.effects[1].parameterIndices[3] = 999; },
+    };
+    for (size_t i = 0; i < std::size(corruptions); ++i)
+    {
+        AudioMixerConstantRecord record = TestMixerConstant();
+        corruptions[i](record);
+        mixer::AudioMixerConstant* constant = ReadTestConstant(record, m_Allocator);
+        mixer::MixerRuntimeState* state =
+            mixer::AudioMixerRuntime::CreateState(*constant, System(), m_Allocator, 0, false);
+        EXPECT_EQ(nullptr, state) << i;
+        if (state != nullptr)
+            mixer::AudioMixerRuntime::DestroyState(state, *constant, System(), m_Allocator);
+        mixer::AudioMixerConstant::Destroy(constant, m_Allocator);
+    }
+}
+
+// A duration of zero, below zero or not a number completes the transition in the frame.
 TEST_F(AudioMixerRuntimeTest, ATransitionOfNoDurationCompletesInTheFrame)
 {
     Build(TestMixerConstant());
-    Runtime::TransitionToSnapshot(*m_State, 1, 0.0f);
-    Evaluate(0.0f);
-    EXPECT_EQ(1.0f, m_State->progress);
-    EXPECT_EQ(-20.0f, Current(kMusicVolume));
-    EXPECT_EQ(DecibelsToGain(-20.0f), m_State->meterStates[kMusicGroup].targetGain.load());
-    EXPECT_EQ(DecibelsToGain(-10.0f), m_State->faderStates[kEffectsGroup].targetGain.load());
+    for (float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        Runtime::TransitionToSnapshot(*m_State, 1, duration);
+        Evaluate(0.0f);
+        EXPECT_EQ(1.0f, m_State->progress) << duration;
+        EXPECT_EQ(-20.0f, Current(kMusicVolume)) << duration;
+        EXPECT_EQ(DecibelsToGain(-20.0f), m_State->meterStates[kMusicGroup].targetGain.load()) << duration;
+        EXPECT_EQ(DecibelsToGain(-10.0f), m_State->faderStates[kEffectsGroup].targetGain.load()) << duration;
+        Runtime::TransitionToSnapshot(*m_State, 0, 0.0f);
+        Evaluate(0.0f);
+        ASSERT_EQ(0.0f, Current(kMusicVolume));
+    }
 }
 
 TEST_F(AudioMixerRuntimeTest, ASnapshotWithoutTransitionsMovesEveryParameterLinearly)

@@ -156,6 +156,30 @@ TEST_F(AudioMixerTest, ASourceInTheMusicGroupPlaysAtTheGroupsVolume)
         ASSERT_NEAR(0.25f, sample, 1e-4f);
 }
 
+// A mixer destroyed (or only unloaded) while a source plays through one of its groups: the mixes
+// after it go on without it, and from the next frame the source plays on at its own volume.
+TEST_F(AudioMixerTest, AMixerGoingWhileASourcePlaysThroughItLeavesTheSourcePlaying)
+{
+    for (bool destroy : {false, true})
+    {
+        const MixerAssets assets = MakeMixer("Desk");
+        AudioSource& source = MakeSource(&MakeConstantClip(0.5f, 5.0f));
+        source.SetOutputAudioMixerGroupID(assets.groups[kMusicGroup]->GetInstanceID());
+        source.Play(0);
+        ASSERT_NE(nullptr, assets.mixer->GetRuntime());
+        AudioFrame(512);
+        RenderLeft(256);
+        if (destroy)
+            DestroyAndFreeObject(assets.mixer);
+        else
+            assets.mixer->Unload();
+        RenderLeft(256);
+        AudioFrame(512);
+        EXPECT_NEAR(0.5f, RenderLeft(256).back(), 1e-4f) << destroy;
+        EXPECT_TRUE(source.IsPlaying()) << destroy;
+    }
+}
+
 TEST_F(AudioMixerTest, AStoredSourceNamingAGroupPlaysIntoIt)
 {
     const MixerAssets assets = MakeMixer("Desk");
@@ -211,6 +235,36 @@ TEST_F(AudioMixerTest, UnloadingAMixerUnloadsTheMixersThatPlayIntoIt)
     child.mixer->Update(0.0f);
     EXPECT_EQ(1u, log.CountOf("Mixer is not initialized"));
     EXPECT_FALSE(child.mixer->SetFloat("MusicVolume", 0.0f));
+}
+
+// Stored data may route a mixer into one of its own groups, or two mixers into each other: the
+// routing the kit refuses leaves them running, and unloading either stops at the loop.
+TEST_F(AudioMixerTest, MixersWhoseOutputsLoopBuildRunAndUnload)
+{
+    for (bool itself : {true, false})
+    {
+        const MixerAssets first = MakeMixer("First");
+        const MixerAssets second = itself ? first : MakeMixer("Second", TestMixerConstant(), first.groups[kMusicGroup]);
+        Read(*first.mixer,
+             [&](dynamic_array<uint8_t>& bytes)
+             {
+                 AudioMixerRecord record = m_MixerRecord;
+                 record.name = "First";
+                 record.masterGroup = Ref(first.groups[0]);
+                 record.snapshots = {Ref(first.snapshots[0]), Ref(first.snapshots[1])};
+                 record.startSnapshot = Ref(first.snapshots[0]);
+                 record.outputGroup = Ref(second.groups[kEffectsGroup]);
+                 WriteAudioMixer(record, false, bytes);
+             });
+        LogCapture log;
+        ASSERT_TRUE(first.mixer->EnsureRuntime()) << itself;
+        ASSERT_TRUE(second.mixer->EnsureRuntime()) << itself;
+        first.mixer->Update(0.0f);
+        second.mixer->Update(0.0f);
+        first.mixer->Unload();
+        EXPECT_EQ(nullptr, first.mixer->GetConstant()) << itself;
+        EXPECT_EQ(nullptr, second.mixer->GetConstant()) << itself;
+    }
 }
 
 TEST_F(AudioMixerTest, AnOutputGroupWhoseMixerCannotRunRoutesToTheManagersOutput)

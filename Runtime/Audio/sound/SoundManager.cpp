@@ -352,8 +352,13 @@ void SoundManager::RegisterModifiedClip(SampleClip& clip)
 
 void SoundManager::UnloadClip(SampleClip& clip)
 {
+    UnloadResource(clip.GetResource());
+    ForgetModifiedClip(clip);
+}
+
+void SoundManager::UnloadResource(const StreamedResource& resource)
+{
     SOUND_MAIN_THREAD_CHECK();
-    const StreamedResource& resource = clip.GetResource();
     auto disposeSame = [&](SoundHandle::Instance& instance)
     {
         if (instance.m_Resource == resource)
@@ -362,7 +367,18 @@ void SoundManager::UnloadClip(SampleClip& clip)
     m_Loading.ForEach(disposeSame);
     m_Loaded.ForEach(disposeSame);
     FlushDisposedSounds();
-    ForgetModifiedClip(clip);
+}
+
+void SoundManager::ForgetClipOfInstances(const SampleClip& clip)
+{
+    auto forget = [&](SoundHandle::Instance& instance)
+    {
+        if (instance.m_Clip == &clip)
+            instance.m_Clip = nullptr;
+    };
+    m_Loading.ForEach(forget);
+    m_Loaded.ForEach(forget);
+    m_Disposed.ForEach(forget);
 }
 
 void SoundManager::ForgetModifiedClip(SampleClip& clip)

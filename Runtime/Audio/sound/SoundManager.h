@@ -39,6 +39,10 @@ public:
     void FlushDisposedSounds();
     void RegisterModifiedClip(SampleClip& clip);
     void UnloadClip(SampleClip& clip);
+    // Disposes every instance of the resource (stopping their channels) and flushes the disposed.
+    void UnloadResource(const StreamedResource& resource);
+    // Instances made for a clip that goes no longer refer to it; they stay until released.
+    void ForgetClipOfInstances(const SampleClip& clip);
     // Takes the clip off the modified-clip list (a clip that goes, or whose kit restarted).
     void ForgetModifiedClip(SampleClip& clip);
 
