@@ -396,22 +396,18 @@ void RenderDeferredFinalPass(Camera& camera, RenderTexture* cameraTarget, Render
 }
 
 // The depth-normals texture from the camera depth and the G-buffer's normals, through
-// "Hidden/Internal-CombineDepthNormals" (found once); null without that shader.
+// "Hidden/Internal-CombineDepthNormals"; null without that shader. The kept material follows the shader the
+// mapper names now, so a shader unloaded and read again is not drawn through a material of the old one.
 RenderTexture* RenderDepthNormalsTexture(RenderLoop& owner, ShaderPassContext& pass)
 {
     static int32_t s_Material = 0;
-    if (FindObjectInRegistry(s_Material) == nullptr)
-    {
-        const ScriptMapper* mapper = GetScriptMapper();
-        Shader* shader =
-            mapper != nullptr ? mapper->FindShader(EngineString("Hidden/Internal-CombineDepthNormals")) : nullptr;
-        if (shader == nullptr)
-            return nullptr;
-        s_Material = 0;
-        UpdateBuiltinPassMaterial(shader, s_Material, 1);
-    }
-    Object* object = FindObjectInRegistry(s_Material);
-    if (object == nullptr || !object->IsDerivedFrom(&TypeOf::Material))
+    const ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader =
+        mapper != nullptr ? mapper->FindShader(EngineString("Hidden/Internal-CombineDepthNormals")) : nullptr;
+    if (shader == nullptr)
+        return nullptr;
+    Material* material = UpdateBuiltinPassMaterial(shader, s_Material, 1);
+    if (material == nullptr)
         return nullptr;
     RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, 0, kRTFormatARGB32, 0, 1, 0, 1);
     if (texture == nullptr)
@@ -422,8 +418,7 @@ RenderTexture* RenderDepthNormalsTexture(RenderLoop& owner, ShaderPassContext& p
     RenderTexture::SetActive(texture);
     const ColorRGBAf clear(0.5f, 0.5f, 1.0f, 1.0f);
     GetGfxDevice().Clear(kClearColor, &clear, 1.0f, 0);
-    Graphics::BlitWithMaterial(pass, nullptr, texture, *static_cast<Material*>(object), 0, 0, -1, Vector2f(1.0f, 1.0f),
-                               Vector2f(0.0f, 0.0f));
+    Graphics::BlitWithMaterial(pass, nullptr, texture, *material, 0, 0, -1, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
     SetRenderLoopTarget(owner, kDepthNormalsSlot, texture);
     static const FastPropertyName s_DepthNormals("_CameraDepthNormalsTexture");
     static const FastPropertyName s_LastDepthNormals("_LastCameraDepthNormalsTexture");

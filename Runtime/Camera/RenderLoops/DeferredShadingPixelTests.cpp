@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Camera/BuiltinPassShaders.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
@@ -191,6 +192,14 @@ protected:
         GetRenderManager().SetCurrentCamera(nullptr);
         if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
             pool->DestroyAll();
+        // The passes keep their materials across cameras: with a pass on and no shader each answers the one it
+        // kept, which goes with the test's shaders.
+        for (int type = 0; type < kBuiltinShaderTypeCount; ++type)
+        {
+            m_Graphics.GetBuiltinShaderSettings(type) = {1, PPtr<ShaderReference>(0)};
+            if (Material* material = GetBuiltinPassMaterial(type))
+                DestroyAndFreeObject(material);
+        }
         m_GraphicsScope.reset();
         for (Object* object : m_Objects)
             DestroyAndFreeObject(object);
