@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/MotionVectorLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
@@ -188,7 +189,10 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     }
     else if (!RenderForwardLoop(*context, context->opaqueObjects, true, true))
         return;
-    if (!RenderSkyboxStage(*context) || !RenderImageEffectStage(loop, nullptr, true))
+    if (!RenderSkyboxStage(*context))
+        return;
+    RenderMotionVectors(loop, *context);
+    if (!RenderImageEffectStage(loop, nullptr, true))
         return;
     SetupCameraMatrices(camera, true);
     DropObjectsOfDestroyedShaders(*context);
