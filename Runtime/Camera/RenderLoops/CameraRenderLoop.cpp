@@ -184,7 +184,7 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
         DeferredShadingOutputs outputs;
         if (!RenderDeferredShading(loop, *context, context->opaqueObjects, forwardObjects, results, outputs))
             return;
-        if (!RenderForwardLoop(*context, forwardObjects, true, false))
+        if (!RenderForwardLoop(*context, forwardObjects, true, !outputs.shaded))
             return;
     }
     else if (!RenderForwardLoop(*context, context->opaqueObjects, true, true))

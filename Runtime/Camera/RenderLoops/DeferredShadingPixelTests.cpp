@@ -700,4 +700,23 @@ TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanl
     const std::vector<uint32_t> deferred = Render(device, survivor, 3);
     ExpectSameImage(forward, deferred);
 }
+// Graphics settings naming no deferred-shading shader leave a deferred camera nothing to light with: it draws its
+// whole scene forward, as a forward camera does, rather than an empty image.
+TEST_P(DeferredShadingPixelTest, WithoutTheLightingShaderADeferredCameraDrawsItsSceneForward)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene();
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredShading) = {1, PPtr<ShaderReference>(0)};
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    ExpectSameImage(forward, deferred);
+}
 } // namespace
