@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Camera/BuiltinPassShaders.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
@@ -191,6 +192,9 @@ protected:
         GetRenderManager().SetCurrentCamera(nullptr);
         if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
             pool->DestroyAll();
+        // The kept pass material would outlive its shader and answer for the next test's settings.
+        if (Material* material = GetBuiltinPassMaterial(kBuiltinDeferredShading))
+            DestroyAndFreeObject(material);
         m_GraphicsScope.reset();
         for (Object* object : m_Objects)
             DestroyAndFreeObject(object);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/BuiltinPassShaders.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/MotionVectorLoop.h"
@@ -207,6 +208,9 @@ protected:
         GetRenderManager().SetCurrentCamera(nullptr);
         if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
             pool->DestroyAll();
+        // The kept pass material would outlive its shader and answer for the next test's settings.
+        if (Material* material = GetBuiltinPassMaterial(kBuiltinMotionVectors))
+            DestroyAndFreeObject(material);
         SetManagerByIndex(ManagerContext::kGraphicsSettings, m_PreviousGraphics);
         for (Object* object : m_Objects)
             DestroyAndFreeObject(object);
