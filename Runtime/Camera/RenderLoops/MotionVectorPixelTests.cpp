@@ -401,6 +401,9 @@ TEST_P(MotionVectorPixelTest, AMovedObjectReadsBackItsScreenMotion)
                      "the box's front face");
         ExpectMotion(Vector2f(0.0f, 0.0f), MotionAt(camera, Vector3f(-1.5f, 1.2f, 0.0f)), "the still background");
         camera.SetTargetTexture(nullptr);
+        // Its surfaces go while the device is still there.
+        if (target != nullptr)
+            DestroyAndFreeObject(target);
         DestroyGameObjectHierarchy(camera.GetGameObject());
         DestroyGameObjectHierarchy(box.GetGameObject());
         m_GameObjects.pop_back();
