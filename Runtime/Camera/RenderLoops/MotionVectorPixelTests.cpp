@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/MotionVectorLoop.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -485,5 +486,55 @@ TEST_P(MotionVectorPixelTest, AShaderOfFewerThanThreePassesDrawsNoMotionVectors)
     m_Graphics.GetBuiltinShaderSettings(kBuiltinMotionVectors) = {1, PPtr<ShaderReference>(m_Unlit->GetInstanceID())};
     CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
     EXPECT_FALSE(Probe().sawTexture) << "a two-pass shader";
+}
+// More moved objects than one slice holds, sorted by a job worker and drawn in several slices: each reads back its own
+// motion.
+TEST_P(MotionVectorPixelTest, ManyMovedObjectsSortedOnTheWorkersEachReadTheirMotion)
+{
+    GLESTestDevice device(GetParam(), 128, 128);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    m_Screen.SetScreenSize(128, 128);
+    ASSERT_TRUE(Start(device));
+    if (!MotionUsable())
+        GTEST_SKIP() << "no depth textures or two-channel half-float targets";
+    struct OwnedJobSystem
+    {
+        bool owned = !HasJobQueue();
+        ~OwnedJobSystem()
+        {
+            if (owned && HasJobQueue())
+                DestroyJobSystem();
+        }
+    } jobSystem;
+    if (!HasJobQueue())
+        CreateJobSystem();
+    Camera& camera = AddCamera(Camera::kDepthTextureDepth | Camera::kDepthTextureMotionVectors);
+    constexpr int kSide = 16; // 256 objects: two slices of at least 128
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < kSide * kSide; ++i)
+    {
+        const Vector3f at(-1.5f + 0.2f * float(i % kSide), -1.5f + 0.2f * float(i / kSide), 0.0f);
+        MeshRenderer& box = AddBox(at, m_Unlit);
+        box.GetGameObject().QueryTransform()->SetLocalScale(Vector3f(0.12f, 0.12f, 0.12f));
+        boxes.push_back(&box);
+    }
+    RenderFrame(camera);
+    const Vector3f offset(0.04f, 0.03f, 0.0f);
+    for (MeshRenderer* box : boxes)
+    {
+        Transform& transform = *box->GetGameObject().QueryTransform();
+        transform.SetPosition(transform.GetPosition() + offset);
+    }
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    ASSERT_TRUE(Probe().sawTexture);
+    const Matrix4x4f viewProjection = camera.CalculateMotionViewProjection();
+    for (size_t i = 0; i < boxes.size(); i += 17)
+    {
+        SCOPED_TRACE(i);
+        const Vector3f face = boxes[i]->GetGameObject().QueryTransform()->GetPosition() + Vector3f(0.0f, 0.0f, -0.06f);
+        ExpectMotion(ExpectedMotion(viewProjection, viewProjection, face, face - offset), MotionAt(camera, face),
+                     "a moved box");
+    }
 }
 } // namespace
