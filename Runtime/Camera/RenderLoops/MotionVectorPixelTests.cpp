@@ -273,6 +273,7 @@ protected:
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(material->GetInstanceID(), 0);
         renderer->SetMotionVectors(motionMode);
+        m_RendererIDs.push_back(renderer->GetInstanceID());
         return *renderer;
     }
 
@@ -294,11 +295,14 @@ protected:
         return camera;
     }
 
-    // Renders the camera, then ends the frame as the player loop does while a camera wants motion vectors.
-    static void RenderFrame(Camera& camera)
+    // Renders the camera, then ends the frame as the player loop does while a camera wants motion vectors: each
+    // renderer (the test's own: the shared scene may hold other tests' leftovers) keeps its matrix as the previous one.
+    void RenderFrame(Camera& camera)
     {
         CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
-        GetRendererScene().UpdatePreviousMatrices();
+        for (int32_t id : m_RendererIDs)
+            if (Object* renderer = FindObjectInRegistry(id))
+                static_cast<MeshRenderer*>(renderer)->UpdatePreviousMatrix();
         camera.StorePreviousViewProjection();
     }
 
@@ -339,6 +343,7 @@ protected:
     Shader* m_Motion = nullptr;
     std::vector<Object*> m_Objects;
     std::vector<GameObject*> m_GameObjects;
+    std::vector<int32_t> m_RendererIDs;
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, MotionVectorPixelTest, ::testing::Values(2, 3),
