@@ -24,6 +24,8 @@ int BuiltinPassSlot(int type)
 
 int BuiltinPassesNeeded(int slot)
 {
+    if (slot == kBuiltinMotionVectors)
+        return 3;
     return slot == kBuiltinDeferredShading || slot == kBuiltinLegacyDeferredLighting ? 2 : 1;
 }
 
@@ -52,7 +54,7 @@ Shader* GetBuiltinPassShader(int type)
 Material* GetBuiltinPassMaterial(int type)
 {
     const int slot = BuiltinPassSlot(type);
-    if (slot == kBuiltinDepthNormals || slot == kBuiltinMotionVectors)
+    if (slot == kBuiltinDepthNormals)
         return nullptr;
     const GraphicsSettings* settings = GetGraphicsSettingsPtr();
     if (settings == nullptr || settings->GetBuiltinShaderSettings(slot).m_Mode == 0)

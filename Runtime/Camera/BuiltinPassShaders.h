@@ -9,16 +9,15 @@ class Shader;
 // GraphicsSettings::GetBuiltinShaderSettings; any other number is deferred shading). Main thread only.
 
 // The pass's shader: null when the settings switch the pass off (mode 0), name no shader or one that does not
-// resolve, and when there are no graphics settings. The depth-normals and motion-vector passes draw with it
-// directly.
+// resolve, and when there are no graphics settings. The depth-normals pass draws with it directly.
 Shader* GetBuiltinPassShader(int type);
 
 // The one material a pass that draws through a material keeps (deferred shading, deferred reflections, legacy
-// deferred lighting, screen-space shadows, light halos, lens flares): made from the pass's shader on first use,
-// its shader swapped when the settings name another. A shader with fewer passes than the use needs (two for
-// deferred shading and legacy deferred lighting, one for the others) is refused with an error on the shader,
-// reported once, and so is a missing shader: the material stays as it was (none before the first use). Null while
-// the pass is off or has no material, and for the depth-normals and motion-vector passes.
+// deferred lighting, motion vectors, screen-space shadows, light halos, lens flares): made from the pass's shader on
+// first use, its shader swapped when the settings name another. A shader with fewer passes than the use needs (two
+// for deferred shading and legacy deferred lighting, three for motion vectors, one for the others) is refused with an
+// error on the shader, reported once, and so is a missing shader: the material stays as it was (none before the first
+// use). Null while the pass is off or has no material, and for the depth-normals pass.
 Material* GetBuiltinPassMaterial(int type);
 
 // Keeps the material whose instance identifier the slot holds in step with a pass's shader: none changes nothing; a

@@ -295,6 +295,9 @@ public:
     float GetProjectionFar() const;
     const Matrix4x4f& GetMotionVectorProjectionMatrix() const { return GetProjectionMatrix(); }
     const Matrix4x4f& GetPreviousViewProjectionMatrix() const { return m_PreviousViewProjectionMatrix; }
+    // The device view-projection motion is measured in: the non-jittered projection times the world-to-camera
+    // matrix. The previous frame's is kept by StorePreviousViewProjection.
+    Matrix4x4f CalculateMotionViewProjection() const;
     void StorePreviousViewProjection();
     Vector3f GetPosition() const;
     // Six planes (left, right, bottom, top, near, far); near and far are rebuilt from the camera's

@@ -299,16 +299,22 @@ float Camera::GetProjectionFar() const
     return (m.Get(3, 3) - m.Get(2, 3)) / Magnitude(normal);
 }
 
-void Camera::StorePreviousViewProjection()
+Matrix4x4f Camera::CalculateMotionViewProjection() const
 {
-    m_PreviousViewProjectionMatrix = GetProjectionMatrix();
+    Matrix4x4f viewProjection = GetMotionVectorProjectionMatrix();
     // Without a device the projection is already in the OpenGL clip space it would adapt to.
     if (const GfxDevice* device = GetUncheckedRealGfxDevice())
     {
         const bool openGLDepth = GetGraphicsCaps().usesOpenGLDepthRange;
-        device->CalculateDeviceProjectionMatrix(m_PreviousViewProjectionMatrix, openGLDepth, !openGLDepth);
+        device->CalculateDeviceProjectionMatrix(viewProjection, openGLDepth, !openGLDepth);
     }
-    m_PreviousViewProjectionMatrix *= GetWorldToCameraMatrix();
+    viewProjection *= GetWorldToCameraMatrix();
+    return viewProjection;
+}
+
+void Camera::StorePreviousViewProjection()
+{
+    m_PreviousViewProjectionMatrix = CalculateMotionViewProjection();
 }
 
 Vector3f Camera::GetPosition() const

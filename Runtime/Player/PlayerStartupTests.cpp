@@ -157,8 +157,11 @@ void StartAndStopInOrder()
     findings.Check(sprites != nullptr && std::string(sprites->GetName()) == "Sprites-Default" &&
                        spriteShader != nullptr && spriteShader->GetShaderName() == "Sprites/Default",
                    "the graphics settings name no default sprite material drawing with the sprite shader");
-    for (const auto& [pass, name] : {std::pair<int, const char*>{kBuiltinLightHalo, "Hidden/Internal-Halo"},
-                                     std::pair<int, const char*>{kBuiltinLensFlare, "Hidden/Internal-Flare"}})
+    for (const auto& [pass, name] :
+         {std::pair<int, const char*>{kBuiltinDeferredShading, "Hidden/Internal-DeferredShading"},
+          std::pair<int, const char*>{kBuiltinMotionVectors, "Hidden/Internal-MotionVectors"},
+          std::pair<int, const char*>{kBuiltinLightHalo, "Hidden/Internal-Halo"},
+          std::pair<int, const char*>{kBuiltinLensFlare, "Hidden/Internal-Flare"}})
     {
         const Object* shader = graphics != nullptr
                                    ? ResolvePPtr(graphics->GetBuiltinShaderSettings(pass).m_Shader.GetInstanceID())

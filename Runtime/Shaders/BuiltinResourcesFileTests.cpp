@@ -131,6 +131,7 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
                                         "Hidden/Internal-GUITextureClip",
                                         "Hidden/Internal-GUITextureClipText",
                                         "Hidden/Internal-Halo",
+                                        "Hidden/Internal-MotionVectors",
                                         "Hidden/Internal-ScreenSpaceShadows",
                                         "Particles/Alpha Blended",
                                         "Projector/Texture",

@@ -3227,8 +3227,8 @@ bool WritePreloadedShaders(const std::vector<BundleWriter::ShaderVariantCollecti
     return true;
 }
 
-// The managers' graphics settings: the built-in resources' default sprite material, light-halo and lens-flare
-// shaders, and the preloaded collections, which the managers file must already refer to.
+// The managers' graphics settings: the built-in resources' default sprite material, deferred-shading, motion-vector,
+// light-halo and lens-flare shaders, and the preloaded collections, which the managers file must already refer to.
 bool WriteManagersGraphicsSettings(FileObjects& managers, const std::vector<BuiltinShaderEntry>& builtinShaders,
                                    const std::vector<int32_t>& preloaded, std::string& error)
 {
@@ -3237,7 +3237,10 @@ bool WriteManagersGraphicsSettings(FileObjects& managers, const std::vector<Buil
                             error))
         return false;
     const std::pair<const char*, SerializedReference*> passShaders[] = {
-        {"Hidden/Internal-Halo", &record.lightHalo.shader}, {"Hidden/Internal-Flare", &record.lensFlare.shader}};
+        {"Hidden/Internal-DeferredShading", &record.deferred.shader},
+        {"Hidden/Internal-MotionVectors", &record.motionVectors.shader},
+        {"Hidden/Internal-Halo", &record.lightHalo.shader},
+        {"Hidden/Internal-Flare", &record.lensFlare.shader}};
     for (const auto& [name, reference] : passShaders)
     {
         const BuiltinShaderEntry* shader = FindBuiltinShader(builtinShaders, name, "the graphics settings", error);

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/MotionVectorLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
@@ -183,12 +184,15 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
         DeferredShadingOutputs outputs;
         if (!RenderDeferredShading(loop, *context, context->opaqueObjects, forwardObjects, results, outputs))
             return;
-        if (!RenderForwardLoop(*context, forwardObjects, true, false))
+        if (!RenderForwardLoop(*context, forwardObjects, true, !outputs.shaded))
             return;
     }
     else if (!RenderForwardLoop(*context, context->opaqueObjects, true, true))
         return;
-    if (!RenderSkyboxStage(*context) || !RenderImageEffectStage(loop, nullptr, true))
+    if (!RenderSkyboxStage(*context))
+        return;
+    RenderMotionVectors(loop, *context);
+    if (!RenderImageEffectStage(loop, nullptr, true))
         return;
     SetupCameraMatrices(camera, true);
     DropObjectsOfDestroyedShaders(*context);

@@ -570,7 +570,12 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     } restore{pass, savedKeywords};
     Material* material = GetBuiltinPassMaterial(kBuiltinDeferredShading);
     if (material == nullptr || material->GetShader() == nullptr || context.camera == nullptr)
+    {
+        // Without the lighting shader nothing can be lit here: the forward loop draws every object.
+        forwardObjects = opaque;
         return true;
+    }
+    outputs.shaded = true;
     Camera& camera = *context.camera;
     GfxDevice& device = GetGfxDevice();
     const bool hdr = camera.GetHDRInUse();

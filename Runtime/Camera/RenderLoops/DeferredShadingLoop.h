@@ -20,6 +20,7 @@ struct DeferredShadingOutputs
     RenderTexture* depthTexture = nullptr;
     RenderTexture* depthNormalsTexture = nullptr;
     bool depthTextureIsCopy = false;
+    bool shaded = false; // false: no deferred-shading shader, every object went to the forward list
 };
 
 // Per-object flags of the deferred loop.
@@ -72,8 +73,8 @@ uint8_t GBufferStencilValue(const RenderNode& node, uint8_t objectFlags, bool li
                             const LayerStencilTable& layers);
 
 // Draws the camera's opaque list with deferred shading into the camera's target; what the G-buffer cannot take goes
-// to `forwardObjects` for the forward loop afterwards. False when a camera event destroyed the camera. Nothing is
-// drawn (outputs empty) without a deferred-shading shader of at least two passes.
+// to `forwardObjects` for the forward loop afterwards. False when a camera event destroyed the camera. Without a
+// deferred-shading shader of at least two passes nothing is drawn and every object goes to `forwardObjects`.
 bool RenderDeferredShading(RenderLoop& loop, RenderLoopContext& context, const dynamic_array<RenderObjectData>& opaque,
                            dynamic_array<RenderObjectData>& forwardObjects, CullResults& results,
                            DeferredShadingOutputs& outputs);

@@ -14,6 +14,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -707,6 +708,58 @@ TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanl
     TransformOf(survivor).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
     const std::vector<uint32_t> forward = Render(device, survivor, 1);
     const std::vector<uint32_t> deferred = Render(device, survivor, 3);
+    ExpectSameImage(forward, deferred);
+}
+// Graphics settings naming no deferred-shading shader leave a deferred camera nothing to light with: it draws its
+// whole scene forward, as a forward camera does, rather than an empty image.
+TEST_P(DeferredShadingPixelTest, WithoutTheLightingShaderADeferredCameraDrawsItsSceneForward)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene();
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredShading) = {1, PPtr<ShaderReference>(0)};
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    ExpectSameImage(forward, deferred);
+}
+// With job workers the sort and the classification run on them while the main thread sets up the G-buffer: the
+// image still equals the forward one.
+TEST_P(DeferredShadingPixelTest, TheSortAndClassificationOnTheWorkersGiveTheSameImage)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    struct OwnedJobSystem
+    {
+        bool owned = !HasJobQueue();
+        ~OwnedJobSystem()
+        {
+            if (owned && HasJobQueue())
+                DestroyJobSystem();
+        }
+    } jobSystem;
+    if (!HasJobQueue())
+        CreateJobSystem();
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene();
+    Material& cube = MakeMaterial(m_Diffuse, {0.3f, 0.7f, 0.4f, 1.0f});
+    for (int i = 0; i < 40; ++i)
+        AddBox(Vector3f(-2.0f + 0.5f * float(i % 8), 0.2f, -1.0f + 0.5f * float(i / 8)), Vector3f(0.15f, 0.15f, 0.15f),
+               cube);
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
     ExpectSameImage(forward, deferred);
 }
 } // namespace
