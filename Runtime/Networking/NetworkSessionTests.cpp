@@ -494,7 +494,7 @@ TEST_F(NetworkSessionTest, ReliableViewsIgnoreUpdatesBeforeTheirInitialState)
         message.SkipBits(8 + 64 + 8);
         ASSERT_TRUE(ReadViewIDBits(message, viewID));
         LogCapture log;
-        receiver.ApplyStateMessage(message, kMessageStateUpdate);
+        receiver.ApplyStateMessage(message, NetworkMessageInfo{}, kMessageStateUpdate);
         const bool ignored = log.Contains("Received state update for view ID SceneID: 4 Level Prefix: 0 but no "
                                           "initial state has ever been sent. Ignoring message.\n");
         EXPECT_EQ(mode == NetworkView::kReliableDeltaCompressed, ignored) << mode;

@@ -17,6 +17,11 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingMethodCache.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Shims/NetKit/Peer.h"
 
@@ -216,6 +221,32 @@ void NetworkView::ForgetSession()
     m_OwnerAddress.binaryAddress = 0;
 }
 
+bool NetworkView::SerializeScriptState(NovaBehaviour& behaviour, StatePacker& packer, const NetworkMessageInfo& info)
+{
+    GameObject* gameObject = behaviour.GetGameObjectPtr();
+    ScriptingObject* instance = behaviour.GetInstance();
+    if (gameObject == nullptr || !gameObject->IsActive() || instance == nullptr)
+        return packer.HasChanged();
+    const ScriptingMethod method = FindMethodCached(behaviour.GetClass(), "OnSerializeNetworkView");
+    ScriptingClass* streamClass = GetCommonScriptingClasses()->bitStream;
+    if (method.IsNull() || streamClass == nullptr)
+        return packer.HasChanged();
+    ScriptingObject* stream = CreateScriptingObject(streamClass);
+    if (stream == nullptr)
+        return packer.HasChanged();
+    SetScriptingWrapperPointer(stream, &packer);
+    NetworkMessageInfo scriptInfo = info;
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(instance, method);
+    invocation.instanceID = behaviour.GetInstanceID();
+    invocation.arguments.AddObject(stream);
+    invocation.arguments.AddStruct(&scriptInfo);
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+    // A stream the script kept must not reach the packer, which lives on the caller's stack.
+    SetScriptingWrapperPointer(stream, nullptr);
+    return packer.HasChanged();
+}
+
 NetworkView::ObservedKind NetworkView::ClassifyObserved(Object*& observed) const
 {
     observed = FindObjectInRegistry(m_Observed);
@@ -232,7 +263,8 @@ NetworkView::ObservedKind NetworkView::ClassifyObserved(Object*& observed) const
     return ObservedKind::kUnsupported;
 }
 
-bool NetworkView::SerializeObserved(ObservedKind kind, Object& observed, StatePacker& packer)
+bool NetworkView::SerializeObserved(ObservedKind kind, Object& observed, StatePacker& packer,
+                                    const NetworkMessageInfo& info)
 {
     switch (kind)
     {
@@ -263,10 +295,11 @@ bool NetworkView::SerializeObserved(ObservedKind kind, Object& observed, StatePa
             transform.SetLocalTRS(position, rotation, scale);
         break;
     }
-    // Legacy animation states synchronise through the animation module's network provider, and scripts
-    // through their own serialisation; neither is present in this build, so such a view reports no change.
-    case ObservedKind::kAnimation:
     case ObservedKind::kScript:
+        return SerializeScriptState(static_cast<NovaBehaviour&>(observed), packer, info);
+    // Legacy animation states synchronise through the animation module's network provider, which this
+    // build does not have yet, so such a view reports no change.
+    case ObservedKind::kAnimation:
     case ObservedKind::kNone:
     case ObservedKind::kUnsupported:
         break;
@@ -295,7 +328,8 @@ bool NetworkView::PackState(NetworkBitStream& stream, std::vector<uint8_t>* reco
         return false;
     }
     StatePacker packer(stream, false, referenceData, referenceSize, recordedState);
-    return SerializeObserved(kind, *observed, packer);
+    const NetworkMessageInfo info{-1.0, -1, m_ViewID};
+    return SerializeObserved(kind, *observed, packer, info);
 }
 
 void NetworkView::BroadcastState(const netkit::SystemAddress& target, Recipients recipients)
@@ -364,7 +398,7 @@ void NetworkView::BroadcastState(const netkit::SystemAddress& target, Recipients
     }
 }
 
-void NetworkView::ApplyStateMessage(NetworkBitStream& stream, int identifier)
+void NetworkView::ApplyStateMessage(NetworkBitStream& stream, const NetworkMessageInfo& info, int identifier)
 {
     const NetworkManager* manager = Manager();
     const int32_t level = manager != nullptr ? manager->GetDebugLevel() : 0;
@@ -401,7 +435,7 @@ void NetworkView::ApplyStateMessage(NetworkBitStream& stream, int identifier)
     const std::vector<uint8_t> reference = delta ? m_LastReceivedState : std::vector<uint8_t>();
     std::vector<uint8_t> recorded;
     StatePacker packer(stream, true, reference.data(), static_cast<int32_t>(reference.size()), &recorded);
-    SerializeObserved(kind, *observed, packer);
+    SerializeObserved(kind, *observed, packer, info);
     NetLogFull(level, "Received state update for view ID %s\n", m_ViewID.Describe().c_str());
     m_LastReceivedState = std::move(recorded);
 }
