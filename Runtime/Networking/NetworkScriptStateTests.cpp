@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "Runtime/Networking/NetworkBitStream.h"
+#include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/StatePacker.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Shims/NetKit/Peer.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -61,6 +66,11 @@ public:
     {
         ++calls;
         lastInfo = info;
+        if (destroySelf)
+        {
+            auto* native = static_cast<NovaBehaviour*>(cachedPtr);
+            DestroyGameObjectHierarchy(native->GetGameObject());
+        }
         kept = stream;
         reading = Native<bool(ManagedObject*)>("VantoEngine.BitStream::get_isReading()")(stream);
         writing = Native<bool(ManagedObject*)>("VantoEngine.BitStream::get_isWriting()")(stream);
@@ -79,6 +89,7 @@ public:
     }
 
     int32_t calls = 0;
+    bool destroySelf = false; // the script destroys its own object, then goes on serialising
     StateInfo lastInfo;
     ManagedObject* kept = nullptr;
     bool reading = false;
@@ -205,5 +216,64 @@ TEST_F(NetworkScriptStateTest, AnInactiveObjectsScriptIsNotAskedAndNothingIsSent
     std::vector<uint8_t> recorded;
     EXPECT_FALSE(sender.PackState(message, &recorded, nullptr, 0, kMessageInitialState));
     EXPECT_EQ(0, source->calls);
+}
+
+// The synchronisation pass of a server with one client, where the observed script destroys its own
+// object while it serialises: the pass must not touch the view again, nor the views after it.
+TEST_F(NetworkScriptStateTest, AScriptDestroyingItsOwnObjectWhileItSerialisesEndsItsViewsPassSafely)
+{
+    Object* previous = GetManagerByIndex(ManagerContext::kNetworkManager);
+    auto make = []
+    {
+        auto* manager =
+            static_cast<NetworkManager*>(Object::Produce(&TypeOf::NetworkManager, 0, kMemTest, kCreateObjectDefault));
+        manager->Reset();
+        return manager;
+    };
+    NetworkManager* server = make();
+    NetworkManager* client = make();
+    auto pumpUntil = [&](const auto& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+        {
+            for (NetworkManager* manager : {server, client})
+            {
+                SetManagerByIndex(ManagerContext::kNetworkManager, manager);
+                manager->PollAndSync();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    SetManagerByIndex(ManagerContext::kNetworkManager, server);
+    ASSERT_EQ(0, server->InitializeServer(4, 0, "127.0.0.1"));
+    SetManagerByIndex(ManagerContext::kNetworkManager, client);
+    ASSERT_EQ(0, client->Connect("127.0.0.1", server->GetPeer()->GetInternalId().port, ""));
+    ASSERT_TRUE(pumpUntil([&] { return client->IsClient() && server->GetPlayers().size() == 1; }));
+
+    SetManagerByIndex(ManagerContext::kNetworkManager, server);
+    Mover* doomed = nullptr;
+    Mover* survivor = nullptr;
+    NetworkView& first = MakeView(doomed);
+    MakeView(survivor).SetViewID(NetworkViewID{0, 6, NetworkViewID::kScene});
+    first.SetViewID(NetworkViewID{0, 5, NetworkViewID::kScene});
+    const int32_t doomedView = first.GetInstanceID();
+    doomed->destroySelf = true;
+    ASSERT_EQ(2u, server->GetSyncedViews().size());
+    EXPECT_TRUE(pumpUntil([&] { return doomed->calls >= 1 && survivor->calls >= 1; }));
+    EXPECT_EQ(nullptr, FindObjectInRegistry(doomedView));
+    EXPECT_EQ(1, doomed->calls);
+    // The pass after goes on with the view that is left.
+    const int32_t before = survivor->calls;
+    EXPECT_TRUE(pumpUntil([&] { return survivor->calls > before; }));
+
+    DestroyGameObjects();
+    for (NetworkManager* manager : {client, server})
+    {
+        SetManagerByIndex(ManagerContext::kNetworkManager, manager);
+        DestroyAndFreeObject(manager);
+    }
+    SetManagerByIndex(ManagerContext::kNetworkManager, previous);
 }
 } // namespace networkscriptstatetests

@@ -363,19 +363,32 @@ void NetworkView::BroadcastState(const netkit::SystemAddress& target, Recipients
     netkit::Peer& peer = *manager->GetPeer();
     NetworkBitStream& stream = manager->GetWorkStream();
     const char* broadcast = recipients == kAllButTarget ? "on" : "off";
+    // An observed script may destroy its own object while it serialises; after that nothing of the view
+    // is touched, and the reference it reads lives outside the view meanwhile.
+    const int32_t self = GetInstanceID();
+    const auto destroyed = [this, self] { return FindObjectInRegistry(self) != this; };
     if (!updates.empty())
     {
         const bool delta = m_StateSynchronization == kReliableDeltaCompressed;
+        std::vector<uint8_t> reference = delta ? std::move(m_LastSentState) : std::vector<uint8_t>();
         std::vector<uint8_t> recorded;
-        if (PackState(stream, &recorded, delta ? m_LastSentState.data() : nullptr,
-                      delta ? static_cast<int32_t>(m_LastSentState.size()) : 0, kMessageStateUpdate))
+        const bool changed = PackState(stream, &recorded, delta ? reference.data() : nullptr,
+                                       static_cast<int32_t>(reference.size()), kMessageStateUpdate);
+        if (destroyed())
+            return;
+        if (!changed)
+        {
+            if (delta)
+                m_LastSentState = std::move(reference);
+        }
+        else
         {
             const netkit::Reliability reliability = delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced;
             for (const netkit::SystemAddress& address : updates)
             {
                 if (!peer.Send(stream.GetData(), stream.GetNumberOfBytesUsed(), netkit::kPriorityHigh, reliability, 0,
                                address, false))
-                    NetLogErrorFor(level, GetInstanceID(), "Failed to send state update");
+                    NetLogErrorFor(level, self, "Failed to send state update");
             }
             NetLogFull(level, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcast,
                        m_ViewID.Describe().c_str());
@@ -386,11 +399,13 @@ void NetworkView::BroadcastState(const netkit::SystemAddress& target, Recipients
     {
         std::vector<uint8_t> recorded;
         PackState(stream, &recorded, nullptr, 0, kMessageInitialState);
+        if (destroyed())
+            return;
         for (const netkit::SystemAddress& address : initials)
         {
             if (!peer.Send(stream.GetData(), stream.GetNumberOfBytesUsed(), netkit::kPriorityHigh,
                            netkit::kReliableOrdered, 0, address, false))
-                NetLogErrorFor(level, GetInstanceID(), "Failed to send initial update");
+                NetLogErrorFor(level, self, "Failed to send initial update");
         }
         NetLogFull(level, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcast,
                    m_ViewID.Describe().c_str());
