@@ -207,6 +207,25 @@ TEST_F(NetworkScriptStateTest, AScriptsValuesTravelThroughItsStreamAndTheStreamD
     EXPECT_EQ("CHECK_PTR", std::string(ScriptingStringToUTF8(raised->message).c_str()));
 }
 
+TEST_F(NetworkScriptStateTest, AScriptDestroyingItsOwnObjectWhileItReadsLeavesTheViewAlone)
+{
+    Mover* source = nullptr;
+    Mover* target = nullptr;
+    NetworkView& sender = MakeView(source);
+    NetworkView& receiver = MakeView(target);
+    const int32_t receiverID = receiver.GetInstanceID();
+    NetworkBitStream message;
+    std::vector<uint8_t> recorded;
+    sender.PackState(message, &recorded, nullptr, 0, kMessageInitialState);
+    NetworkViewID viewID;
+    ASSERT_TRUE(message.SkipBits(8 + 64 + 8));
+    ASSERT_TRUE(ReadViewIDBits(message, viewID));
+    target->destroySelf = true;
+    receiver.ApplyStateMessage(message, NetworkMessageInfo{}, kMessageInitialState);
+    EXPECT_EQ(1, target->calls);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(receiverID));
+}
+
 TEST_F(NetworkScriptStateTest, AnInactiveObjectsScriptIsNotAskedAndNothingIsSent)
 {
     Mover* source = nullptr;

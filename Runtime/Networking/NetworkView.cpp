@@ -450,7 +450,10 @@ void NetworkView::ApplyStateMessage(NetworkBitStream& stream, const NetworkMessa
     const std::vector<uint8_t> reference = delta ? m_LastReceivedState : std::vector<uint8_t>();
     std::vector<uint8_t> recorded;
     StatePacker packer(stream, true, reference.data(), static_cast<int32_t>(reference.size()), &recorded);
+    const int32_t self = GetInstanceID();
     SerializeObserved(kind, *observed, packer, info);
+    if (FindObjectInRegistry(self) != this)
+        return; // the observed script destroyed its own object while it read
     NetLogFull(level, "Received state update for view ID %s\n", m_ViewID.Describe().c_str());
     m_LastReceivedState = std::move(recorded);
 }
