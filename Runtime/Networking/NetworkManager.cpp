@@ -17,6 +17,7 @@
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -184,8 +185,16 @@ void NetworkManager::PollAndSync()
     if (now > m_LastSyncTime + 1.0f / m_Sendrate && !m_PlayerTable.empty())
     {
         const netkit::SystemAddress ownAddress = peer->GetInternalId();
-        for (NetworkView* view : std::vector<NetworkView*>(m_SyncedViews))
+        // By instance ID: a script serialising one view may destroy others.
+        std::vector<int32_t> viewIDs;
+        viewIDs.reserve(m_SyncedViews.size());
+        for (const NetworkView* view : m_SyncedViews)
+            viewIDs.push_back(view->GetInstanceID());
+        for (const int32_t instanceID : viewIDs)
         {
+            auto* view = static_cast<NetworkView*>(FindObjectInRegistry(instanceID));
+            if (view == nullptr)
+                continue;
             if ((m_SendGroupMask & (1u << (view->GetGroup() & 31))) == 0)
                 continue;
             if (m_Role == kRoleServer)

@@ -83,14 +83,18 @@ void NetworkManager::HandleStateMessage(const netkit::SystemAddress& sender)
     NetworkBitStream& stream = m_WorkStream;
     uint8_t identifier = 0;
     stream.ReadUInt8(identifier);
+    NetworkMessageInfo info;
     if (identifier == netkit::kMessageTimestamp)
     {
         uint64_t time = 0;
         stream.ReadUInt64(time);
         stream.ReadUInt8(identifier);
+        info.timestamp = static_cast<double>(time) / 1000.0;
     }
     NetworkViewID viewID;
     ReadViewIDBits(stream, viewID);
+    info.sender = PlayerIndexOf(sender);
+    info.viewID = viewID;
     NetworkView* view = LookupView(viewID);
     if (view == nullptr)
     {
@@ -123,7 +127,7 @@ void NetworkManager::HandleStateMessage(const netkit::SystemAddress& sender)
             return;
         }
     }
-    view->ApplyStateMessage(stream, identifier);
+    view->ApplyStateMessage(stream, info, identifier);
 }
 
 void NetworkManager::OnRequestViewIDBatch(const netkit::RemoteCallParameters* parameters)

@@ -41,9 +41,13 @@ void Record(const char* name, const MessageData& data)
     s_Heard.push_back({name, data.type != nullptr ? data.GetData<int32_t>() : 0, GetNetworkManagerPtr()});
 }
 
+// What a test's script does when it hears of a new player.
+std::function<void()> s_OnPlayerConnectedHook;
 void OnPlayerConnected(Object*, int, const MessageData& data)
 {
     Record("OnPlayerConnected", data);
+    if (s_OnPlayerConnectedHook)
+        s_OnPlayerConnectedHook();
 }
 void OnConnectedToServer(Object*, int, const MessageData& data)
 {
@@ -75,6 +79,10 @@ void OnEcho(const netkit::RemoteCallParameters* parameters)
 void OnStopDispatch(const netkit::RemoteCallParameters*)
 {
     GetNetworkManagerPtr()->SetDispatchEnabled(false);
+}
+void OnCloseConnections(const netkit::RemoteCallParameters*)
+{
+    GetNetworkManagerPtr()->CloseConnections(0, true);
 }
 
 int CountSockets()
@@ -115,6 +123,7 @@ protected:
         listener.UpdateSupportedMessages();
         s_Heard.clear();
         s_Echoes.clear();
+        s_OnPlayerConnectedHook = nullptr;
     }
 
     void TearDown() override
@@ -494,7 +503,7 @@ TEST_F(NetworkSessionTest, ReliableViewsIgnoreUpdatesBeforeTheirInitialState)
         message.SkipBits(8 + 64 + 8);
         ASSERT_TRUE(ReadViewIDBits(message, viewID));
         LogCapture log;
-        receiver.ApplyStateMessage(message, kMessageStateUpdate);
+        receiver.ApplyStateMessage(message, NetworkMessageInfo{}, kMessageStateUpdate);
         const bool ignored = log.Contains("Received state update for view ID SceneID: 4 Level Prefix: 0 but no "
                                           "initial state has ever been sent. Ignoring message.\n");
         EXPECT_EQ(mode == NetworkView::kReliableDeltaCompressed, ignored) << mode;
@@ -692,3 +701,49 @@ TEST_F(NetworkSessionTest, APlayerTakingAFreedSlotGetsAFreshInitialState)
     EXPECT_EQ(Vector3f(1, 1, 1), secondCopy->GetGameObject().QueryTransform()->GetLocalPosition());
 }
 } // namespace
+
+TEST_F(NetworkSessionTest, AScriptDestroyingAViewWhenAPlayerConnectsLeavesTheFrameSound)
+{
+    NetworkManager& server = StartServer();
+    NetworkView& doomed = MakeView(server, NetworkViewID{0, 1, NetworkViewID::kScene});
+    NetworkView& kept = MakeView(server, NetworkViewID{0, 2, NetworkViewID::kScene});
+    const int32_t doomedObject = doomed.GetGameObject().GetInstanceID();
+    s_OnPlayerConnectedHook = [doomedObject]
+    {
+        if (Object* object = FindObjectInRegistry(doomedObject))
+            DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
+    };
+    NetworkManager& client = Join(server);
+    s_OnPlayerConnectedHook = nullptr;
+    EXPECT_EQ(nullptr, FindObjectInRegistry(doomedObject));
+    EXPECT_EQ(nullptr, server.LookupView(NetworkViewID{0, 1, NetworkViewID::kScene}));
+    EXPECT_EQ(&kept, server.LookupView(NetworkViewID{0, 2, NetworkViewID::kScene}));
+    // Later frames synchronise the view that is left and nothing else.
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        Use(server);
+        server.PollAndSync();
+        Use(client);
+        client.PollAndSync();
+    }
+    EXPECT_EQ(1u, server.GetPlayers().size());
+}
+
+TEST_F(NetworkSessionTest, ClosingConnectionsInsideARemoteCallEndsTheFrameAndTheSession)
+{
+    NetworkManager& server = StartServer();
+    server.GetPeer()->RegisterRemoteCall("CloseAll", &OnCloseConnections);
+    NetworkManager& client = Join(server);
+    Use(client);
+    ASSERT_TRUE(client.GetPeer()->RemoteCall("CloseAll", nullptr, 0, netkit::kPriorityHigh, netkit::kReliableOrdered, 0,
+                                             client.GetHostAddress(), false, false, 0));
+    EXPECT_TRUE(PumpUntil({&server, &client}, [&] { return server.GetPlayers().empty(); }));
+    EXPECT_FALSE(server.IsServer());
+    EXPECT_EQ(1u, HeardCount("OnDisconnectedFromServer", server));
+    // The same call twice: the second close has nothing left to tell.
+    Use(server);
+    server.CloseConnections(0, true);
+    EXPECT_EQ(1u, HeardCount("OnDisconnectedFromServer", server));
+    for (int frame = 0; frame < 3; ++frame)
+        server.PollAndSync();
+}

@@ -17,6 +17,11 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingMethodCache.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Shims/NetKit/Peer.h"
 
@@ -216,6 +221,32 @@ void NetworkView::ForgetSession()
     m_OwnerAddress.binaryAddress = 0;
 }
 
+bool NetworkView::SerializeScriptState(NovaBehaviour& behaviour, StatePacker& packer, const NetworkMessageInfo& info)
+{
+    GameObject* gameObject = behaviour.GetGameObjectPtr();
+    ScriptingObject* instance = behaviour.GetInstance();
+    if (gameObject == nullptr || !gameObject->IsActive() || instance == nullptr)
+        return packer.HasChanged();
+    const ScriptingMethod method = FindMethodCached(behaviour.GetClass(), "OnSerializeNetworkView");
+    ScriptingClass* streamClass = GetCommonScriptingClasses()->bitStream;
+    if (method.IsNull() || streamClass == nullptr)
+        return packer.HasChanged();
+    ScriptingObject* stream = CreateScriptingObject(streamClass);
+    if (stream == nullptr)
+        return packer.HasChanged();
+    SetScriptingWrapperPointer(stream, &packer);
+    NetworkMessageInfo scriptInfo = info;
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(instance, method);
+    invocation.instanceID = behaviour.GetInstanceID();
+    invocation.arguments.AddObject(stream);
+    invocation.arguments.AddStruct(&scriptInfo);
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+    // A stream the script kept must not reach the packer, which lives on the caller's stack.
+    SetScriptingWrapperPointer(stream, nullptr);
+    return packer.HasChanged();
+}
+
 NetworkView::ObservedKind NetworkView::ClassifyObserved(Object*& observed) const
 {
     observed = FindObjectInRegistry(m_Observed);
@@ -232,7 +263,8 @@ NetworkView::ObservedKind NetworkView::ClassifyObserved(Object*& observed) const
     return ObservedKind::kUnsupported;
 }
 
-bool NetworkView::SerializeObserved(ObservedKind kind, Object& observed, StatePacker& packer)
+bool NetworkView::SerializeObserved(ObservedKind kind, Object& observed, StatePacker& packer,
+                                    const NetworkMessageInfo& info)
 {
     switch (kind)
     {
@@ -263,10 +295,11 @@ bool NetworkView::SerializeObserved(ObservedKind kind, Object& observed, StatePa
             transform.SetLocalTRS(position, rotation, scale);
         break;
     }
-    // Legacy animation states synchronise through the animation module's network provider, and scripts
-    // through their own serialisation; neither is present in this build, so such a view reports no change.
-    case ObservedKind::kAnimation:
     case ObservedKind::kScript:
+        return SerializeScriptState(static_cast<NovaBehaviour&>(observed), packer, info);
+    // Legacy animation states synchronise through the animation module's network provider, which this
+    // build does not have yet, so such a view reports no change.
+    case ObservedKind::kAnimation:
     case ObservedKind::kNone:
     case ObservedKind::kUnsupported:
         break;
@@ -295,7 +328,8 @@ bool NetworkView::PackState(NetworkBitStream& stream, std::vector<uint8_t>* reco
         return false;
     }
     StatePacker packer(stream, false, referenceData, referenceSize, recordedState);
-    return SerializeObserved(kind, *observed, packer);
+    const NetworkMessageInfo info{-1.0, -1, m_ViewID};
+    return SerializeObserved(kind, *observed, packer, info);
 }
 
 void NetworkView::BroadcastState(const netkit::SystemAddress& target, Recipients recipients)
@@ -329,19 +363,32 @@ void NetworkView::BroadcastState(const netkit::SystemAddress& target, Recipients
     netkit::Peer& peer = *manager->GetPeer();
     NetworkBitStream& stream = manager->GetWorkStream();
     const char* broadcast = recipients == kAllButTarget ? "on" : "off";
+    // An observed script may destroy its own object while it serialises; after that nothing of the view
+    // is touched, and the reference it reads lives outside the view meanwhile.
+    const int32_t self = GetInstanceID();
+    const auto destroyed = [this, self] { return FindObjectInRegistry(self) != this; };
     if (!updates.empty())
     {
         const bool delta = m_StateSynchronization == kReliableDeltaCompressed;
+        std::vector<uint8_t> reference = delta ? std::move(m_LastSentState) : std::vector<uint8_t>();
         std::vector<uint8_t> recorded;
-        if (PackState(stream, &recorded, delta ? m_LastSentState.data() : nullptr,
-                      delta ? static_cast<int32_t>(m_LastSentState.size()) : 0, kMessageStateUpdate))
+        const bool changed = PackState(stream, &recorded, delta ? reference.data() : nullptr,
+                                       static_cast<int32_t>(reference.size()), kMessageStateUpdate);
+        if (destroyed())
+            return;
+        if (!changed)
+        {
+            if (delta)
+                m_LastSentState = std::move(reference);
+        }
+        else
         {
             const netkit::Reliability reliability = delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced;
             for (const netkit::SystemAddress& address : updates)
             {
                 if (!peer.Send(stream.GetData(), stream.GetNumberOfBytesUsed(), netkit::kPriorityHigh, reliability, 0,
                                address, false))
-                    NetLogErrorFor(level, GetInstanceID(), "Failed to send state update");
+                    NetLogErrorFor(level, self, "Failed to send state update");
             }
             NetLogFull(level, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcast,
                        m_ViewID.Describe().c_str());
@@ -352,11 +399,13 @@ void NetworkView::BroadcastState(const netkit::SystemAddress& target, Recipients
     {
         std::vector<uint8_t> recorded;
         PackState(stream, &recorded, nullptr, 0, kMessageInitialState);
+        if (destroyed())
+            return;
         for (const netkit::SystemAddress& address : initials)
         {
             if (!peer.Send(stream.GetData(), stream.GetNumberOfBytesUsed(), netkit::kPriorityHigh,
                            netkit::kReliableOrdered, 0, address, false))
-                NetLogErrorFor(level, GetInstanceID(), "Failed to send initial update");
+                NetLogErrorFor(level, self, "Failed to send initial update");
         }
         NetLogFull(level, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcast,
                    m_ViewID.Describe().c_str());
@@ -364,7 +413,7 @@ void NetworkView::BroadcastState(const netkit::SystemAddress& target, Recipients
     }
 }
 
-void NetworkView::ApplyStateMessage(NetworkBitStream& stream, int identifier)
+void NetworkView::ApplyStateMessage(NetworkBitStream& stream, const NetworkMessageInfo& info, int identifier)
 {
     const NetworkManager* manager = Manager();
     const int32_t level = manager != nullptr ? manager->GetDebugLevel() : 0;
@@ -401,7 +450,10 @@ void NetworkView::ApplyStateMessage(NetworkBitStream& stream, int identifier)
     const std::vector<uint8_t> reference = delta ? m_LastReceivedState : std::vector<uint8_t>();
     std::vector<uint8_t> recorded;
     StatePacker packer(stream, true, reference.data(), static_cast<int32_t>(reference.size()), &recorded);
-    SerializeObserved(kind, *observed, packer);
+    const int32_t self = GetInstanceID();
+    SerializeObserved(kind, *observed, packer, info);
+    if (FindObjectInRegistry(self) != this)
+        return; // the observed script destroyed its own object while it read
     NetLogFull(level, "Received state update for view ID %s\n", m_ViewID.Describe().c_str());
     m_LastReceivedState = std::move(recorded);
 }

@@ -9,8 +9,19 @@
 
 class NetworkBitStream;
 class NetworkManager;
+class NovaBehaviour;
 class StatePacker;
 class Transform;
+
+// What a script hears about the state it serialises; laid out as the scripting API's record, which it
+// is handed as. A peer packing its own state says {-1, -1, the view's ID}.
+struct NetworkMessageInfo
+{
+    double timestamp = -1.0; // seconds, -1 without a time stamp
+    int32_t sender = -1;     // player index
+    NetworkViewID viewID;
+};
+static_assert(sizeof(NetworkMessageInfo) == 24);
 
 // The component that gives a game object a network identity and names the component whose state the
 // legacy networking synchronises. It keeps, per player slot, whether the initial state went to that player
@@ -73,7 +84,7 @@ public:
     // Sends the state to every player in scope but `target`, or to `target` only.
     void BroadcastState(const netkit::SystemAddress& target, Recipients recipients);
     // Applies a received state message standing in `stream` behind its view ID.
-    void ApplyStateMessage(NetworkBitStream& stream, int identifier);
+    void ApplyStateMessage(NetworkBitStream& stream, const NetworkMessageInfo& info, int identifier);
 
     // Called by the manager.
     void ClaimSlot(int32_t slot, bool reused);
@@ -103,7 +114,9 @@ private:
     };
     ObservedKind ClassifyObserved(Object*& observed) const;
     // Both directions through the packer; the changed flag.
-    bool SerializeObserved(ObservedKind kind, Object& observed, StatePacker& packer);
+    bool SerializeObserved(ObservedKind kind, Object& observed, StatePacker& packer, const NetworkMessageInfo& info);
+    // The script's OnSerializeNetworkView with a scripting stream over the packer, detached after.
+    static bool SerializeScriptState(NovaBehaviour& behaviour, StatePacker& packer, const NetworkMessageInfo& info);
     NetworkManager* Manager() const;
 
     NetworkViewID m_ViewID;

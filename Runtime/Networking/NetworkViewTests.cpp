@@ -323,7 +323,7 @@ TEST_F(NetworkViewLifeTest, RigidBodiesTravelThroughThePhysicsModuleAndTinyDrift
     ASSERT_TRUE(message.SkipBits(8 + 64 + 8));
     ASSERT_TRUE(ReadViewIDBits(message, viewID));
     EXPECT_EQ(sender.GetViewID(), viewID);
-    receiver.ApplyStateMessage(message, kMessageInitialState);
+    receiver.ApplyStateMessage(message, NetworkMessageInfo{}, kMessageInitialState);
     ASSERT_EQ(1, physics.sets);
     EXPECT_EQ(physics.state.position, physics.applied.position);
     EXPECT_EQ(physics.state.rotation, physics.applied.rotation);

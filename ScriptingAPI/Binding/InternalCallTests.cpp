@@ -39,7 +39,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.NetworkViewID", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.NetworkView", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.NetworkMessageInfo", "Runtime/Networking (legacy networking natives)"},
-    {"VantoEngine.BitStream", "Runtime/Networking (legacy networking natives)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
