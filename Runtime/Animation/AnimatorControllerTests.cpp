@@ -192,19 +192,11 @@ TEST_F(AnimatorControllerTest, TypeTreeReadGivesTheSameController)
 
 TEST_F(AnimatorControllerTest, RemapVisitsTheClipsAndBehavioursOnly)
 {
-    struct Log : GenerateIDFunctor
-    {
-        std::vector<int32_t> visited;
-        int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
-        {
-            visited.push_back(instanceID);
-            return instanceID + 1000;
-        }
-    } log;
+    AnimationReferenceLog log;
     AnimatorController& controller = Make();
     ReadObjectBytes(controller, Stored(SmallController()));
     RemapObjectReferences(controller, log);
-    EXPECT_EQ((std::vector<int32_t>{101, 102, 103, 201}), log.visited);
+    EXPECT_EQ((std::vector<int32_t>{101, 102, 103, 201}), log.VisitedIDs());
     EXPECT_EQ(1103, controller.GetClipReferences()[2].GetInstanceID());
     EXPECT_EQ(1201, controller.GetBehaviours()[0].GetInstanceID());
     ASSERT_NE(nullptr, controller.GetControllerConstant());
