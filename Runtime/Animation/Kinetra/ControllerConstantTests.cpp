@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Animation/AnimationTransferTestSupport.h"
+#include "Runtime/Animation/AnimatorStateTestSupport.h"
 #include "Runtime/Animation/Kinetra/ChainedAllocator.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Tools/Serialize/AnimatorControllerWriter.h"
@@ -73,17 +74,6 @@ ControllerConstant* NewControllerConstant(ChainedAllocator& allocator)
     return new (allocator.Allocate(sizeof(ControllerConstant), 8)) ControllerConstant();
 }
 
-AnimatorStateDescription ControllerTestState(const char* name, std::vector<uint32_t> clips,
-                                             std::vector<float> thresholds = {}, const char* parameter = "")
-{
-    AnimatorStateDescription state;
-    state.name = name;
-    state.clips = std::move(clips);
-    state.thresholds = std::move(thresholds);
-    state.blendParameter = parameter;
-    return state;
-}
-
 AnimatorControllerDescription TwoLayerDescription()
 {
     AnimatorControllerDescription description;
@@ -94,13 +84,13 @@ AnimatorControllerDescription TwoLayerDescription()
     AnimatorLayerDescription base;
     base.name = "Base";
     base.defaultWeight = 1.0f;
-    base.states = {ControllerTestState("Idle", {0}), ControllerTestState("Move", {1, 2}, {0.0f, 1.0f}, "Speed")};
+    base.states = {DescribedAnimatorState("Idle", {0}), DescribedAnimatorState("Move", {1, 2}, {0.0f, 1.0f}, "Speed")};
     AnimatorLayerDescription upper;
     upper.name = "Upper";
     upper.blendingMode = kinetra::kLayerBlendingAdditive;
     upper.skeletonMask = {{0x1234, 1.0f}, {0x5678, 0.5f}};
     upper.ikPass = false;
-    upper.states = {ControllerTestState("Wave", {3})};
+    upper.states = {DescribedAnimatorState("Wave", {3})};
     description.layers = {base, upper};
     return description;
 }
