@@ -199,15 +199,26 @@ TEST(ControllerConstant, NullSkeletonMaskIsWrittenEmptyAndLeftAllocated)
     EXPECT_EQ(0u, written[37]);
 }
 
-TEST(ControllerConstant, LayerStoredWithoutFlagsKeepsTheDefaultRecordsValues)
+namespace
 {
-    LayerConstantWithoutFlags old;
-    ChainedAllocator allocator(4096);
+// A layer constant read through its type tree from the bytes of an older layout; null when the read fails.
+template <typename Old> const LayerConstant* ReadLayerStoredAs(Old& old, ChainedAllocator& allocator)
+{
     TypeTree tree(kMemTest);
     GenerateAnimationRecordTree(old, tree);
     const dynamic_array<uint8_t> stored = WriteAnimationRecord(old, &allocator);
     LayerConstant& layer = *new (allocator.Allocate(sizeof(LayerConstant), 8)) LayerConstant();
-    ASSERT_TRUE(ReadAnimationRecordChecked(tree, stored, layer, &allocator));
+    return ReadAnimationRecordChecked(tree, stored, layer, &allocator) ? &layer : nullptr;
+}
+} // namespace
+
+TEST(ControllerConstant, LayerStoredWithoutFlagsKeepsTheDefaultRecordsValues)
+{
+    LayerConstantWithoutFlags old;
+    ChainedAllocator allocator(4096);
+    const LayerConstant* read = ReadLayerStoredAs(old, allocator);
+    ASSERT_NE(nullptr, read);
+    const LayerConstant& layer = *read;
     EXPECT_EQ(2u, layer.m_StateMachineIndex);
     EXPECT_EQ(77u, layer.m_Binding);
     EXPECT_EQ(0.5f, layer.m_DefaultWeight);
@@ -220,11 +231,9 @@ TEST(ControllerConstant, AbsentSkeletonMaskLeavesAFreshLayersOffsetNull)
 {
     LayerWithoutMask old;
     ChainedAllocator allocator(4096);
-    TypeTree tree(kMemTest);
-    GenerateAnimationRecordTree(old, tree);
-    const dynamic_array<uint8_t> stored = WriteAnimationRecord(old, &allocator);
-    LayerConstant& layer = *new (allocator.Allocate(sizeof(LayerConstant), 8)) LayerConstant();
-    ASSERT_TRUE(ReadAnimationRecordChecked(tree, stored, layer, &allocator));
+    const LayerConstant* read = ReadLayerStoredAs(old, allocator);
+    ASSERT_NE(nullptr, read);
+    const LayerConstant& layer = *read;
     EXPECT_EQ(1u, layer.m_StateMachineIndex);
     EXPECT_TRUE(layer.m_SkeletonMask.IsNull());
 }
