@@ -46,6 +46,19 @@ const dynamic_array<uint8_t>& BenchClipBytes()
     return s_Bytes;
 }
 
+// The clip read back through the stream reader, its memory from `allocator`.
+kinetra::ClipMuscleConstant* ReadBenchClip(MemoryCacheReader& cache, size_t byteCount,
+                                           kinetra::memory::ChainedAllocator& allocator)
+{
+    uint32_t size = 0;
+    kinetra::ClipMuscleConstant* constant = nullptr;
+    StreamReader reader(0, kMemDefault);
+    reader.GetCachedReader().InitRead(cache, 0, byteCount);
+    TransferMuscleClip(reader, size, constant, allocator);
+    reader.GetCachedReader().End();
+    return constant;
+}
+
 void ClipStreamedDataThroughStreamReader(benchmark::State& state)
 {
     const dynamic_array<uint8_t>& bytes = BenchClipBytes();
@@ -53,12 +66,7 @@ void ClipStreamedDataThroughStreamReader(benchmark::State& state)
     kinetra::memory::ChainedAllocator allocator(4096);
     for (auto _ : state)
     {
-        uint32_t size = 0;
-        kinetra::ClipMuscleConstant* constant = nullptr;
-        StreamReader reader(0, kMemDefault);
-        reader.GetCachedReader().InitRead(cache, 0, bytes.size());
-        TransferMuscleClip(reader, size, constant, allocator);
-        reader.GetCachedReader().End();
+        const kinetra::ClipMuscleConstant* constant = ReadBenchClip(cache, bytes.size(), allocator);
         benchmark::DoNotOptimize(constant->m_Clip->m_StreamedClip.data[1000]);
         allocator.Release();
     }
@@ -91,13 +99,7 @@ void ClipStreamedSamplingForward(benchmark::State& state)
     const dynamic_array<uint8_t>& bytes = BenchClipBytes();
     MemoryCacheReader cache(bytes);
     kinetra::memory::ChainedAllocator allocator(4096);
-    uint32_t size = 0;
-    kinetra::ClipMuscleConstant* constant = nullptr;
-    StreamReader reader(0, kMemDefault);
-    reader.GetCachedReader().InitRead(cache, 0, bytes.size());
-    TransferMuscleClip(reader, size, constant, allocator);
-    reader.GetCachedReader().End();
-    const kinetra::Clip& clip = *constant->m_Clip;
+    const kinetra::Clip& clip = *ReadBenchClip(cache, bytes.size(), allocator)->m_Clip;
     kinetra::memory::KinetraAllocator heap(kMemDefault);
     kinetra::ClipOutput* output = kinetra::CreateClipOutput(clip, heap);
     kinetra::StreamedClipCache* streamed = kinetra::CreateStreamedClipCache(clip, heap);

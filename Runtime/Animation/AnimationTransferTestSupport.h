@@ -101,6 +101,13 @@ public:
         visits.push_back({instanceID, metaFlags});
         return instanceID + 1000;
     }
+    std::vector<int32_t> VisitedIDs() const
+    {
+        std::vector<int32_t> ids;
+        for (const Visit& visit : visits)
+            ids.push_back(visit.instanceID);
+        return ids;
+    }
     std::vector<Visit> visits;
 };
 

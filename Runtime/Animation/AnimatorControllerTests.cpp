@@ -6,6 +6,7 @@
 
 #include "Runtime/Animation/AnimationTransferTestSupport.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorStateTestSupport.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -21,17 +22,6 @@
 
 namespace
 {
-AnimatorStateDescription ControllerAssetState(const char* name, std::vector<uint32_t> clips,
-                                              std::vector<float> thresholds = {}, const char* parameter = "")
-{
-    AnimatorStateDescription state;
-    state.name = name;
-    state.clips = std::move(clips);
-    state.thresholds = std::move(thresholds);
-    state.blendParameter = parameter;
-    return state;
-}
-
 // Two layers, three states (one a 1D blend by "Speed"), a trigger leading from idle to the blend, three clips
 // and a behaviour on the waving state.
 AnimatorControllerDescription SmallController()
@@ -40,13 +30,13 @@ AnimatorControllerDescription SmallController()
     description.name = "Small";
     description.parameters = {{"Speed", kinetra::kFloatType, 0.5f, 0, false},
                               {"Go", kinetra::kTriggerType, 0.0f, 0, false}};
-    AnimatorStateDescription idle = ControllerAssetState("Idle", {0});
+    AnimatorStateDescription idle = DescribedAnimatorState("Idle", {0});
     AnimatorTransitionDescription go;
     go.destination = "Move";
     go.conditions = {{kinetra::kConditionModeIf, "Go", 0.0f}};
     idle.transitions = {go};
     idle.loop = true;
-    AnimatorStateDescription move = ControllerAssetState("Move", {0, 1}, {0.0f, 1.0f}, "Speed");
+    AnimatorStateDescription move = DescribedAnimatorState("Move", {0, 1}, {0.0f, 1.0f}, "Speed");
     move.durations = {1.0f, 0.75f};
     AnimatorLayerDescription base;
     base.name = "Base Layer";
@@ -54,7 +44,7 @@ AnimatorControllerDescription SmallController()
     base.states = {idle, move};
     AnimatorLayerDescription arms;
     arms.name = "Arms";
-    arms.states = {ControllerAssetState("Wave", {2})};
+    arms.states = {DescribedAnimatorState("Wave", {2})};
     arms.skeletonMask = {{0xA1, 1.0f}};
     description.layers = {base, arms};
     // Outside a file the file-identifier slot holds the instance identifier.
@@ -192,19 +182,11 @@ TEST_F(AnimatorControllerTest, TypeTreeReadGivesTheSameController)
 
 TEST_F(AnimatorControllerTest, RemapVisitsTheClipsAndBehavioursOnly)
 {
-    struct Log : GenerateIDFunctor
-    {
-        std::vector<int32_t> visited;
-        int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
-        {
-            visited.push_back(instanceID);
-            return instanceID + 1000;
-        }
-    } log;
+    AnimationReferenceLog log;
     AnimatorController& controller = Make();
     ReadObjectBytes(controller, Stored(SmallController()));
     RemapObjectReferences(controller, log);
-    EXPECT_EQ((std::vector<int32_t>{101, 102, 103, 201}), log.visited);
+    EXPECT_EQ((std::vector<int32_t>{101, 102, 103, 201}), log.VisitedIDs());
     EXPECT_EQ(1103, controller.GetClipReferences()[2].GetInstanceID());
     EXPECT_EQ(1201, controller.GetBehaviours()[0].GetInstanceID());
     ASSERT_NE(nullptr, controller.GetControllerConstant());

@@ -195,20 +195,12 @@ TEST_F(AnimatorTest, TypeTreeMarksTheSwitchesAndReadsItsOwnStreamBack)
 
 TEST_F(AnimatorTest, RemapHandsOverTheAvatarAndTheController)
 {
-    struct Log : GenerateIDFunctor
-    {
-        std::vector<int32_t> visited;
-        int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
-        {
-            visited.push_back(instanceID);
-            return instanceID + 1000;
-        }
-    } log;
+    AnimationReferenceLog log;
     Animator& animator = Make();
     animator.SetAvatar(AvatarReference(5));
     animator.SetController(PPtr<RuntimeAnimatorController>(6));
     RemapObjectReferences(animator, log);
-    EXPECT_EQ((std::vector<int32_t>{0, 5, 6}), log.visited);
+    EXPECT_EQ((std::vector<int32_t>{0, 5, 6}), log.VisitedIDs());
     EXPECT_EQ(1005, animator.GetAvatar().GetInstanceID());
     EXPECT_EQ(1006, animator.GetController().GetInstanceID());
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Animation/AnimationTransferTestSupport.h"
+#include "Runtime/Animation/AnimatorStateTestSupport.h"
 #include "Runtime/Animation/Kinetra/ChainedAllocator.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Tools/Serialize/AnimatorControllerWriter.h"
@@ -73,17 +74,6 @@ ControllerConstant* NewControllerConstant(ChainedAllocator& allocator)
     return new (allocator.Allocate(sizeof(ControllerConstant), 8)) ControllerConstant();
 }
 
-AnimatorStateDescription ControllerTestState(const char* name, std::vector<uint32_t> clips,
-                                             std::vector<float> thresholds = {}, const char* parameter = "")
-{
-    AnimatorStateDescription state;
-    state.name = name;
-    state.clips = std::move(clips);
-    state.thresholds = std::move(thresholds);
-    state.blendParameter = parameter;
-    return state;
-}
-
 AnimatorControllerDescription TwoLayerDescription()
 {
     AnimatorControllerDescription description;
@@ -94,13 +84,13 @@ AnimatorControllerDescription TwoLayerDescription()
     AnimatorLayerDescription base;
     base.name = "Base";
     base.defaultWeight = 1.0f;
-    base.states = {ControllerTestState("Idle", {0}), ControllerTestState("Move", {1, 2}, {0.0f, 1.0f}, "Speed")};
+    base.states = {DescribedAnimatorState("Idle", {0}), DescribedAnimatorState("Move", {1, 2}, {0.0f, 1.0f}, "Speed")};
     AnimatorLayerDescription upper;
     upper.name = "Upper";
     upper.blendingMode = kinetra::kLayerBlendingAdditive;
     upper.skeletonMask = {{0x1234, 1.0f}, {0x5678, 0.5f}};
     upper.ikPass = false;
-    upper.states = {ControllerTestState("Wave", {3})};
+    upper.states = {DescribedAnimatorState("Wave", {3})};
     description.layers = {base, upper};
     return description;
 }
@@ -209,15 +199,26 @@ TEST(ControllerConstant, NullSkeletonMaskIsWrittenEmptyAndLeftAllocated)
     EXPECT_EQ(0u, written[37]);
 }
 
-TEST(ControllerConstant, LayerStoredWithoutFlagsKeepsTheDefaultRecordsValues)
+namespace
 {
-    LayerConstantWithoutFlags old;
-    ChainedAllocator allocator(4096);
+// A layer constant read through its type tree from the bytes of an older layout; null when the read fails.
+template <typename Old> const LayerConstant* ReadLayerStoredAs(Old& old, ChainedAllocator& allocator)
+{
     TypeTree tree(kMemTest);
     GenerateAnimationRecordTree(old, tree);
     const dynamic_array<uint8_t> stored = WriteAnimationRecord(old, &allocator);
     LayerConstant& layer = *new (allocator.Allocate(sizeof(LayerConstant), 8)) LayerConstant();
-    ASSERT_TRUE(ReadAnimationRecordChecked(tree, stored, layer, &allocator));
+    return ReadAnimationRecordChecked(tree, stored, layer, &allocator) ? &layer : nullptr;
+}
+} // namespace
+
+TEST(ControllerConstant, LayerStoredWithoutFlagsKeepsTheDefaultRecordsValues)
+{
+    LayerConstantWithoutFlags old;
+    ChainedAllocator allocator(4096);
+    const LayerConstant* read = ReadLayerStoredAs(old, allocator);
+    ASSERT_NE(nullptr, read);
+    const LayerConstant& layer = *read;
     EXPECT_EQ(2u, layer.m_StateMachineIndex);
     EXPECT_EQ(77u, layer.m_Binding);
     EXPECT_EQ(0.5f, layer.m_DefaultWeight);
@@ -230,11 +231,9 @@ TEST(ControllerConstant, AbsentSkeletonMaskLeavesAFreshLayersOffsetNull)
 {
     LayerWithoutMask old;
     ChainedAllocator allocator(4096);
-    TypeTree tree(kMemTest);
-    GenerateAnimationRecordTree(old, tree);
-    const dynamic_array<uint8_t> stored = WriteAnimationRecord(old, &allocator);
-    LayerConstant& layer = *new (allocator.Allocate(sizeof(LayerConstant), 8)) LayerConstant();
-    ASSERT_TRUE(ReadAnimationRecordChecked(tree, stored, layer, &allocator));
+    const LayerConstant* read = ReadLayerStoredAs(old, allocator);
+    ASSERT_NE(nullptr, read);
+    const LayerConstant& layer = *read;
     EXPECT_EQ(1u, layer.m_StateMachineIndex);
     EXPECT_TRUE(layer.m_SkeletonMask.IsNull());
 }

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 
 namespace
@@ -127,8 +127,5 @@ const AnimationScriptingClasses* GetAnimationScriptingClasses()
 
 Object* GetNativeObjectOrThrow(const ScriptingObject* object)
 {
-    Object* native = ScriptingObjectToNativePtr(object);
-    if (native == nullptr)
-        RaiseNullReferenceException(object);
-    return native;
+    return RequireNativeObject<Object>(object);
 }
