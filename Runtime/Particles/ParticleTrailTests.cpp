@@ -238,18 +238,7 @@ TEST_F(ParticleTrailTest, TrailsAreRecordedPreparedAndDrawn)
     EXPECT_EQ(renderer.GetFrameCache().trailVertexCount, 10);
     EXPECT_EQ(store.GetReferenceCount(), 1);
 
-    RenderNodeQueue queue;
-    RenderNodeCullEntry entry;
-    entry.renderer = &renderer;
-    entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-    ASSERT_NE(renderer.FillRenderNode(queue, entry), -1);
-    device.draws.clear();
-    const uint32_t channels[1] = {0x0F};
-    const RenderNodeReference item{0, 1};
-    RenderNodeBatch batch;
-    batch.items = &item;
-    batch.count = 1;
-    queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), batch, channels);
+    DrawNode(renderer, 1);
     ASSERT_EQ(device.draws.size(), 1u);
     EXPECT_EQ(device.draws[0].vertices.size(), 10u);
 }
