@@ -54,13 +54,28 @@ struct BroadPhaseBenchScene
     std::vector<b2Vector2> velocities;
 };
 
+// One proxy per box of the scene; each proxy's user data is its own slot in the returned list.
+std::vector<int32_t> CreateProxies(const BroadPhaseBenchScene& scene, b2ProxyBroadPhase& broadPhase)
+{
+    std::vector<int32_t> ids(kBroadPhaseBenchBoxes);
+    for (int32_t i = 0; i < kBroadPhaseBenchBoxes; ++i)
+        ids[i] = broadPhase.CreateProxy(scene.Box(i), &ids[i]);
+    return ids;
+}
+
+void ReportPairs(benchmark::State& state, int64_t pairs)
+{
+    benchmark::DoNotOptimize(pairs);
+    state.counters["pairs/step"] =
+        benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * kBroadPhaseBenchBoxes);
+}
+
 void Physics2DBroadPhaseUpdatePairs(benchmark::State& state)
 {
     BroadPhaseBenchScene scene;
     b2ProxyBroadPhase broadPhase;
-    std::vector<int32_t> ids(kBroadPhaseBenchBoxes);
-    for (int32_t i = 0; i < kBroadPhaseBenchBoxes; ++i)
-        ids[i] = broadPhase.CreateProxy(scene.Box(i), &ids[i]);
+    std::vector<int32_t> ids = CreateProxies(scene, broadPhase);
     int64_t pairs = 0;
     broadPhase.UpdatePairs([&pairs](void*, void*) { ++pairs; });
     pairs = 0;
@@ -74,10 +89,7 @@ void Physics2DBroadPhaseUpdatePairs(benchmark::State& state)
         }
         broadPhase.UpdatePairs([&pairs](void*, void*) { ++pairs; });
     }
-    benchmark::DoNotOptimize(pairs);
-    state.counters["pairs/step"] =
-        benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
-    state.SetItemsProcessed(state.iterations() * kBroadPhaseBenchBoxes);
+    ReportPairs(state, pairs);
 }
 BENCHMARK(Physics2DBroadPhaseUpdatePairs);
 
@@ -87,9 +99,7 @@ void Physics2DBroadPhaseEveryPair(benchmark::State& state)
 {
     BroadPhaseBenchScene scene;
     b2ProxyBroadPhase broadPhase;
-    std::vector<int32_t> ids(kBroadPhaseBenchBoxes);
-    for (int32_t i = 0; i < kBroadPhaseBenchBoxes; ++i)
-        ids[i] = broadPhase.CreateProxy(scene.Box(i), &ids[i]);
+    std::vector<int32_t> ids = CreateProxies(scene, broadPhase);
     int64_t pairs = 0;
 
     for (auto _ : state)
@@ -106,10 +116,7 @@ void Physics2DBroadPhaseEveryPair(benchmark::State& state)
         }
         broadPhase.UpdatePairs([&pairs](void*, void*) { ++pairs; });
     }
-    benchmark::DoNotOptimize(pairs);
-    state.counters["pairs/step"] =
-        benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
-    state.SetItemsProcessed(state.iterations() * kBroadPhaseBenchBoxes);
+    ReportPairs(state, pairs);
 }
 BENCHMARK(Physics2DBroadPhaseEveryPair);
 
@@ -135,10 +142,7 @@ void Physics2DBroadPhaseBruteForcePairs(benchmark::State& state)
             }
         }
     }
-    benchmark::DoNotOptimize(pairs);
-    state.counters["pairs/step"] =
-        benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
-    state.SetItemsProcessed(state.iterations() * kBroadPhaseBenchBoxes);
+    ReportPairs(state, pairs);
 }
 BENCHMARK(Physics2DBroadPhaseBruteForcePairs);
 } // namespace

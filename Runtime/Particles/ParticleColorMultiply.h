@@ -16,3 +16,21 @@ inline ColorRGBA32 MultiplyColor(const ColorRGBA32& c, const ColorRGBA32& m)
     return ColorRGBA32(MultiplyColorChannel(c.r, m.r), MultiplyColorChannel(c.g, m.g), MultiplyColorChannel(c.b, m.b),
                        MultiplyColorChannel(c.a, m.a));
 }
+
+// The cheaper (x * (y + 1)) >> 8 per channel, for the vertex writers: white keeps x as well, black gives black.
+inline uint32_t ModulateColor(uint32_t x, uint32_t y)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const uint32_t a = (x >> shift) & 0xFFu;
+        const uint32_t b = (y >> shift) & 0xFFu;
+        out |= ((a * (b + 1)) >> 8) << shift;
+    }
+    return out;
+}
+
+inline ColorRGBA32 ModulateColor(const ColorRGBA32& x, const ColorRGBA32& y)
+{
+    return ColorRGBA32::FromUInt32(ModulateColor(x.GetUInt32(), y.GetUInt32()));
+}

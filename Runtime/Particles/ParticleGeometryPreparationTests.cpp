@@ -18,18 +18,7 @@ protected:
     // The vertices one draw of the renderer's node reads, in the order the triangles use them.
     std::vector<std::vector<uint8_t>> DrawnVertices(BaseRenderer& renderer)
     {
-        RenderNodeQueue queue;
-        RenderNodeCullEntry entry;
-        entry.renderer = &renderer;
-        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-        EXPECT_NE(renderer.FillRenderNode(queue, entry), -1);
-        device.draws.clear();
-        const uint32_t channels[1] = {0x0F};
-        const RenderNodeReference item{0, 0};
-        RenderNodeBatch batch;
-        batch.items = &item;
-        batch.count = 1;
-        queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), batch, channels);
+        DrawNode(renderer, 0);
         EXPECT_EQ(device.draws.size(), 1u);
         return device.draws.empty() ? std::vector<std::vector<uint8_t>>() : device.draws[0].vertices;
     }
@@ -180,18 +169,7 @@ TEST_F(ParticleGeometryPreparationTest, QuadModesAndTrailsOnWorkersWriteWhatTheM
     }
     const auto drawTrails = [this](BaseRenderer& renderer)
     {
-        RenderNodeQueue queue;
-        RenderNodeCullEntry entry;
-        entry.renderer = &renderer;
-        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-        EXPECT_NE(renderer.FillRenderNode(queue, entry), -1);
-        device.draws.clear();
-        const uint32_t channels[1] = {0x0F};
-        const RenderNodeReference item{0, 1};
-        RenderNodeBatch batch;
-        batch.items = &item;
-        batch.count = 1;
-        queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), batch, channels);
+        DrawNode(renderer, 1);
         return device.draws.empty() ? std::vector<std::vector<uint8_t>>() : device.draws[0].vertices;
     };
     std::vector<std::vector<std::vector<uint8_t>>> results;

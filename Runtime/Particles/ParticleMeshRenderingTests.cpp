@@ -52,18 +52,7 @@ protected:
     // What the renderer's node draws: one list of vertices per batch, in index order.
     std::vector<std::vector<std::vector<uint8_t>>> Draw(ParticleSystemRenderer& renderer)
     {
-        RenderNodeQueue queue;
-        RenderNodeCullEntry entry;
-        entry.renderer = &renderer;
-        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-        EXPECT_NE(renderer.FillRenderNode(queue, entry), -1);
-        device.draws.clear();
-        const uint32_t channels[1] = {0x0F};
-        const RenderNodeReference item{0, 0};
-        RenderNodeBatch batch;
-        batch.items = &item;
-        batch.count = 1;
-        queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), batch, channels);
+        DrawNode(renderer, 0);
         std::vector<std::vector<std::vector<uint8_t>>> batches;
         for (const GeometryMemoryDevice::Draw& draw : device.draws)
             batches.push_back(draw.vertices);

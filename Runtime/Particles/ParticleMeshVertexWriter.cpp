@@ -6,6 +6,7 @@
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Particles/ParticleColorMultiply.h"
 #include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -116,18 +117,6 @@ void AppendStreamValues(uint8_t*& out, int32_t mask, const ParticleStreamValues&
         Append(out, values.custom[1], 16);
     if ((mask & kParticleStreamRandom) != 0)
         Append(out, values.random, 16);
-}
-
-uint32_t ModulateColor(uint32_t particle, uint32_t mesh)
-{
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const uint32_t a = (particle >> shift) & 0xFFu;
-        const uint32_t b = (mesh >> shift) & 0xFFu;
-        out |= ((a * (b + 1)) >> 8) << shift;
-    }
-    return out;
 }
 
 // Where the particle's sheet frame puts the mesh's texture coordinates: the streams of the record's UV channel

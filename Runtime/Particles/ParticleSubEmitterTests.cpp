@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -461,5 +462,45 @@ TEST_F(ParticleMessagesTest, ParticlesKilledInTheTriggerHandlerAreClampedJustAbo
     detached.DispatchCallbacks();
     EXPECT_EQ(detached.GetStore().age[0], std::nextafter(100.0f, 200.0f));
     EXPECT_TRUE(detached.GetStore().triggerEnter.empty());
+}
+} // namespace
+
+namespace
+{
+// Systems whose trigger messages are still owed when another system's game object is destroyed with the frame's jobs
+// on workers: the wait runs every system's finishing pass, the messages included, while that game object goes.
+TEST_F(ParticleMessagesTest, TriggerMessagesOwedWhileASystemIsDestroyedWithJobsInFlight)
+{
+    CullingTestWorkers pool(4);
+    for (const bool handlerDestroysSurvivor : {false, true})
+    {
+        ParticleMessageProbe::Log().clear();
+        ParticleSystem& doomed = MakeSystem("Doomed");
+        ParticleSystem& survivor = MakeSystem("Survivor");
+        for (ParticleSystem* system : {&doomed, &survivor})
+        {
+            system->GetEmissionModule().rateOverTime.scalar = 0.0f;
+            system->GetTriggerModule().enabled = true;
+            AddParticles(*system, 2000, 5.0f);
+        }
+        ParticleMessageProbe::Attach(doomed.GetGameObject());
+        ParticleMessageProbe& probe = ParticleMessageProbe::Attach(survivor.GetGameObject());
+        GameObject& survivorObject = survivor.GetGameObject();
+        if (handlerDestroysSurvivor)
+            probe.action = [&survivorObject] { DestroyObjectWithChecks(&survivorObject); };
+        const int32_t survivorID = survivor.GetInstanceID();
+        const int32_t before = GetDisableImmediateDestruction();
+        LogCapture log;
+        ParticleSystem::BeginUpdate(1.0f / 30.0f);
+        DestroyObjectWithChecks(&doomed.GetGameObject());
+        ParticleSystem::EndUpdateAll();
+        EXPECT_EQ(GetDisableImmediateDestruction(), before);
+        ASSERT_EQ(FindObjectInRegistry(survivorID), &survivor) << "immediate destruction is refused in the handler";
+        EXPECT_NE(std::find(ParticleMessageProbe::Log().begin(), ParticleMessageProbe::Log().end(), "Survivor:trigger"),
+                  ParticleMessageProbe::Log().end());
+        probe.action = nullptr;
+        RunFrame(1.0f / 30.0f);
+        DestroyObjectWithChecks(&survivorObject);
+    }
 }
 } // namespace

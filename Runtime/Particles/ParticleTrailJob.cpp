@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/LineRibbon.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
+#include "Runtime/Particles/ParticleColorMultiply.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
@@ -28,13 +29,6 @@ StaticVertexFormat s_TrailVertexFormat((1u << kVertexChannelPosition) | (1u << k
 size_t AlignUp16(size_t bytes)
 {
     return (bytes + 15) & ~size_t(15);
-}
-
-// Each byte channel as (x * (y + 1)) >> 8.
-ColorRGBA32 Modulate(ColorRGBA32 x, ColorRGBA32 y)
-{
-    const auto channel = [](uint8_t a, uint8_t b) { return uint8_t((uint32_t(a) * (uint32_t(b) + 1)) >> 8); };
-    return ColorRGBA32(channel(x.r, y.r), channel(x.g, y.g), channel(x.b, y.b), channel(x.a, y.a));
 }
 
 ColorRGBA32 EvaluateGradient(const MinMaxGradient& gradient, float t, float r)
@@ -133,8 +127,8 @@ void BuildTrails(const ParticleTrailJobData& record, LineRibbonVertex* begin, Li
             record.inheritParticleColor ? ColorRGBA32::FromUInt32(store.color[i]) : ColorRGBA32(255, 255, 255, 255);
         const uint32_t seed = store.randomSeed[i];
         const float age = std::clamp(store.age[i] * 0.01f, 0.0f, 1.0f);
-        const ColorRGBA32 lifetime =
-            Modulate(base, EvaluateGradient(trail.colorOverLifetime, age, ParticleRandom01(seed, kLifetimeColorSalt)));
+        const ColorRGBA32 lifetime = ModulateColor(
+            base, EvaluateGradient(trail.colorOverLifetime, age, ParticleRandom01(seed, kLifetimeColorSalt)));
         const float colorRandom = ParticleRandom01(seed, kTrailColorSalt);
         const float widthRandom = ParticleRandom01(seed, kTrailWidthSalt);
 
@@ -147,7 +141,7 @@ void BuildTrails(const ParticleTrailJobData& record, LineRibbonVertex* begin, Li
         {
             along += scratch.line.segmentLengths[k];
             const float t = std::clamp(along * inverse, 0.0f, 1.0f);
-            const ColorRGBA32 color = Modulate(EvaluateGradient(trail.colorOverTrail, t, colorRandom), lifetime);
+            const ColorRGBA32 color = ModulateColor(EvaluateGradient(trail.colorOverTrail, t, colorRandom), lifetime);
             const float h = 0.5f * width * trail.widthOverTrail.Evaluate(t, widthRandom);
             const float u = tile ? t * total : t;
             const float* point = scratch.line.points + 4 * k;

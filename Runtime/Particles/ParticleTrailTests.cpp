@@ -6,6 +6,7 @@
 
 #include "Runtime/Graphics/LineRibbon.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
+#include "Runtime/Particles/ParticleColorMultiply.h"
 #include "Runtime/Particles/ParticleTrailJob.h"
 #include "Runtime/Particles/TestData/ParticleRendererTestSupport.h"
 
@@ -237,19 +238,29 @@ TEST_F(ParticleTrailTest, TrailsAreRecordedPreparedAndDrawn)
     EXPECT_EQ(renderer.GetFrameCache().trailVertexCount, 10);
     EXPECT_EQ(store.GetReferenceCount(), 1);
 
-    RenderNodeQueue queue;
-    RenderNodeCullEntry entry;
-    entry.renderer = &renderer;
-    entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-    ASSERT_NE(renderer.FillRenderNode(queue, entry), -1);
-    device.draws.clear();
-    const uint32_t channels[1] = {0x0F};
-    const RenderNodeReference item{0, 1};
-    RenderNodeBatch batch;
-    batch.items = &item;
-    batch.count = 1;
-    queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), batch, channels);
+    DrawNode(renderer, 1);
     ASSERT_EQ(device.draws.size(), 1u);
     EXPECT_EQ(device.draws[0].vertices.size(), 10u);
 }
 } // namespace
+
+// The trail and mesh writers share one modulation: white keeps the other colour, black clears it, channels stay apart.
+TEST(ParticleModulateColor, PackedAndChannelFormsAgree)
+{
+    struct Case
+    {
+        ColorRGBA32 x, y, expected;
+    };
+    const Case cases[] = {
+        {ColorRGBA32(10, 128, 200, 255), ColorRGBA32(255, 255, 255, 255), ColorRGBA32(10, 128, 200, 255)},
+        {ColorRGBA32(10, 128, 200, 255), ColorRGBA32(0, 0, 0, 0), ColorRGBA32(0, 0, 0, 0)},
+        {ColorRGBA32(255, 255, 255, 255), ColorRGBA32(127, 0, 255, 1), ColorRGBA32(127, 0, 255, 1)},
+        {ColorRGBA32(200, 100, 50, 25), ColorRGBA32(128, 128, 128, 128), ColorRGBA32(100, 50, 25, 12)},
+    };
+    for (const Case& c : cases)
+    {
+        const ColorRGBA32 got = ModulateColor(c.x, c.y);
+        EXPECT_EQ(c.expected.GetUInt32(), got.GetUInt32());
+        EXPECT_EQ(got.GetUInt32(), ModulateColor(c.x.GetUInt32(), c.y.GetUInt32()));
+    }
+}

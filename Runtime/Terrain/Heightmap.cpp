@@ -258,14 +258,30 @@ float Heightmap::GetClampedHeight(int x, int z) const
     return static_cast<float>(GetSample(x, z)) * m_Scale.y / kMaxSample;
 }
 
-float Heightmap::InterpolateHeight(float u, float v) const
+namespace
 {
-    const float fx = static_cast<float>(m_Width - 1) * u;
-    const float fz = static_cast<float>(m_Height - 1) * v;
+// The sample cell a normalized (u, v) falls in and the position within it.
+struct GridCell
+{
+    int ix;
+    int iz;
+    float tx;
+    float tz;
+};
+
+GridCell CellAt(int width, int height, float u, float v)
+{
+    const float fx = static_cast<float>(width - 1) * u;
+    const float fz = static_cast<float>(height - 1) * v;
     const int ix = static_cast<int>(fx);
     const int iz = static_cast<int>(fz);
-    const float tx = fx - static_cast<float>(ix);
-    const float tz = fz - static_cast<float>(iz);
+    return {ix, iz, fx - static_cast<float>(ix), fz - static_cast<float>(iz)};
+}
+} // namespace
+
+float Heightmap::InterpolateHeight(float u, float v) const
+{
+    const auto [ix, iz, tx, tz] = CellAt(m_Width, m_Height, u, v);
     if (m_Heights.empty() || m_Heights.size() != static_cast<size_t>(m_Width) * m_Height)
         return 0.0f;
     // The grid is checked once; each corner index is clamped on its own.
@@ -303,12 +319,7 @@ Vector3f Heightmap::SampleNormal(int x, int z) const
 
 Vector3f Heightmap::InterpolateNormal(float u, float v) const
 {
-    const float fx = static_cast<float>(m_Width - 1) * u;
-    const float fz = static_cast<float>(m_Height - 1) * v;
-    const int ix = static_cast<int>(fx);
-    const int iz = static_cast<int>(fz);
-    const float tx = fx - static_cast<float>(ix);
-    const float tz = fz - static_cast<float>(iz);
+    const auto [ix, iz, tx, tz] = CellAt(m_Width, m_Height, u, v);
     const Vector3f blended = (1.0f - tz) * ((1.0f - tx) * SampleNormal(ix, iz) + tx * SampleNormal(ix + 1, iz)) +
                              tz * ((1.0f - tx) * SampleNormal(ix, iz + 1) + tx * SampleNormal(ix + 1, iz + 1));
     const float length = Magnitude(blended);

@@ -114,6 +114,27 @@ protected:
                                                     camera.GetWorldToCameraMatrix());
     }
 
+    // Fills the renderer's node and draws its material slot `subset` once on the memory device, whose draws are left
+    // in device.draws (none when the node cannot be filled).
+    void DrawNode(BaseRenderer& renderer, uint32_t subset)
+    {
+        RenderNodeQueue queue;
+        RenderNodeCullEntry entry;
+        entry.renderer = &renderer;
+        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+        const bool filled = renderer.FillRenderNode(queue, entry) != -1;
+        EXPECT_TRUE(filled);
+        device.draws.clear();
+        if (!filled)
+            return;
+        const uint32_t channels[1] = {0x0F};
+        const RenderNodeReference item{0, subset};
+        RenderNodeBatch batch;
+        batch.items = &item;
+        batch.count = 1;
+        queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), batch, channels);
+    }
+
     ParticleJobDevice device;
 
 private:
