@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -31,6 +32,7 @@ namespace
 constexpr uint32_t kViewIDMetaFlag = 16;
 constexpr float kPositionDelta = 0.00001f;
 constexpr float kRotationDelta = 0.0001f;
+constexpr float kAnimationDelta = 0.01f;
 
 void SetBit(std::vector<bool>& bits, int32_t slot, bool value)
 {
@@ -263,6 +265,38 @@ NetworkView::ObservedKind NetworkView::ClassifyObserved(Object*& observed) const
     return ObservedKind::kUnsupported;
 }
 
+// Legacy animation states through the animation module's network provider; without one nothing is sent.
+bool NetworkView::SerializeAnimationState(Object& animation, StatePacker& packer)
+{
+    IAnimationStateNetworkProvider* provider = GetAnimationStateNetworkProvider();
+    if (provider == nullptr)
+        return false;
+    const int32_t count = std::max(0, provider->GetStateCount(animation));
+    // On the stack up to 166 states (under 2000 bytes), in a temporary allocation beyond.
+    constexpr int32_t kStackStates = 166;
+    AnimationStateNetworkRecord onStack[kStackStates];
+    std::vector<AnimationStateNetworkRecord> onHeap;
+    AnimationStateNetworkRecord* records = onStack;
+    if (count > kStackStates)
+    {
+        onHeap.resize(static_cast<size_t>(count));
+        records = onHeap.data();
+    }
+    if (!packer.IsReading())
+        provider->GetStates(animation, records, count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        bool enabled = records[i].enabled != 0;
+        packer.SerializeBool(enabled);
+        records[i].enabled = enabled ? 1 : 0;
+        packer.SerializeFloat(records[i].weight, kAnimationDelta);
+        packer.SerializeFloat(records[i].time, kAnimationDelta);
+    }
+    if (packer.IsReading())
+        provider->SetStates(animation, records, count);
+    return packer.HasChanged();
+}
+
 bool NetworkView::SerializeObserved(ObservedKind kind, Object& observed, StatePacker& packer,
                                     const NetworkMessageInfo& info)
 {
@@ -297,9 +331,8 @@ bool NetworkView::SerializeObserved(ObservedKind kind, Object& observed, StatePa
     }
     case ObservedKind::kScript:
         return SerializeScriptState(static_cast<NovaBehaviour&>(observed), packer, info);
-    // Legacy animation states synchronise through the animation module's network provider, which this
-    // build does not have yet, so such a view reports no change.
     case ObservedKind::kAnimation:
+        return SerializeAnimationState(observed, packer);
     case ObservedKind::kNone:
     case ObservedKind::kUnsupported:
         break;

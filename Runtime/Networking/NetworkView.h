@@ -117,6 +117,7 @@ private:
     bool SerializeObserved(ObservedKind kind, Object& observed, StatePacker& packer, const NetworkMessageInfo& info);
     // The script's OnSerializeNetworkView with a scripting stream over the packer, detached after.
     static bool SerializeScriptState(NovaBehaviour& behaviour, StatePacker& packer, const NetworkMessageInfo& info);
+    static bool SerializeAnimationState(Object& animation, StatePacker& packer);
     NetworkManager* Manager() const;
 
     NetworkViewID m_ViewID;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Networking/NetworkManager.h"
@@ -339,6 +340,68 @@ TEST_F(NetworkViewLifeTest, RigidBodiesTravelThroughThePhysicsModuleAndTinyDrift
     // The header (marker, time, identifier, 16-bit view ID), then one bit for each of the 13 numbers.
     EXPECT_EQ(8u + 64u + 8u + 16u + 13u, update.GetNumberOfBitsUsed());
     SetIPhysics(previous);
+}
+
+// An animation module whose components each have `count` states; it hands out `states` and records what it is given.
+class RecordingStateProvider final : public IAnimationStateNetworkProvider
+{
+public:
+    int32_t GetStateCount(Object&) override { return count; }
+    void GetStates(Object&, AnimationStateNetworkRecord* records, int32_t n) override
+    {
+        for (int32_t i = 0; i < n; ++i)
+            records[i] = states[static_cast<size_t>(i)];
+    }
+    void SetStates(Object&, const AnimationStateNetworkRecord* records, int32_t n) override
+    {
+        applied.assign(records, records + n);
+    }
+    int32_t count = 0;
+    std::vector<AnimationStateNetworkRecord> states;
+    std::vector<AnimationStateNetworkRecord> applied;
+};
+
+TEST_F(NetworkViewLifeTest, LegacyAnimationStatesTravelThroughTheModulesProviderAndNoneSendsNothing)
+{
+    GameObject& source = MakeObject({"Transform", "Animation", "NetworkView"});
+    GameObject& target = MakeObject({"Transform", "Animation", "NetworkView"});
+    NetworkView& sender = ViewOf(source);
+    NetworkView& receiver = ViewOf(target);
+    sender.SetObserved(source.QueryComponentByType(&TypeOf::Animation)->GetInstanceID());
+    receiver.SetObserved(target.QueryComponentByType(&TypeOf::Animation)->GetInstanceID());
+
+    IAnimationStateNetworkProvider* previous = GetAnimationStateNetworkProvider();
+    SetAnimationStateNetworkProvider(nullptr);
+    NetworkBitStream none;
+    EXPECT_FALSE(sender.PackState(none, nullptr, nullptr, 0, kMessageInitialState));
+
+    // More states than fit on the stack take the heap; both peers use their own count.
+    for (const int32_t count : {2, 200})
+    {
+        RecordingStateProvider provider;
+        provider.count = count;
+        for (int32_t i = 0; i < count; ++i)
+            provider.states.push_back({static_cast<uint8_t>(i % 2), 0.25f * float(i % 4), 1.5f + float(i)});
+        SetAnimationStateNetworkProvider(&provider);
+        // An initial state: delta-compressed against nothing, as a reliable view sends it.
+        NetworkBitStream message;
+        std::vector<uint8_t> recorded;
+        EXPECT_TRUE(sender.PackState(message, &recorded, nullptr, 0, kMessageInitialState));
+        EXPECT_EQ(static_cast<size_t>(count) * 9u, recorded.size());
+        ASSERT_TRUE(message.SkipBits(8 + 64 + 8));
+        NetworkViewID viewID;
+        ASSERT_TRUE(ReadViewIDBits(message, viewID));
+        receiver.ApplyStateMessage(message, NetworkMessageInfo{}, kMessageInitialState);
+        ASSERT_EQ(static_cast<size_t>(count), provider.applied.size());
+        for (int32_t i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(provider.states[i].enabled, provider.applied[i].enabled);
+            EXPECT_EQ(provider.states[i].weight, provider.applied[i].weight);
+            EXPECT_EQ(provider.states[i].time, provider.applied[i].time);
+        }
+        SetAnimationStateNetworkProvider(nullptr);
+    }
+    SetAnimationStateNetworkProvider(previous);
 }
 
 TEST_F(NetworkViewLifeTest, AViewOutlivesItsManagerAndJoinsTheNextOne)
