@@ -69,14 +69,15 @@ struct ForwardFrameBench
         SetManagerByIndex(ManagerContext::kGraphicsSettings, &graphics);
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.hasNativeShadowMap = caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
-        Mesh* cube = MakeBox(Vector3f(0.5f, 0.5f, 0.5f));
-        Mesh* ground = MakeBox(Vector3f(40.0f, 0.05f, 40.0f));
+        Mesh* cube = MakeBenchBox(Vector3f(0.5f, 0.5f, 0.5f));
+        Mesh* ground = MakeBenchBox(Vector3f(40.0f, 0.05f, 40.0f));
         Material* material = Material::CreateMaterial(frame.shader, 0);
-        AddRenderer(ground, material, Vector3f(0, 0, 0));
+        AddBenchRenderer(ground, material, Vector3f(0, 0, 0), 1).SetReceiveShadows(true);
         for (int i = 0; i < 1000; ++i)
-            AddRenderer(
+            AddBenchRenderer(
                 cube, material,
-                Vector3f(-30.0f + 2.0f * float(i % 30), 1.0f + float(i / 900), -30.0f + 2.0f * float((i / 30) % 30)));
+                Vector3f(-30.0f + 2.0f * float(i % 30), 1.0f + float(i / 900), -30.0f + 2.0f * float((i / 30) % 30)), 1)
+                .SetReceiveShadows(true);
         GameObject& light = CreateGameObject("sun", {"Transform", "Light"});
         Light* sun = static_cast<Light*>(light.QueryComponentByType(&TypeOf::Light));
         sun->SetType(kLightDirectional);
@@ -92,50 +93,6 @@ struct ForwardFrameBench
         view.QueryTransform()->SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.6f));
     }
 
-    static Mesh* MakeBox(const Vector3f& half)
-    {
-        Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemDefault)(kMemDefault)));
-        std::vector<Vector3f> positions;
-        std::vector<Vector3f> normals;
-        std::vector<uint32_t> indices;
-        for (int axis = 0; axis < 3; ++axis)
-            for (float side : {-1.0f, 1.0f})
-            {
-                const uint32_t base = static_cast<uint32_t>(positions.size());
-                Vector3f normal = Vector3f::zero;
-                normal[axis] = side;
-                for (const auto& c : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
-                {
-                    float p[3];
-                    p[axis] = side * half[axis];
-                    p[(axis + 1) % 3] = c.first * half[(axis + 1) % 3];
-                    p[(axis + 2) % 3] = c.second * half[(axis + 2) % 3];
-                    positions.emplace_back(p[0], p[1], p[2]);
-                    normals.push_back(normal);
-                }
-                const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
-                for (uint32_t i : order[side > 0 ? 0 : 1])
-                    indices.push_back(base + i);
-            }
-        mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
-        mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
-        mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true);
-        mesh->UploadToDevice();
-        return mesh;
-    }
-
-    static void AddRenderer(Mesh* mesh, Material* material, const Vector3f& position)
-    {
-        GameObject& object = CreateGameObject("object", {"Transform", "MeshFilter", "MeshRenderer"});
-        object.QueryTransform()->SetPosition(position);
-        static_cast<MeshFilter*>(object.QueryComponentByType(&TypeOf::MeshFilter))
-            ->SetSharedMeshID(mesh->GetInstanceID());
-        auto* renderer = static_cast<MeshRenderer*>(object.QueryComponentByType(&TypeOf::MeshRenderer));
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(material->GetInstanceID(), 0);
-        renderer->SetCastShadows(1);
-        renderer->SetReceiveShadows(true);
-    }
     bool Ready() const { return frame.Ready() && collector != nullptr; }
 };
 
