@@ -1,6 +1,7 @@
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -455,7 +456,12 @@ void SetGroupMuted(const AudioMixerConstant& constant, MixerRuntimeState& state,
         if (MIXER_CALL(unit->getUserData(&userData)) != audiokit::kOk || userData == nullptr)
             continue;
         auto* pluginState = static_cast<NativeEffectState*>(userData);
-        pluginState->flags = muted ? pluginState->flags | 4u : pluginState->flags & ~4u;
+        // The mixer thread rewrites the host bits of this word before each call.
+        std::atomic_ref<uint32_t> flags(pluginState->flags);
+        if (muted)
+            flags.fetch_or(4u, kRelaxed);
+        else
+            flags.fetch_and(~4u, kRelaxed);
     }
 }
 
