@@ -149,7 +149,10 @@ NativeEffectEntry* NewEntry(const NativeEffectDefinition& definition)
     entry->description = {};
     entry->definition = definition;
     CopyName(entry->description.name, sizeof(entry->description.name), definition.name, sizeof(definition.name));
-    CopyName(entry->definition.name, sizeof(entry->definition.name), definition.name, sizeof(definition.name));
+    // The copy keeps all 32 characters, as the list and the stored mixers compare them; the kit's name is a
+    // zero-terminated text.
+    std::memset(entry->definition.name, 0, sizeof(entry->definition.name));
+    std::memcpy(entry->definition.name, definition.name, strnlen(definition.name, sizeof(definition.name)));
     const uint32_t count = definition.parameters != nullptr ? definition.parameterCount : 0;
     entry->definition.parameterCount = count;
     entry->description.numParameters = int(count);
