@@ -12,6 +12,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
@@ -33,6 +34,23 @@ dynamic_array<AudioCustomFilter*>& LiveCustomFilters()
 // The filter whose script this thread is running: a script may destroy its own behaviour, and with
 // it the filter, inside the call.
 thread_local AudioCustomFilter* t_FilterInScript = nullptr;
+
+// Before a destruction takes the registry's lock: a script filter of the object (a behaviour, or one of
+// a game object's) stops being reached and its calls on other threads end here, since such a call may
+// itself take that lock. Under the lock the filter then finds no call in flight.
+void LetFilterCallsEndBeforeDestruction(Object& object)
+{
+    if (auto* behaviour = dynamic_cast<NovaBehaviour*>(&object))
+    {
+        if (AudioCustomFilter* filter = behaviour->GetAudioCustomFilter())
+            filter->LetCallsEnd();
+    }
+    else if (auto* gameObject = dynamic_cast<GameObject*>(&object))
+    {
+        for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+            LetFilterCallsEndBeforeDestruction(gameObject->GetComponentAtIndex(i));
+    }
+}
 
 AudioManager* CustomFilterAudioManager()
 {
@@ -115,6 +133,7 @@ void AudioCustomFilter::Init()
         manager->GetScriptBuffers();
         audiokit::DSPDescription dspdesc = {};
         dspdesc.read = &AudioCustomFilter::ReadCallback;
+        SetObjectDestructionStartingHook(&LetFilterCallsEndBeforeDestruction);
         m_Gate = VANTO_NEW(UnitGate, kMemAudio)(this);
         dspdesc.userData = m_Gate;
         if (AUDIOKIT_REPORT(kAudioCustomFilterSourcePath, system->createDSP(&dspdesc, &m_DSP)) != audiokit::kOk)
@@ -150,6 +169,15 @@ void AudioCustomFilter::Cleanup()
     DeferAudioKitWork([gate = m_Gate]() { VantoDelete(gate, kMemAudio); });
     m_Gate = nullptr;
     m_PlayingSource = nullptr;
+}
+
+void AudioCustomFilter::LetCallsEnd()
+{
+    if (m_Gate == nullptr || t_FilterInScript == this)
+        return;
+    m_Gate->filter.store(nullptr);
+    while (m_Gate->calls.load() != 0)
+        std::this_thread::yield();
 }
 
 // The filter goes (its behaviour is destroyed, mostly under the object registry's lock): the mixer

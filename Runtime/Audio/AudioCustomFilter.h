@@ -32,6 +32,9 @@ public:
     void Init();
     // Stops a source that plays the unit, then releases it.
     void Cleanup();
+    // The filter is about to go: the mixer stops reaching it and its calls on other threads end first
+    // (its own thread's call is the script destroying it). Outside the object registry's lock.
+    void LetCallsEnd();
     audiokit::DSP* GetOrCreateDSP();
     audiokit::DSP* GetDSP() const { return m_DSP; }
     bool IsInScriptCallback() const { return m_InScriptCallback != 0; }

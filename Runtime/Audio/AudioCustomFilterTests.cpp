@@ -3,6 +3,10 @@
 // behaviour's enabled state, a source playing a script filter as its sound, and the listener's claim.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -166,6 +170,33 @@ public:
 SCRIPTRT_CLASS(SelfDestroyer, kAssembly, "Game", "SelfDestroyer", FilterNovaBehaviour)
 {
     c.AddMethod<&SelfDestroyer::OnAudioFilterRead>("OnAudioFilterRead");
+}
+
+// On the mixer thread, once armed: tells it is in its call, waits until the main thread starts destroying
+// its behaviour, then destroys its victim, taking the object registry's lock inside its call.
+std::atomic<bool> s_StallArmed{false};
+std::atomic<bool> s_InStall{false};
+std::atomic<bool> s_DestroyStarted{false};
+Object* s_StallVictim = nullptr;
+class RegistryTaker : public FilterNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(RegistryTaker)
+public:
+    void OnAudioFilterRead(scriptrt::TypedArray<float>*, int32_t)
+    {
+        if (CurrentThread::IsMainThread() || !s_StallArmed.exchange(false))
+            return;
+        s_InStall = true;
+        while (!s_DestroyStarted)
+            std::this_thread::yield();
+        // Lets the main thread get inside the destruction first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        DestroyImmediateFromScripting(std::exchange(s_StallVictim, nullptr), false);
+    }
+};
+SCRIPTRT_CLASS(RegistryTaker, kAssembly, "Game", "RegistryTaker", FilterNovaBehaviour)
+{
+    c.AddMethod<&RegistryTaker::OnAudioFilterRead>("OnAudioFilterRead");
 }
 
 // No OnAudioFilterRead.
@@ -760,5 +791,58 @@ TEST_F(AudioCustomFilterThreadedTest, AKitRestartWhileTheMixerRunsAScriptFilter)
     source.Stop(true);
     DestroyObjectWithChecks(&ScriptAt(holder, 2));
     EXPECT_EQ(s_WorkerCalls.load(), s_AttachedWorkerCalls.load());
+}
+
+// The main thread destroys a playing script filter's behaviour straight through the registry (as the
+// persistence manager unloads one) while its script runs on the mixer thread and destroys an object
+// itself. Both destructions end; a deadlock fails the run instead of hanging it.
+TEST_F(AudioCustomFilterThreadedTest, DestroyingAFilterWhoseScriptDestroysAnObjectOnTheMixerThread)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f, 5.0f), {RegistryTaker::StaticClass()});
+    holder.Activate();
+    GameObject& victim = CreateGameObjectWithHideFlags("Victim", false, 0, {"Transform"});
+    const int32_t victimID = victim.GetInstanceID();
+    AudioSource& source = SourceOf(holder);
+    source.SetLoop(true);
+    source.Play(0);
+    s_InStall = false;
+    s_DestroyStarted = false;
+    s_StallVictim = &victim;
+    s_StallArmed = true;
+    for (int i = 0; i < 4000 && !s_InStall; ++i)
+    {
+        m_Module.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(s_InStall.load());
+
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    bool done = false;
+    std::thread watchdog(
+        [&]
+        {
+            std::unique_lock<std::mutex> lock(doneMutex);
+            if (!doneSignal.wait_for(lock, std::chrono::seconds(60), [&] { return done; }))
+            {
+                std::fprintf(stderr, "deadlock: the behaviour's destruction and its script wait on each other\n");
+                std::abort();
+            }
+        });
+    NovaBehaviour& behaviour = ScriptAt(holder, 2);
+    s_DestroyStarted = true;
+    DestroyAndFreeObject(&behaviour);
+    holder.ForgetComponentEntries(&behaviour);
+    {
+        std::lock_guard<std::mutex> lock(doneMutex);
+        done = true;
+    }
+    doneSignal.notify_one();
+    watchdog.join();
+
+    m_Module.Update();
+    EXPECT_EQ(nullptr, FindObjectInRegistry(victimID));
+    EXPECT_EQ(nullptr, s_StallVictim);
+    source.Stop(true);
 }
 } // namespace

@@ -15,6 +15,7 @@ PersistentManagerHooks s_PersistentManagerHooks;
 ObjectDestroyedHook s_ObjectDestroyedHook = nullptr;
 int32_t s_DisableImmediateDestruction = 0;
 std::atomic<ObjectRegistryReleasedHook> s_RegistryReleasedHook{nullptr};
+std::atomic<ObjectDestructionStartingHook> s_DestructionStartingHook{nullptr};
 // This thread's holds of the registry's lock taken through the functions below.
 thread_local int32_t t_RegistryHolds = 0;
 
@@ -54,6 +55,11 @@ InitCleanupRegistrar s_ObjectUnitRegistrar(&InitializeObjectUnit, &CleanupObject
 
 void DestroyLocked(Object* object)
 {
+    if (t_RegistryHolds == 0)
+    {
+        if (ObjectDestructionStartingHook hook = s_DestructionStartingHook.load(std::memory_order_acquire))
+            hook(*object);
+    }
     HoldRegistry();
     DeleteObjectInternal(object);
     ReleaseRegistry();
@@ -102,6 +108,11 @@ ObjectDestroyedHook GetObjectDestroyedHook()
 void SetObjectRegistryReleasedHook(ObjectRegistryReleasedHook hook)
 {
     s_RegistryReleasedHook.store(hook, std::memory_order_release);
+}
+
+void SetObjectDestructionStartingHook(ObjectDestructionStartingHook hook)
+{
+    s_DestructionStartingHook.store(hook, std::memory_order_release);
 }
 
 bool IsObjectRegistryHeldByThisThread()

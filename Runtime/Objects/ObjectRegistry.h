@@ -97,6 +97,10 @@ ObjectDestroyedHook GetObjectDestroyedHook();
 // released that thread's outermost hold of the registry's lock; for work that must not run under it.
 using ObjectRegistryReleasedHook = void (*)();
 void SetObjectRegistryReleasedHook(ObjectRegistryReleasedHook hook);
+// Called with the object about to be destroyed, before the registry's lock is taken, when this thread
+// holds no hold of it yet; for waits on other threads that may themselves take the lock.
+using ObjectDestructionStartingHook = void (*)(Object& object);
+void SetObjectDestructionStartingHook(ObjectDestructionStartingHook hook);
 // Whether this thread is inside a destruction or a LockObjectRegistry hold.
 bool IsObjectRegistryHeldByThisThread();
 

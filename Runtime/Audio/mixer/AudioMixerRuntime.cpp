@@ -1,6 +1,7 @@
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -159,10 +160,13 @@ void MakeEffect(const AudioMixerConstant& constant, MixerRuntimeState& state, au
             }
             slot.unit = handle->CreateDSP(system, nullptr, slot.sideChainBuffer);
             if (slot.unit == nullptr)
-                ErrorString(Format("Audio effect %s could not be found. Check that the project contains the correct "
+            {
+                const char* found = handle->GetDefinition()->name;
+                ErrorString(Format("Audio effect %.*s could not be found. Check that the project contains the correct "
                                    "native audio plugin libraries and that the importer settings are set up correctly.",
-                                   handle->GetDefinition()->name)
+                                   int(strnlen(found, sizeof(handle->GetDefinition()->name))), found)
                                 .c_str());
+            }
         }
         AddUnit(group, slot.unit, false);
         break;
@@ -455,7 +459,12 @@ void SetGroupMuted(const AudioMixerConstant& constant, MixerRuntimeState& state,
         if (MIXER_CALL(unit->getUserData(&userData)) != audiokit::kOk || userData == nullptr)
             continue;
         auto* pluginState = static_cast<NativeEffectState*>(userData);
-        pluginState->flags = muted ? pluginState->flags | 4u : pluginState->flags & ~4u;
+        // The mixer thread rewrites the host bits of this word before each call.
+        std::atomic_ref<uint32_t> flags(pluginState->flags);
+        if (muted)
+            flags.fetch_or(4u, kRelaxed);
+        else
+            flags.fetch_and(~4u, kRelaxed);
     }
 }
 
@@ -483,7 +492,9 @@ NativeEffectHandle* FindEffectDefinition(const char* name)
     for (size_t i = 0; i < count; ++i)
     {
         const NativeEffectDefinition* definition = handles[i]->GetDefinition();
-        if (definition != nullptr && strncmp(definition->name, name, sizeof(definition->name)) == 0)
+        // A name filling the field matches only a stored name that ends there.
+        if (definition != nullptr && strncmp(definition->name, name, sizeof(definition->name)) == 0 &&
+            name[strnlen(definition->name, sizeof(definition->name))] == 0)
             return handles[i];
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -440,5 +441,40 @@ TEST_F(AudioMixerRuntimeThreadedTest, DestroyingTheStateWhileItsGroupsPlayLeaves
     bool playing = false;
     EXPECT_EQ(audiokit::kOk, channel->isPlaying(&playing));
     EXPECT_TRUE(playing);
+}
+
+// The main thread muting and unmuting a group while the mixer thread runs its plug-in effect: both
+// sides write the effect's flags word, the mixer its host bits before each call; the muted bit set
+// last is still there after the mixer ran on.
+TEST_F(AudioMixerRuntimeThreadedTest, MutingAPlugInsGroupWhileTheMixerThreadRunsIt)
+{
+    AudioMixerConstantRecord record = TestMixerConstant();
+    record.pluginEffectNames = {"Receive"};
+    record.numSideChainBuffers = 2;
+    MixerEffectRecord plugin;
+    plugin.type = 1000;
+    plugin.group = kMusicGroup;
+    record.effects.push_back(plugin);
+    Build(record);
+    audiokit::DSP* unit = m_State->effectSlots[3].unit;
+    ASSERT_NE(nullptr, unit);
+    void* userData = nullptr;
+    ASSERT_EQ(audiokit::kOk, unit->getUserData(&userData));
+    auto& pluginState = *static_cast<NativeEffectState*>(userData);
+    const float value = 0.25f;
+    PlaySteady(kMusicGroup, value);
+    const auto clock = [] { return std::atomic_ref<uint64_t>(GetAudioHostState().dspClock).load(); };
+    for (int round = 0; round < 400; ++round)
+    {
+        Runtime::SetGroupMuted(*m_Constant, *m_State, kMusicGroup, round % 2 == 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    Runtime::SetGroupMuted(*m_Constant, *m_State, kMusicGroup, true);
+    // Two blocks, however slow the machine: the effect ran after the last write.
+    const uint64_t muted = clock();
+    for (int i = 0; i < 4000 && clock() < muted + 2 * BlockLength(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(clock(), muted + 2 * BlockLength());
+    EXPECT_NE(0u, std::atomic_ref<uint32_t>(pluginState.flags).load() & 4u);
 }
 } // namespace

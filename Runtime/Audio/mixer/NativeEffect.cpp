@@ -31,7 +31,12 @@ void Refresh(NativeEffectState& state)
 {
     const AudioHostState& host = *state.hostState;
     const uint32_t hostFlags = std::atomic_ref<const uint32_t>(host.stateWord).load(std::memory_order_relaxed);
-    state.flags = (state.flags & ~3u) | (hostFlags & 3u);
+    // The main thread sets and clears the muted bit of the same word: only the two host bits change here.
+    std::atomic_ref<uint32_t> flags(state.flags);
+    uint32_t seen = flags.load(std::memory_order_relaxed);
+    while (!flags.compare_exchange_weak(seen, (seen & ~3u) | (hostFlags & 3u), std::memory_order_relaxed))
+    {
+    }
     state.currentTick = std::atomic_ref<const uint64_t>(host.dspClock).load(std::memory_order_relaxed);
     state.sampleRate = uint32_t(std::atomic_ref<const int32_t>(host.sampleRate).load(std::memory_order_relaxed));
     state.dspBufferSize = std::atomic_ref<const uint32_t>(host.dspBufferLength).load(std::memory_order_relaxed);
@@ -94,7 +99,8 @@ audiokit::Result NativeEffect_Process(audiokit::DSPState* dspState, float* inBuf
     // A target's senders fill its buffer during one block: kept for the block that follows at once, else
     // stale and dropped first.
     bool clearAfter = false;
-    if (state->sideChainBuffer != nullptr && (state->flags & kNativeEffectStateSideChainTarget) != 0)
+    if (state->sideChainBuffer != nullptr && (std::atomic_ref<uint32_t>(state->flags).load(std::memory_order_relaxed) &
+                                              kNativeEffectStateSideChainTarget) != 0)
     {
         if (state->currentTick - state->previousTick == length)
             clearAfter = true;
@@ -143,7 +149,10 @@ NativeEffectEntry* NewEntry(const NativeEffectDefinition& definition)
     entry->description = {};
     entry->definition = definition;
     CopyName(entry->description.name, sizeof(entry->description.name), definition.name, sizeof(definition.name));
-    CopyName(entry->definition.name, sizeof(entry->definition.name), definition.name, sizeof(definition.name));
+    // The copy keeps all 32 characters, as the list and the stored mixers compare them; the kit's name is a
+    // zero-terminated text.
+    std::memset(entry->definition.name, 0, sizeof(entry->definition.name));
+    std::memcpy(entry->definition.name, definition.name, strnlen(definition.name, sizeof(definition.name)));
     const uint32_t count = definition.parameters != nullptr ? definition.parameterCount : 0;
     entry->definition.parameterCount = count;
     entry->description.numParameters = int(count);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Audio/TestData/AudioManagerTestSupport.h"
+#include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Audio/mixer/NativeEffect.h"
 #include "Shims/AudioKit/DSP.h"
 
@@ -50,6 +51,22 @@ NativeEffectDefinition g_First = TestDefinition("Test Crusher", kNativeEffectSid
 NativeEffectDefinition g_Second = TestDefinition("Test Crusher", 0);
 NativeEffectDefinition g_Third = TestDefinition("Test Widener", 0);
 
+// A name filling the whole field, without a closing zero.
+NativeEffectDefinition FullNameDefinition()
+{
+    NativeEffectDefinition definition = TestDefinition("", 0);
+    std::memcpy(definition.name, "Reverb Of Thirty Two Characters!", sizeof(definition.name));
+    return definition;
+}
+NativeEffectDefinition g_FullName = FullNameDefinition();
+
+int FullNameLibrary(NativeEffectDefinition*** definitions)
+{
+    static NativeEffectDefinition* list[] = {&g_FullName};
+    *definitions = list;
+    return 1;
+}
+
 int FirstLibrary(NativeEffectDefinition*** definitions)
 {
     static NativeEffectDefinition* list[] = {&g_First};
@@ -78,6 +95,7 @@ protected:
     {
         UnregisterNativeEffectLibrary(&FirstLibrary);
         UnregisterNativeEffectLibrary(&SecondLibrary);
+        UnregisterNativeEffectLibrary(&FullNameLibrary);
         AudioManagerTest::TearDown();
     }
 
@@ -149,6 +167,24 @@ TEST_F(NativeEffectTest, TwoLibrariesProvidingOneNameKeepOneEntry)
     EXPECT_EQ(uint64_t(kNativeEffectSideChainTarget), Find("Test Crusher")->GetDefinition()->flags);
     EXPECT_NE(nullptr, Find("Test Widener"));
     EXPECT_NE(nullptr, Find("Duck Volume"));
+}
+
+// A name of all 32 characters is one entry across refreshes and is found by the stored name.
+TEST_F(NativeEffectTest, ANameFillingItsWholeFieldStaysOneEntryAndIsFound)
+{
+    RegisterNativeEffectLibrary(&FullNameLibrary);
+    const char* stored = "Reverb Of Thirty Two Characters!";
+    NativeEffectHandle* found = AudioMixerRuntime::FindEffectDefinition(stored);
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(found, AudioMixerRuntime::FindEffectDefinition(stored));
+    EXPECT_EQ(nullptr, AudioMixerRuntime::FindEffectDefinition("Reverb Of Thirty Two Characters!!"));
+    EXPECT_EQ(nullptr, AudioMixerRuntime::FindEffectDefinition("Reverb Of Thirty Two Characters"));
+    EXPECT_EQ(0, std::memcmp(g_FullName.name, found->GetDefinition()->name, sizeof(g_FullName.name)));
+    size_t count = 0, named = 0;
+    NativeEffectHandle** handles = GetNativeEffectDefinitions(&count);
+    for (size_t i = 0; i < count; ++i)
+        named += std::memcmp(handles[i]->GetDefinition()->name, g_FullName.name, sizeof(g_FullName.name)) == 0;
+    EXPECT_EQ(1u, named);
 }
 
 TEST_F(NativeEffectTest, ADefinitionNoLongerProvidedLeavesTheListButItsUnitsWorkOn)
