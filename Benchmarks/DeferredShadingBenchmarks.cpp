@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -44,8 +46,9 @@ struct DeferredFrameBench
     }
 
     CameraFrameBench frame{256, "Diffuse", &InitializeClasses};
-    // The light volumes' meshes come from the built-in resources.
-    ScopedBuiltinResourcesFile resources;
+    // The light volumes' meshes come from the built-in resources. The bench lives to the end of the process, so
+    // its resources are handed back before the engine's clean-up frees the resource manager (see below).
+    std::optional<ScopedBuiltinResourcesFile> resources{std::in_place};
     bool resourcesOpen = false;
     QualitySettings quality{kMemDefault};
     GraphicsSettings graphics{kMemDefault};
@@ -58,7 +61,7 @@ struct DeferredFrameBench
         if (!frame.Ready())
             return;
         std::string error;
-        resourcesOpen = resources.Open(error);
+        resourcesOpen = resources->Open(error);
         InstallCameraRender();
         quality.Reset();
         quality.GetCurrent().shadows = 0;
@@ -113,11 +116,24 @@ struct DeferredFrameBench
     bool Ready() const { return frame.Ready() && resourcesOpen && deferred != nullptr; }
 };
 
+DeferredFrameBench* s_Bench = nullptr;
+
 DeferredFrameBench& GetDeferredFrameBench()
 {
-    static DeferredFrameBench* s_Bench = new DeferredFrameBench();
+    if (s_Bench == nullptr)
+        s_Bench = new DeferredFrameBench();
     return *s_Bench;
 }
+
+// Runs before the built-in resource manager's own clean-up, which would otherwise free the bench's scoped one.
+const InitCleanupRegistrar s_ResourcesCleanup(
+    nullptr,
+    [](void*)
+    {
+        if (s_Bench != nullptr)
+            s_Bench->resources.reset();
+    },
+    1 << 20);
 } // namespace
 
 // Args: the rendering path (1 forward, 3 deferred shading) and the number of point lights on. One iteration: one
