@@ -31,6 +31,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Resources/BuiltinResourcesTestSupport.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Shims/OS/GLContext.h"
 
 namespace
@@ -52,6 +53,8 @@ struct DeferredFrameBench
     bool resourcesOpen = false;
     QualitySettings quality{kMemDefault};
     GraphicsSettings graphics{kMemDefault};
+    // The blit shaders the deferred frame copies depth with, found by name as the player finds them.
+    ScriptMapper mapper{kMemDefault};
     Shader* deferred = nullptr;
     Camera* camera = nullptr;
     std::vector<Light*> lamps;
@@ -68,6 +71,11 @@ struct DeferredFrameBench
         quality.GetCurrent().pixelLightCount = 64;
         SetManagerByIndex(ManagerContext::kQualitySettings, &quality);
         deferred = LoadAuthoredShader("Internal-DeferredShading", error);
+        for (const char* file : {"BlitCopy", "BlitCopyDepth"})
+            if (Shader* blit = LoadAuthoredShader(file, error))
+                mapper.GetShaders().Insert(blit->GetInstanceID(), blit->GetName());
+        mapper.GetShaders().RebuildNameIndex();
+        SetManagerByIndex(ManagerContext::kScriptMapper, &mapper);
         graphics.ResetFromContext();
         for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
             graphics.GetTierSettings(tier).renderingPath = 1;
