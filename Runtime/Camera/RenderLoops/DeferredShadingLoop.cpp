@@ -75,19 +75,6 @@ void SetDeferredBuiltinVector(GfxDevice& device, const char* name, const Vector4
             device.SetBuiltinVector(i, value);
 }
 
-uint32_t DeferredLightmapKey(const RenderNode& node)
-{
-    return static_cast<uint32_t>(node.settings.lightmapIndex) |
-           (static_cast<uint32_t>(node.settings.dynamicLightmapIndex) << 16);
-}
-
-uint32_t DeferredDistanceTopByte(float distanceKey)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &distanceKey, sizeof bits);
-    return bits >> 24;
-}
-
 bool DeferredLightmapped(const RenderNode& node)
 {
     return node.settings.lightmapIndex < kDeferredNoLightmap;
@@ -200,7 +187,7 @@ void RenderGBufferJob(GfxDeviceAsyncCommandArg* command, void* userData)
             if (shaderPass.lightMode != ShaderLab::kLightModeDeferred)
                 continue;
             if (material != lastMaterial || &shaderPass != lastPass || key != lastKey ||
-                DeferredLightmapKey(node) != lastLightmaps || stencil != lastStencil ||
+                RenderNodeLightmapKey(node) != lastLightmaps || stencil != lastStencil ||
                 !batcher.CanExtendBatch(node, drawFlags))
             {
                 batcher.Flush();
@@ -218,7 +205,7 @@ void RenderGBufferJob(GfxDeviceAsyncCommandArg* command, void* userData)
                 lastMaterial = material;
                 lastPass = &shaderPass;
                 lastKey = key;
-                lastLightmaps = DeferredLightmapKey(node);
+                lastLightmaps = RenderNodeLightmapKey(node);
                 lastStencil = stencil;
             }
             batcher.Add({object.nodeIndex, object.subMeshIndex});
@@ -456,10 +443,10 @@ bool DeferredObjectLess::operator()(int32_t ia, int32_t ib) const
     }
     else if (sa != sb)
         return sa;
-    if (distanceKey && DeferredDistanceTopByte(a.distanceKey) != DeferredDistanceTopByte(b.distanceKey))
-        return DeferredDistanceTopByte(a.distanceKey) < DeferredDistanceTopByte(b.distanceKey);
-    if (DeferredLightmapKey(na) != DeferredLightmapKey(nb))
-        return DeferredLightmapKey(na) < DeferredLightmapKey(nb);
+    if (distanceKey && DistanceKeyTopByte(a.distanceKey) != DistanceKeyTopByte(b.distanceKey))
+        return DistanceKeyTopByte(a.distanceKey) < DistanceKeyTopByte(b.distanceKey);
+    if (RenderNodeLightmapKey(na) != RenderNodeLightmapKey(nb))
+        return RenderNodeLightmapKey(na) < RenderNodeLightmapKey(nb);
     if (a.materialID != b.materialID)
         return a.materialID < b.materialID;
     if (a.batchKey != b.batchKey)

@@ -101,19 +101,6 @@ const ActiveLights& EmptyActiveLights()
     return s_Empty;
 }
 
-uint32_t LightmapKey(const RenderNode& node)
-{
-    return static_cast<uint32_t>(node.settings.lightmapIndex) |
-           (static_cast<uint32_t>(node.settings.dynamicLightmapIndex) << 16);
-}
-
-uint32_t DistanceTopByte(float distanceKey)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &distanceKey, sizeof bits);
-    return bits >> 24;
-}
-
 bool IsStaticBatched(const RenderNode& node)
 {
     return node.settings.staticBatchInfo.subMeshCount != 0;
@@ -177,10 +164,10 @@ struct ForwardEntryLess
             return firstA;
         if (const int order = CompareStaticBatches(a, na, b, nb); order != 0)
             return order < 0;
-        if (frontToBack && DistanceTopByte(a.distanceKey) != DistanceTopByte(b.distanceKey))
-            return DistanceTopByte(a.distanceKey) < DistanceTopByte(b.distanceKey);
-        if (LightmapKey(na) != LightmapKey(nb))
-            return LightmapKey(na) < LightmapKey(nb);
+        if (frontToBack && DistanceKeyTopByte(a.distanceKey) != DistanceKeyTopByte(b.distanceKey))
+            return DistanceKeyTopByte(a.distanceKey) < DistanceKeyTopByte(b.distanceKey);
+        if (RenderNodeLightmapKey(na) != RenderNodeLightmapKey(nb))
+            return RenderNodeLightmapKey(na) < RenderNodeLightmapKey(nb);
         if (a.shaderID != b.shaderID)
             return a.shaderID < b.shaderID;
         if (a.materialID != b.materialID)
@@ -398,7 +385,7 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
         state.key.words[0] = reinterpret_cast<uintptr_t>(material);
         state.key.words[1] = reinterpret_cast<uintptr_t>(shader);
         state.key.words[2] = reinterpret_cast<uintptr_t>(&shaderPass);
-        state.key.words[3] = (uint64_t(LightmapKey(node)) << 32) | stateFlags;
+        state.key.words[3] = (uint64_t(RenderNodeLightmapKey(node)) << 32) | stateFlags;
         state.lights = &lights;
         state.valid = true;
 

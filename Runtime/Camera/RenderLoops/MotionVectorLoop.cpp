@@ -41,13 +41,6 @@ constexpr int kMotionModeCameraOnly = 0;
 constexpr int kMotionModeForceNoMotion = 2;
 constexpr int kMotionOwnDepthFormat = 2;
 
-uint32_t MotionDistanceTopByte(float distanceKey)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &distanceKey, sizeof bits);
-    return bits >> 24;
-}
-
 int NodeMotionMode(const RenderNode& node)
 {
     return static_cast<int>((node.settings.flags >> BaseRenderer::kMotionVectorsShift) & 3u);
@@ -179,8 +172,8 @@ bool MotionVectorEntryLess::operator()(const MotionVectorEntry& ea, const Motion
         return na.settings.sortingKey < nb.settings.sortingKey;
     if (a.queue != b.queue)
         return a.queue < b.queue;
-    if (MotionDistanceTopByte(a.distanceKey) != MotionDistanceTopByte(b.distanceKey))
-        return MotionDistanceTopByte(a.distanceKey) < MotionDistanceTopByte(b.distanceKey);
+    if (DistanceKeyTopByte(a.distanceKey) != DistanceKeyTopByte(b.distanceKey))
+        return DistanceKeyTopByte(a.distanceKey) < DistanceKeyTopByte(b.distanceKey);
     if (a.batchKey != b.batchKey)
         return a.batchKey > b.batchKey;
     if (a.distanceKey != b.distanceKey)

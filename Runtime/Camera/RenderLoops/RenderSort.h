@@ -2,9 +2,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Graphics/BaseRenderer.h"
+
+// Keys the loops' orders share. A distance key's top byte (sign, exponent and the first mantissa bit) buckets nodes
+// by distance coarsely enough that nearby ones still group by material.
+inline uint32_t DistanceKeyTopByte(float distanceKey)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &distanceKey, sizeof bits);
+    return bits >> 24;
+}
+
+// The static and the dynamic lightmap a node samples, in one value.
+inline uint32_t RenderNodeLightmapKey(const RenderNode& node)
+{
+    return static_cast<uint32_t>(node.settings.lightmapIndex) |
+           (static_cast<uint32_t>(node.settings.dynamicLightmapIndex) << 16);
+}
 
 // The one sort every render loop runs over its draw entries: an introspective quicksort with fixed thresholds
 // (insertion below 32 entries, median of three below 66, the ninther from 66) and a shrinking depth budget that
