@@ -5,7 +5,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/NamedObject.h"
 
-struct MessageIdentifier;
+class MessageIdentifier;
 
 // Base of the animation assets that animators play. It keeps the objects that use it (animators, their
 // playables) by instance identifier and tells them when it changes or goes, through the messages their

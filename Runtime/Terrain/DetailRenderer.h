@@ -14,6 +14,7 @@ class DetailRenderer
 public:
     DetailRenderer(int32_t terrainData, const Vector3f& position) : m_TerrainData(terrainData), m_Position(position) {}
 
+    int32_t GetTerrainData() const { return m_TerrainData; }
     // Every placed patch is thrown away and placed again when next seen.
     void ClearPatches() { ++m_ClearGeneration; }
     uint32_t GetClearGeneration() const { return m_ClearGeneration; }

@@ -30,6 +30,7 @@ public:
 
     int32_t GetTerrainData() const { return m_TerrainData; }
     void SetTerrainData(int32_t terrainData) { m_TerrainData = terrainData; }
+    float GetLegacyShininess() const { return m_LegacyShininess; }
     int32_t GetTemplate() const { return m_Template; }
     int GetShaderSet() const { return m_ShaderSet; }
     void SetTemplate(int32_t materialTemplate, int shaderSet)

@@ -14,6 +14,7 @@ class TreeRenderer
 public:
     TreeRenderer(TreeDatabase& trees, const Vector3f& position) : m_Trees(&trees), m_Position(position) {}
 
+    TreeDatabase& GetTrees() const { return *m_Trees; }
     void SetLODBias(float bias) { m_LODBias = bias; }
     float GetLODBias() const { return m_LODBias; }
     // The billboards are drawn again from the current trees.
