@@ -245,6 +245,9 @@ protected:
     {
         m_Swap.Install(device.Device());
         m_Started = true;
+        // The tests count the pool's textures: start from an empty one whatever an earlier test left in it.
+        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+            pool->DestroyAll();
         RenderTexture::InitializeSurfaceMap();
         ReleaseBuiltinTextures();
         GetBuiltinTextures().Create();

@@ -303,7 +303,11 @@ TEST_F(TextureMetalTest, RegisteredTexturesTakeTheirParamsNameAndHandle)
     descriptor.pixelFormat = kGPUPixelFormatRGBA8Unorm;
     GPUTexture* native = m_Shell.device->newTextureWithDescriptor(&descriptor);
     const TextureID id = NewId();
-    const int freeBefore = MetalTextureRecordPool::Get().GetFreeCount();
+    // A free record exists first, so that the registration takes one rather than a new page of them (when this
+    // test runs first in its process).
+    MetalTextureRecordPool& pool = MetalTextureRecordPool::Get();
+    pool.Free(pool.Allocate());
+    const int freeBefore = pool.GetFreeCount();
     Device().RegisterNativeTexture(id, native, 0);
     Device().SetTextureParams(id, 2, 2, 1, 4, true, false, 0.0f, 0);
     Device().SetTextureName(id, "Flag");
@@ -318,7 +322,7 @@ TEST_F(TextureMetalTest, RegisteredTexturesTakeTheirParamsNameAndHandle)
     EXPECT_EQ(native->retainCount(), 3); // ours, the record's and the pool's
     Device().UnregisterNativeTexture(id);
     EXPECT_EQ(QueryMetalTextureRecord(id), nullptr);
-    EXPECT_EQ(MetalTextureRecordPool::Get().GetFreeCount(), freeBefore);
+    EXPECT_EQ(pool.GetFreeCount(), freeBefore);
     EXPECT_EQ(Device().GetNativeTextureHandle(id), nullptr);
     GPURelease(native);
 }
