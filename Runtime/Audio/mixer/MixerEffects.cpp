@@ -225,7 +225,7 @@ int FaderProcess(NativeEffectState* state, float* in, float* out, unsigned lengt
     const int32_t flags = fader->flags.load(kRelaxed);
     const float target = Relaxed(fader->targetGain);
     const float start = Relaxed(fader->currentGain);
-    // Unity both ways copies; a ramp towards or away from unity is applied, so a fade up to 1 ends on it.
+    // Gain 1 before and after copies; a ramp towards or away from gain 1 is applied, so a fade up to 1 ends on it.
     if ((flags & kFaderAppliesGain) != 0 && (std::fabs(target - 1.0f) >= 0.001f || std::fabs(start - 1.0f) >= 0.001f) &&
         length != 0)
     {

@@ -52,7 +52,7 @@ std::vector<float> Noise(size_t count)
     return samples;
 }
 
-TEST(MixerEffects, AFaderAtUnityGainPassesItsInputBitForBit)
+TEST(MixerEffects, AFaderAtGainOnePassesItsInputBitForBit)
 {
     MixerFaderState fader;
     fader.flags = kFaderAppliesGain | kFaderMeters;
@@ -81,10 +81,10 @@ TEST(MixerEffects, AFaderRampReachesItsTargetAtTheLastStepOfTheBlock)
     EXPECT_FLOAT_EQ(0.5f, out[2 * (kFrames / 2)]);
     EXPECT_FLOAT_EQ(float(kFrames - 1) / float(kFrames), out[2 * (kFrames - 1)]);
     EXPECT_EQ(1.0f, fader.currentGain.load());
-    // At unity both ways the next block is a copy.
+    // At gain 1 before and after, the next block is a copy.
     const std::vector<float> in(kFrames * 2, 0.3f);
     EXPECT_EQ(in, run.Process(in, 2));
-    // Away from unity it ramps down and holds.
+    // Away from gain 1 it ramps down and holds.
     fader.targetGain = 0.5f;
     run.Process(in, 2);
     for (float sample : run.Process(in, 2))
