@@ -26,7 +26,8 @@ struct ValueFixture
             ValueConstant& value = constant->m_ValueArray[entry];
             value.m_ID = 100 + entry;
             value.m_Type = type;
-            value.m_Index = perGroup[ValueGroupOf(type)]++;
+            const ValueGroup group = ValueGroupOf(type);
+            value.m_Index = group != kNoValueGroup ? perGroup[group]++ : 0;
             ++entry;
         }
     }
