@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "Runtime/Animation/Kinetra/HumanPoseOperations.h"
 #include "Runtime/Animation/Kinetra/Math.h"
 
 namespace kinetra
@@ -292,5 +293,20 @@ void DestroyAnimationNodeOutput(AnimationNodeOutput* output, memory::Allocator& 
             allocator.Deallocate(record);
     }
     allocator.Deallocate(output);
+}
+
+void CopyAnimationNodeOutput(const AnimationNodeOutput& source, AnimationNodeOutput& destination, bool all, bool human,
+                             const HumanPoseMask& mask)
+{
+    CopyValueArray(*source.m_Values, *destination.m_Values);
+    CopyValueArrayMask(*destination.m_ValueMask, *source.m_ValueMask);
+    if (source.m_RootMotion != nullptr && destination.m_RootMotion != nullptr)
+        CopyRootMotionOutput(*destination.m_RootMotion, *source.m_RootMotion, all, human, mask);
+    if (!human)
+        return;
+    if (source.m_HumanPose != nullptr && destination.m_HumanPose != nullptr)
+        CopyHumanPoseMasked(*destination.m_HumanPose, *source.m_HumanPose, mask);
+    if (source.m_BaseHumanPose != nullptr && destination.m_BaseHumanPose != nullptr)
+        CopyHumanPoseMasked(*destination.m_BaseHumanPose, *source.m_BaseHumanPose, mask);
 }
 } // namespace kinetra
