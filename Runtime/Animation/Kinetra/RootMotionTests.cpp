@@ -198,6 +198,17 @@ TEST(RootMotion, VelocitiesAndDeltasRoundTrip)
     EXPECT_NEAR(3.1415927f / 0.5f, output.m_AngularVelocity.y, 1e-4f);
     EXPECT_TRUE(std::isfinite(output.m_AngularVelocity.y));
 
+    // A velocity is the displacement divided by the step: 5 / 0.7 and 0.3 / 0.033 are one unit of the last
+    // place away from the products with the reciprocals.
+    output.m_DeltaTime = 0.7f;
+    delta.t = {5.0f, 0.0f, 0.0f};
+    kinetra::VelocitiesFromDelta(output, delta);
+    EXPECT_EQ(5.0f / 0.7f, output.m_Velocity.x);
+    output.m_DeltaTime = 0.033f;
+    delta.t = {0.0f, 0.3f, 0.0f};
+    kinetra::VelocitiesFromDelta(output, delta);
+    EXPECT_EQ(0.3f / 0.033f, output.m_Velocity.y);
+
     output.m_DeltaTime = 0.0f;
     kinetra::VelocitiesFromDelta(output, delta);
     EXPECT_EQ((float3{0, 0, 0}), output.m_Velocity);
