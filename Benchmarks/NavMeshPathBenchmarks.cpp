@@ -119,6 +119,7 @@ void BM_NavMeshQuery_SlicedAStar(benchmark::State& state)
 {
     PathBenchMesh& bench = BenchMesh();
     dtNavRef path[4096];
+    int64_t nodes = 0;
     for (auto _ : state)
     {
         int total = 0;
@@ -133,6 +134,7 @@ void BM_NavMeshQuery_SlicedAStar(benchmark::State& state)
                 status = stepPathSearch(*bench.query, 4096, nullptr);
             int count = 0;
             (void)finishPathSearch(*bench.query, &count);
+            nodes += bench.query->mainPool.nodeCount;
             (void)copyPath(*bench.query, path, &count, 4096);
             total += count;
         }
@@ -140,6 +142,9 @@ void BM_NavMeshQuery_SlicedAStar(benchmark::State& state)
         benchmark::DoNotOptimize(path);
     }
     SetSearchCounter(state);
+    // Polygons the search reached, per search.
+    state.counters["nodes"] =
+        benchmark::Counter(static_cast<double>(nodes) / kSearches, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_NavMeshQuery_SlicedAStar)->Unit(benchmark::kMillisecond);
 

@@ -34,7 +34,7 @@ dynamic_array<uint8_t> Neighbour(int32_t x, int32_t y)
     return bytes;
 }
 
-void Query(dtNavMesh& mesh, const dtMeshTile& tile, dtNavRef tileRef)
+void Query(dtNavMesh& mesh, const dtMeshTile& tile, dtNavRef base)
 {
     dtNavMeshQuery* query = createQuery(mesh, 128);
     if (query == nullptr)
@@ -67,8 +67,8 @@ void Query(dtNavMesh& mesh, const dtMeshTile& tile, dtNavRef tileRef)
 
     if (header.polyCount > 0)
     {
-        const dtNavRef start = tileRef;
-        const dtNavRef end = tileRef | static_cast<dtNavRef>(header.polyCount - 1);
+        const dtNavRef start = base;
+        const dtNavRef end = base | static_cast<dtNavRef>(header.polyCount - 1);
         float startPos[3], endPos[3];
         (void)nearestPointInPoly(*query, start, center, startPos);
         (void)nearestPointInPoly(*query, end, first, endPos);
@@ -141,15 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Coordinates are any 32-bit value: the neighbours' cells wrap as the mesh's own neighbour lookup does.
     dynamic_array<uint8_t> east = Neighbour(static_cast<int32_t>(static_cast<uint32_t>(x) + 1), y);
     dynamic_array<uint8_t> north = Neighbour(x, static_cast<int32_t>(static_cast<uint32_t>(y) + 1));
-    dtNavRef eastRef = 0, northRef = 0, tileRef = 0;
+    dtNavRef eastRef = 0, northRef = 0, insertedRef = 0;
     (void)insertTile(*mesh, east.data(), static_cast<int32_t>(east.size()), 0, 0, &eastRef);
-    const dtResult inserted = insertTile(*mesh, bytes.data(), static_cast<int32_t>(bytes.size()), 0, 0, &tileRef);
+    const dtResult inserted = insertTile(*mesh, bytes.data(), static_cast<int32_t>(bytes.size()), 0, 0, &insertedRef);
     (void)insertTile(*mesh, north.data(), static_cast<int32_t>(north.size()), 0, 0, &northRef);
     if (!dtFailed(inserted))
     {
-        if (const dtMeshTile* tile = tileByRef(*mesh, tileRef))
-            Query(*mesh, *tile, tileRef);
-        (void)eraseTile(*mesh, tileRef, nullptr, nullptr);
+        if (const dtMeshTile* tile = tileByRef(*mesh, insertedRef))
+            Query(*mesh, *tile, insertedRef);
+        (void)eraseTile(*mesh, insertedRef, nullptr, nullptr);
     }
     (void)eraseTile(*mesh, eastRef, nullptr, nullptr);
     (void)eraseTile(*mesh, northRef, nullptr, nullptr);

@@ -82,7 +82,7 @@ void queryPolysInTile(const dtNavMesh& mesh, const dtMeshTile& tile, const float
                       dtQueryCallback& callback)
 {
     const dtTileHeader& header = *tile.header;
-    const dtNavRef base = polyRefBase(mesh, tile);
+    const dtNavRef base = tileRef(mesh, tile);
     PolyBatch batch(tile, callback);
     if (tile.bvNodes != nullptr)
     {
@@ -383,11 +383,6 @@ int neighbourTilesAt(const dtNavMesh& mesh, int32_t x, int32_t y, int side, cons
 dtNavRef tileRef(const dtNavMesh& mesh, const dtMeshTile& tile)
 {
     return dtTileBaseRef(static_cast<uint32_t>(TileIndex(mesh, tile)), tile.salt);
-}
-
-dtNavRef polyRefBase(const dtNavMesh& mesh, const dtMeshTile& tile)
-{
-    return tileRef(mesh, tile);
 }
 
 dtNavRef tileRefAt(const dtNavMesh& mesh, uint32_t surfaceId, int32_t x, int32_t y)

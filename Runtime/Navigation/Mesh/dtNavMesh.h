@@ -149,8 +149,8 @@ const dtMeshTile* tileAt(const dtNavMesh& mesh, uint32_t surfaceId, int32_t x, i
 int tilesAt(const dtNavMesh& mesh, int32_t x, int32_t y, const dtMeshTile** tiles, int capacity);
 int neighbourTilesAt(const dtNavMesh& mesh, int32_t x, int32_t y, int side, const dtMeshTile** tiles, int capacity);
 dtNavRef tileRefAt(const dtNavMesh& mesh, uint32_t surfaceId, int32_t x, int32_t y);
+// The tile's reference, which is also its polygons' base: polygon i is tileRef | i.
 dtNavRef tileRef(const dtNavMesh& mesh, const dtMeshTile& tile);
-dtNavRef polyRefBase(const dtNavMesh& mesh, const dtMeshTile& tile);
 const dtMeshTile* tileByRef(const dtNavMesh& mesh, dtNavRef ref);
 dtResult tileAndPolyByRef(const dtNavMesh& mesh, dtNavRef ref, const dtMeshTile** outTile, const dtNavPoly** outPoly);
 bool isValidRef(const dtNavMesh& mesh, dtNavRef ref);

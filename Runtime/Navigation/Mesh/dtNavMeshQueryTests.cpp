@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "Runtime/Navigation/Mesh/TestData/NavTestTiles.h"
@@ -156,6 +157,24 @@ TEST_F(dtPathSearch, CopyingIntoAShortBufferIsReported)
     EXPECT_EQ(path[0], m_Mesh.HolePoly(0, 1));
 }
 
+TEST_F(dtPathSearch, APartialFinishKeepsTheLastReachedEntryOfAnOlderPath)
+{
+    ASSERT_EQ(beginPathSearch(*m_Query, m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(2, 1), m_West, m_East, m_Filter),
+              ResultInProgress);
+    // Two nodes taken: the start and one corner beside it; the far side is not reached yet.
+    ASSERT_EQ(stepPathSearch(*m_Query, 2, nullptr), ResultInProgress);
+    const dtNavRef older[] = {m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(0, 0), m_Mesh.IslandPoly()};
+    int count = 0;
+    EXPECT_EQ(finishPartialPathSearch(*m_Query, &count, older, 0), ResultFailure);
+    ASSERT_EQ(finishPartialPathSearch(*m_Query, &count, older, 3), ResultSuccess);
+    ASSERT_EQ(count, 2);
+    dtNavRef path[4];
+    EXPECT_FALSE(dtFailed(copyPath(*m_Query, path, &count, 4)));
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(path[0], m_Mesh.HolePoly(0, 1));
+    EXPECT_EQ(path[1], m_Mesh.HolePoly(0, 0));
+}
+
 TEST_F(dtPathSearch, ErasingTheStartTileBetweenStepsFailsTheSearch)
 {
     ASSERT_EQ(beginPathSearch(*m_Query, m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(2, 1), m_West, m_East, m_Filter),
@@ -232,6 +251,51 @@ TEST_F(dtPathSearch, HeightsAndBorderPoints)
     ASSERT_EQ(nearestPointInPoly(*m_Query, m_Mesh.HolePoly(0, 1), inHole, out), ResultSuccess);
     EXPECT_FLOAT_EQ(out[1], 0.0f);
     EXPECT_EQ(nearestPointInPoly(*m_Query, m_HoleTile | 9, inHole, out), ResultFailure | ResultInvalidParam);
+}
+
+TEST_F(dtPathSearch, QueriesOnSeveralThreadsShareTheMeshAndAgree)
+{
+    // The crowd's jobs each search through their own query while the mesh is only read.
+    ASSERT_NE(m_Mesh.AddIslandLink(1), 0u);
+    const std::vector<std::pair<dtNavRef, dtNavRef>> pairs = {{m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(2, 1)},
+                                                              {m_Mesh.HolePoly(0, 0), m_Mesh.HolePoly(2, 2)},
+                                                              {m_Mesh.HolePoly(1, 2), m_Mesh.IslandPoly()},
+                                                              {m_Mesh.IslandPoly(), m_Mesh.HolePoly(0, 0)}};
+    const float positions[4][3] = {{1.5f, 0, 5}, {1.5f, 0, 1.5f}, {5, 0, 8.5f}, {24, 0, 5}};
+    const float ends[4][3] = {{8.5f, 0, 5}, {8.5f, 0, 8.5f}, {24, 0, 5}, {1.5f, 0, 1.5f}};
+    std::vector<std::vector<dtNavRef>> expected(pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i)
+        ASSERT_FALSE(dtFailed(Search(*m_Query, pairs[i].first, pairs[i].second, positions[i], ends[i], expected[i])));
+
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 300;
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                dtNavMeshQuery* query = createQuery(*m_Mesh.mesh, 64);
+                std::vector<dtNavRef> path;
+                for (int round = 0; round < kRounds; ++round)
+                {
+                    const size_t i = size_t(round + t) % pairs.size();
+                    path.clear();
+                    (void)Search(*query, pairs[i].first, pairs[i].second, positions[i], ends[i], path);
+                    float straight[16 * 3];
+                    int count = 0;
+                    (void)buildStraightPath(*query, positions[i], ends[i], path.data(), static_cast<int>(path.size()),
+                                            straight, nullptr, nullptr, &count, 16);
+                    mismatches[size_t(t)] += path != expected[i] || count < 2;
+                }
+                destroyQuery(query);
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(mismatches[size_t(t)], 0) << t;
 }
 
 TEST(dtNavMeshQueryCreation, WithoutNodesOnlyTheSurfaceQueriesWork)

@@ -567,7 +567,7 @@ dtResult polyWallSegments(const dtNavMeshQuery& query, dtNavRef ref, const dtQue
     if (dtIsOffMeshRef(ref) || dtFailed(tileAndPolyByRef(mesh, ref, &tile, &poly)))
         return ResultFailure | ResultInvalidParam;
     const bool wantRefs = outSegmentRefs != nullptr;
-    const dtNavRef base = polyRefBase(mesh, *tile);
+    const dtNavRef base = tileRef(mesh, *tile);
     SegmentWriter writer(outSegments, outSegmentRefs, maxSegments);
     const int count = poly->vertCount;
     for (int i = 0, j = count - 1; i < count; j = i++)

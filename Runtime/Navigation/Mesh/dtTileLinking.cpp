@@ -149,7 +149,7 @@ int matchBorderPolys(const dtNavMesh& mesh, const Profile& source, const dtMeshT
     const int sourceCount = projectProfile(source, side, sourcePairs);
     const float c = AcrossCoordinate(source.points[0], side);
     const float climbSqr = mesh.params.linkClimb * mesh.params.linkClimb;
-    const dtNavRef base = polyRefBase(mesh, target);
+    const dtNavRef base = tileRef(mesh, target);
     int matches = 0;
     for (int32_t p = 0; p < target.header->polyCount; ++p)
     {
@@ -212,7 +212,7 @@ void LinkInternal(dtNavMesh& mesh, dtMeshTile& tile)
         return;
     for (int32_t p = 0; p < polyCount; ++p)
         tile.linkHeads[p] = -1;
-    const dtNavRef base = polyRefBase(mesh, tile);
+    const dtNavRef base = tileRef(mesh, tile);
     for (int32_t p = 0; p < polyCount; ++p)
     {
         const dtNavPoly& poly = tile.polys[p];
@@ -272,7 +272,7 @@ void UnlinkTile(dtNavMesh& mesh, dtMeshTile& tile)
 {
     if (tile.linkHeads == nullptr)
         return;
-    const dtNavRef base = polyRefBase(mesh, tile);
+    const dtNavRef base = tileRef(mesh, tile);
     for (int32_t p = 0; p < tile.header->polyCount; ++p)
     {
         const dtNavRef self = base | static_cast<dtNavRef>(p);

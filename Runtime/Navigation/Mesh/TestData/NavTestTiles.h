@@ -121,7 +121,7 @@ public:
     dtNavRef Poly(int32_t x, int32_t y, int index, uint32_t surface = 0) const
     {
         const dtMeshTile* tile = tileAt(*mesh, surface, x, y);
-        return tile != nullptr ? polyRefBase(*mesh, *tile) | static_cast<dtNavRef>(index) : 0;
+        return tile != nullptr ? tileRef(*mesh, *tile) | static_cast<dtNavRef>(index) : 0;
     }
     dtNavRef HolePoly(int i, int j) const { return Poly(0, 0, HoleCell(i, j)); }
     dtNavRef IslandPoly() const { return Poly(2, 0, 0); }
