@@ -20,6 +20,7 @@ inline void InitPoolRecord(dtMeshTile& tile)
 inline void InitPoolRecord(dtOffMeshLink& link)
 {
     link.salt = 1;
+    link.firstLink = -1;
 }
 inline void InitPoolRecord(dtPolyLink&) {}
 

@@ -136,15 +136,15 @@ dtResult removeOffMeshLink(dtNavMesh& mesh, dtNavRef ref)
     if (OffMeshLinkByRef(mesh, ref) == nullptr)
         return ResultFailure | ResultInvalidParam;
     const int32_t index = static_cast<int32_t>(dtRefPolyIndex(ref));
+    // A free slot's salt still matches the references that name it before it was first used: only an active
+    // link is taken out, so a slot never reaches the free list twice.
+    int32_t* at = &mesh.offMeshActiveHead;
+    while (*at >= 0 && *at != index)
+        at = &mesh.offMeshLinks.records[*at].next;
+    if (*at != index)
+        return ResultFailure | ResultInvalidParam;
     disconnectOffMeshLink(mesh, index);
-    for (int32_t* at = &mesh.offMeshActiveHead; *at >= 0; at = &mesh.offMeshLinks.records[*at].next)
-    {
-        if (*at == index)
-        {
-            *at = mesh.offMeshLinks.records[index].next;
-            break;
-        }
-    }
+    *at = mesh.offMeshLinks.records[index].next;
     dtOffMeshLink& link = mesh.offMeshLinks.records[index];
     // Salts wrap within the 16 bits a reference carries, so a reused slot's references always resolve.
     link.salt = dtNextSalt(link.salt);

@@ -136,6 +136,17 @@ TEST_F(dtOffMeshLinks, ASlotReusedPastTheSaltsRangeStillGivesWorkingReferences)
     EXPECT_EQ(removeOffMeshLink(Mesh(), link), ResultSuccess);
 }
 
+TEST_F(dtOffMeshLinks, ANeverUsedSlotCannotBeRemoved)
+{
+    const dtNavRef link = m_Mesh.AddIslandLink();
+    // The next slot of the pool has salt 1 and holds no link.
+    const dtNavRef unused = dtOffMeshRef(dtRefPolyIndex(link) + 1, 1);
+    EXPECT_EQ(removeOffMeshLink(Mesh(), unused), ResultFailure | ResultInvalidParam);
+    const dtNavRef second = m_Mesh.AddIslandLink();
+    const dtNavRef third = m_Mesh.AddIslandLink();
+    EXPECT_NE(dtRefPolyIndex(second), dtRefPolyIndex(third));
+}
+
 TEST(dtOffMeshLinksWithoutTiles, AreRefused)
 {
     TestMesh mesh;

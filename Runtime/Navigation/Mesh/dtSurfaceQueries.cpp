@@ -381,9 +381,10 @@ dtResult castRay(const dtNavMeshQuery& query, dtNavRef startRef, const float* st
     hit = dtRaycastHit{};
     if (outPathCount != nullptr)
         *outPathCount = 0;
-    if (startRef == 0 || !isValidRef(mesh, startRef) || dtIsOffMeshRef(startRef))
+    if (startRef == 0 || !isValidRef(mesh, startRef))
         return ResultFailure | ResultInvalidParam;
     dtResult status = ResultSuccess;
+    // An off-mesh link has no vertices: the ray does not leave its start.
     float verts[kNavMaxPolyVerts * 3];
     if (polyVertsAndNeighbours(mesh, startRef, verts, nullptr, 0) == 0)
         return status;
