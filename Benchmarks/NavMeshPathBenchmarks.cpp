@@ -155,6 +155,7 @@ void BM_NavMeshQuery_PlainDijkstra(benchmark::State& state)
     std::vector<float> distance(nodes);
     std::vector<int> parent(nodes);
     std::vector<dtNavRef> path;
+    int64_t reached = 0;
     for (auto _ : state)
     {
         int total = 0;
@@ -178,6 +179,7 @@ void BM_NavMeshQuery_PlainDijkstra(benchmark::State& state)
                 {
                     if (d + w < distance[q])
                     {
+                        reached += distance[q] == kNavFloatMax;
                         distance[q] = d + w;
                         parent[q] = p;
                         open.push({distance[q], q});
@@ -192,6 +194,8 @@ void BM_NavMeshQuery_PlainDijkstra(benchmark::State& state)
         benchmark::DoNotOptimize(total);
     }
     SetSearchCounter(state);
+    state.counters["nodes"] =
+        benchmark::Counter(static_cast<double>(reached) / kSearches, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_NavMeshQuery_PlainDijkstra)->Unit(benchmark::kMillisecond);
 } // namespace
