@@ -139,7 +139,7 @@ void destroyMesh(dtNavMesh* mesh);
 // Validates the block (see dtValidateTileData; a tile at the same x, y and surface fails with
 // ResultFailure), gives it a slot and links it to its own polygons, the tiles around it of the same surface
 // and the off-mesh links still missing an end. The data must outlive the tile unless kTileFreeData hands it
-// over.
+// over; a block that is refused stays the caller's.
 [[nodiscard]] dtResult insertTile(dtNavMesh& mesh, uint8_t* data, int32_t dataSize, int32_t flags, uint32_t surfaceId,
                                   dtNavRef* outRef);
 // Unlinks and frees the slot; the data comes back unless the mesh owned it (then null and 0).
