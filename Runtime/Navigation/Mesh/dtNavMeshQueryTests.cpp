@@ -298,6 +298,55 @@ TEST_F(dtPathSearch, QueriesOnSeveralThreadsShareTheMeshAndAgree)
         EXPECT_EQ(mismatches[size_t(t)], 0) << t;
 }
 
+TEST(dtPolygonHeight, OffTheTrianglesTheNearestEdgeGivesTheHeight)
+{
+    // A ramp rising one unit over its width in x.
+    NavMeshTileRecord tile;
+    tile.tileSize = kTileSize;
+    NavMeshTilePolygon ramp;
+    ramp.vertices = {{0, 0, 0}, {0, 0, 2}, {2, 2, 2}, {2, 2, 0}};
+    tile.polygons.push_back(ramp);
+    TestMesh mesh;
+    ASSERT_EQ(mesh.Insert(tile), ResultSuccess);
+    dtNavMeshQuery* query = createQuery(*mesh.mesh, 0);
+    const dtNavRef ref = mesh.Poly(0, 0, 0);
+    struct Case
+    {
+        float x, z, height;
+    };
+    // Inside, then beyond the high edge, beyond the low edge and beyond a corner.
+    const Case cases[] = {{0.5f, 1.0f, 0.5f}, {2.5f, 1.0f, 2.0f}, {-0.5f, 1.5f, 0.0f}, {3.0f, 3.0f, 2.0f}};
+    for (const Case& c : cases)
+    {
+        const float point[3] = {c.x, 9.0f, c.z};
+        float height = -1.0f;
+        ASSERT_EQ(polyHeight(*query, ref, point, &height), ResultSuccess);
+        EXPECT_NEAR(height, c.height, 1e-5f) << c.x << ", " << c.z;
+    }
+
+    // Along an off-mesh link the height goes from one snapped end to the other by distance.
+    NavMeshTileRecord high = IslandTile();
+    high.polygons = {Square(22.0f, 3.0f, 26.0f, 7.0f, 4.0f)};
+    ASSERT_EQ(mesh.Insert(high), ResultSuccess);
+    dtOffMeshLinkParams params{};
+    const float start[3] = {1.0f, 1.0f, 1.0f};
+    const float end[3] = {23.0f, 4.0f, 5.0f};
+    dtCopy(params.start, start);
+    dtCopy(params.end, end);
+    params.costModifier = -1.0f;
+    params.flags = 1;
+    const dtNavRef link = addOffMeshLink(*mesh.mesh, params);
+    ASSERT_NE(offMeshLinkByRef(*mesh.mesh, link)->ends[1].polyRef, 0u);
+    const dtOffMeshLink& record = *offMeshLinkByRef(*mesh.mesh, link);
+    float middle[3];
+    dtLerp(middle, record.ends[0].snapped, record.ends[1].snapped, 0.25f);
+    float height = 0.0f;
+    ASSERT_EQ(polyHeight(*query, link, middle, &height), ResultSuccess);
+    EXPECT_NEAR(height, record.ends[0].snapped[1] + 0.25f * (record.ends[1].snapped[1] - record.ends[0].snapped[1]),
+                1e-4f);
+    destroyQuery(query);
+}
+
 TEST(dtNavMeshQueryCreation, WithoutNodesOnlyTheSurfaceQueriesWork)
 {
     TestMesh mesh;
