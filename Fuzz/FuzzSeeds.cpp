@@ -113,6 +113,7 @@
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/MuscleClipWriter.h"
+#include "Tools/Serialize/NavMeshTileWriter.h"
 #include "Tools/Serialize/NavigationSettingsWriter.h"
 #include "Tools/Serialize/NetworkManagerWriter.h"
 #include "Tools/Serialize/ParticleSystemRendererWriter.h"
@@ -972,6 +973,45 @@ void WriteImageHeaderSeeds()
     };
     for (const auto& [name, bytes] : headers)
         Seed("image_header", name, bytes);
+}
+
+// Navigation tiles: a square of polygons around a hole with border edges on all four sides, the same
+// without the trailing node, a tile without polygons, and the first tile cut short.
+void WriteNavMeshTileSeeds()
+{
+    NavMeshTileRecord ring;
+    ring.tileSize = 10.0f;
+    const float lines[4] = {0.0f, 3.0f, 7.0f, 10.0f};
+    for (int j = 0; j < 3; ++j)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            if (i == 1 && j == 1)
+                continue;
+            NavMeshTilePolygon polygon;
+            polygon.vertices = {{lines[i], 0, lines[j]},
+                                {lines[i], 0, lines[j + 1]},
+                                {lines[i + 1], 0.5f, lines[j + 1]},
+                                {lines[i + 1], 0.5f, lines[j]}};
+            polygon.area = static_cast<uint8_t>(i + j);
+            ring.polygons.push_back(polygon);
+        }
+    }
+    NavMeshTileRecord exact = ring;
+    exact.trailingNode = false;
+    NavMeshTileRecord empty;
+    empty.x = -3;
+    empty.y = 7;
+    const std::pair<const char*, const NavMeshTileRecord*> tiles[] = {
+        {"ring", &ring}, {"ring_exact_tree", &exact}, {"empty", &empty}};
+    for (const auto& [name, tile] : tiles)
+    {
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteNavMeshTile(*tile, bytes);
+        Seed("nav_mesh_tile", name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (tile == &ring)
+            Seed("nav_mesh_tile", "ring_cut", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    }
 }
 
 // Requests to the developer console: a command with arguments, a file, a download, a climb out of the
@@ -2565,6 +2605,7 @@ int main(int argc, char** argv)
     WriteSaveFileSeeds();
     WriteWorldDescriptionSeeds();
     WriteDataDescriptionSeeds();
+    WriteNavMeshTileSeeds();
     WriteCookedMeshSeeds();
     WriteAudioSoundSeeds();
     WriteNetKitRecordSeeds();

@@ -55,6 +55,7 @@ enum : MemLabelIdentifier
     kMemDynamicArray = 68,
     kMemUtility = 70,
     kMemPoolAlloc = 72,
+    kMemAI = 73, // the navigation core's meshes, tiles, links and queries
     kMemTypeTree = 75,
     kMemScriptManager = 76,
     kMemSubstance = 77, // procedural materials: their records, linked data and generated pixels
