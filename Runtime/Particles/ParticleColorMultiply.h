@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Runtime/Core/Math/ColorRGBA32.h"
@@ -28,6 +29,16 @@ inline uint32_t ModulateColor(uint32_t x, uint32_t y)
         out |= ((a * (b + 1)) >> 8) << shift;
     }
     return out;
+}
+
+// The 8-bit blend of a toward b by r in [0, 1]: with w = r * 255 truncated, a + floor(((b - a) * w + 128) / 256) per
+// channel, which stays within 0 .. 255.
+inline ColorRGBA32 BlendColorByWeight(const ColorRGBA32& a, const ColorRGBA32& b, float r)
+{
+    const int32_t w = static_cast<int32_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f);
+    const auto channel = [w](uint8_t from, uint8_t to)
+    { return static_cast<uint8_t>(from + (((int32_t(to) - int32_t(from)) * w + 128) >> 8)); };
+    return ColorRGBA32(channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a));
 }
 
 inline ColorRGBA32 ModulateColor(const ColorRGBA32& x, const ColorRGBA32& y)

@@ -187,8 +187,8 @@ bool ParticleSystem::IsProceduralCapable() const
     const InitialModule& initial = GetInitialModule();
     if (initial.enabled && initial.gravityModifier.minMaxState != kMinMaxCurveConstant)
         return false;
-    // The rotation, velocity and force modules' curves come with their own work: until then an enabled
-    // one is taken as needing step-by-step simulation.
+    // The closed form integrates no rotation, velocity or force curves: a system with one of those modules
+    // enabled is simulated step by step.
     return !m_Shared->rotationModule.enabled && !m_VelocityModule.enabled && !m_ForceModule.enabled;
 }
 

@@ -1,0 +1,196 @@
+#pragma once
+
+// What the over-lifetime and by-speed kernels share: the curve evaluation variants chosen once per call,
+// the per-particle random triples, the space conversion of module vectors and the speed-range remap.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Particles/MinMaxCurve.h"
+#include "Runtime/Particles/ParticleRandom.h"
+#include "Runtime/Particles/ParticleStore.h"
+#include "Runtime/Particles/ParticleSystemPlayState.h"
+#include "Runtime/Particles/ParticleSystemSettings.h"
+
+// How a kernel evaluates a MinMaxCurve for every particle of one call.
+enum ParticleCurveVariant
+{
+    kParticleCurveScalar,         // the scalar
+    kParticleCurveFirstKeys,      // the blend of the two curves' first keys, times the scalar
+    kParticleCurveTwoPolynomials, // the blend of the two prepared polynomials
+    kParticleCurveMaxPolynomial,  // the max polynomial alone
+    kParticleCurveKeys,           // key evaluation: the max curve, blended with the min curve in TwoCurves only
+};
+
+template <ParticleCurveVariant V> inline float EvaluateCurveVariant(const MinMaxCurve& curve, float t, float r)
+{
+    if constexpr (V == kParticleCurveScalar)
+        return curve.scalar;
+    else if constexpr (V == kParticleCurveFirstKeys)
+    {
+        const float low = (curve.minCurve.GetKeyCount() > 0 ? curve.minCurve.GetKey(0).value : 0.0f) * curve.scalar;
+        const float high = (curve.maxCurve.GetKeyCount() > 0 ? curve.maxCurve.GetKey(0).value : 0.0f) * curve.scalar;
+        return low + r * (high - low);
+    }
+    else if constexpr (V == kParticleCurveTwoPolynomials)
+    {
+        const float low = curve.polyMin.Evaluate(t);
+        return low + r * (curve.polyMax.Evaluate(t) - low);
+    }
+    else if constexpr (V == kParticleCurveMaxPolynomial)
+        return curve.polyMax.Evaluate(t);
+    else
+    {
+        // A cache of the call's own: the curve's shared one would be written by every job reading the curve.
+        AnimationCurve::Cache cache;
+        const float high = curve.maxCurve.Evaluate(t, &cache) * curve.scalar;
+        if (curve.minMaxState != kMinMaxCurveTwoCurves)
+            return high;
+        AnimationCurve::Cache lowCache;
+        const float low = curve.minCurve.Evaluate(t, &lowCache) * curve.scalar;
+        return low + r * (high - low);
+    }
+}
+
+inline bool IsBlendingCurve(const MinMaxCurve& curve)
+{
+    return curve.minMaxState == kMinMaxCurveTwoCurves || curve.minMaxState == kMinMaxCurveTwoConstants;
+}
+
+// The choice of the rotation, size, inherit-velocity and limit-magnitude kernels: a prepared two-constant curve
+// blends its polynomials, an unprepared one takes its max curve alone.
+inline ParticleCurveVariant ChooseCurveVariant(const MinMaxCurve& curve)
+{
+    if (curve.minMaxState == kMinMaxCurveConstant)
+        return kParticleCurveScalar;
+    if (!curve.isOptimized)
+        return kParticleCurveKeys;
+    return IsBlendingCurve(curve) ? kParticleCurveTwoPolynomials : kParticleCurveMaxPolynomial;
+}
+
+// The general evaluation: a two-constant curve always blends its first keys.
+inline ParticleCurveVariant ChooseCurveVariantWithFirstKeys(const MinMaxCurve& curve)
+{
+    return curve.minMaxState == kMinMaxCurveTwoConstants ? kParticleCurveFirstKeys : ChooseCurveVariant(curve);
+}
+
+// One variant for three curves together (velocity and force): all constant, all prepared and blending, all
+// prepared, or key evaluation for all.
+inline ParticleCurveVariant ChooseCurveVariant(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z)
+{
+    if (x.minMaxState == kMinMaxCurveConstant && y.minMaxState == kMinMaxCurveConstant &&
+        z.minMaxState == kMinMaxCurveConstant)
+        return kParticleCurveScalar;
+    if (!x.isOptimized || !y.isOptimized || !z.isOptimized)
+        return kParticleCurveKeys;
+    return IsBlendingCurve(x) && IsBlendingCurve(y) && IsBlendingCurve(z) ? kParticleCurveTwoPolynomials
+                                                                          : kParticleCurveMaxPolynomial;
+}
+
+// Calls f with the variant as a compile-time constant, so the particle loop holds no test of it.
+template <class Function> inline void WithCurveVariant(ParticleCurveVariant variant, Function&& f)
+{
+    switch (variant)
+    {
+    case kParticleCurveScalar:
+        f(std::integral_constant<ParticleCurveVariant, kParticleCurveScalar>{});
+        break;
+    case kParticleCurveFirstKeys:
+        f(std::integral_constant<ParticleCurveVariant, kParticleCurveFirstKeys>{});
+        break;
+    case kParticleCurveTwoPolynomials:
+        f(std::integral_constant<ParticleCurveVariant, kParticleCurveTwoPolynomials>{});
+        break;
+    case kParticleCurveMaxPolynomial:
+        f(std::integral_constant<ParticleCurveVariant, kParticleCurveMaxPolynomial>{});
+        break;
+    default:
+        f(std::integral_constant<ParticleCurveVariant, kParticleCurveKeys>{});
+        break;
+    }
+}
+
+// The first three values of one purpose of one particle: one for each axis, stable over its life.
+inline void ParticleRandom01x3(uint32_t seed, uint32_t salt, float out[3])
+{
+    Rand state = ParticleRandomState(seed, salt);
+    out[0] = state.GetFloat();
+    out[1] = state.GetFloat();
+    out[2] = state.GetFloat();
+}
+
+// The matrix whose 3x3 part carries a module's vectors into simulation space, or null when the module's space is
+// the system's.
+inline const Matrix4x4f* ParticleSpaceConversion(const ParticleSystemSettings& settings,
+                                                 const ParticleSystemPlayState& state, bool moduleInWorldSpace)
+{
+    const bool systemInWorldSpace = settings.moveWithTransform == kParticleWorldSpace;
+    if (systemInWorldSpace == moduleInWorldSpace)
+        return nullptr;
+    return systemInWorldSpace ? &state.localToWorld : &state.worldToLocal;
+}
+
+// The other direction of ParticleSpaceConversion: simulation space into the module's.
+inline const Matrix4x4f* ParticleSpaceConversionBack(const ParticleSystemSettings& settings,
+                                                     const ParticleSystemPlayState& state, bool moduleInWorldSpace)
+{
+    const bool systemInWorldSpace = settings.moveWithTransform == kParticleWorldSpace;
+    if (systemInWorldSpace == moduleInWorldSpace)
+        return nullptr;
+    return systemInWorldSpace ? &state.worldToLocal : &state.localToWorld;
+}
+
+// The remap of a by-speed range (x, y) onto [0, 1]: time = clamp(speed * scale + offset, 0, 1). A range whose
+// ends are equal (only a binding can write one) has no width: false, and every speed maps to time 0.
+inline bool ParticleSpeedRemap(float x, float y, float& scale, float& offset)
+{
+    if (!(y != x))
+    {
+        scale = 0.0f;
+        offset = 0.0f;
+        return false;
+    }
+    scale = 1.0f / (y - x);
+    offset = -x * scale;
+    return true;
+}
+
+// The type-tree flag of a by-speed module's range node.
+inline constexpr uint32_t kParticleRangeMetaFlag = 0x200000u;
+
+// The length of particle i's total velocity (its own plus the modules' of this step).
+inline float ParticleTotalSpeed(const ParticleStore& store, size_t i)
+{
+    const float vx = store.velocityX.data()[i] + store.animatedVelocityX.data()[i];
+    const float vy = store.velocityY.data()[i] + store.animatedVelocityY.data()[i];
+    const float vz = store.velocityZ.data()[i] + store.animatedVelocityZ.data()[i];
+    return std::sqrt(vx * vx + vy * vy + vz * vz);
+}
+
+inline float ParticleAgeTime(const ParticleStore& store, size_t i)
+{
+    return store.age.data()[i] * 0.01f;
+}
+
+// The groups of four from first, while below end.
+inline size_t ParticleGroupEnd(size_t first, size_t end)
+{
+    return first + RoundUpToGroup(end > first ? end - first : 0);
+}
+
+// A by-speed module's curve time of particle i: its speed remapped through the range, clamped to [0, 1].
+struct ParticleSpeedTime
+{
+    explicit ParticleSpeedTime(float x, float y) { ParticleSpeedRemap(x, y, scale, offset); }
+    float operator()(const ParticleStore& store, size_t i) const
+    {
+        return std::clamp(offset + scale * ParticleTotalSpeed(store, i), 0.0f, 1.0f);
+    }
+    float scale = 0.0f;
+    float offset = 0.0f;
+};
