@@ -1,0 +1,668 @@
+// The over-lifetime and by-speed modules: eight particles with known seeds, run through the system's frame (or the
+// kernels where the case needs a state the frame cannot set up), and the render copies the geometry job draws from.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Particles/Modules/ParticleModuleKernels.h"
+#include "Runtime/Particles/ParticleColorMultiply.h"
+#include "Runtime/Particles/ParticleGeometryJob.h"
+#include "Runtime/Particles/ParticlePropertyBindings.h"
+#include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
+
+namespace
+{
+using particletests::AddParticles;
+using particletests::ParticleWorldTest;
+using ParticleLifetimeModulesTest = ParticleWorldTest;
+
+constexpr size_t kCount = 8;
+constexpr float kQuarterPi = 0.7853982f;
+
+// A playing system that emits nothing, with eight particles of seeds 1 .. 8 and lifetime 10 at rest.
+ParticleSystem& Prepare(ParticleSystem& system, float startAge = 0.0f)
+{
+    system.GetEmissionModule().enabled = false;
+    system.GetSettings().lengthInSec = 100.0f;
+    AddParticles(system, kCount, 10.0f, startAge);
+    system.EnsureArrays();
+    return system;
+}
+
+const float kOneStep[4] = {1.0f / 30.0f, 1.0f / 30.0f, 1.0f / 30.0f, 1.0f / 30.0f};
+
+void SetVelocity(ParticleStore& store, size_t i, const Vector3f& v)
+{
+    store.velocityX[i] = v.x;
+    store.velocityY[i] = v.y;
+    store.velocityZ[i] = v.z;
+}
+
+Vector3f TotalVelocity(const ParticleStore& store, size_t i)
+{
+    return Vector3f(store.velocityX[i] + store.animatedVelocityX[i], store.velocityY[i] + store.animatedVelocityY[i],
+                    store.velocityZ[i] + store.animatedVelocityZ[i]);
+}
+
+// A curve falling linearly from `from` at time 0 to `to` at time 1.
+AnimationCurve Line(float from, float to)
+{
+    AnimationCurve curve;
+    Keyframe a(0.0f, from);
+    Keyframe b(1.0f, to);
+    a.outSlope = b.inSlope = to - from;
+    curve.AddKey(a);
+    curve.AddKey(b);
+    return curve;
+}
+
+// The render copies of the system's colours and sizes, as the geometry job makes them.
+struct RenderCopies
+{
+    std::vector<uint32_t> colors;
+    std::vector<float> sizeX, sizeY, sizeZ;
+};
+
+RenderCopies ComputeRenderCopies(ParticleSystem& system)
+{
+    ParticleSharedData* shared = system.AcquireShared();
+    ParticleRenderBuffers buffers;
+    buffers.Allocate(shared->store.GetCount(), false, shared->store.hasSize3D, false);
+    ParticleSystem::ComputeRenderColorsAndSizes(*shared, buffers);
+    const size_t n = shared->store.GetCount();
+    RenderCopies copies{
+        std::vector<uint32_t>(buffers.colors, buffers.colors + n), std::vector<float>(buffers.sizeX, buffers.sizeX + n),
+        std::vector<float>(buffers.sizeY, buffers.sizeY + n), std::vector<float>(buffers.sizeZ, buffers.sizeZ + n)};
+    buffers.Free();
+    ParticleSystem::ReleaseShared(shared);
+    return copies;
+}
+
+void SetGradient(Gradient& gradient, const ColorRGBA32& from, const ColorRGBA32& to, int32_t mode = 0)
+{
+    const GradientColorKey keys[2] = {{from.r / 255.0f, from.g / 255.0f, from.b / 255.0f, 1.0f, 0.0f},
+                                      {to.r / 255.0f, to.g / 255.0f, to.b / 255.0f, 1.0f, 1.0f}};
+    gradient.SetColorKeys(keys, 2);
+    gradient.SetMode(mode);
+}
+
+TEST_F(ParticleLifetimeModulesTest, VelocityAddsItsCurvesToTheAnimatedVelocityEveryStep)
+{
+    ParticleSystem& system = Prepare(MakeSystem());
+    VelocityModule& velocity = system.GetVelocityModule();
+    velocity.enabled = true;
+    RunFrame(0.1f);
+    const ParticleStore& store = system.GetStore();
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(TotalVelocity(store, i), Vector3f::zero) << "a new module adds nothing " << i;
+
+    velocity.x.SetConstant(2.0f);
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        RunFrame(0.1f);
+        for (size_t i = 0; i < kCount; ++i)
+        {
+            // Each step's addition is its own: the initial module clears the animated velocity first.
+            EXPECT_EQ(store.animatedVelocityX[i], 2.0f) << frame << " " << i;
+            EXPECT_EQ(store.velocityX[i], 0.0f) << "the particle's own velocity is left alone";
+            EXPECT_NEAR(store.positionX[i], 0.2f * float(frame), 1e-5f);
+        }
+    }
+}
+
+TEST_F(ParticleLifetimeModulesTest, AWorldSpaceVelocityUnderALocalSystemGoesThroughWorldToLocal)
+{
+    ParticleSystem& system = Prepare(MakeSystem());
+    system.GetGameObject().QueryTransform()->SetLocalRotation(
+        AxisAngleToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), kQuarterPi * 2.0f));
+    VelocityModule& velocity = system.GetVelocityModule();
+    velocity.enabled = true;
+    velocity.inWorldSpace = true;
+    velocity.x.SetConstant(1.0f);
+    RunFrame(0.1f);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_NEAR(system.GetStore().animatedVelocityX[i], 0.0f, 1e-6f);
+        EXPECT_NEAR(system.GetStore().animatedVelocityY[i], -1.0f, 1e-6f);
+    }
+}
+
+struct LimitCase
+{
+    const char* name;
+    float dampen;
+    float dt;
+    float speed;
+    float expected;
+};
+
+TEST_F(ParticleLifetimeModulesTest, TheLimitMovesTheExcessTowardTheLimitByTheStepsDamping)
+{
+    // A limit of 2 on a speed of 6: an excess of 4.
+    const LimitCase cases[] = {
+        {"dampen 1 clamps", 1.0f, 1.0f / 30.0f, 6.0f, 2.0f},
+        {"dampen 0 changes nothing", 0.0f, 1.0f / 30.0f, 6.0f, 6.0f},
+        {"0.5 over a thirtieth halves the excess", 0.5f, 1.0f / 30.0f, 6.0f, 4.0f},
+        {"0.5 over a fifteenth quarters it", 0.5f, 1.0f / 15.0f, 6.0f, 3.0f},
+        {"below the limit nothing changes", 1.0f, 1.0f / 30.0f, 1.5f, 1.5f},
+    };
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    ParticleStore& store = system.GetStore();
+    ClampVelocityModule& limit = system.GetClampVelocityModule();
+    limit.magnitude.SetConstant(2.0f);
+    for (const LimitCase& c : cases)
+    {
+        limit.dampen = c.dampen;
+        for (size_t i = 0; i < kCount; ++i)
+        {
+            // Split between the particle's own velocity and the modules' share of this step.
+            SetVelocity(store, i, Vector3f(0.0f, 0.6f * c.speed, 0.0f));
+            store.animatedVelocityY[i] = 0.4f * c.speed;
+        }
+        const float steps[4] = {c.dt, c.dt, c.dt, c.dt};
+        limit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount, steps);
+        for (size_t i = 0; i < kCount; ++i)
+        {
+            EXPECT_NEAR(TotalVelocity(store, i).y, c.expected, 1e-4f) << c.name;
+            EXPECT_EQ(store.animatedVelocityY[i], 0.4f * c.speed) << "the animated share is left alone";
+        }
+    }
+}
+
+TEST_F(ParticleLifetimeModulesTest, TheLimitStopsAlmostRestingParticlesAndKeepsSignsPerAxis)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    ParticleStore& store = system.GetStore();
+    ClampVelocityModule& limit = system.GetClampVelocityModule();
+    limit.magnitude.SetConstant(10.0f);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        SetVelocity(store, i, Vector3f(0.001f, 0.0f, 0.0f));
+        store.animatedVelocityX[i] = 0.002f; // total speed squared 9e-6
+    }
+    limit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount, kOneStep);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_EQ(TotalVelocity(store, i), Vector3f::zero) << i;
+        EXPECT_EQ(store.velocityX[i], -0.002f);
+    }
+
+    limit.separateAxis = true;
+    limit.x.SetConstant(2.0f);
+    limit.y.SetConstant(2.0f);
+    limit.z.SetConstant(2.0f);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        SetVelocity(store, i, Vector3f(-5.0f, 1.0f, 3.0f));
+        store.animatedVelocityX[i] = 0.0f;
+    }
+    limit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount, kOneStep);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(TotalVelocity(store, i), Vector3f(-2.0f, 1.0f, 2.0f)) << i;
+}
+
+TEST_F(ParticleLifetimeModulesTest, TheLimitRunsAfterTheForceInTheStep)
+{
+    ParticleSystem& system = Prepare(MakeSystem());
+    system.GetForceModule().enabled = true;
+    system.GetForceModule().y.SetConstant(-100.0f);
+    ClampVelocityModule& limit = system.GetClampVelocityModule();
+    limit.enabled = true;
+    limit.magnitude.SetConstant(1.0f);
+    RunFrame(0.1f);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_NEAR(TotalVelocity(system.GetStore(), i).y, -1.0f, 1e-5f) << i;
+}
+
+TEST_F(ParticleLifetimeModulesTest, InheritVelocityActsOnlyInWorldSpace)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    InheritVelocityModule& inherit = system.GetInheritVelocityModule();
+    inherit.enabled = true;
+    inherit.mode = InheritVelocityModule::kModeCurrent;
+    inherit.curve.SetConstant(0.5f);
+    system.GetPlayState().emitterVelocity = Vector3f(4.0f, 0.0f, 0.0f);
+    ParticleStore& store = system.GetStore();
+    inherit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(store.animatedVelocityX[i], 0.0f) << "a local-space system is never affected";
+
+    system.GetSettings().moveWithTransform = kParticleWorldSpace;
+    inherit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(store.animatedVelocityX[i], 2.0f) << "half the emitter's current velocity";
+}
+
+TEST_F(ParticleLifetimeModulesTest, InitialModeAddsTheBirthVelocityOnceOrFadesItByTheCurve)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    system.GetSettings().moveWithTransform = kParticleWorldSpace;
+    InheritVelocityModule& inherit = system.GetInheritVelocityModule();
+    inherit.enabled = true;
+    inherit.curve.SetConstant(1.0f);
+    ParticleStore& store = system.GetStore();
+    const Vector3f emitter(2.0f, 0.0f, 0.0f);
+    system.ApplyStartSpeed(0, kCount, emitter, 0.0f, true);
+    std::vector<float> born(store.velocityX.begin(), store.velocityX.end());
+    system.GetPlayState().emitterVelocity = Vector3f(9.0f, 9.0f, 9.0f);
+    inherit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_EQ(store.animatedVelocityX[i], 0.0f) << "a constant factor is applied at birth only";
+        EXPECT_EQ(store.animatedVelocityY[i], 0.0f);
+    }
+
+    // The curve state keeps the birth velocity and fades it over the lifetime.
+    inherit.curve.minMaxState = kMinMaxCurveCurve;
+    inherit.curve.maxCurve = Line(1.0f, 0.0f);
+    inherit.curve.PrepareCurves();
+    system.EnsureArrays();
+    ASSERT_TRUE(store.hasInheritedVelocity);
+    system.ApplyStartSpeed(0, kCount, emitter, 0.0f, true);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(store.velocityX[i], born[i] * 5.0f) << "only the start speed: nothing added at birth";
+    const float ages[] = {0.0f, 50.0f, 100.0f};
+    for (const float age : ages)
+    {
+        for (size_t i = 0; i < kCount; ++i)
+        {
+            store.age[i] = age;
+            store.animatedVelocityX[i] = 0.0f;
+        }
+        inherit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount);
+        for (size_t i = 0; i < kCount; ++i)
+            EXPECT_NEAR(store.animatedVelocityX[i], 2.0f * (1.0f - age / 100.0f), 1e-5f) << age;
+    }
+}
+
+TEST_F(ParticleLifetimeModulesTest, AModeOtherThanTheTwoIsInitialAndReadsNoMissingArray)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    system.GetSettings().moveWithTransform = kParticleWorldSpace;
+    InheritVelocityModule& inherit = system.GetInheritVelocityModule();
+    inherit.enabled = true;
+    inherit.mode = 7;
+    inherit.curve.minMaxState = kMinMaxCurveCurve;
+    inherit.curve.PrepareCurves();
+    system.GetPlayState().emitterVelocity = Vector3f(3.0f, 0.0f, 0.0f);
+    ParticleStore& store = system.GetStore();
+    ASSERT_FALSE(store.hasInheritedVelocity);
+    inherit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(store.animatedVelocityX[i], 0.0f) << "not the current velocity, and no birth array to read";
+
+    // The system keeps the birth arrays for it as for Initial.
+    system.EnsureArrays();
+    EXPECT_TRUE(store.hasInheritedVelocity);
+
+    inherit.curve.scalar = 250000.0f;
+    system.CheckConsistency();
+    EXPECT_EQ(inherit.mode, InheritVelocityModule::kModeInitial);
+    EXPECT_EQ(inherit.curve.scalar, 100000.0f);
+}
+
+TEST_F(ParticleLifetimeModulesTest, AConstantForceIsIntegratedOverEachStep)
+{
+    ParticleSystem& system = Prepare(MakeSystem());
+    m_Time->SetMaximumParticleTimestep(1.0f);
+    ForceModule& force = system.GetForceModule();
+    force.enabled = true;
+    force.y.SetConstant(-9.81f);
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        RunFrame(0.5f);
+        for (size_t i = 0; i < kCount; ++i)
+            EXPECT_NEAR(system.GetStore().velocityY[i], -4.905f * float(frame), 1e-4f) << frame;
+    }
+}
+
+TEST_F(ParticleLifetimeModulesTest, MixedForceCurvesTakeTheirMaxPolynomials)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem(), 50.0f);
+    ForceModule& force = system.GetForceModule();
+    force.x.minMaxState = kMinMaxCurveTwoCurves;
+    force.x.scalar = 1.0f;
+    force.x.maxCurve = Line(2.0f, 4.0f);
+    force.x.minCurve = Line(-8.0f, -8.0f);
+    force.x.PrepareCurves();
+    force.y.minMaxState = kMinMaxCurveCurve;
+    force.y.scalar = 1.0f;
+    force.y.maxCurve = Line(0.0f, 10.0f);
+    force.y.PrepareCurves();
+    ASSERT_EQ(ChooseCurveVariant(force.x, force.y, force.z), kParticleCurveMaxPolynomial);
+    const float steps[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    force.Update(system.GetSettings(), system.GetPlayState(), system.GetStore(), 0, kCount, steps);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_NEAR(system.GetStore().velocityX[i], 3.0f, 1e-5f) << "no blend toward the min curve, whatever the seed";
+        EXPECT_NEAR(system.GetStore().velocityY[i], 5.0f, 1e-5f);
+    }
+}
+
+TEST_F(ParticleLifetimeModulesTest, RandomizePerFrameDrawsThreeTimesPerGroupEvenForConstants)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    ForceModule& force = system.GetForceModule();
+    force.randomizePerFrame = true;
+    force.y.SetConstant(-1.0f);
+    SeedRandom4(force.random, 1234u);
+    Rand4 expected = force.random;
+    float sink[4];
+    for (size_t draw = 0; draw < 3 * kCount / 4; ++draw)
+        expected.GetFloats(sink);
+    force.Update(system.GetSettings(), system.GetPlayState(), system.GetStore(), 0, kCount, kOneStep);
+    EXPECT_EQ(std::memcmp(&expected, &force.random, sizeof expected), 0);
+
+    // With two constants on every axis the draws give each step new blends: two steps differ.
+    for (MinMaxCurve* curve : {&force.x, &force.y, &force.z})
+    {
+        curve->minMaxState = kMinMaxCurveTwoConstants;
+        curve->scalar = 1.0f;
+        curve->minCurve = Line(0.0f, 0.0f);
+        curve->maxCurve = Line(30.0f, 30.0f);
+        curve->PrepareCurves();
+    }
+    ParticleStore& store = system.GetStore();
+    std::fill(store.velocityY.begin(), store.velocityY.end(), 0.0f);
+    force.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount, kOneStep);
+    const std::vector<float> first(store.velocityY.begin(), store.velocityY.end());
+    std::fill(store.velocityY.begin(), store.velocityY.end(), 0.0f);
+    force.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount, kOneStep);
+    EXPECT_NE(first, std::vector<float>(store.velocityY.begin(), store.velocityY.end()));
+}
+
+TEST_F(ParticleLifetimeModulesTest, ColourBySpeedMapsItsCheckedRangeOntoTheGradient)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    ColorBySpeedModule& bySpeed = system.GetColorBySpeedModule();
+    bySpeed.enabled = true;
+    bySpeed.range = Vector2f{2.0f, 2.0f};
+    system.CheckConsistency();
+    EXPECT_EQ(bySpeed.range.x, 2.0f - 0.001f);
+    EXPECT_EQ(bySpeed.range.y, 2.0f);
+    SetGradient(bySpeed.gradient.maxGradient, ColorRGBA32(0, 0, 0, 255), ColorRGBA32(255, 255, 255, 255));
+    ParticleStore& store = system.GetStore();
+    for (size_t i = 0; i < kCount; ++i)
+        SetVelocity(store, i, Vector3f(0.0f, i % 2 == 0 ? 2.0f : 1.0f, 0.0f));
+    const RenderCopies copies = ComputeRenderCopies(system);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        const ColorRGBA32 c = ColorRGBA32::FromUInt32(copies.colors[i]);
+        // The 8-bit blend at the last key stops one step short of it.
+        EXPECT_EQ(c.r, i % 2 == 0 ? 254 : 0) << "speed 2 reads time 1, speed 1 time 0: " << i;
+        EXPECT_EQ(store.color[i], 0xFFFFFFFFu) << "storage keeps the start colour";
+    }
+
+    // A range of no width written through a binding maps every speed to time 0.
+    bySpeed.range = Vector2f{2.0f, 2.0f};
+    const RenderCopies empty = ComputeRenderCopies(system);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(ColorRGBA32::FromUInt32(empty.colors[i]).r, 0) << i;
+}
+
+TEST_F(ParticleLifetimeModulesTest, WhiteKeepsColoursExactlyBlackClearsThemAndAgeTintsOnlyTheRenderCopy)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem(), 50.0f);
+    ParticleStore& store = system.GetStore();
+    for (size_t i = 0; i < kCount; ++i)
+        store.color[i] = ColorRGBA32(uint8_t(31 * i), uint8_t(255 - 17 * i), uint8_t(7 + 30 * i), 200).GetUInt32();
+    const std::vector<uint32_t> stored(store.color.begin(), store.color.end());
+    ColorModule& lifetime = system.GetColorModule();
+    lifetime.enabled = true;
+    EXPECT_EQ(ComputeRenderCopies(system).colors, stored) << "the default white gradient";
+
+    SetGradient(lifetime.gradient.maxGradient, ColorRGBA32(0, 0, 0, 255), ColorRGBA32(0, 0, 0, 255));
+    for (const uint32_t color : ComputeRenderCopies(system).colors)
+    {
+        const ColorRGBA32 c = ColorRGBA32::FromUInt32(color);
+        EXPECT_EQ(c.r | c.g | c.b, 0);
+        EXPECT_EQ(c.a, 200);
+    }
+
+    // Half way through life between white and black, in the kernel's rounding and in the one-particle form's.
+    SetGradient(lifetime.gradient.maxGradient, ColorRGBA32(255, 255, 255, 255), ColorRGBA32(0, 0, 0, 255));
+    // The kernel blends the gradient's colours at its keys by the 8-bit weight of 0.5.
+    OptimizedGradient keys;
+    lifetime.gradient.maxGradient.BuildOptimized(keys);
+    const ColorRGBA32 half = BlendColorByWeight(keys.colors[0], keys.colors[1], 0.5f);
+    EXPECT_NEAR(half.r, 128, 1);
+    const ColorRGBA32 halfDirect = lifetime.gradient.maxGradient.EvaluateSingle(0.5f);
+    const RenderCopies copies = ComputeRenderCopies(system);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        const ColorRGBA32 c = ColorRGBA32::FromUInt32(stored[i]);
+        EXPECT_EQ(copies.colors[i], MultiplyColor(c, half).GetUInt32()) << i;
+        EXPECT_EQ(EvaluateParticleColor(lifetime, system.GetColorBySpeedModule(), store, i),
+                  ModulateColor(c, halfDirect))
+            << i;
+    }
+    EXPECT_EQ(std::vector<uint32_t>(store.color.begin(), store.color.end()), stored);
+}
+
+TEST_F(ParticleLifetimeModulesTest, AFixedGradientIsAlreadyTheNextKeysColourAtItsTime)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    ColorModule& lifetime = system.GetColorModule();
+    lifetime.enabled = true;
+    const GradientColorKey keys[2] = {{1.0f, 0.0f, 0.0f, 1.0f, 0.5f}, {0.0f, 0.0f, 1.0f, 1.0f, 1.0f}};
+    lifetime.gradient.maxGradient.SetColorKeys(keys, 2);
+    lifetime.gradient.maxGradient.SetMode(1);
+    ParticleStore& store = system.GetStore();
+    const float ages[kCount] = {0.0f, 20.0f, 49.0f, 50.0f, 51.0f, 75.0f, 99.0f, 100.0f};
+    for (size_t i = 0; i < kCount; ++i)
+        store.age[i] = ages[i];
+    const RenderCopies copies = ComputeRenderCopies(system);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        const ColorRGBA32 c = ColorRGBA32::FromUInt32(copies.colors[i]);
+        const bool blue = ages[i] >= 50.0f;
+        EXPECT_EQ(c, blue ? ColorRGBA32(0, 0, 255, 255) : ColorRGBA32(255, 0, 0, 255)) << ages[i];
+    }
+}
+
+struct SizeCase
+{
+    const char* name;
+    bool size3D;
+    bool separateAxes;
+    float expected[3];
+};
+
+TEST_F(ParticleLifetimeModulesTest, SizeOverLifetimeScalesTheRenderSizesByTheAxesRules)
+{
+    const SizeCase cases[] = {
+        {"one size, one curve", false, false, {2.0f, 0.0f, 0.0f}},
+        {"one size ignores y and z", false, true, {2.0f, 0.0f, 0.0f}},
+        {"three sizes share the curve", true, false, {2.0f, 2.0f, 2.0f}},
+        {"three sizes, three curves", true, true, {2.0f, 3.0f, 0.0f}},
+    };
+    for (const SizeCase& c : cases)
+    {
+        ParticleSystem& system = Prepare(MakeDetachedSystem(), 30.0f);
+        SizeModule& size = system.GetSizeModule();
+        size.enabled = true;
+        const RenderCopies reset = ComputeRenderCopies(system);
+        EXPECT_EQ(reset.sizeX, std::vector<float>(kCount, 1.0f)) << "a reset module multiplies by 1: " << c.name;
+
+        if (c.size3D)
+        {
+            system.GetStore().EnsureSize3D();
+            std::fill(system.GetStore().sizeY.begin(), system.GetStore().sizeY.end(), 1.0f);
+            std::fill(system.GetStore().sizeZ.begin(), system.GetStore().sizeZ.end(), 1.0f);
+        }
+        size.separateAxes = c.separateAxes;
+        size.curve.SetConstant(2.0f);
+        size.y.SetConstant(3.0f);
+        size.z.SetConstant(-2.0f); // a factor below 0 gives size 0
+        const RenderCopies copies = ComputeRenderCopies(system);
+        for (size_t i = 0; i < kCount; ++i)
+        {
+            EXPECT_EQ(copies.sizeX[i], c.expected[0]) << c.name;
+            if (c.size3D)
+            {
+                EXPECT_EQ(copies.sizeY[i], c.expected[1]) << c.name;
+                EXPECT_EQ(copies.sizeZ[i], c.expected[2]) << c.name;
+            }
+            EXPECT_EQ(system.GetStore().sizeX[i], 1.0f) << "the stored size stays";
+        }
+    }
+}
+
+TEST_F(ParticleLifetimeModulesTest, SizeBySpeedReadsTheCurveAtTheRemappedSpeed)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    SizeBySpeedModule& bySpeed = system.GetSizeBySpeedModule();
+    bySpeed.enabled = true;
+    bySpeed.range = Vector2f{0.0f, 10.0f};
+    bySpeed.curve.maxCurve = Line(1.0f, 3.0f);
+    bySpeed.curve.PrepareCurves();
+    ParticleStore& store = system.GetStore();
+    const float speeds[kCount] = {0.0f, 5.0f, 10.0f, 20.0f, 0.0f, 5.0f, 10.0f, 20.0f};
+    for (size_t i = 0; i < kCount; ++i)
+        SetVelocity(store, i, Vector3f(0.0f, 0.0f, speeds[i]));
+    const RenderCopies copies = ComputeRenderCopies(system);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        const float expected = 1.0f + 2.0f * std::min(speeds[i] / 10.0f, 1.0f);
+        EXPECT_NEAR(copies.sizeX[i], expected, 1e-5f) << speeds[i];
+        float one = store.sizeX[i];
+        bySpeed.EvaluateSizes(store, i, false, &one);
+        EXPECT_NEAR(one, expected, 1e-5f) << "the one-particle form " << speeds[i];
+    }
+
+    // A stored range of no width reads back with the check's room.
+    bySpeed.range = Vector2f{5.0f, 5.0f};
+    system.CheckConsistency();
+    EXPECT_EQ(bySpeed.range.x, 5.0f - 0.001f);
+}
+
+TEST_F(ParticleLifetimeModulesTest, AnEnabledDefaultRotationTurnsAnEighthOfATurnPerSecond)
+{
+    for (const float reverse : {0.0f, 1.0f})
+    {
+        ParticleSystem& system = Prepare(MakeSystem());
+        m_Time->SetMaximumParticleTimestep(1.0f);
+        system.GetInitialModule().randomizeRotationDirection = reverse;
+        system.GetRotationModule().enabled = true;
+        RunFrame(1.0f);
+        for (size_t i = 0; i < kCount; ++i)
+            EXPECT_NEAR(system.GetStore().rotationZ[i], reverse == 0.0f ? kQuarterPi : -kQuarterPi, 1e-6f) << i;
+        DestroyAndFreeObject(&system.GetGameObject());
+    }
+}
+
+TEST_F(ParticleLifetimeModulesTest, RotationBySpeedUsesItsRangeAndANarrowBoundRangeTurnsNothing)
+{
+    ParticleSystem& system = Prepare(MakeSystem());
+    m_Time->SetMaximumParticleTimestep(1.0f);
+    RotationBySpeedModule& bySpeed = system.GetRotationBySpeedModule();
+    bySpeed.enabled = true;
+    bySpeed.range = Vector2f{2.0f, 2.0f};
+    system.CheckConsistency();
+    EXPECT_EQ(bySpeed.range.y, 2.0f + 0.001f);
+
+    bySpeed.curve.minMaxState = kMinMaxCurveCurve;
+    bySpeed.curve.scalar = 1.0f;
+    bySpeed.curve.maxCurve = Line(1.0f, 3.0f);
+    bySpeed.curve.PrepareCurves();
+    bySpeed.range = Vector2f{1.0f, 3.0f};
+    ParticleStore& store = system.GetStore();
+    const float speeds[kCount] = {0.0f, 1.0f, 2.0f, 3.0f, 9.0f, 0.5f, 2.5f, 1.5f};
+    for (size_t i = 0; i < kCount; ++i)
+        SetVelocity(store, i, Vector3f(speeds[i], 0.0f, 0.0f));
+    RunFrame(0.5f);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        const float t = std::clamp((speeds[i] - 1.0f) / 2.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(store.angularVelocityZ[i], 1.0f + 2.0f * t, 1e-5f) << speeds[i];
+    }
+
+    // Written through the binding, (2, 2) stays and turns nothing.
+    const ParticleSystemPropertyBinding binding;
+    for (const char* name : {"RotationBySpeedModule.range.x", "RotationBySpeedModule.range.y"})
+    {
+        const PropertyBindingEntry* entry = binding.Find(CRC32OfText(name));
+        ASSERT_NE(entry, nullptr) << name;
+        entry->bindings->SetFloatValue(system, entry->index, 2.0f);
+    }
+    EXPECT_EQ(bySpeed.range.x, 2.0f);
+    EXPECT_EQ(bySpeed.range.y, 2.0f);
+    RunFrame(0.5f);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(store.angularVelocityZ[i], 0.0f) << speeds[i];
+}
+
+TEST_F(ParticleLifetimeModulesTest, SeparateRotationAxesEachTakeTheirCurve)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    RotationModule& rotation = system.GetRotationModule();
+    rotation.enabled = true;
+    rotation.x.SetConstant(1.0f);
+    rotation.y.SetConstant(2.0f);
+    system.EnsureArrays();
+    ParticleStore& store = system.GetStore();
+    rotation.Update(store, 0, kCount, 0.0f);
+    EXPECT_FALSE(store.hasRotation3D) << "without separate axes only z is kept";
+    EXPECT_EQ(store.angularVelocityZ[0], kQuarterPi);
+
+    rotation.separateAxes = true;
+    system.EnsureArrays();
+    std::fill(store.angularVelocityZ.begin(), store.angularVelocityZ.end(), 0.0f);
+    rotation.Update(store, 0, kCount, 0.0f);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_EQ(store.angularVelocityX[i], 1.0f);
+        EXPECT_EQ(store.angularVelocityY[i], 2.0f);
+        EXPECT_EQ(store.angularVelocityZ[i], kQuarterPi);
+    }
+}
+
+struct BoundName
+{
+    const char* name;
+    int32_t valueType;
+    float value;
+};
+
+TEST_F(ParticleLifetimeModulesTest, EveryModulesBoundValuesReadWhatIsWrittenUnclamped)
+{
+    const BoundName names[] = {
+        {"VelocityModule.x.scalar", kParticleFloatValueType, -3.0f},
+        {"VelocityModule.z.scalar", kParticleFloatValueType, 4.0f},
+        {"ClampVelocityModule.y.scalar", kParticleFloatValueType, -1.0f},
+        {"ClampVelocityModule.magnitude", kParticleFloatValueType, 7.0f},
+        {"ClampVelocityModule.dampen", kParticleFloatValueType, 1.5f},
+        {"InheritVelocityModule.m_Curve.scalar", kParticleFloatValueType, 250000.0f},
+        {"ForceModule.y.scalar", kParticleFloatValueType, -9.81f},
+        {"ForceModule.randomizePerFrame", kParticleBoolValueType, 1.0f},
+        {"ColorModule.gradient.minColor.g", kParticleFloatValueType, 12.0f},
+        {"ColorModule.gradient.maxColor.a", kParticleFloatValueType, 200.0f},
+        {"ColorBySpeedModule.gradient.maxColor.r", kParticleFloatValueType, 99.0f},
+        {"ColorBySpeedModule.range.x", kParticleFloatValueType, 8.0f},
+        {"SizeModule.curve.scalar", kParticleFloatValueType, -2.0f},
+        {"SizeBySpeedModule.range.y", kParticleFloatValueType, 0.5f},
+        {"RotationModule.curve.scalar", kParticleFloatValueType, 6.0f},
+        {"RotationBySpeedModule.y.scalar", kParticleFloatValueType, 0.25f},
+    };
+    ParticleSystem& system = MakeDetachedSystem();
+    const ParticleSystemPropertyBinding binding;
+    for (const BoundName& bound : names)
+    {
+        const PropertyBindingEntry* entry = binding.Find(CRC32OfText(bound.name));
+        ASSERT_NE(entry, nullptr) << bound.name;
+        EXPECT_EQ(entry->valueType, bound.valueType) << bound.name;
+        entry->bindings->SetFloatValue(system, entry->index, bound.value);
+        EXPECT_EQ(entry->bindings->GetFloatValue(system, entry->index), bound.value) << bound.name;
+    }
+    EXPECT_EQ(system.GetClampVelocityModule().dampen, 1.5f);
+    EXPECT_EQ(system.GetClampVelocityModule().magnitude.scalar, 7.0f);
+    EXPECT_EQ(system.GetColorModule().gradient.maxColor.a, 200);
+    // The unknown index of a module reads 0.
+    const PropertyBindingEntry* velocity = binding.Find(CRC32OfText("VelocityModule.x.scalar"));
+    EXPECT_EQ(velocity->bindings->GetFloatValue(system, 3), 0.0f);
+}
+} // namespace
