@@ -542,16 +542,17 @@ TEST_F(ParticleLifetimeModulesTest, SizeBySpeedReadsTheCurveAtTheRemappedSpeed)
 
 TEST_F(ParticleLifetimeModulesTest, AnEnabledDefaultRotationTurnsAnEighthOfATurnPerSecond)
 {
-    for (const float reverse : {0.0f, 1.0f})
+    m_Time->SetMaximumParticleTimestep(1.0f);
+    ParticleSystem& forward = Prepare(MakeSystem("Forward"));
+    ParticleSystem& reversed = Prepare(MakeSystem("Reversed"));
+    reversed.GetInitialModule().randomizeRotationDirection = 1.0f;
+    forward.GetRotationModule().enabled = true;
+    reversed.GetRotationModule().enabled = true;
+    RunFrame(1.0f);
+    for (size_t i = 0; i < kCount; ++i)
     {
-        ParticleSystem& system = Prepare(MakeSystem());
-        m_Time->SetMaximumParticleTimestep(1.0f);
-        system.GetInitialModule().randomizeRotationDirection = reverse;
-        system.GetRotationModule().enabled = true;
-        RunFrame(1.0f);
-        for (size_t i = 0; i < kCount; ++i)
-            EXPECT_NEAR(system.GetStore().rotationZ[i], reverse == 0.0f ? kQuarterPi : -kQuarterPi, 1e-6f) << i;
-        DestroyAndFreeObject(&system.GetGameObject());
+        EXPECT_NEAR(forward.GetStore().rotationZ[i], kQuarterPi, 1e-6f) << i;
+        EXPECT_NEAR(reversed.GetStore().rotationZ[i], -kQuarterPi, 1e-6f) << "every particle turns the other way " << i;
     }
 }
 
