@@ -99,6 +99,39 @@ bool OptimizedPolynomialCurve::Build(const AnimationCurve& curve, float scalar)
     return true;
 }
 
+void OptimizedPolynomialCurve::FindIntegralRange(float& lower, float& upper) const
+{
+    // The integral's extremes lie at the ends or at a sign change of the curve, its derivative: each change found
+    // among even steps is narrowed by halving.
+    constexpr int kSteps = 64;
+    lower = upper = 0.0f;
+    const auto take = [&](float t)
+    {
+        const float value = EvaluateIntegral(t);
+        lower = std::min(lower, value);
+        upper = std::max(upper, value);
+    };
+    take(1.0f);
+    float previous = Evaluate(0.0f);
+    for (int k = 1; k <= kSteps; ++k)
+    {
+        float b = static_cast<float>(k) / kSteps;
+        const float value = Evaluate(b);
+        if ((previous < 0.0f) != (value < 0.0f))
+        {
+            float a = static_cast<float>(k - 1) / kSteps;
+            for (int halving = 0; halving < 24; ++halving)
+            {
+                const float middle = 0.5f * (a + b);
+                ((Evaluate(middle) < 0.0f) == (previous < 0.0f) ? a : b) = middle;
+            }
+            take(0.5f * (a + b));
+            b = static_cast<float>(k) / kSteps;
+        }
+        previous = value;
+    }
+}
+
 MinMaxCurve::MinMaxCurve()
 {
     MakeFlatCurve(maxCurve, 1.0f);
@@ -189,6 +222,32 @@ void MinMaxCurve::GetRange(float& lower, float& upper) const
         lower = upper = scalar;
         return;
     }
+}
+
+void MinMaxCurve::FindIntegralRange(float& lower, float& upper) const
+{
+    if (minMaxState == kMinMaxCurveConstant)
+    {
+        lower = std::min(scalar, 0.0f);
+        upper = std::max(scalar, 0.0f);
+        return;
+    }
+    if (isOptimized)
+    {
+        polyMax.FindIntegralRange(lower, upper);
+        float low = 0.0f;
+        float high = 0.0f;
+        polyMin.FindIntegralRange(low, high);
+        lower = std::min(lower, low);
+        upper = std::max(upper, high);
+        return;
+    }
+    // Without the polynomial forms: the integral's bounds from the curve's value range, which holds them.
+    float low = 0.0f;
+    float high = 0.0f;
+    GetRange(low, high);
+    lower = std::min(low, 0.0f);
+    upper = std::max(high, 0.0f);
 }
 
 void MinMaxCurve::SetConstant(float value)

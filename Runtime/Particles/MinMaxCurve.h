@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Runtime/Core/Math/AnimationCurve.h"
@@ -29,6 +30,17 @@ struct OptimizedPolynomialCurve
         const float u = t <= split ? t : t - split;
         return ((c[0] * u + c[1]) * u + c[2]) * u + c[3];
     }
+    // The integral from 0 to t: each segment's cubic integrated to a quartic, the first up to min(t, split), the
+    // second from the split to t.
+    float EvaluateIntegral(float t) const
+    {
+        const auto integral = [](const float* c, float u)
+        { return u * (c[3] + u * (c[2] * 0.5f + u * (c[1] * (1.0f / 3.0f) + u * c[0] * 0.25f))); };
+        return integral(segments[0], std::min(t, split)) + integral(segments[1], std::max(t - split, 0.0f));
+    }
+    // The lowest and highest value of the integral from 0 to t over t in [0, 1]: at the ends, or where the curve
+    // changes sign.
+    void FindIntegralRange(float& lower, float& upper) const;
 };
 
 // A particle setting over a normalised time: a constant, a curve or a random blend of two. A new one
@@ -48,6 +60,10 @@ public:
     float Evaluate(float t, float r) const;
     // The lowest and highest values the curve can give, from its keys times the scalar.
     void GetRange(float& lower, float& upper) const;
+
+    // The lowest and highest value of the integral of the curve from 0 to t over t in [0, 1], over both the max and
+    // the min form where the state blends them.
+    void FindIntegralRange(float& lower, float& upper) const;
 
     // The constant form with the scalar, prepared.
     void SetConstant(float value);

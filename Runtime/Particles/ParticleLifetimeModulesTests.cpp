@@ -667,3 +667,86 @@ TEST_F(ParticleLifetimeModulesTest, EveryModulesBoundValuesReadWhatIsWrittenUncl
     EXPECT_EQ(velocity->bindings->GetFloatValue(system, 3), 0.0f);
 }
 } // namespace
+
+namespace
+{
+// The closed form: the velocity curves' integral over each particle's age moves it, and the rotation module's turns
+// it, as many steps would.
+TEST_F(ParticleLifetimeModulesTest, TheClosedFormIntegratesVelocityAndRotationOverTheAge)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    ParticleStore& store = system.GetStore();
+    const float ages[kCount] = {0.0f, 10.0f, 25.0f, 50.0f, 75.0f, 90.0f, 99.0f, 100.0f};
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        store.age[i] = ages[i];
+        store.lifetimeRate[i] = 0.5f; // two seconds
+    }
+    VelocityModule& velocity = system.GetVelocityModule();
+    velocity.enabled = true;
+    velocity.x.minMaxState = kMinMaxCurveCurve;
+    velocity.x.scalar = 1.0f;
+    velocity.x.maxCurve = Line(0.0f, 2.0f); // v = 2t: the integral is t^2
+    velocity.x.PrepareCurves();
+    velocity.z.SetConstant(3.0f);
+    ASSERT_TRUE(velocity.CanIntegrate());
+    velocity.UpdateProcedural(system.GetSettings(), system.GetPlayState(), store);
+    RotationModule& rotation = system.GetRotationModule();
+    rotation.Integrate(store, 0.0f);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        const float t = ages[i] / 100.0f;
+        EXPECT_NEAR(store.positionX[i], t * t * 2.0f, 1e-5f) << ages[i];
+        EXPECT_NEAR(store.positionZ[i], 3.0f * t * 2.0f, 1e-5f) << ages[i];
+        EXPECT_NEAR(store.animatedVelocityX[i], 2.0f * t, 1e-5f) << "the velocity of the moment " << ages[i];
+        EXPECT_NEAR(store.rotationZ[i], kQuarterPi * t * 2.0f, 1e-5f) << ages[i];
+    }
+    EXPECT_EQ(store.positionX[0], 0.0f) << "a particle of age 0 is not displaced";
+}
+
+TEST_F(ParticleLifetimeModulesTest, ProceduralBoundsHoldTheDisplacementsExtremes)
+{
+    VelocityModule velocity;
+    velocity.x.minMaxState = kMinMaxCurveCurve;
+    velocity.x.scalar = 1.0f;
+    velocity.x.maxCurve = Line(1.0f, -3.0f); // v = 1 - 4t: the integral t - 2t^2 peaks at 0.125 and ends at -1
+    velocity.x.PrepareCurves();
+    velocity.y.SetConstant(-2.0f);
+    Vector3f lower;
+    Vector3f upper;
+    velocity.CalculateProceduralBounds(lower, upper, Matrix4x4f::identity, 4.0f);
+    EXPECT_NEAR(lower.x, -4.0f, 1e-4f);
+    EXPECT_NEAR(upper.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(lower.y, -8.0f, 1e-5f);
+    EXPECT_EQ(upper.y, 0.0f);
+    EXPECT_EQ(lower.z, 0.0f);
+    EXPECT_EQ(upper.z, 0.0f);
+
+    // In world space the box is carried into the system's space: a quarter turn about z swaps x and y.
+    velocity.inWorldSpace = true;
+    Matrix4x4f turn;
+    turn.SetTR(Vector3f::zero, AxisAngleToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), -kQuarterPi * 2.0f));
+    velocity.CalculateProceduralBounds(lower, upper, turn, 4.0f);
+    EXPECT_NEAR(lower.x, -8.0f, 1e-4f);
+    EXPECT_NEAR(upper.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(lower.y, -0.5f, 1e-4f);
+    EXPECT_NEAR(upper.y, 4.0f, 1e-4f);
+}
+
+TEST_F(ParticleLifetimeModulesTest, OnlyIntegrableVelocityCurvesKeepTheClosedForm)
+{
+    ParticleSystem& system = MakeDetachedSystem();
+    system.GetVelocityModule().enabled = true;
+    system.GetRotationModule().enabled = true;
+    EXPECT_TRUE(system.IsProceduralCapable());
+    MinMaxCurve& x = system.GetVelocityModule().x;
+    x.minMaxState = kMinMaxCurveCurve;
+    for (const float time : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+        x.maxCurve.AddKey(Keyframe(time, time * time));
+    x.PrepareCurves();
+    EXPECT_FALSE(system.IsProceduralCapable()) << "five keys have no two-segment form";
+    x.SetConstant(1.0f);
+    system.GetForceModule().enabled = true;
+    EXPECT_FALSE(system.IsProceduralCapable());
+}
+} // namespace

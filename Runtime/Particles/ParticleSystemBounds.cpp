@@ -100,6 +100,14 @@ void ParticleSystem::ComputeBounds()
             fall = state.worldToLocal.MultiplyVector3(fall);
         box.m_Max += Max(fall, Vector3f::zero);
         box.m_Min += Min(fall, Vector3f::zero);
+        if (m_VelocityModule.enabled)
+        {
+            Vector3f lower;
+            Vector3f upper;
+            m_VelocityModule.CalculateProceduralBounds(lower, upper, state.worldToLocal, lifetime);
+            box.m_Min += lower;
+            box.m_Max += upper;
+        }
     }
     float margin = UpperValue(initial.startSize);
     if (store.hasSize3D)
@@ -187,9 +195,9 @@ bool ParticleSystem::IsProceduralCapable() const
     const InitialModule& initial = GetInitialModule();
     if (initial.enabled && initial.gravityModifier.minMaxState != kMinMaxCurveConstant)
         return false;
-    // The closed form integrates no rotation, velocity or force curves: a system with one of those modules
-    // enabled is simulated step by step.
-    return !m_Shared->rotationModule.enabled && !m_VelocityModule.enabled && !m_ForceModule.enabled;
+    // The closed form integrates the velocity module's prepared curves and the rotation module, not the force
+    // module: a system with it, or with velocity curves that have no polynomial form, is simulated step by step.
+    return (!m_VelocityModule.enabled || m_VelocityModule.CanIntegrate()) && !m_ForceModule.enabled;
 }
 
 void ParticleSystem::Cull()

@@ -57,6 +57,30 @@ template <ParticleCurveVariant V> inline float EvaluateCurveVariant(const MinMax
     }
 }
 
+// The integral from 0 to t of the curve EvaluateCurveVariant<V> gives, for the closed-form paths; key evaluation
+// integrates by the trapezoid rule over 16 steps.
+template <ParticleCurveVariant V> inline float IntegrateCurveVariant(const MinMaxCurve& curve, float t, float r)
+{
+    if constexpr (V == kParticleCurveScalar || V == kParticleCurveFirstKeys)
+        return EvaluateCurveVariant<V>(curve, 0.0f, r) * t;
+    else if constexpr (V == kParticleCurveTwoPolynomials)
+    {
+        const float low = curve.polyMin.EvaluateIntegral(t);
+        return low + r * (curve.polyMax.EvaluateIntegral(t) - low);
+    }
+    else if constexpr (V == kParticleCurveMaxPolynomial)
+        return curve.polyMax.EvaluateIntegral(t);
+    else
+    {
+        constexpr int kSteps = 16;
+        const float h = t / kSteps;
+        float sum = 0.5f * (EvaluateCurveVariant<V>(curve, 0.0f, r) + EvaluateCurveVariant<V>(curve, t, r));
+        for (int k = 1; k < kSteps; ++k)
+            sum += EvaluateCurveVariant<V>(curve, h * static_cast<float>(k), r);
+        return sum * h;
+    }
+}
+
 inline bool IsBlendingCurve(const MinMaxCurve& curve)
 {
     return curve.minMaxState == kMinMaxCurveTwoCurves || curve.minMaxState == kMinMaxCurveTwoConstants;
@@ -175,6 +199,13 @@ inline float ParticleTotalSpeed(const ParticleStore& store, size_t i)
 inline float ParticleAgeTime(const ParticleStore& store, size_t i)
 {
     return store.age.data()[i] * 0.01f;
+}
+
+// Particle i's start lifetime, 0 without a lifetime rate.
+inline float ParticleStartLifetime(const ParticleStore& store, size_t i)
+{
+    const float rate = store.lifetimeRate.data()[i];
+    return rate > 0.0f ? 1.0f / rate : 0.0f;
 }
 
 // The groups of four from first, while below end.

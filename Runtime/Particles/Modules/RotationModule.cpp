@@ -35,6 +35,11 @@ const ParticleBoundValue kRotationBySpeedBindings[] = {
 ParticleModuleBindingTable s_RotationModuleBindings(kRotationBindings);
 ParticleModuleBindingTable s_RotationBySpeedModuleBindings(kRotationBySpeedBindings);
 
+float RotationSign(uint32_t seed, float reverseProbability)
+{
+    return ParticleRandom01(seed, kParticleRotationDirectionSalt) > reverseProbability ? 1.0f : -1.0f;
+}
+
 void ResetRotationCurves(MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z)
 {
     x = MinMaxCurve();
@@ -67,10 +72,7 @@ void AddAngularVelocities(const MinMaxCurve* curves[3], bool separateAxes, Parti
                              constexpr ParticleCurveVariant V = decltype(variant)::value;
                              for (size_t i = first; i < groupEnd; ++i)
                              {
-                                 const float sign =
-                                     ParticleRandom01(seeds[i], kParticleRotationDirectionSalt) > reverseProbability
-                                         ? 1.0f
-                                         : -1.0f;
+                                 const float sign = RotationSign(seeds[i], reverseProbability);
                                  float v = curve.scalar;
                                  if constexpr (V != kParticleCurveScalar)
                                  {
@@ -119,6 +121,34 @@ void RotationModule::Update(ParticleStore& store, size_t first, size_t end, floa
     const MinMaxCurve* curves[3] = {&x, &y, &curve};
     AddAngularVelocities(curves, separateAxes, store, first, end, reverseProbability, kRotationBlendSalt,
                          [](const ParticleStore& s, size_t i) { return ParticleAgeTime(s, i); });
+}
+
+void RotationModule::Integrate(ParticleStore& store, float reverseProbability) const
+{
+    const bool threeAxes = separateAxes && store.hasRotation3D;
+    const MinMaxCurve* curves[3] = {&x, &y, &curve};
+    float* rotations[3] = {store.rotationX.data(), store.rotationY.data(), store.rotationZ.data()};
+    const size_t groupEnd = RoundUpToGroup(store.GetCount());
+    const uint32_t* seeds = store.randomSeed.data();
+    for (int axis = threeAxes ? 0 : 2; axis < 3; ++axis)
+    {
+        const MinMaxCurve& axisCurve = *curves[axis];
+        float* out = rotations[axis];
+        WithCurveVariant(ChooseCurveVariant(axisCurve),
+                         [&](auto variant)
+                         {
+                             constexpr ParticleCurveVariant V = decltype(variant)::value;
+                             for (size_t i = 0; i < groupEnd; ++i)
+                             {
+                                 float r = 0.0f;
+                                 if constexpr (V == kParticleCurveTwoPolynomials || V == kParticleCurveKeys)
+                                     r = ParticleRandom01(seeds[i], kRotationBlendSalt);
+                                 const float turned = IntegrateCurveVariant<V>(axisCurve, ParticleAgeTime(store, i), r);
+                                 out[i] += RotationSign(seeds[i], reverseProbability) * turned *
+                                           ParticleStartLifetime(store, i);
+                             }
+                         });
+    }
 }
 
 void RotationBySpeedModule::Reset()

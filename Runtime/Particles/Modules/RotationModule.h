@@ -23,6 +23,8 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     // Particles first .. end in groups of four; nothing without angular velocities in the store.
     void Update(ParticleStore& store, size_t first, size_t end, float reverseProbability) const;
+    // The closed form for particles made at their age: the curves' integral over the age turns each of them.
+    void Integrate(ParticleStore& store, float reverseProbability) const;
 
     MinMaxCurve x;
     MinMaxCurve y;

@@ -76,3 +76,64 @@ void VelocityModule::Update(const ParticleSystemSettings& settings, const Partic
                          }
                      });
 }
+
+void VelocityModule::UpdateProcedural(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
+                                      ParticleStore& store) const
+{
+    const Matrix4x4f* conversion = ParticleSpaceConversion(settings, state, inWorldSpace);
+    const size_t count = store.GetCount();
+    const size_t groupEnd = RoundUpToGroup(count);
+    const uint32_t* seeds = store.randomSeed.data();
+    float* px = store.positionX.data();
+    float* py = store.positionY.data();
+    float* pz = store.positionZ.data();
+    WithCurveVariant(ChooseCurveVariant(x, y, z),
+                     [&](auto variant)
+                     {
+                         constexpr ParticleCurveVariant V = decltype(variant)::value;
+                         for (size_t i = 0; i < groupEnd; ++i)
+                         {
+                             float r[3] = {0.0f, 0.0f, 0.0f};
+                             if constexpr (V == kParticleCurveTwoPolynomials || V == kParticleCurveKeys)
+                                 ParticleRandom01x3(seeds[i], kVelocitySalt, r);
+                             const float t = ParticleAgeTime(store, i);
+                             const float lifetime = ParticleStartLifetime(store, i);
+                             Vector3f d(IntegrateCurveVariant<V>(x, t, r[0]), IntegrateCurveVariant<V>(y, t, r[1]),
+                                        IntegrateCurveVariant<V>(z, t, r[2]));
+                             d = d * lifetime;
+                             if (conversion != nullptr)
+                                 d = conversion->MultiplyVector3(d);
+                             px[i] += d.x;
+                             py[i] += d.y;
+                             pz[i] += d.z;
+                         }
+                     });
+    // The velocity of the moment, so that stretched quads and the by-speed modules see it as after a step.
+    Update(settings, state, store, 0, count);
+}
+
+void VelocityModule::CalculateProceduralBounds(Vector3f& lower, Vector3f& upper, const Matrix4x4f& worldToLocal,
+                                               float lifetimeScale) const
+{
+    float lo[3];
+    float hi[3];
+    const MinMaxCurve* curves[3] = {&x, &y, &z};
+    for (int axis = 0; axis < 3; ++axis)
+        curves[axis]->FindIntegralRange(lo[axis], hi[axis]);
+    lower = Vector3f(lo[0], lo[1], lo[2]) * lifetimeScale;
+    upper = Vector3f(hi[0], hi[1], hi[2]) * lifetimeScale;
+    if (!inWorldSpace)
+        return;
+    Vector3f boxLower = worldToLocal.MultiplyVector3(lower);
+    Vector3f boxUpper = boxLower;
+    for (int corner = 1; corner < 8; ++corner)
+    {
+        const Vector3f point((corner & 1) ? upper.x : lower.x, (corner & 2) ? upper.y : lower.y,
+                             (corner & 4) ? upper.z : lower.z);
+        const Vector3f carried = worldToLocal.MultiplyVector3(point);
+        boxLower = Min(boxLower, carried);
+        boxUpper = Max(boxUpper, carried);
+    }
+    lower = boxLower;
+    upper = boxUpper;
+}

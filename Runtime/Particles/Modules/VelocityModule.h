@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
 
@@ -24,6 +26,15 @@ public:
     // Particles first .. end in groups of four.
     void Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state, ParticleStore& store,
                 size_t first, size_t end) const;
+    // The closed form of every particle of the store: the curves' integral over its age moves it, and the step's
+    // velocity is added as Update adds it. Only for prepared curves (CanIntegrate).
+    void UpdateProcedural(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
+                          ParticleStore& store) const;
+    bool CanIntegrate() const { return x.isOptimized && y.isOptimized && z.isOptimized; }
+    // The range of the displacement over a life of lifetimeScale seconds, carried through worldToLocal when the
+    // module is in world space.
+    void CalculateProceduralBounds(Vector3f& lower, Vector3f& upper, const Matrix4x4f& worldToLocal,
+                                   float lifetimeScale) const;
 
     MinMaxCurve x;
     MinMaxCurve y;
