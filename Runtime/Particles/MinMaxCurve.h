@@ -38,9 +38,24 @@ struct OptimizedPolynomialCurve
         { return u * (c[3] + u * (c[2] * 0.5f + u * (c[1] * (1.0f / 3.0f) + u * c[0] * 0.25f))); };
         return integral(segments[0], std::min(t, split)) + integral(segments[1], std::max(t - split, 0.0f));
     }
-    // The lowest and highest value of the integral from 0 to t over t in [0, 1]: at the ends, or where the curve
-    // changes sign.
+    // The second integral from 0 to t (the first integral integrated again), for displacements under a force.
+    float EvaluateDoubleIntegral(float t) const
+    {
+        const auto first = [](const float* c, float u)
+        { return u * (c[3] + u * (c[2] * 0.5f + u * (c[1] * (1.0f / 3.0f) + u * c[0] * 0.25f))); };
+        const auto second = [](const float* c, float u)
+        {
+            return u * u *
+                   (c[3] * 0.5f + u * (c[2] * (1.0f / 6.0f) + u * (c[1] * (1.0f / 12.0f) + u * c[0] * (1.0f / 20.0f))));
+        };
+        const float head = std::min(t, split);
+        const float tail = std::max(t - split, 0.0f);
+        return second(segments[0], head) + first(segments[0], head) * tail + second(segments[1], tail);
+    }
+    // The lowest and highest value of the first (or second) integral from 0 to t over t in [0, 1]: at the ends, or
+    // where its derivative changes sign.
     void FindIntegralRange(float& lower, float& upper) const;
+    void FindDoubleIntegralRange(float& lower, float& upper) const;
 };
 
 // A particle setting over a normalised time: a constant, a curve or a random blend of two. A new one
@@ -64,6 +79,8 @@ public:
     // The lowest and highest value of the integral of the curve from 0 to t over t in [0, 1], over both the max and
     // the min form where the state blends them.
     void FindIntegralRange(float& lower, float& upper) const;
+    // The same for the second integral (the displacement under the curve as an acceleration).
+    void FindDoubleIntegralRange(float& lower, float& upper) const;
 
     // The constant form with the scalar, prepared.
     void SetConstant(float value);
@@ -76,3 +93,9 @@ public:
     AnimationCurve maxCurve;
     AnimationCurve minCurve;
 };
+
+// Whether the closed form can integrate the curve: a constant, or one with its polynomial forms.
+inline bool IsIntegrable(const MinMaxCurve& curve)
+{
+    return curve.minMaxState == kMinMaxCurveConstant || curve.isOptimized;
+}

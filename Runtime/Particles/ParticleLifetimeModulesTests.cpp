@@ -733,7 +733,7 @@ TEST_F(ParticleLifetimeModulesTest, ProceduralBoundsHoldTheDisplacementsExtremes
     EXPECT_NEAR(upper.y, 4.0f, 1e-4f);
 }
 
-TEST_F(ParticleLifetimeModulesTest, OnlyIntegrableVelocityCurvesKeepTheClosedForm)
+TEST_F(ParticleLifetimeModulesTest, OnlyIntegrableVelocityAndForceCurvesKeepTheClosedForm)
 {
     ParticleSystem& system = MakeDetachedSystem();
     system.GetVelocityModule().enabled = true;
@@ -746,7 +746,52 @@ TEST_F(ParticleLifetimeModulesTest, OnlyIntegrableVelocityCurvesKeepTheClosedFor
     x.PrepareCurves();
     EXPECT_FALSE(system.IsProceduralCapable()) << "five keys have no two-segment form";
     x.SetConstant(1.0f);
+    EXPECT_TRUE(system.IsProceduralCapable());
+    MinMaxCurve& force = system.GetForceModule().y;
     system.GetForceModule().enabled = true;
-    EXPECT_FALSE(system.IsProceduralCapable());
+    force = x;
+    force.minMaxState = kMinMaxCurveCurve;
+    force.maxCurve = AnimationCurve();
+    for (const float time : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+        force.maxCurve.AddKey(Keyframe(time, -time));
+    force.PrepareCurves();
+    EXPECT_FALSE(system.IsProceduralCapable()) << "nor do force curves without one";
+}
+} // namespace
+
+namespace
+{
+// A particle made at 10 % of a 2 s life under a constant force F has moved F t^2 / 2 and gained F t, t = 0.2 s; a
+// falling force's bound is its lowest displacement.
+TEST_F(ParticleLifetimeModulesTest, TheForceIsIntegratedOverTheAgeOfParticlesMadeInClosedForm)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem(), 10.0f);
+    ParticleStore& store = system.GetStore();
+    std::fill(store.lifetimeRate.begin(), store.lifetimeRate.end(), 0.5f);
+    ForceModule& force = system.GetForceModule();
+    force.enabled = true;
+    force.y.SetConstant(-10.0f);
+    force.x.minMaxState = kMinMaxCurveCurve;
+    force.x.scalar = 1.0f;
+    force.x.maxCurve = Line(0.0f, 10.0f); // a = 10u over the normalised age u: v = 5u^2 T, x = 5u^3 T^2 / 3
+    force.x.PrepareCurves();
+    ASSERT_TRUE(force.CanIntegrate());
+    force.IntegrateOnEmit(system.GetSettings(), system.GetPlayState(), store);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_NEAR(store.velocityY[i], -2.0f, 1e-5f);
+        EXPECT_NEAR(store.positionY[i], -0.2f, 1e-5f);
+        EXPECT_NEAR(store.velocityX[i], 5.0f * 0.01f * 2.0f, 1e-5f);
+        EXPECT_NEAR(store.positionX[i], 5.0f * 0.001f * 4.0f / 3.0f, 1e-6f);
+    }
+
+    Vector3f lower;
+    Vector3f upper;
+    force.GetBoundsExtent(lower, upper, Matrix4x4f::identity, 2.0f);
+    EXPECT_NEAR(lower.y, -20.0f, 1e-4f);
+    EXPECT_EQ(upper.y, 0.0f);
+    EXPECT_NEAR(upper.x, 5.0f / 3.0f * 4.0f, 1e-4f);
+    EXPECT_EQ(lower.x, 0.0f);
+    EXPECT_TRUE(system.IsProceduralCapable());
 }
 } // namespace

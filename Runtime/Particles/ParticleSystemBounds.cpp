@@ -108,6 +108,14 @@ void ParticleSystem::ComputeBounds()
             box.m_Min += lower;
             box.m_Max += upper;
         }
+        if (m_ForceModule.enabled)
+        {
+            Vector3f lower;
+            Vector3f upper;
+            m_ForceModule.GetBoundsExtent(lower, upper, state.worldToLocal, lifetime);
+            box.m_Min += lower;
+            box.m_Max += upper;
+        }
     }
     float margin = UpperValue(initial.startSize);
     if (store.hasSize3D)
@@ -195,9 +203,10 @@ bool ParticleSystem::IsProceduralCapable() const
     const InitialModule& initial = GetInitialModule();
     if (initial.enabled && initial.gravityModifier.minMaxState != kMinMaxCurveConstant)
         return false;
-    // The closed form integrates the velocity module's prepared curves and the rotation module, not the force
-    // module: a system with it, or with velocity curves that have no polynomial form, is simulated step by step.
-    return (!m_VelocityModule.enabled || m_VelocityModule.CanIntegrate()) && !m_ForceModule.enabled;
+    // The closed form integrates the velocity and force modules' curves in their polynomial forms: a system whose
+    // curves have none is simulated step by step.
+    return (!m_VelocityModule.enabled || m_VelocityModule.CanIntegrate()) &&
+           (!m_ForceModule.enabled || m_ForceModule.CanIntegrate());
 }
 
 void ParticleSystem::Cull()

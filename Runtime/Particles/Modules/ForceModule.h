@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Random.h"
+#include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
 
@@ -30,6 +32,14 @@ public:
     // the generator gives three draws per group whatever the curves.
     void Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state, ParticleStore& store,
                 size_t first, size_t end, const float laneSteps[4]);
+    // The closed form for particles made at their age: the force integrated once into the velocity and twice into
+    // the position over each particle's age. Only for prepared curves (CanIntegrate).
+    void IntegrateOnEmit(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
+                         ParticleStore& store) const;
+    bool CanIntegrate() const { return IsIntegrable(x) && IsIntegrable(y) && IsIntegrable(z); }
+    // How far the force moves a particle within maxLifetime seconds, carried through worldToLocal when the force is
+    // in world space.
+    void GetBoundsExtent(Vector3f& lower, Vector3f& upper, const Matrix4x4f& worldToLocal, float maxLifetime) const;
 
     MinMaxCurve x;
     MinMaxCurve y;

@@ -81,6 +81,29 @@ template <ParticleCurveVariant V> inline float IntegrateCurveVariant(const MinMa
     }
 }
 
+// The second integral from 0 to t of the same curve; key evaluation integrates by the trapezoid rule.
+template <ParticleCurveVariant V> inline float DoubleIntegrateCurveVariant(const MinMaxCurve& curve, float t, float r)
+{
+    if constexpr (V == kParticleCurveTwoPolynomials)
+    {
+        const float low = curve.polyMin.EvaluateDoubleIntegral(t);
+        return low + r * (curve.polyMax.EvaluateDoubleIntegral(t) - low);
+    }
+    else if constexpr (V == kParticleCurveMaxPolynomial)
+        return curve.polyMax.EvaluateDoubleIntegral(t);
+    else if constexpr (V == kParticleCurveKeys)
+    {
+        constexpr int kSteps = 16;
+        const float h = t / kSteps;
+        float sum = 0.5f * IntegrateCurveVariant<V>(curve, t, r);
+        for (int k = 1; k < kSteps; ++k)
+            sum += IntegrateCurveVariant<V>(curve, h * static_cast<float>(k), r);
+        return sum * h;
+    }
+    else
+        return EvaluateCurveVariant<V>(curve, 0.0f, r) * 0.5f * t * t;
+}
+
 inline bool IsBlendingCurve(const MinMaxCurve& curve)
 {
     return curve.minMaxState == kMinMaxCurveTwoCurves || curve.minMaxState == kMinMaxCurveTwoConstants;
@@ -225,3 +248,20 @@ struct ParticleSpeedTime
     float scale = 0.0f;
     float offset = 0.0f;
 };
+
+// The box (lower, upper) of vectors carried through the matrix's 3x3 part, rebuilt around its eight corners.
+inline void CarryBoxThrough(const Matrix4x4f& matrix, Vector3f& lower, Vector3f& upper)
+{
+    Vector3f boxLower = matrix.MultiplyVector3(lower);
+    Vector3f boxUpper = boxLower;
+    for (int corner = 1; corner < 8; ++corner)
+    {
+        const Vector3f point((corner & 1) ? upper.x : lower.x, (corner & 2) ? upper.y : lower.y,
+                             (corner & 4) ? upper.z : lower.z);
+        const Vector3f carried = matrix.MultiplyVector3(point);
+        boxLower = Min(boxLower, carried);
+        boxUpper = Max(boxUpper, carried);
+    }
+    lower = boxLower;
+    upper = boxUpper;
+}

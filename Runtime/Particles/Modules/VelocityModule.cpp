@@ -122,18 +122,6 @@ void VelocityModule::CalculateProceduralBounds(Vector3f& lower, Vector3f& upper,
         curves[axis]->FindIntegralRange(lo[axis], hi[axis]);
     lower = Vector3f(lo[0], lo[1], lo[2]) * lifetimeScale;
     upper = Vector3f(hi[0], hi[1], hi[2]) * lifetimeScale;
-    if (!inWorldSpace)
-        return;
-    Vector3f boxLower = worldToLocal.MultiplyVector3(lower);
-    Vector3f boxUpper = boxLower;
-    for (int corner = 1; corner < 8; ++corner)
-    {
-        const Vector3f point((corner & 1) ? upper.x : lower.x, (corner & 2) ? upper.y : lower.y,
-                             (corner & 4) ? upper.z : lower.z);
-        const Vector3f carried = worldToLocal.MultiplyVector3(point);
-        boxLower = Min(boxLower, carried);
-        boxUpper = Max(boxUpper, carried);
-    }
-    lower = boxLower;
-    upper = boxUpper;
+    if (inWorldSpace)
+        CarryBoxThrough(worldToLocal, lower, upper);
 }

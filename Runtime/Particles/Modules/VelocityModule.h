@@ -30,7 +30,7 @@ public:
     // velocity is added as Update adds it. Only for prepared curves (CanIntegrate).
     void UpdateProcedural(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
                           ParticleStore& store) const;
-    bool CanIntegrate() const { return x.isOptimized && y.isOptimized && z.isOptimized; }
+    bool CanIntegrate() const { return IsIntegrable(x) && IsIntegrable(y) && IsIntegrable(z); }
     // The range of the displacement over a life of lifetimeScale seconds, carried through worldToLocal when the
     // module is in world space.
     void CalculateProceduralBounds(Vector3f& lower, Vector3f& upper, const Matrix4x4f& worldToLocal,
