@@ -795,3 +795,76 @@ TEST_F(ParticleLifetimeModulesTest, TheForceIsIntegratedOverTheAgeOfParticlesMad
     EXPECT_TRUE(system.IsProceduralCapable());
 }
 } // namespace
+
+namespace
+{
+// Every step module enabled, with curves on the key path and the polynomial path, in systems large enough to be
+// spread over several jobs.
+class ParticleModuleJobsTest : public ParticleWorldTest
+{
+protected:
+    std::vector<float> RunModuleSystems(bool workers)
+    {
+        if (workers)
+            CreateWorkerJobQueue("Particle Module Jobs", "Particle Module Worker", 4);
+        std::vector<ParticleSystem*> systems;
+        for (int s = 0; s < 4; ++s)
+        {
+            ParticleSystem& system = MakeSystem();
+            system.GetEmissionModule().enabled = false;
+            system.GetSettings().moveWithTransform = s % 2 == 0 ? kParticleWorldSpace : kParticleLocalSpace;
+            system.GetInitialModule().maxNumParticles = 30000;
+            system.GetVelocityModule().enabled = true;
+            system.GetVelocityModule().x.minMaxState = kMinMaxCurveTwoCurves;
+            system.GetVelocityModule().x.maxCurve = Line(0.0f, 3.0f);
+            system.GetVelocityModule().x.PrepareCurves();
+            system.GetForceModule().enabled = true;
+            system.GetForceModule().randomizePerFrame = s == 1;
+            system.GetForceModule().y.minMaxState = kMinMaxCurveTwoConstants;
+            system.GetForceModule().y.PrepareCurves();
+            system.GetInheritVelocityModule().enabled = true;
+            system.GetInheritVelocityModule().mode = InheritVelocityModule::kModeCurrent;
+            system.GetClampVelocityModule().enabled = true;
+            system.GetClampVelocityModule().dampen = 0.3f;
+            system.GetClampVelocityModule().separateAxis = s >= 2;
+            system.GetRotationModule().enabled = true;
+            system.GetRotationModule().separateAxes = true;
+            RotationBySpeedModule& bySpeed = system.GetRotationBySpeedModule();
+            bySpeed.enabled = true;
+            bySpeed.curve.minMaxState = kMinMaxCurveCurve;
+            bySpeed.curve.maxCurve = AnimationCurve();
+            for (const float time : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+                bySpeed.curve.maxCurve.AddKey(Keyframe(time, time * 2.0f)); // too many keys: the key path
+            bySpeed.curve.PrepareCurves();
+            AddParticles(system, 20000, 2.0f + static_cast<float>(s), 0.0f, 1u + 20000u * static_cast<uint32_t>(s));
+            for (size_t i = 0; i < system.GetStore().GetCount(); ++i)
+                system.GetStore().velocityX[i] = static_cast<float>(i % 7);
+            system.EnsureArrays();
+            systems.push_back(&system);
+        }
+        for (int frame = 0; frame < 10; ++frame)
+            RunFrame(1.0f / 30.0f);
+        std::vector<float> result;
+        for (ParticleSystem* system : systems)
+        {
+            const ParticleStore& store = system->GetStore();
+            for (const dynamic_array<float>* array : {&store.positionX, &store.positionY, &store.velocityY,
+                                                      &store.angularVelocityZ, &store.angularVelocityX})
+                result.insert(result.end(), array->begin(), array->end());
+            DestroyGameObjectHierarchy(system->GetGameObject());
+        }
+        if (workers)
+            DestroyJobSystem();
+        return result;
+    }
+};
+
+TEST_F(ParticleModuleJobsTest, ModulesOnWorkersGiveWhatOneThreadGives)
+{
+    const std::vector<float> mainThread = RunModuleSystems(false);
+    const std::vector<float> onWorkers = RunModuleSystems(true);
+    ASSERT_EQ(mainThread.size(), onWorkers.size());
+    EXPECT_GT(mainThread.size(), 100000u);
+    EXPECT_TRUE(mainThread == onWorkers);
+}
+} // namespace
