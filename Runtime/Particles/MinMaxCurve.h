@@ -24,7 +24,7 @@ struct OptimizedPolynomialCurve
     // False (the form unusable) when the curve over [0, 1] needs more than two cubic pieces: more than
     // three keys, a first key before 0, a held (infinite) slope, or a wrapped part other than clamp.
     bool Build(const AnimationCurve& curve, float scalar);
-    float Evaluate(float t) const
+    [[gnu::always_inline]] float Evaluate(float t) const
     {
         const float* c = t <= split ? segments[0] : segments[1];
         const float u = t <= split ? t : t - split;

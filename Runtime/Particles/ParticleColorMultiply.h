@@ -6,13 +6,13 @@
 #include "Runtime/Core/Math/ColorRGBA32.h"
 
 // c * m / 255 rounded, channel by channel: v = c * m + 128, then (v + (v >> 8)) >> 8, so white keeps c.
-inline uint8_t MultiplyColorChannel(uint8_t c, uint8_t m)
+[[gnu::always_inline]] inline uint8_t MultiplyColorChannel(uint8_t c, uint8_t m)
 {
     const uint32_t v = static_cast<uint32_t>(c) * m + 128u;
     return static_cast<uint8_t>((v + (v >> 8)) >> 8);
 }
 
-inline ColorRGBA32 MultiplyColor(const ColorRGBA32& c, const ColorRGBA32& m)
+[[gnu::always_inline]] inline ColorRGBA32 MultiplyColor(const ColorRGBA32& c, const ColorRGBA32& m)
 {
     return ColorRGBA32(MultiplyColorChannel(c.r, m.r), MultiplyColorChannel(c.g, m.g), MultiplyColorChannel(c.b, m.b),
                        MultiplyColorChannel(c.a, m.a));
@@ -33,7 +33,7 @@ inline uint32_t ModulateColor(uint32_t x, uint32_t y)
 
 // The 8-bit blend of a toward b by r in [0, 1]: with w = r * 255 truncated, a + floor(((b - a) * w + 128) / 256) per
 // channel, which stays within 0 .. 255.
-inline ColorRGBA32 BlendColorByWeight(const ColorRGBA32& a, const ColorRGBA32& b, float r)
+[[gnu::always_inline]] inline ColorRGBA32 BlendColorByWeight(const ColorRGBA32& a, const ColorRGBA32& b, float r)
 {
     const int32_t w = static_cast<int32_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f);
     const auto channel = [w](uint8_t from, uint8_t to)

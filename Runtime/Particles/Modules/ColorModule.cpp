@@ -45,22 +45,23 @@ const ParticleBoundValue kColorBySpeedBindings[] = {
 ParticleModuleBindingTable s_ColorModuleBindings(kColorBindings);
 ParticleModuleBindingTable s_ColorBySpeedModuleBindings(kColorBySpeedBindings);
 
-// Blend lookup: each lane between the keys around its time, by the 8-bit weight of its fraction.
-ColorRGBA32 LookupBlend(const OptimizedGradient& g, float t)
+// Blend lookup: each lane between the keys around its time, by the 8-bit weight of its fraction. The key times
+// ascend, so the first key after t is found by counting the keys at or before it, without a branch per key.
+[[gnu::always_inline]] inline ColorRGBA32 LookupBlend(const OptimizedGradient& g, float t)
 {
     int k = 1;
-    while (k < g.count - 1 && !(g.times[k] > t))
-        ++k;
+    for (int j = 1; j < g.count - 1; ++j)
+        k += g.times[j] <= t ? 1 : 0;
     const float fraction = std::clamp((t - g.times[k - 1]) * g.inverseDeltas[k], 0.0f, 1.0f);
     return BlendColorByWeight(g.colors[k - 1], g.colors[k], fraction);
 }
 
 // Fixed lookup: the colour of the first key after the time.
-ColorRGBA32 LookupFixed(const OptimizedGradient& g, float t)
+[[gnu::always_inline]] inline ColorRGBA32 LookupFixed(const OptimizedGradient& g, float t)
 {
     int j = 0;
-    while (j < g.count - 1 && !(g.times[j] > t))
-        ++j;
+    for (int k = 0; k < g.count - 1; ++k)
+        j += g.times[k] <= t ? 1 : 0;
     return g.colors[j];
 }
 

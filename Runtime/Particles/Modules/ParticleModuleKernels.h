@@ -27,7 +27,8 @@ enum ParticleCurveVariant
     kParticleCurveKeys,           // key evaluation: the max curve, blended with the min curve in TwoCurves only
 };
 
-template <ParticleCurveVariant V> inline float EvaluateCurveVariant(const MinMaxCurve& curve, float t, float r)
+template <ParticleCurveVariant V>
+[[gnu::always_inline]] inline float EvaluateCurveVariant(const MinMaxCurve& curve, float t, float r)
 {
     if constexpr (V == kParticleCurveScalar)
         return curve.scalar;
@@ -211,7 +212,7 @@ inline bool ParticleSpeedRemap(float x, float y, float& scale, float& offset)
 inline constexpr uint32_t kParticleRangeMetaFlag = 0x200000u;
 
 // The length of particle i's total velocity (its own plus the modules' of this step).
-inline float ParticleTotalSpeed(const ParticleStore& store, size_t i)
+[[gnu::always_inline]] inline float ParticleTotalSpeed(const ParticleStore& store, size_t i)
 {
     const float vx = store.velocityX.data()[i] + store.animatedVelocityX.data()[i];
     const float vy = store.velocityY.data()[i] + store.animatedVelocityY.data()[i];
@@ -241,7 +242,7 @@ inline size_t ParticleGroupEnd(size_t first, size_t end)
 struct ParticleSpeedTime
 {
     explicit ParticleSpeedTime(float x, float y) { ParticleSpeedRemap(x, y, scale, offset); }
-    float operator()(const ParticleStore& store, size_t i) const
+    [[gnu::always_inline]] float operator()(const ParticleStore& store, size_t i) const
     {
         return std::clamp(offset + scale * ParticleTotalSpeed(store, i), 0.0f, 1.0f);
     }
