@@ -436,7 +436,7 @@ TEST_F(ParticleLifetimeModulesTest, WhiteKeepsColoursExactlyBlackClearsThemAndAg
     {
         const ColorRGBA32 c = ColorRGBA32::FromUInt32(stored[i]);
         EXPECT_EQ(copies.colors[i], MultiplyColor(c, half).GetUInt32()) << i;
-        EXPECT_EQ(EvaluateParticleColor(lifetime, system.GetColorBySpeedModule(), store, i),
+        EXPECT_EQ(EvaluateParticleColor(lifetime, system.GetColorBySpeedModule(), store.Unpack(i)),
                   ModulateColor(c, halfDirect))
             << i;
     }
@@ -530,7 +530,7 @@ TEST_F(ParticleLifetimeModulesTest, SizeBySpeedReadsTheCurveAtTheRemappedSpeed)
         const float expected = 1.0f + 2.0f * std::min(speeds[i] / 10.0f, 1.0f);
         EXPECT_NEAR(copies.sizeX[i], expected, 1e-5f) << speeds[i];
         float one = store.sizeX[i];
-        bySpeed.EvaluateSizes(store, i, false, &one);
+        bySpeed.EvaluateSizes(store.Unpack(i), false, &one);
         EXPECT_NEAR(one, expected, 1e-5f) << "the one-particle form " << speeds[i];
     }
 

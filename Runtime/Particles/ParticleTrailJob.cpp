@@ -82,11 +82,8 @@ struct TrailScratch
 float SizeFactor(const ParticleSharedData& shared, size_t i, bool meshMode)
 {
     const ParticleStore& store = shared.store;
-    float sizes[3] = {store.sizeX[i], store.hasSize3D ? store.sizeY[i] : 0.0f, store.hasSize3D ? store.sizeZ[i] : 0.0f};
-    if (shared.sizeModule.enabled)
-        shared.sizeModule.EvaluateSizes(store, i, store.hasSize3D, sizes);
-    if (shared.sizeBySpeedModule.enabled)
-        shared.sizeBySpeedModule.EvaluateSizes(store, i, store.hasSize3D, sizes);
+    float sizes[3];
+    EvaluateParticleSizes(shared.sizeModule, shared.sizeBySpeedModule, store.Unpack(i), store.hasSize3D, sizes);
     if (!store.hasSize3D)
         return sizes[0];
     return meshMode ? std::cbrt(sizes[0] * sizes[1] * sizes[2]) : std::sqrt(sizes[0] * sizes[1]);
@@ -128,7 +125,7 @@ void BuildTrails(const ParticleTrailJobData& record, LineRibbonVertex* begin, Li
         const float width = scale * (record.sizeAffectsWidth ? SizeFactor(*record.shared, i, record.meshMode) : 1.0f);
         const ColorRGBA32 base =
             record.inheritParticleColor
-                ? EvaluateParticleColor(record.shared->colorModule, record.shared->colorBySpeedModule, store, i)
+                ? EvaluateParticleColor(record.shared->colorModule, record.shared->colorBySpeedModule, store.Unpack(i))
                 : ColorRGBA32(255, 255, 255, 255);
         const uint32_t seed = store.randomSeed[i];
         const float age = std::clamp(store.age[i] * 0.01f, 0.0f, 1.0f);

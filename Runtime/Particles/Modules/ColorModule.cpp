@@ -136,13 +136,6 @@ void UpdateColors(const MinMaxGradient& gradient, const ParticleStore& store, ui
                    });
 }
 
-// One particle's normalised age: 0 for a particle without a lifetime.
-float OneParticleAge(const ParticleStore& store, size_t i)
-{
-    const float rate = store.lifetimeRate.data()[i];
-    return std::isfinite(rate) && rate > 0.0f ? ParticleAgeTime(store, i) : 0.0f;
-}
-
 ColorRGBA32 ModulateBy(const MinMaxGradient& gradient, float t, uint32_t seed, uint32_t salt, ColorRGBA32& color)
 {
     const ColorRGBA32 g = gradient.Evaluate(t, ParticleRandom01(seed, salt));
@@ -179,9 +172,9 @@ void ColorModule::Update(const ParticleStore& store, uint32_t* colors) const
     UpdateColors(gradient, store, colors, kColorSalt, LifetimeTime{});
 }
 
-ColorRGBA32 ColorModule::EvaluateParticle(const ParticleStore& store, size_t i, ColorRGBA32& color) const
+ColorRGBA32 ColorModule::EvaluateParticle(const UnpackedParticle& particle, ColorRGBA32& color) const
 {
-    return ModulateBy(gradient, OneParticleAge(store, i), store.randomSeed.data()[i], kColorSalt, color);
+    return ModulateBy(gradient, particle.normalizedAge, particle.randomSeed, kColorSalt, color);
 }
 
 void ColorBySpeedModule::Reset()
@@ -210,21 +203,22 @@ void ColorBySpeedModule::Update(const ParticleStore& store, uint32_t* colors) co
     UpdateColors(gradient, store, colors, kColorBySpeedSalt, ParticleSpeedTime(range.x, range.y));
 }
 
-ColorRGBA32 ColorBySpeedModule::EvaluateParticle(const ParticleStore& store, size_t i, ColorRGBA32& color) const
+ColorRGBA32 ColorBySpeedModule::EvaluateParticle(const UnpackedParticle& particle, ColorRGBA32& color) const
 {
     const ParticleSpeedTime remap(range.x, range.y);
-    const float remapped = ParticleTotalSpeed(store, i) * remap.scale + remap.offset;
+    const Vector3f& v = particle.totalVelocity;
+    const float remapped = std::sqrt(Dot(v, v)) * remap.scale + remap.offset;
     const float t = remapped < 0.0f ? 0.0f : std::min(remapped, 1.0f);
-    return ModulateBy(gradient, t, store.randomSeed.data()[i], kColorBySpeedSalt, color);
+    return ModulateBy(gradient, t, particle.randomSeed, kColorBySpeedSalt, color);
 }
 
 ColorRGBA32 EvaluateParticleColor(const ColorModule& lifetime, const ColorBySpeedModule& bySpeed,
-                                  const ParticleStore& store, size_t i)
+                                  const UnpackedParticle& particle)
 {
-    ColorRGBA32 color = ColorRGBA32::FromUInt32(store.color.data()[i]);
+    ColorRGBA32 color = ColorRGBA32::FromUInt32(particle.color);
     if (lifetime.enabled)
-        lifetime.EvaluateParticle(store, i, color);
+        lifetime.EvaluateParticle(particle, color);
     if (bySpeed.enabled)
-        bySpeed.EvaluateParticle(store, i, color);
+        bySpeed.EvaluateParticle(particle, color);
     return color;
 }

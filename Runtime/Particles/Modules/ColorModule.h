@@ -10,6 +10,7 @@
 
 class IParticleSystemModulePropertyBindings;
 class ParticleStore;
+struct UnpackedParticle;
 
 // Tints the particles' render colours by a gradient over their normalised age. The stored colour stays the start
 // colour: only the copies the renderer draws from are multiplied.
@@ -25,7 +26,7 @@ public:
     // Multiplies colors[i] (one per particle, padded to four) of every particle of the store.
     void Update(const ParticleStore& store, uint32_t* colors) const;
     // One particle's colour multiplied by its lifetime colour (the cheaper rounding); returns that colour.
-    ColorRGBA32 EvaluateParticle(const ParticleStore& store, size_t i, ColorRGBA32& color) const;
+    ColorRGBA32 EvaluateParticle(const UnpackedParticle& particle, ColorRGBA32& color) const;
 
     MinMaxGradient gradient;
 };
@@ -41,7 +42,7 @@ public:
     void CheckConsistency();
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     void Update(const ParticleStore& store, uint32_t* colors) const;
-    ColorRGBA32 EvaluateParticle(const ParticleStore& store, size_t i, ColorRGBA32& color) const;
+    ColorRGBA32 EvaluateParticle(const UnpackedParticle& particle, ColorRGBA32& color) const;
 
     MinMaxGradient gradient;
     Vector2f range{0.0f, 1.0f};
@@ -49,7 +50,7 @@ public:
 
 // A particle's render colour: its stored colour through the enabled colour modules, lifetime first.
 ColorRGBA32 EvaluateParticleColor(const ColorModule& lifetime, const ColorBySpeedModule& bySpeed,
-                                  const ParticleStore& store, size_t i);
+                                  const UnpackedParticle& particle);
 
 IParticleSystemModulePropertyBindings& GetColorModuleBindings();
 IParticleSystemModulePropertyBindings& GetColorBySpeedModuleBindings();

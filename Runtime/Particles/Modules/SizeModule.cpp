@@ -123,12 +123,11 @@ void SizeModule::Evaluate(const ParticleStore& store, const ParticleSizeArrays& 
                 [](const ParticleStore& s, size_t i) { return ParticleAgeTime(s, i); });
 }
 
-void SizeModule::EvaluateSizes(const ParticleStore& store, size_t i, bool threeAxes, float* sizes) const
+void SizeModule::EvaluateSizes(const UnpackedParticle& particle, bool threeAxes, float* sizes) const
 {
-    const float rate = store.lifetimeRate.data()[i];
-    const float t = std::isfinite(rate) && rate > 0.0f ? ParticleAgeTime(store, i) : 0.0f;
     const MinMaxCurve* curves[3] = {&curve, &y, &z};
-    ScaleOne(curves, separateAxes, t, ParticleRandom01(store.randomSeed.data()[i], kSizeSalt), threeAxes, sizes);
+    ScaleOne(curves, separateAxes, particle.normalizedAge, ParticleRandom01(particle.randomSeed, kSizeSalt), threeAxes,
+             sizes);
 }
 
 void SizeBySpeedModule::Reset()
@@ -163,9 +162,22 @@ void SizeBySpeedModule::Evaluate(const ParticleStore& store, const ParticleSizeA
     ScaleArrays(curves, separateAxes, store, sizes, kSizeBySpeedSalt, ParticleSpeedTime(range.x, range.y));
 }
 
-void SizeBySpeedModule::EvaluateSizes(const ParticleStore& store, size_t i, bool threeAxes, float* sizes) const
+void SizeBySpeedModule::EvaluateSizes(const UnpackedParticle& particle, bool threeAxes, float* sizes) const
 {
     const MinMaxCurve* curves[3] = {&curve, &y, &z};
-    ScaleOne(curves, separateAxes, ParticleSpeedTime(range.x, range.y)(store, i),
-             ParticleRandom01(store.randomSeed.data()[i], kSizeBySpeedSalt), threeAxes, sizes);
+    const ParticleSpeedTime remap(range.x, range.y);
+    const Vector3f& v = particle.totalVelocity;
+    const float t = std::clamp(remap.offset + remap.scale * std::sqrt(Dot(v, v)), 0.0f, 1.0f);
+    ScaleOne(curves, separateAxes, t, ParticleRandom01(particle.randomSeed, kSizeBySpeedSalt), threeAxes, sizes);
+}
+
+void EvaluateParticleSizes(const SizeModule& lifetime, const SizeBySpeedModule& bySpeed,
+                           const UnpackedParticle& particle, bool threeAxes, float* sizes)
+{
+    for (int axis = 0; axis < (threeAxes ? 3 : 1); ++axis)
+        sizes[axis] = particle.size[axis];
+    if (lifetime.enabled)
+        lifetime.EvaluateSizes(particle, threeAxes, sizes);
+    if (bySpeed.enabled)
+        bySpeed.EvaluateSizes(particle, threeAxes, sizes);
 }

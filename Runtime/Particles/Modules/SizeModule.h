@@ -8,6 +8,7 @@
 
 class IParticleSystemModulePropertyBindings;
 class ParticleStore;
+struct UnpackedParticle;
 
 // The render sizes one particle or the arrays scale: x alone, or x, y and z with three sizes per particle.
 struct ParticleSizeArrays
@@ -31,7 +32,7 @@ public:
     // Multiplies the arrays of every particle of the store by the factors, at least 0.
     void Evaluate(const ParticleStore& store, const ParticleSizeArrays& sizes) const;
     // One particle's sizes (one entry, or three with threeAxes).
-    void EvaluateSizes(const ParticleStore& store, size_t i, bool threeAxes, float* sizes) const;
+    void EvaluateSizes(const UnpackedParticle& particle, bool threeAxes, float* sizes) const;
 
     MinMaxCurve curve; // x, or every axis without separateAxes
     MinMaxCurve y;
@@ -50,7 +51,7 @@ public:
     void CheckConsistency();
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     void Evaluate(const ParticleStore& store, const ParticleSizeArrays& sizes) const;
-    void EvaluateSizes(const ParticleStore& store, size_t i, bool threeAxes, float* sizes) const;
+    void EvaluateSizes(const UnpackedParticle& particle, bool threeAxes, float* sizes) const;
 
     MinMaxCurve curve;
     MinMaxCurve y;
@@ -61,3 +62,7 @@ public:
 
 IParticleSystemModulePropertyBindings& GetSizeModuleBindings();
 IParticleSystemModulePropertyBindings& GetSizeBySpeedModuleBindings();
+
+// A particle's render sizes: its start sizes (one, or three with threeAxes) through the enabled size modules.
+void EvaluateParticleSizes(const SizeModule& lifetime, const SizeBySpeedModule& bySpeed,
+                           const UnpackedParticle& particle, bool threeAxes, float* sizes);
