@@ -35,7 +35,8 @@ inline uint32_t ModulateColor(uint32_t x, uint32_t y)
 // channel, which stays within 0 .. 255.
 [[gnu::always_inline]] inline ColorRGBA32 BlendColorByWeight(const ColorRGBA32& a, const ColorRGBA32& b, float r)
 {
-    const int32_t w = static_cast<int32_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f);
+    // NaN (a particle's non-finite speed or age) weighs as 0, never as an undefined conversion.
+    const int32_t w = static_cast<int32_t>((r > 0.0f ? std::min(r, 1.0f) : 0.0f) * 255.0f);
     const auto channel = [w](uint8_t from, uint8_t to)
     { return static_cast<uint8_t>(from + (((int32_t(to) - int32_t(from)) * w + 128) >> 8)); };
     return ColorRGBA32(channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Runtime/Core/Math/QuaternionMath.h"
@@ -866,5 +867,54 @@ TEST_F(ParticleModuleJobsTest, ModulesOnWorkersGiveWhatOneThreadGives)
     ASSERT_EQ(mainThread.size(), onWorkers.size());
     EXPECT_GT(mainThread.size(), 100000u);
     EXPECT_TRUE(mainThread == onWorkers);
+}
+} // namespace
+
+namespace
+{
+struct StoredRange
+{
+    float x;
+    float y;
+    float checkedX;
+};
+
+// Ranges as damaged files hold them come out of the checks finite and spaced; particles of non-finite speed take a
+// defined colour and size.
+TEST_F(ParticleLifetimeModulesTest, NonFiniteRangesAndSpeedsGiveFiniteResults)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const StoredRange cases[] = {{kNaN, 1.0f, 0.0f}, {kInf, 1.0f, 0.0f}, {0.5f, kNaN, -0.001f}, {kNaN, kNaN, -0.001f}};
+    for (const StoredRange& c : cases)
+    {
+        ColorBySpeedModule color;
+        color.range = Vector2f{c.x, c.y};
+        color.CheckConsistency();
+        EXPECT_FLOAT_EQ(color.range.x, c.checkedX) << c.x << " " << c.y;
+        EXPECT_TRUE(std::isfinite(color.range.y));
+        SizeBySpeedModule size;
+        size.range = Vector2f{c.x, c.y};
+        size.CheckConsistency();
+        EXPECT_FLOAT_EQ(size.range.x, c.checkedX);
+        RotationBySpeedModule rotation;
+        rotation.range = Vector2f{c.x, c.y};
+        rotation.CheckConsistency();
+        EXPECT_TRUE(std::isfinite(rotation.range.x) && rotation.range.y >= rotation.range.x + 0.001f);
+    }
+
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    ColorBySpeedModule& bySpeed = system.GetColorBySpeedModule();
+    bySpeed.enabled = true;
+    bySpeed.gradient.minMaxState = kMinMaxGradientTwoColors;
+    bySpeed.gradient.minColor = ColorRGBA32(0, 0, 0, 255);
+    ParticleStore& store = system.GetStore();
+    for (size_t i = 0; i < kCount; ++i)
+        SetVelocity(store, i, Vector3f(i % 2 == 0 ? kNaN : kInf, 0.0f, 0.0f));
+    const RenderCopies copies = ComputeRenderCopies(system);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(ColorRGBA32::FromUInt32(copies.colors[i]).a, 255) << i;
+    EXPECT_EQ(BlendColorByWeight(ColorRGBA32(10, 20, 30, 40), ColorRGBA32(200, 200, 200, 200), kNaN),
+              ColorRGBA32(10, 20, 30, 40));
 }
 } // namespace

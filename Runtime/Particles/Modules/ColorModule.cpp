@@ -186,6 +186,7 @@ void ColorBySpeedModule::Reset()
 
 void ColorBySpeedModule::CheckConsistency()
 {
+    MakeRangeFinite(range.x, range.y);
     if (range.y - 0.001f < range.x)
         range.x = range.y - 0.001f;
 }

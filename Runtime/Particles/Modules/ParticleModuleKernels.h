@@ -193,6 +193,14 @@ inline const Matrix4x4f* ParticleSpaceConversionBack(const ParticleSystemSetting
     return systemInWorldSpace ? &state.worldToLocal : &state.localToWorld;
 }
 
+// A by-speed range read from outside bytes: a non-finite end reads as 0, as stored curve scalars do, before the
+// module's own rule spaces the ends.
+inline void MakeRangeFinite(float& x, float& y)
+{
+    x = std::isfinite(x) ? x : 0.0f;
+    y = std::isfinite(y) ? y : 0.0f;
+}
+
 // The remap of a by-speed range (x, y) onto [0, 1]: time = clamp(speed * scale + offset, 0, 1). A range whose
 // ends are equal (only a binding can write one) has no width: false, and every speed maps to time 0.
 inline bool ParticleSpeedRemap(float x, float y, float& scale, float& offset)

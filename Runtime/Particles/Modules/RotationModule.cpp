@@ -161,6 +161,7 @@ void RotationBySpeedModule::Reset()
 
 void RotationBySpeedModule::CheckConsistency()
 {
+    MakeRangeFinite(range.x, range.y);
     if (range.y < range.x + 0.001f)
         range.y = range.x + 0.001f;
 }

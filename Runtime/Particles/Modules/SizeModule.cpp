@@ -141,6 +141,7 @@ void SizeBySpeedModule::Reset()
 
 void SizeBySpeedModule::CheckConsistency()
 {
+    MakeRangeFinite(range.x, range.y);
     range.x = std::min(range.x, range.y - 0.001f);
 }
 
