@@ -190,8 +190,15 @@ float MinMaxCurve::Evaluate(float t, float r) const
 {
     switch (minMaxState)
     {
+    // Key evaluation with caches of the call's own: the curves' shared ones would be written by every thread
+    // reading the curve (the geometry jobs of several cameras read one system's curves at once).
     case kMinMaxCurveCurve:
-        return isOptimized ? polyMax.Evaluate(t) : maxCurve.Evaluate(t) * scalar;
+    {
+        if (isOptimized)
+            return polyMax.Evaluate(t);
+        AnimationCurve::Cache cache;
+        return maxCurve.Evaluate(t, &cache) * scalar;
+    }
     case kMinMaxCurveTwoCurves:
     {
         if (isOptimized)
@@ -199,8 +206,10 @@ float MinMaxCurve::Evaluate(float t, float r) const
             const float low = polyMin.Evaluate(t);
             return low + r * (polyMax.Evaluate(t) - low);
         }
-        const float low = minCurve.Evaluate(t) * scalar;
-        const float high = maxCurve.Evaluate(t) * scalar;
+        AnimationCurve::Cache lowCache;
+        AnimationCurve::Cache highCache;
+        const float low = minCurve.Evaluate(t, &lowCache) * scalar;
+        const float high = maxCurve.Evaluate(t, &highCache) * scalar;
         return low + r * (high - low);
     }
     case kMinMaxCurveTwoConstants:
