@@ -346,6 +346,19 @@ TEST_F(ParticleLifetimeModulesTest, MixedForceCurvesTakeTheirMaxPolynomials)
 
 TEST_F(ParticleLifetimeModulesTest, RandomizePerFrameDrawsThreeTimesPerGroupEvenForConstants)
 {
+    // Before the system seeds it, every lane gives the sequence of seed 0.
+    ForceModule fresh;
+    Rand seedZero;
+    SeedRandom(seedZero, 0);
+    for (int draw = 0; draw < 3; ++draw)
+    {
+        float lanes[4];
+        fresh.random.GetFloats(lanes);
+        const float expected = seedZero.GetFloat();
+        for (const float lane : lanes)
+            EXPECT_EQ(lane, expected) << draw;
+    }
+
     ParticleSystem& system = Prepare(MakeDetachedSystem());
     ForceModule& force = system.GetForceModule();
     force.randomizePerFrame = true;

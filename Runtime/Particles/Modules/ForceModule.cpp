@@ -24,6 +24,20 @@ IParticleSystemModulePropertyBindings& GetForceModuleBindings()
     return s_ForceModuleBindings;
 }
 
+ForceModule::ForceModule()
+{
+    Rand lane;
+    SeedRandom(lane, 0);
+    for (int k = 0; k < 4; ++k)
+    {
+        random.x[k] = lane.x;
+        random.y[k] = lane.y;
+        random.z[k] = lane.z;
+        random.w[k] = lane.w;
+    }
+    Reset();
+}
+
 void ForceModule::Reset()
 {
     inWorldSpace = false;

@@ -18,11 +18,8 @@ struct ParticleSystemSettings;
 class ForceModule : public ParticleSystemModule
 {
 public:
-    ForceModule()
-    {
-        SeedRandom4(random, 0);
-        Reset();
-    }
+    // The generator's four lanes start alike, in the state of seed 0, until the system seeds them.
+    ForceModule();
     static const char* GetTypeString() { return "ForceModule"; }
     // Keeps the flag.
     void Reset();
