@@ -101,6 +101,16 @@ TEST_F(ParticleLifetimeModulesTest, VelocityAddsItsCurvesToTheAnimatedVelocityEv
     for (size_t i = 0; i < kCount; ++i)
         EXPECT_EQ(TotalVelocity(store, i), Vector3f::zero) << "a new module adds nothing " << i;
 
+    // A reset keeps a curve state and zeroes the scalar: still nothing.
+    velocity.y.minMaxState = kMinMaxCurveCurve;
+    velocity.y.maxCurve = Line(1.0f, 5.0f);
+    velocity.Reset();
+    velocity.enabled = true;
+    EXPECT_EQ(velocity.y.minMaxState, kMinMaxCurveCurve);
+    RunFrame(0.1f);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(store.animatedVelocityY[i], 0.0f) << i;
+
     velocity.x.SetConstant(2.0f);
     for (int frame = 1; frame <= 3; ++frame)
     {
@@ -172,6 +182,12 @@ TEST_F(ParticleLifetimeModulesTest, TheLimitMovesTheExcessTowardTheLimitByTheSte
             EXPECT_EQ(store.animatedVelocityY[i], 0.4f * c.speed) << "the animated share is left alone";
         }
     }
+    // A stored dampen above 1 is read as 1, a negative limit as 0.
+    limit.dampen = 1.5f;
+    limit.magnitude.scalar = -3.0f;
+    system.CheckConsistency();
+    EXPECT_EQ(limit.dampen, 1.0f);
+    EXPECT_EQ(limit.magnitude.scalar, 0.0f);
 }
 
 TEST_F(ParticleLifetimeModulesTest, TheLimitStopsAlmostRestingParticlesAndKeepsSignsPerAxis)
@@ -455,6 +471,27 @@ TEST_F(ParticleLifetimeModulesTest, WhiteKeepsColoursExactlyBlackClearsThemAndAg
             << i;
     }
     EXPECT_EQ(std::vector<uint32_t>(store.color.begin(), store.color.end()), stored);
+}
+
+// Two colours blend by each particle's seed: one grey level per particle for its whole life.
+TEST_F(ParticleLifetimeModulesTest, TwoColoursGiveEachParticleOneGreyForItsLife)
+{
+    ParticleSystem& system = Prepare(MakeDetachedSystem());
+    ColorModule& lifetime = system.GetColorModule();
+    lifetime.enabled = true;
+    lifetime.gradient.minMaxState = kMinMaxGradientTwoColors;
+    lifetime.gradient.minColor = ColorRGBA32(0, 0, 0, 255);
+    lifetime.gradient.maxColor = ColorRGBA32(255, 255, 255, 255);
+    const std::vector<uint32_t> young = ComputeRenderCopies(system).colors;
+    for (float& age : system.GetStore().age)
+        age = 90.0f;
+    EXPECT_EQ(ComputeRenderCopies(system).colors, young);
+    for (const uint32_t color : young)
+    {
+        const ColorRGBA32 c = ColorRGBA32::FromUInt32(color);
+        EXPECT_TRUE(c.r == c.g && c.g == c.b);
+    }
+    EXPECT_NE(young[0], young[1]) << "particles of other seeds take other greys";
 }
 
 TEST_F(ParticleLifetimeModulesTest, AFixedGradientIsAlreadyTheNextKeysColourAtItsTime)
