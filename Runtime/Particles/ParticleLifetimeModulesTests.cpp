@@ -2,11 +2,13 @@
 // kernels where the case needs a state the frame cannot set up), and the render copies the geometry job draws from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Particles/Modules/ParticleModuleKernels.h"
