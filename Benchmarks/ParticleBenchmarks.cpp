@@ -2,7 +2,9 @@
 // systems' update jobs (one system, or eight systems sharing the particles, which at this count share
 // one job; 1 and N workers, and none: the systems updated on the main thread), against a plain single-threaded
 // structure-of-arrays loop doing the same integration. One iteration is one frame of 1/30 s; each case runs 600 frames.
-// Also a curve setting evaluated per particle through its polynomial form against key evaluation.
+// Also a curve setting evaluated per particle through its polynomial form against key evaluation, and the same frame
+// with every over-lifetime and by-speed module enabled (velocity, limit, inherit, force, rotation in the update;
+// colour and size on the render copies) against the core update with the plain render copies.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Particles/MinMaxCurve.h"
+#include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRegistry.h"
 
@@ -40,7 +43,7 @@ public:
 class ParticleBenchWorld
 {
 public:
-    ParticleBenchWorld(int systemCount, int workers)
+    ParticleBenchWorld(int systemCount, int workers, bool lifetimeModules = false)
     {
         EnsureGameObjectClassesInitialized();
         if (TransformChangeDispatch::Get() == nullptr)
@@ -66,7 +69,10 @@ public:
             system->GetInitialModule().maxNumParticles = static_cast<int32_t>(kBenchParticles);
             system->GetInitialModule().gravityModifier.SetConstant(1.0f);
             system->GetSettings().lengthInSec = 1000.0f;
+            if (lifetimeModules)
+                EnableLifetimeModules(*system);
             Fill(*system, perSystem);
+            m_Systems.push_back(system);
         }
     }
 
@@ -90,7 +96,84 @@ public:
         ParticleSystem::EndUpdateAll();
     }
 
+    // The render copies of colours and sizes every system's geometry job makes for one camera.
+    void RenderCopies()
+    {
+        for (ParticleSystem* system : m_Systems)
+        {
+            ParticleSharedData* shared = system->AcquireShared();
+            ParticleRenderBuffers buffers;
+            buffers.Allocate(shared->store.GetCount(), false, shared->store.hasSize3D, false);
+            ParticleSystem::ComputeRenderColorsAndSizes(*shared, buffers);
+            benchmark::DoNotOptimize(buffers.colors);
+            buffers.Free();
+            ParticleSystem::ReleaseShared(shared);
+        }
+    }
+
 private:
+    static AnimationCurve Line(float from, float to)
+    {
+        AnimationCurve curve;
+        Keyframe a(0.0f, from);
+        Keyframe b(1.0f, to);
+        a.outSlope = b.inSlope = to - from;
+        curve.AddKey(a);
+        curve.AddKey(b);
+        return curve;
+    }
+
+    static void SetCurve(MinMaxCurve& curve, float from, float to)
+    {
+        curve.minMaxState = kMinMaxCurveCurve;
+        curve.scalar = 1.0f;
+        curve.maxCurve = Line(from, to);
+        curve.PrepareCurves();
+    }
+
+    // Curves where a module has them, so the kernels take their polynomial paths.
+    static void EnableLifetimeModules(ParticleSystem& system)
+    {
+        system.GetSettings().moveWithTransform = kParticleWorldSpace;
+        VelocityModule& velocity = system.GetVelocityModule();
+        velocity.enabled = true;
+        SetCurve(velocity.x, 0.0f, 2.0f);
+        ClampVelocityModule& limit = system.GetClampVelocityModule();
+        limit.enabled = true;
+        limit.magnitude.SetConstant(20.0f);
+        limit.dampen = 0.5f;
+        InheritVelocityModule& inherit = system.GetInheritVelocityModule();
+        inherit.enabled = true;
+        inherit.mode = InheritVelocityModule::kModeCurrent;
+        SetCurve(inherit.curve, 1.0f, 0.0f);
+        ForceModule& force = system.GetForceModule();
+        force.enabled = true;
+        SetCurve(force.x, 0.0f, 1.0f);
+        SetCurve(force.y, 1.0f, 0.0f);
+        SetCurve(force.z, 0.0f, 0.5f);
+        system.GetRotationModule().enabled = true;
+        RotationBySpeedModule& rotationBySpeed = system.GetRotationBySpeedModule();
+        rotationBySpeed.enabled = true;
+        rotationBySpeed.range = Vector2f{0.0f, 10.0f};
+        SetCurve(rotationBySpeed.curve, 0.0f, 1.0f);
+        ColorModule& color = system.GetColorModule();
+        color.enabled = true;
+        const GradientColorKey keys[3] = {
+            {1.0f, 1.0f, 1.0f, 1.0f, 0.0f}, {1.0f, 0.5f, 0.0f, 1.0f, 0.5f}, {0.2f, 0.2f, 0.2f, 1.0f, 1.0f}};
+        color.gradient.maxGradient.SetColorKeys(keys, 3);
+        ColorBySpeedModule& colorBySpeed = system.GetColorBySpeedModule();
+        colorBySpeed.enabled = true;
+        colorBySpeed.range = Vector2f{0.0f, 10.0f};
+        SizeModule& size = system.GetSizeModule();
+        size.enabled = true;
+        SetCurve(size.curve, 1.0f, 0.0f);
+        SizeBySpeedModule& sizeBySpeed = system.GetSizeBySpeedModule();
+        sizeBySpeed.enabled = true;
+        sizeBySpeed.range = Vector2f{0.0f, 10.0f};
+        SetCurve(sizeBySpeed.curve, 0.5f, 1.5f);
+        system.EnsureArrays();
+    }
+
     static void Fill(ParticleSystem& system, size_t count)
     {
         size_t request = count;
@@ -119,6 +202,7 @@ private:
     ParticleBenchPhysics m_Physics;
     IPhysics* m_PreviousPhysics = nullptr;
     std::vector<GameObject*> m_Objects;
+    std::vector<ParticleSystem*> m_Systems;
     bool m_HadQueue = false;
     bool m_OwnsClass = true;
 };
@@ -146,6 +230,29 @@ BENCHMARK(BM_ParticleSystemsFrame)
     ->Args({8, 0})
     ->Args({1, -1})
     ->Args({8, -1})
+    ->Iterations(kBenchFrames)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// One frame and its render copies: arguments lifetime modules (0 or 1) and workers (as above). With 0 it is the core
+// update alone, the same particles and the plain copies of colours and sizes.
+void BM_ParticleLifetimeModulesFrame(benchmark::State& state)
+{
+    ParticleBenchWorld world(1, BenchWorkers(state.range(1)), state.range(0) != 0);
+    for (auto _ : state)
+    {
+        ParticleBenchWorld::Frame();
+        world.RenderCopies();
+    }
+    state.counters["workers"] = BenchWorkers(state.range(1));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBenchParticles));
+}
+BENCHMARK(BM_ParticleLifetimeModulesFrame)
+    ->ArgNames({"modules", "workers"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
     ->Iterations(kBenchFrames)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();

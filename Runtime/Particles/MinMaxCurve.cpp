@@ -99,6 +99,54 @@ bool OptimizedPolynomialCurve::Build(const AnimationCurve& curve, float scalar)
     return true;
 }
 
+namespace
+{
+// The extremes over [0, 1] of value(t) whose derivative is slope(t): at the ends, or at a sign change of the slope,
+// each one found among even steps narrowed by halving. value(0) is 0.
+template <class Value, class Slope>
+void FindRangeFromZero(const Value& value, const Slope& slope, float& lower, float& upper)
+{
+    constexpr int kSteps = 64;
+    lower = upper = 0.0f;
+    const auto take = [&](float t)
+    {
+        lower = std::min(lower, value(t));
+        upper = std::max(upper, value(t));
+    };
+    take(1.0f);
+    bool wasNegative = slope(0.0f) < 0.0f;
+    for (int k = 1; k <= kSteps; ++k)
+    {
+        const float end = static_cast<float>(k) / kSteps;
+        const bool negative = slope(end) < 0.0f;
+        if (negative != wasNegative)
+        {
+            float a = static_cast<float>(k - 1) / kSteps;
+            float b = end;
+            for (int halving = 0; halving < 24; ++halving)
+            {
+                const float middle = 0.5f * (a + b);
+                ((slope(middle) < 0.0f) == wasNegative ? a : b) = middle;
+            }
+            take(0.5f * (a + b));
+        }
+        wasNegative = negative;
+    }
+}
+} // namespace
+
+void OptimizedPolynomialCurve::FindIntegralRange(float& lower, float& upper) const
+{
+    FindRangeFromZero([this](float t) { return EvaluateIntegral(t); }, [this](float t) { return Evaluate(t); }, lower,
+                      upper);
+}
+
+void OptimizedPolynomialCurve::FindDoubleIntegralRange(float& lower, float& upper) const
+{
+    FindRangeFromZero([this](float t) { return EvaluateDoubleIntegral(t); },
+                      [this](float t) { return EvaluateIntegral(t); }, lower, upper);
+}
+
 MinMaxCurve::MinMaxCurve()
 {
     MakeFlatCurve(maxCurve, 1.0f);
@@ -142,8 +190,15 @@ float MinMaxCurve::Evaluate(float t, float r) const
 {
     switch (minMaxState)
     {
+    // Key evaluation with caches of the call's own: the curves' shared ones would be written by every thread
+    // reading the curve (the geometry jobs of several cameras read one system's curves at once).
     case kMinMaxCurveCurve:
-        return isOptimized ? polyMax.Evaluate(t) : maxCurve.Evaluate(t) * scalar;
+    {
+        if (isOptimized)
+            return polyMax.Evaluate(t);
+        AnimationCurve::Cache cache;
+        return maxCurve.Evaluate(t, &cache) * scalar;
+    }
     case kMinMaxCurveTwoCurves:
     {
         if (isOptimized)
@@ -151,8 +206,10 @@ float MinMaxCurve::Evaluate(float t, float r) const
             const float low = polyMin.Evaluate(t);
             return low + r * (polyMax.Evaluate(t) - low);
         }
-        const float low = minCurve.Evaluate(t) * scalar;
-        const float high = maxCurve.Evaluate(t) * scalar;
+        AnimationCurve::Cache lowCache;
+        AnimationCurve::Cache highCache;
+        const float low = minCurve.Evaluate(t, &lowCache) * scalar;
+        const float high = maxCurve.Evaluate(t, &highCache) * scalar;
         return low + r * (high - low);
     }
     case kMinMaxCurveTwoConstants:
@@ -189,6 +246,71 @@ void MinMaxCurve::GetRange(float& lower, float& upper) const
         lower = upper = scalar;
         return;
     }
+}
+
+namespace
+{
+// Without the polynomial forms: the first (or second) integral by steps of the curve at both ends of its random
+// blend, its extremes taken at the steps.
+void FindSampledIntegralRange(const MinMaxCurve& curve, bool twice, float& lower, float& upper)
+{
+    constexpr int kSteps = 64;
+    constexpr float h = 1.0f / kSteps;
+    lower = upper = 0.0f;
+    for (const float r : {0.0f, 1.0f})
+    {
+        float integral = 0.0f;
+        float integralTwice = 0.0f;
+        float previous = curve.Evaluate(0.0f, r);
+        for (int k = 1; k <= kSteps; ++k)
+        {
+            const float value = curve.Evaluate(static_cast<float>(k) * h, r);
+            const float next = integral + 0.5f * (previous + value) * h;
+            integralTwice += 0.5f * (integral + next) * h;
+            integral = next;
+            previous = value;
+            const float taken = twice ? integralTwice : integral;
+            lower = std::min(lower, taken);
+            upper = std::max(upper, taken);
+        }
+    }
+}
+} // namespace
+
+void MinMaxCurve::FindIntegralRange(float& lower, float& upper) const
+{
+    if (minMaxState == kMinMaxCurveConstant)
+    {
+        lower = std::min(scalar, 0.0f);
+        upper = std::max(scalar, 0.0f);
+        return;
+    }
+    if (isOptimized)
+    {
+        polyMax.FindIntegralRange(lower, upper);
+        float low = 0.0f;
+        float high = 0.0f;
+        polyMin.FindIntegralRange(low, high);
+        lower = std::min(lower, low);
+        upper = std::max(upper, high);
+        return;
+    }
+    FindSampledIntegralRange(*this, false, lower, upper);
+}
+
+void MinMaxCurve::FindDoubleIntegralRange(float& lower, float& upper) const
+{
+    if (isOptimized)
+    {
+        polyMax.FindDoubleIntegralRange(lower, upper);
+        float low = 0.0f;
+        float high = 0.0f;
+        polyMin.FindDoubleIntegralRange(low, high);
+        lower = std::min(lower, low);
+        upper = std::max(upper, high);
+        return;
+    }
+    FindSampledIntegralRange(*this, true, lower, upper);
 }
 
 void MinMaxCurve::SetConstant(float value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Runtime/Core/Math/AnimationCurve.h"
@@ -23,12 +24,38 @@ struct OptimizedPolynomialCurve
     // False (the form unusable) when the curve over [0, 1] needs more than two cubic pieces: more than
     // three keys, a first key before 0, a held (infinite) slope, or a wrapped part other than clamp.
     bool Build(const AnimationCurve& curve, float scalar);
-    float Evaluate(float t) const
+    [[gnu::always_inline]] float Evaluate(float t) const
     {
         const float* c = t <= split ? segments[0] : segments[1];
         const float u = t <= split ? t : t - split;
         return ((c[0] * u + c[1]) * u + c[2]) * u + c[3];
     }
+    // The integral from 0 to t: each segment's cubic integrated to a quartic, the first up to min(t, split), the
+    // second from the split to t.
+    float EvaluateIntegral(float t) const
+    {
+        const auto integral = [](const float* c, float u)
+        { return u * (c[3] + u * (c[2] * 0.5f + u * (c[1] * (1.0f / 3.0f) + u * c[0] * 0.25f))); };
+        return integral(segments[0], std::min(t, split)) + integral(segments[1], std::max(t - split, 0.0f));
+    }
+    // The second integral from 0 to t (the first integral integrated again), for displacements under a force.
+    float EvaluateDoubleIntegral(float t) const
+    {
+        const auto first = [](const float* c, float u)
+        { return u * (c[3] + u * (c[2] * 0.5f + u * (c[1] * (1.0f / 3.0f) + u * c[0] * 0.25f))); };
+        const auto second = [](const float* c, float u)
+        {
+            return u * u *
+                   (c[3] * 0.5f + u * (c[2] * (1.0f / 6.0f) + u * (c[1] * (1.0f / 12.0f) + u * c[0] * (1.0f / 20.0f))));
+        };
+        const float head = std::min(t, split);
+        const float tail = std::max(t - split, 0.0f);
+        return second(segments[0], head) + first(segments[0], head) * tail + second(segments[1], tail);
+    }
+    // The lowest and highest value of the first (or second) integral from 0 to t over t in [0, 1]: at the ends, or
+    // where its derivative changes sign.
+    void FindIntegralRange(float& lower, float& upper) const;
+    void FindDoubleIntegralRange(float& lower, float& upper) const;
 };
 
 // A particle setting over a normalised time: a constant, a curve or a random blend of two. A new one
@@ -49,6 +76,12 @@ public:
     // The lowest and highest values the curve can give, from its keys times the scalar.
     void GetRange(float& lower, float& upper) const;
 
+    // The lowest and highest value of the integral of the curve from 0 to t over t in [0, 1], over both the max and
+    // the min form where the state blends them.
+    void FindIntegralRange(float& lower, float& upper) const;
+    // The same for the second integral (the displacement under the curve as an acceleration).
+    void FindDoubleIntegralRange(float& lower, float& upper) const;
+
     // The constant form with the scalar, prepared.
     void SetConstant(float value);
 
@@ -60,3 +93,9 @@ public:
     AnimationCurve maxCurve;
     AnimationCurve minCurve;
 };
+
+// Whether the closed form can integrate the curve: a constant, or one with its polynomial forms.
+inline bool IsIntegrable(const MinMaxCurve& curve)
+{
+    return curve.minMaxState == kMinMaxCurveConstant || curve.isOptimized;
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
@@ -106,5 +108,47 @@ TEST_F(MinMaxCurveReadTest, AReadCurveBuildsItsPolynomialForms)
     EXPECT_TRUE(readLifetime.isOptimized);
     for (const float t : {0.0f, 0.5f, 1.0f})
         EXPECT_NEAR(readLifetime.Evaluate(t, 0.0f), readLifetime.maxCurve.Evaluate(t) * 4.0f, 1e-4f) << t;
+}
+} // namespace
+
+namespace
+{
+// Geometry jobs of several cameras read one system's curves at once: a curve that only key evaluation can give
+// answers every thread as it answers one, whatever the others ask at the same time.
+TEST(MinMaxCurve, KeyEvaluationFromTwoThreadsAtOnceGivesTheOneThreadValues)
+{
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxCurveTwoCurves;
+    curve.maxCurve = AnimationCurve();
+    curve.minCurve = AnimationCurve();
+    for (int k = 0; k <= 8; ++k)
+    {
+        curve.maxCurve.AddKey(Keyframe(0.125f * static_cast<float>(k), static_cast<float>(k * k)));
+        curve.minCurve.AddKey(Keyframe(0.125f * static_cast<float>(k), -static_cast<float>(k)));
+    }
+    curve.PrepareCurves();
+    ASSERT_FALSE(curve.isOptimized);
+    constexpr int kTimes = 64;
+    std::vector<float> expected(kTimes);
+    for (int i = 0; i < kTimes; ++i)
+    {
+        MinMaxCurve alone = curve; // its own caches
+        expected[size_t(i)] = alone.Evaluate(static_cast<float>(i) / kTimes, 0.5f);
+    }
+    std::atomic<int> wrong{0};
+    const auto run = [&](int offset)
+    {
+        for (int round = 0; round < 2000; ++round)
+            for (int i = 0; i < kTimes; ++i)
+            {
+                const int at = (i * 7 + offset) % kTimes; // the two threads jump between segments differently
+                if (curve.Evaluate(static_cast<float>(at) / kTimes, 0.5f) != expected[size_t(at)])
+                    wrong.fetch_add(1);
+            }
+    };
+    std::thread other(run, 3);
+    run(0);
+    other.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 } // namespace

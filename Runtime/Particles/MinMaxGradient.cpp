@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "Runtime/Particles/ParticleColorMultiply.h"
 #include "Runtime/Particles/ParticleTransfer.h"
 
 namespace
@@ -82,5 +83,22 @@ void MinMaxGradient::EvaluateGroup(const float t[4], const float r[4], ColorRGBA
     default:
         maxGradient.Evaluate4(r, colors);
         return;
+    }
+}
+
+ColorRGBA32 MinMaxGradient::Evaluate(float t, float r) const
+{
+    switch (minMaxState)
+    {
+    case kMinMaxGradientConstantColor:
+        return maxColor;
+    case kMinMaxGradientSingleGradient:
+        return maxGradient.EvaluateSingle(t);
+    case kMinMaxGradientTwoColors:
+        return BlendColorByWeight(minColor, maxColor, r);
+    case kMinMaxGradientTwoGradients:
+        return BlendColorByWeight(minGradient.EvaluateSingle(t), maxGradient.EvaluateSingle(t), r);
+    default:
+        return maxGradient.EvaluateSingle(r);
     }
 }

@@ -32,4 +32,7 @@ struct MinMaxGradient
     // The colours of four particles at times t in [0, 1] with the random values r in [0, 1]; a gradient is
     // evaluated once for all four lanes.
     void EvaluateGroup(const float t[4], const float r[4], ColorRGBA32 colors[4]) const;
+    // The colour of one particle at time t in [0, 1] with the random value r, the gradients evaluated directly by
+    // their modes and the two-valued states blended by BlendColorByWeight.
+    ColorRGBA32 Evaluate(float t, float r) const;
 };

@@ -180,6 +180,15 @@ void ParticleSystem::ComputeRenderColorsAndSizes(const ParticleSharedData& share
         std::memcpy(buffers.sizeY, store.sizeY.data(), n * sizeof(float));
         std::memcpy(buffers.sizeZ, store.sizeZ.data(), n * sizeof(float));
     }
+    if (shared.colorModule.enabled)
+        shared.colorModule.Update(store, buffers.colors);
+    if (shared.colorBySpeedModule.enabled)
+        shared.colorBySpeedModule.Update(store, buffers.colors);
+    const ParticleSizeArrays sizes{buffers.sizeX, buffers.sizeY, buffers.sizeZ, store.hasSize3D};
+    if (shared.sizeModule.enabled)
+        shared.sizeModule.Evaluate(store, sizes);
+    if (shared.sizeBySpeedModule.enabled)
+        shared.sizeBySpeedModule.Evaluate(store, sizes);
 }
 
 void ParticleSystemRenderer::PrepareFrameData(ParticleGeometryJobData& record, ParticleRenderBuffers& buffers)

@@ -154,6 +154,83 @@ struct StoredGradientNode
     }
 };
 
+// A curve falling from 2 to -1, so that a read that lost the keys or the scalar shows.
+void FillCurve(MinMaxCurve& curve, float scalar, MinMaxCurveState state)
+{
+    curve.minMaxState = state;
+    curve.scalar = scalar;
+    curve.maxCurve = AnimationCurve();
+    curve.maxCurve.AddKey(Keyframe(0.0f, 2.0f));
+    curve.maxCurve.AddKey(Keyframe(1.0f, -1.0f));
+    curve.PrepareCurves();
+}
+
+TEST(ParticleModuleTransfer, TheLifetimeModulesReadWhatTheyWriteInEveryKind)
+{
+    VelocityModule velocity;
+    FillCurve(velocity.y, 3.0f, kMinMaxCurveCurve);
+    velocity.inWorldSpace = true;
+    ExpectEveryKindReadsWhatWasWritten(velocity);
+
+    ClampVelocityModule limit;
+    FillCurve(limit.magnitude, 4.0f, kMinMaxCurveTwoCurves);
+    limit.separateAxis = true;
+    limit.dampen = 0.25f;
+    ExpectEveryKindReadsWhatWasWritten(limit);
+
+    InheritVelocityModule inherit;
+    inherit.mode = InheritVelocityModule::kModeCurrent;
+    FillCurve(inherit.curve, 0.5f, kMinMaxCurveCurve);
+    ExpectEveryKindReadsWhatWasWritten(inherit);
+
+    ForceModule force;
+    FillCurve(force.z, -9.0f, kMinMaxCurveTwoConstants);
+    force.randomizePerFrame = true;
+    ExpectEveryKindReadsWhatWasWritten(force);
+
+    ColorModule color;
+    FillStartColor(color.gradient);
+    ExpectEveryKindReadsWhatWasWritten(color);
+
+    ColorBySpeedModule colorBySpeed;
+    FillStartColor(colorBySpeed.gradient);
+    colorBySpeed.range = Vector2f{1.5f, 6.0f};
+    ExpectEveryKindReadsWhatWasWritten(colorBySpeed);
+
+    SizeModule size;
+    FillCurve(size.z, 2.0f, kMinMaxCurveCurve);
+    size.separateAxes = true;
+    ExpectEveryKindReadsWhatWasWritten(size);
+
+    SizeBySpeedModule sizeBySpeed;
+    sizeBySpeed.range = Vector2f{-1.0f, 3.0f};
+    sizeBySpeed.separateAxes = true;
+    ExpectEveryKindReadsWhatWasWritten(sizeBySpeed);
+
+    RotationModule rotation;
+    FillCurve(rotation.x, 1.0f, kMinMaxCurveTwoCurves);
+    rotation.separateAxes = true;
+    ExpectEveryKindReadsWhatWasWritten(rotation);
+
+    RotationBySpeedModule rotationBySpeed;
+    rotationBySpeed.range = Vector2f{0.5f, 2.0f};
+    ExpectEveryKindReadsWhatWasWritten(rotationBySpeed);
+
+    // The by-speed ranges carry their meta flag, and the limit's dampen comes after the aligned flags.
+    TypeTree tree(kMemTest);
+    GenerateAnimationRecordTree(sizeBySpeed, tree);
+    const TypeTreeIterator range = tree.Root().FindByPath("range");
+    ASSERT_FALSE(range.IsNull());
+    EXPECT_STREQ(range.GetType(), "Vector2f");
+    EXPECT_NE(range.GetNode().m_MetaFlag & 0x200000u, 0u);
+    EXPECT_STREQ(range.Next().GetName(), "separateAxes");
+    ClampVelocityModule readLimit;
+    ASSERT_TRUE(ReadAnimationRecord<StreamReader>(WriteAnimationRecord(limit), readLimit));
+    EXPECT_EQ(readLimit.dampen, 0.25f);
+    EXPECT_EQ(readLimit.magnitude.scalar, 4.0f);
+    EXPECT_TRUE(readLimit.separateAxis);
+}
+
 TEST(ParticleModuleTransfer, StoredStartColoursConvertToBytes)
 {
     struct Case

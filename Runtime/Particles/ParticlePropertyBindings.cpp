@@ -188,9 +188,13 @@ ParticleSystemPropertyBinding::ParticleSystemPropertyBinding() : m_Entries(kMemP
     // Emission, Force, InheritVelocity, Initial, Lights, Noise, RotationBySpeed, Rotation, Shape, ... ;
     // modules without bound values add none.
     for (IParticleSystemModulePropertyBindings* bindings :
-         {static_cast<IParticleSystemModulePropertyBindings*>(&s_EmissionModuleBindings),
+         {&GetClampVelocityModuleBindings(), &GetColorBySpeedModuleBindings(), &GetColorModuleBindings(),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_EmissionModuleBindings), &GetForceModuleBindings(),
+          &GetInheritVelocityModuleBindings(),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_InitialModuleBindings),
-          static_cast<IParticleSystemModulePropertyBindings*>(&s_ShapeModuleBindings)})
+          &GetRotationBySpeedModuleBindings(), &GetRotationModuleBindings(),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_ShapeModuleBindings), &GetSizeBySpeedModuleBindings(),
+          &GetSizeModuleBindings(), &GetVelocityModuleBindings()})
         bindings->AddBindings(m_Entries);
     std::stable_sort(m_Entries.begin(), m_Entries.end(),
                      [](const PropertyBindingEntry& a, const PropertyBindingEntry& b)

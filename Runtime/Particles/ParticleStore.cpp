@@ -1,6 +1,7 @@
 #include "Runtime/Particles/ParticleStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/Core/Memory/MemLabel.h"
@@ -378,4 +379,28 @@ void ParticleStore::CopyParticlesOut(ParticleRecord* records, size_t n, size_t f
         record.emitAccumulator[0] = emitAccumulatorCount > 0 ? emitAccumulator[0][i] : 0.0f;
         record.emitAccumulator[1] = emitAccumulatorCount > 1 ? emitAccumulator[1][i] : 0.0f;
     }
+}
+
+UnpackedParticle ParticleStore::Unpack(size_t i) const
+{
+    const float rate = lifetimeRate[i];
+    const float size = sizeX[i];
+    return UnpackedParticle{Vector3f(velocityX[i] + animatedVelocityX[i], velocityY[i] + animatedVelocityY[i],
+                                     velocityZ[i] + animatedVelocityZ[i]),
+                            color[i],
+                            randomSeed[i],
+                            rate > 0.0f && std::isfinite(rate) ? age[i] * 0.01f : 0.0f,
+                            {size, hasSize3D ? sizeY[i] : size, hasSize3D ? sizeZ[i] : size}};
+}
+
+UnpackedParticle UnpackParticle(const ParticleRecord& record)
+{
+    const float start = record.startLifetime;
+    return UnpackedParticle{Vector3f(record.velocity[0] + record.animatedVelocity[0],
+                                     record.velocity[1] + record.animatedVelocity[1],
+                                     record.velocity[2] + record.animatedVelocity[2]),
+                            record.color,
+                            record.randomSeed,
+                            start > 0.0f ? (start - record.remainingLifetime) / start : 0.0f,
+                            {record.size[0], record.size[1], record.size[2]}};
 }

@@ -26,6 +26,19 @@ struct ParticleRecord
 };
 static_assert(sizeof(ParticleRecord) == 30 * 4);
 
+// One particle as the one-particle evaluations of the render-side modules read it: from the store or from a
+// script's record.
+struct UnpackedParticle
+{
+    Vector3f totalVelocity; // velocity + animatedVelocity
+    uint32_t color;
+    uint32_t randomSeed;
+    float normalizedAge; // (start - remaining) / start, 0 without a start lifetime
+    float size[3];
+};
+
+UnpackedParticle UnpackParticle(const ParticleRecord& record);
+
 // One bit per particle slot, bits past the count in the last word kept clear.
 struct ParticleBitSet
 {
@@ -93,6 +106,7 @@ public:
     // Turning it off empties the frame's collision events.
     void SetRecordsCollisionEvents(bool on);
 
+    UnpackedParticle Unpack(size_t i) const;
     // Writes the records of particles first .. first + n - 1.
     void CopyParticlesOut(ParticleRecord* records, size_t n, size_t first) const;
 

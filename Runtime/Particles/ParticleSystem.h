@@ -132,6 +132,9 @@ public:
     void EnsureArrays();
     // One step over particles first .. count; counter (may be null) drops with each kill.
     void SimulateParticles(size_t first, size_t* counter, float d);
+    // The enabled over-lifetime modules over particles first .. end, after the initial module and before aging, lane
+    // k of each group stepping laneSteps[k].
+    void UpdateModules(size_t first, size_t end, const float laneSteps[4]);
     void AgeAndIntegrate(size_t first, size_t* counter, float d);
     void KillDeadParticles(size_t first, size_t* counter, bool spareTrails);
     void StepSimulation(int32_t flags, float step);

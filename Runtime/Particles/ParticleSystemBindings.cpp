@@ -82,4 +82,31 @@ const InternalCallEntry kParticleSystemCalls[] = {
     {"Internal_IsAlive", reinterpret_cast<const void*>(&ParticleSystem_Internal_IsAlive)},
 };
 const InternalCallRegistrar s_ParticleSystemCalls("VantoEngine.ParticleSystem", kParticleSystemCalls);
+
+// A script's particle record seen through the system's colour and size modules, as it is drawn.
+float Particle_GetCurrentSize(ScriptingObject* self, const ParticleRecord* particle)
+{
+    ParticleSystem* system = ParticleSelf(self);
+    if (particle == nullptr)
+        RaiseArgumentNullException("particle");
+    float size = 0.0f;
+    EvaluateParticleSizes(system->GetSizeModule(), system->GetSizeBySpeedModule(), UnpackParticle(*particle), false,
+                          &size);
+    return size;
+}
+
+void Particle_INTERNAL_CALL_GetCurrentColor(ScriptingObject* self, const ParticleRecord* particle, ColorRGBA32* color)
+{
+    ParticleSystem* system = ParticleSelf(self);
+    if (particle == nullptr || color == nullptr)
+        RaiseArgumentNullException(particle == nullptr ? "particle" : "color");
+    *color =
+        EvaluateParticleColor(system->GetColorModule(), system->GetColorBySpeedModule(), UnpackParticle(*particle));
+}
+
+const InternalCallEntry kParticleCalls[] = {
+    {"GetCurrentSize", reinterpret_cast<const void*>(&Particle_GetCurrentSize)},
+    {"INTERNAL_CALL_GetCurrentColor", reinterpret_cast<const void*>(&Particle_INTERNAL_CALL_GetCurrentColor)},
+};
+const InternalCallRegistrar s_ParticleCalls("VantoEngine.ParticleSystem/Particle", kParticleCalls);
 } // namespace

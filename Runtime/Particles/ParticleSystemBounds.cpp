@@ -100,6 +100,22 @@ void ParticleSystem::ComputeBounds()
             fall = state.worldToLocal.MultiplyVector3(fall);
         box.m_Max += Max(fall, Vector3f::zero);
         box.m_Min += Min(fall, Vector3f::zero);
+        if (m_VelocityModule.enabled)
+        {
+            Vector3f lower;
+            Vector3f upper;
+            m_VelocityModule.CalculateProceduralBounds(lower, upper, state.worldToLocal, lifetime);
+            box.m_Min += lower;
+            box.m_Max += upper;
+        }
+        if (m_ForceModule.enabled)
+        {
+            Vector3f lower;
+            Vector3f upper;
+            m_ForceModule.GetBoundsExtent(lower, upper, state.worldToLocal, lifetime);
+            box.m_Min += lower;
+            box.m_Max += upper;
+        }
     }
     float margin = UpperValue(initial.startSize);
     if (store.hasSize3D)
@@ -187,9 +203,10 @@ bool ParticleSystem::IsProceduralCapable() const
     const InitialModule& initial = GetInitialModule();
     if (initial.enabled && initial.gravityModifier.minMaxState != kMinMaxCurveConstant)
         return false;
-    // The rotation, velocity and force modules' curves come with their own work: until then an enabled
-    // one is taken as needing step-by-step simulation.
-    return !m_Shared->rotationModule.enabled && !m_VelocityModule.enabled && !m_ForceModule.enabled;
+    // The closed form integrates the velocity and force modules' curves in their polynomial forms: a system whose
+    // curves have none is simulated step by step.
+    return (!m_VelocityModule.enabled || m_VelocityModule.CanIntegrate()) &&
+           (!m_ForceModule.enabled || m_ForceModule.CanIntegrate());
 }
 
 void ParticleSystem::Cull()

@@ -51,6 +51,7 @@ size_t ParticleSystem::InitializeNewParticles(size_t first, size_t count, uint32
             laneSteps[lane] = step * fraction[lane];
         }
         GetInitialModule().Update(settings, state, store, group, group + 4, laneSteps, rotationModules);
+        UpdateModules(group, group + 4, laneSteps);
         for (size_t lane = 0; lane < 4; ++lane)
         {
             const size_t i = group + lane;
@@ -102,7 +103,8 @@ void ParticleSystem::ApplyStartSpeed(size_t first, size_t end, const Vector3f& e
         store.velocityZ[i] *= speed;
     }
     const InheritVelocityModule& inherit = m_InheritVelocityModule;
-    if (!worldSpace || !inherit.enabled || inherit.mode != 0)
+    // Any mode but Current is taken as Initial.
+    if (!worldSpace || !inherit.enabled || inherit.mode == InheritVelocityModule::kModeCurrent)
         return;
     const int16_t curveState = inherit.curve.minMaxState;
     if (curveState == kMinMaxCurveConstant || curveState == kMinMaxCurveTwoConstants)

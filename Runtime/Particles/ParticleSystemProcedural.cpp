@@ -80,5 +80,11 @@ void ParticleSystem::SimulateProcedural()
         store.velocityY[i] = velocity.y;
         store.velocityZ[i] = velocity.z;
     }
+    if (m_ForceModule.enabled)
+        m_ForceModule.IntegrateOnEmit(settings, state, store);
+    if (m_VelocityModule.enabled)
+        m_VelocityModule.UpdateProcedural(settings, state, store);
+    if (GetRotationModule().enabled)
+        GetRotationModule().Integrate(store, initial.randomizeRotationDirection);
     KillDeadParticles(0, nullptr, false);
 }

@@ -62,7 +62,8 @@ void ParticleSystem::EnsureArrays()
         store.EnsureAngularVelocity();
     const bool curveMode = m_InheritVelocityModule.curve.minMaxState == kMinMaxCurveCurve ||
                            m_InheritVelocityModule.curve.minMaxState == kMinMaxCurveTwoCurves;
-    if (m_InheritVelocityModule.enabled && m_InheritVelocityModule.mode == 0 && curveMode)
+    if (m_InheritVelocityModule.enabled && m_InheritVelocityModule.mode != InheritVelocityModule::kModeCurrent &&
+        curveMode)
         store.EnsureInheritedVelocity();
     if (GetTrailModule().enabled)
     {

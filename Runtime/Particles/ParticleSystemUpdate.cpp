@@ -367,6 +367,8 @@ void ParticleSystem::SimulateParticles(size_t first, size_t* counter, float d)
     ParticleStore& store = GetStore();
     const bool rotationModules = GetRotationModule().enabled || GetRotationBySpeedModule().enabled;
     GetInitialModule().Update(*m_Settings, *m_PlayState, store, first, store.GetCount(), d, rotationModules);
+    const float steps[4] = {d, d, d, d};
+    UpdateModules(first, store.GetCount(), steps);
     AgeAndIntegrate(first, counter, d);
     if (m_SubModule.enabled)
         ApplyBirthSubEmitters(first, d);
@@ -374,6 +376,26 @@ void ParticleSystem::SimulateParticles(size_t first, size_t* counter, float d)
         GetTrailModule().RecordPositions(*m_Settings, *m_PlayState, store, first);
     if (!GetTrailModule().enabled && store.hasTrailData)
         std::fill(store.trailCount.begin(), store.trailCount.end(), 0);
+}
+
+void ParticleSystem::UpdateModules(size_t first, size_t end, const float laneSteps[4])
+{
+    const ParticleSystemSettings& settings = *m_Settings;
+    const ParticleSystemPlayState& state = *m_PlayState;
+    ParticleStore& store = GetStore();
+    const float reverseRotation = GetInitialModule().randomizeRotationDirection;
+    if (GetRotationModule().enabled)
+        GetRotationModule().Update(store, first, end, reverseRotation);
+    if (m_VelocityModule.enabled)
+        m_VelocityModule.Update(settings, state, store, first, end);
+    if (m_InheritVelocityModule.enabled)
+        m_InheritVelocityModule.Update(settings, state, store, first, end);
+    if (m_ForceModule.enabled)
+        m_ForceModule.Update(settings, state, store, first, end, laneSteps);
+    if (m_ClampVelocityModule.enabled)
+        m_ClampVelocityModule.Update(settings, state, store, first, end, laneSteps);
+    if (GetRotationBySpeedModule().enabled)
+        GetRotationBySpeedModule().Update(store, first, end, reverseRotation);
 }
 
 void ParticleSystem::AgeAndIntegrate(size_t first, size_t* counter, float d)

@@ -78,15 +78,15 @@ struct TrailScratch
     LineRibbonScratch line{};
 };
 
-// The width factor of a particle's trail from its size.
-float SizeFactor(const ParticleStore& store, size_t i, bool meshMode)
+// The width factor of a particle's trail from its render size: the stored size through the enabled size modules.
+float SizeFactor(const ParticleSharedData& shared, size_t i, bool meshMode)
 {
-    const float sx = store.sizeX[i];
+    const ParticleStore& store = shared.store;
+    float sizes[3];
+    EvaluateParticleSizes(shared.sizeModule, shared.sizeBySpeedModule, store.Unpack(i), store.hasSize3D, sizes);
     if (!store.hasSize3D)
-        return sx;
-    const float sy = store.sizeY[i];
-    const float sz = store.sizeZ[i];
-    return meshMode ? std::cbrt(sx * sy * sz) : std::sqrt(sx * sy);
+        return sizes[0];
+    return meshMode ? std::cbrt(sizes[0] * sizes[1] * sizes[2]) : std::sqrt(sizes[0] * sizes[1]);
 }
 
 void BuildTrails(const ParticleTrailJobData& record, LineRibbonVertex* begin, LineRibbonVertex* end)
@@ -122,9 +122,11 @@ void BuildTrails(const ParticleTrailJobData& record, LineRibbonVertex* begin, Li
         if (record.toWorld && store.age[i] > 100.0f)
             points[0] = points[1];
 
-        const float width = scale * (record.sizeAffectsWidth ? SizeFactor(store, i, record.meshMode) : 1.0f);
+        const float width = scale * (record.sizeAffectsWidth ? SizeFactor(*record.shared, i, record.meshMode) : 1.0f);
         const ColorRGBA32 base =
-            record.inheritParticleColor ? ColorRGBA32::FromUInt32(store.color[i]) : ColorRGBA32(255, 255, 255, 255);
+            record.inheritParticleColor
+                ? EvaluateParticleColor(record.shared->colorModule, record.shared->colorBySpeedModule, store.Unpack(i))
+                : ColorRGBA32(255, 255, 255, 255);
         const uint32_t seed = store.randomSeed[i];
         const float age = std::clamp(store.age[i] * 0.01f, 0.0f, 1.0f);
         const ColorRGBA32 lifetime = ModulateColor(

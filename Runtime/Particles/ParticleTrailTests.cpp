@@ -104,6 +104,30 @@ TEST_F(ParticleTrailTest, TextureModesAndWhiteGradients)
     }
 }
 
+// A trail inheriting its particle's colour takes the render colour (through the colour modules) and its width the
+// render size (through the size modules), not the stored ones.
+TEST_F(ParticleTrailTest, TrailsTakeTheColourAndSizeModulesOfTheirParticle)
+{
+    ParticleSystem& system = TrailSystem(MakeDetachedSystem(), Vector3f(3.0f, 0.0f, 5.0f),
+                                         {Vector3f(0.0f, 0.0f, 5.0f), Vector3f(1.0f, 0.0f, 5.0f)});
+    system.GetStore().color[0] = ColorRGBA32(200, 100, 50, 255).GetUInt32();
+    ColorModule& lifetime = system.GetColorModule();
+    lifetime.enabled = true;
+    lifetime.gradient.minMaxState = kMinMaxGradientConstantColor;
+    lifetime.gradient.maxColor = ColorRGBA32(128, 255, 0, 255);
+    SizeModule& size = system.GetSizeModule();
+    size.enabled = true;
+    size.curve.SetConstant(3.0f);
+    const std::vector<LineRibbonVertex> vertices = RunTrailJob(system, IdentityRecord());
+    ASSERT_EQ(vertices.size(), 8u);
+    const ColorRGBA32 expected = ModulateColor(ColorRGBA32(200, 100, 50, 255), ColorRGBA32(128, 255, 0, 255));
+    for (const LineRibbonVertex& vertex : vertices)
+        EXPECT_EQ(vertex.color, expected);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(std::fabs(vertices[size_t(1 + 2 * k)].y - vertices[size_t(2 + 2 * k)].y), 3.0f, 1e-5f) << k;
+    EXPECT_EQ(system.GetStore().sizeX[0], 1.0f);
+}
+
 // A dead particle of a local-space system whose trail is kept in world space starts its ribbon at its newest point,
 // not where the emitter now puts it.
 TEST_F(ParticleTrailTest, ADeadParticlesWorldTrailStartsAtItsNewestPoint)

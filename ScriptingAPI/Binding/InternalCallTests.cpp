@@ -34,7 +34,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Experimental.Director.Playables", "Runtime/Director (playables)"},
     {"VantoEngine.Experimental.Director.GenericMixerPlayable", "Runtime/Director (playables)"},
     {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/Particles"},
-    {"VantoEngine.ParticleSystem/Particle", "Runtime/Particles"},
     {"VantoEngine.NetworkPlayer", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.NetworkViewID", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.NetworkView", "Runtime/Networking (legacy networking natives)"},

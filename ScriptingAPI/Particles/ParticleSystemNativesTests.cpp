@@ -113,6 +113,21 @@ TEST_F(ParticleSystemNativesTest, SettingsAndParticleRecordsComeFromTheEngine)
     EXPECT_EQ(record.m_AxisOfRotation.y, 1.0f);
     EXPECT_EQ(record.m_RandomSeed, 7u);
     EXPECT_EQ(api->GetParticles(scriptrt::NewArray<ApiParticleSystem::Particle>(1)), 1);
+
+    // The current size and colour go through the size and colour modules; the record's own stay.
+    EXPECT_EQ(record.GetCurrentSize(api), 0.5f);
+    EXPECT_EQ(record.GetCurrentColor(api).r, 0);
+    EXPECT_EQ(record.GetCurrentColor(api).g, 255);
+    system.GetSizeModule().enabled = true;
+    system.GetSizeModule().curve.SetConstant(3.0f);
+    system.GetColorModule().enabled = true;
+    system.GetColorModule().gradient.minMaxState = kMinMaxGradientConstantColor;
+    system.GetColorModule().gradient.maxColor = ColorRGBA32(255, 128, 255, 255);
+    EXPECT_EQ(record.GetCurrentSize(api), 1.5f);
+    const VantoEngine::Color32 tinted = record.GetCurrentColor(api);
+    EXPECT_EQ(tinted.g, (255 * 129) >> 8);
+    EXPECT_EQ(tinted.a, 255);
+    EXPECT_EQ(record.m_StartSize.x, 0.5f);
 }
 // The three setters the game's effects use: the next step emits by the new rate, from the new radius,
 // or not at all; each marks the system as changed by a script.

@@ -262,42 +262,6 @@ template <class TransferFunction> void EmissionModule::Transfer(TransferFunction
 }
 VANTO_PARTICLE_TRANSFER_KINDS(EmissionModule);
 
-#define VANTO_SEPARATE_AXES_MODULE(Class)                                                                              \
-    void Class::Reset()                                                                                                \
-    {                                                                                                                  \
-        enabled = false;                                                                                               \
-        separateAxes = false;                                                                                          \
-    }                                                                                                                  \
-    template <class TransferFunction> void Class::Transfer(TransferFunction& transfer)                                 \
-    {                                                                                                                  \
-        TransferEnabled(transfer);                                                                                     \
-        transfer.Transfer(separateAxes, "separateAxes");                                                               \
-        transfer.Align();                                                                                              \
-    }                                                                                                                  \
-    VANTO_PARTICLE_TRANSFER_KINDS(Class)
-
-VANTO_SEPARATE_AXES_MODULE(RotationModule);
-VANTO_SEPARATE_AXES_MODULE(RotationBySpeedModule);
-VANTO_SEPARATE_AXES_MODULE(SizeModule);
-VANTO_SEPARATE_AXES_MODULE(SizeBySpeedModule);
-#undef VANTO_SEPARATE_AXES_MODULE
-
-void InheritVelocityModule::Reset()
-{
-    enabled = false;
-    mode = 0;
-    curve = MinMaxCurve();
-    curve.SetConstant(0.0f);
-}
-
-template <class TransferFunction> void InheritVelocityModule::Transfer(TransferFunction& transfer)
-{
-    TransferEnabled(transfer);
-    transfer.Transfer(mode, "m_Mode");
-    transfer.Transfer(curve, "m_Curve");
-}
-VANTO_PARTICLE_TRANSFER_KINDS(InheritVelocityModule);
-
 void CollisionModule::Reset()
 {
     enabled = false;

@@ -8,8 +8,15 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/MinMaxGradient.h"
+#include "Runtime/Particles/Modules/ClampVelocityModule.h"
+#include "Runtime/Particles/Modules/ColorModule.h"
+#include "Runtime/Particles/Modules/ForceModule.h"
+#include "Runtime/Particles/Modules/InheritVelocityModule.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
+#include "Runtime/Particles/Modules/RotationModule.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
+#include "Runtime/Particles/Modules/SizeModule.h"
+#include "Runtime/Particles/Modules/VelocityModule.h"
 
 class Matrix4x4f;
 struct ParticleEmissionBatch;
@@ -117,63 +124,6 @@ public:
     int32_t burstCountInUse = 0; // "m_BurstCount"
 };
 
-// The modules whose own settings the core reads, beyond the flag.
-class RotationModule : public ParticleSystemModule
-{
-public:
-    RotationModule() { Reset(); }
-    static const char* GetTypeString() { return "RotationModule"; }
-    void Reset();
-    void CheckConsistency() {}
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
-    bool separateAxes = false;
-};
-
-class RotationBySpeedModule : public ParticleSystemModule
-{
-public:
-    RotationBySpeedModule() { Reset(); }
-    static const char* GetTypeString() { return "RotationBySpeedModule"; }
-    void Reset();
-    void CheckConsistency() {}
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
-    bool separateAxes = false;
-};
-
-class SizeModule : public ParticleSystemModule
-{
-public:
-    SizeModule() { Reset(); }
-    static const char* GetTypeString() { return "SizeModule"; }
-    void Reset();
-    void CheckConsistency() {}
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
-    bool separateAxes = false;
-};
-
-class SizeBySpeedModule : public ParticleSystemModule
-{
-public:
-    SizeBySpeedModule() { Reset(); }
-    static const char* GetTypeString() { return "SizeBySpeedModule"; }
-    void Reset();
-    void CheckConsistency() {}
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
-    bool separateAxes = false;
-};
-
-class InheritVelocityModule : public ParticleSystemModule
-{
-public:
-    InheritVelocityModule() { Reset(); }
-    static const char* GetTypeString() { return "InheritVelocityModule"; }
-    void Reset();
-    void CheckConsistency() {}
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
-    int32_t mode = 0;  // "m_Mode": 0 initial, 1 current
-    MinMaxCurve curve; // "m_Curve"
-};
-
 class CollisionModule : public ParticleSystemModule
 {
 public:
@@ -238,25 +188,16 @@ public:
 
 namespace particlemodulenames
 {
-inline constexpr const char* kColor = "ColorModule";
 inline constexpr const char* kUV = "UVModule";
-inline constexpr const char* kVelocity = "VelocityModule";
-inline constexpr const char* kForce = "ForceModule";
 inline constexpr const char* kExternalForces = "ExternalForcesModule";
-inline constexpr const char* kClampVelocity = "ClampVelocityModule";
 inline constexpr const char* kNoise = "NoiseModule";
-inline constexpr const char* kColorBySpeed = "ColorBySpeedModule";
 inline constexpr const char* kTrigger = "TriggerModule";
 inline constexpr const char* kLights = "LightsModule";
 } // namespace particlemodulenames
 
-using ColorModule = ParticleFlagModule<&particlemodulenames::kColor>;
 using UVModule = ParticleFlagModule<&particlemodulenames::kUV>;
-using VelocityModule = ParticleFlagModule<&particlemodulenames::kVelocity>;
 using ExternalForcesModule = ParticleFlagModule<&particlemodulenames::kExternalForces>;
-using ClampVelocityModule = ParticleFlagModule<&particlemodulenames::kClampVelocity>;
 using NoiseModule = ParticleFlagModule<&particlemodulenames::kNoise>;
-using ColorBySpeedModule = ParticleFlagModule<&particlemodulenames::kColorBySpeed>;
 using TriggerModule = ParticleFlagModule<&particlemodulenames::kTrigger>;
 using LightsModule = ParticleFlagModule<&particlemodulenames::kLights>;
 
@@ -300,20 +241,4 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer) { TransferEnabled(transfer); }
 
     dynamic_array<Entry> entries{kMemParticles};
-};
-
-// The force module keeps its flag through a reset and keeps a four-lane generator.
-class ForceModule : public ParticleSystemModule
-{
-public:
-    ForceModule()
-    {
-        SeedRandom4(random, 0);
-        Reset();
-    }
-    static const char* GetTypeString() { return "ForceModule"; }
-    void Reset() {}
-    void CheckConsistency() {}
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) { TransferEnabled(transfer); }
-    Rand4 random{};
 };
