@@ -238,6 +238,7 @@ void ParticleSystem::ResetModules()
     m_ShapeModule.ResetSeed(seed);
     SeedRandom4(m_ForceModule.random, seed);
     SeedRandom4(m_CollisionModule.random, seed);
+    m_NoiseModule.ResetScrollOffset();
 }
 
 void ParticleSystem::AwakeFromLoad(int32_t awakeMode)

@@ -133,6 +133,9 @@ public:
     // One step over particles first .. count; counter (may be null) drops with each kill.
     void SimulateParticles(size_t first, size_t* counter, float d);
     void AgeAndIntegrate(size_t first, size_t* counter, float d);
+    // The collision module over particles first .. count after their step, and the collision sub-emitters of those
+    // that collided.
+    void CollideParticles(size_t first, float d);
     void KillDeadParticles(size_t first, size_t* counter, bool spareTrails);
     void StepSimulation(int32_t flags, float step);
 

@@ -211,6 +211,10 @@ void ParticleSystem::PrepareUpdate(float time, int32_t flags)
     GetStore().SetRecordsCollisionEvents(m_CollisionModule.enabled && m_CollisionModule.collisionMessages);
     if (m_ShapeModule.enabled)
         m_ShapeModule.PrepareMeshData();
+    if (m_ExternalForcesModule.enabled)
+        ExternalForcesModule::GatherWindData(state);
+    if (m_CollisionModule.enabled && m_CollisionModule.type == CollisionModule::kPlanes)
+        m_CollisionModule.PreparePlanes(state);
 }
 
 void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float deltaTime)
@@ -278,6 +282,8 @@ void ParticleSystem::FinishUpdate()
                 static_cast<ParticleSystem*>(object)->m_ShapeModule.ReleaseMeshData();
     frame.Clear();
     m_ShapeModule.ReleaseMeshData();
+    ExternalForcesModule::FreeWindData(*m_PlayState);
+    CollisionModule::FreePlanes(*m_PlayState);
     UpdateRendererBounds();
     // A new scaling mode changes the emitter's matrices: the hierarchy hears it as a scale change.
     if (!m_PlayState->transformDirty)
@@ -367,13 +373,40 @@ void ParticleSystem::SimulateParticles(size_t first, size_t* counter, float d)
     ParticleStore& store = GetStore();
     const bool rotationModules = GetRotationModule().enabled || GetRotationBySpeedModule().enabled;
     GetInitialModule().Update(*m_Settings, *m_PlayState, store, first, store.GetCount(), d, rotationModules);
+    if (m_ExternalForcesModule.enabled)
+        m_ExternalForcesModule.Update(*m_Settings, *m_PlayState, store, first, store.GetCount(), d);
+    if (m_NoiseModule.enabled)
+        m_NoiseModule.Update(*m_Settings, store, first, store.GetCount(), d, m_PlayState->timeInCycle);
     AgeAndIntegrate(first, counter, d);
+    if (m_CollisionModule.enabled)
+        CollideParticles(first, d);
+    if (m_TriggerModule.enabled)
+    {
+        const float steps[4] = {d, d, d, d};
+        m_TriggerModule.Update(*m_Settings, *m_PlayState, store, first, steps);
+    }
     if (m_SubModule.enabled)
         ApplyBirthSubEmitters(first, d);
     if (GetTrailModule().enabled)
         GetTrailModule().RecordPositions(*m_Settings, *m_PlayState, store, first);
     if (!GetTrailModule().enabled && store.hasTrailData)
         std::fill(store.trailCount.begin(), store.trailCount.end(), 0);
+}
+
+void ParticleSystem::CollideParticles(size_t first, float d)
+{
+    ParticleSystemPlayState& state = *m_PlayState;
+    dynamic_array<int32_t> collided(kMemTempAlloc);
+    m_CollisionModule.Update(*m_Settings, state, GetStore(), first, d, collided);
+    const int32_t subEmitters = state.subEmitters.counts[kSubEmitterCollision];
+    for (const int32_t particle : collided)
+        for (int32_t entry = 0; entry < subEmitters; ++entry)
+        {
+            ParticleEmissionState emission;
+            SeedRandom(emission.random, state.emissionState.random.x);
+            WriteSubEmitterRequests(emission, *m_Settings, state, GetStore(), kSubEmitterCollision, entry,
+                                    size_t(particle), 0.0001f, 0.0001f, 1.0f);
+        }
 }
 
 void ParticleSystem::AgeAndIntegrate(size_t first, size_t* counter, float d)

@@ -8,8 +8,12 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/MinMaxGradient.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/Modules/ExternalForcesModule.h"
+#include "Runtime/Particles/Modules/NoiseModule.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
+#include "Runtime/Particles/Modules/TriggerModule.h"
 
 class Matrix4x4f;
 struct ParticleEmissionBatch;
@@ -174,32 +178,6 @@ public:
     MinMaxCurve curve; // "m_Curve"
 };
 
-class CollisionModule : public ParticleSystemModule
-{
-public:
-    enum : int32_t
-    {
-        kPlanes = 0,
-        kWorld = 1,
-    };
-    enum : int32_t
-    {
-        kQualityHigh = 0,
-        kQualityMedium = 1,
-        kQualityLow = 2,
-    };
-
-    CollisionModule() { Reset(); }
-    static const char* GetTypeString() { return "CollisionModule"; }
-    void Reset();
-    void CheckConsistency();
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
-    int32_t type = kPlanes;
-    int32_t quality = kQualityHigh;
-    bool collisionMessages = false;
-    Rand4 random{};
-};
-
 // Ribbons through each particle's past positions. The stored node keeps the flag and dieWithParticles; the look of
 // the ribbons is set at run time.
 class TrailModule : public ParticleSystemModule
@@ -242,22 +220,16 @@ inline constexpr const char* kColor = "ColorModule";
 inline constexpr const char* kUV = "UVModule";
 inline constexpr const char* kVelocity = "VelocityModule";
 inline constexpr const char* kForce = "ForceModule";
-inline constexpr const char* kExternalForces = "ExternalForcesModule";
 inline constexpr const char* kClampVelocity = "ClampVelocityModule";
-inline constexpr const char* kNoise = "NoiseModule";
 inline constexpr const char* kColorBySpeed = "ColorBySpeedModule";
-inline constexpr const char* kTrigger = "TriggerModule";
 inline constexpr const char* kLights = "LightsModule";
 } // namespace particlemodulenames
 
 using ColorModule = ParticleFlagModule<&particlemodulenames::kColor>;
 using UVModule = ParticleFlagModule<&particlemodulenames::kUV>;
 using VelocityModule = ParticleFlagModule<&particlemodulenames::kVelocity>;
-using ExternalForcesModule = ParticleFlagModule<&particlemodulenames::kExternalForces>;
 using ClampVelocityModule = ParticleFlagModule<&particlemodulenames::kClampVelocity>;
-using NoiseModule = ParticleFlagModule<&particlemodulenames::kNoise>;
 using ColorBySpeedModule = ParticleFlagModule<&particlemodulenames::kColorBySpeed>;
-using TriggerModule = ParticleFlagModule<&particlemodulenames::kTrigger>;
 using LightsModule = ParticleFlagModule<&particlemodulenames::kLights>;
 
 // When a sub-emitter fires: its parent's particles are born (and go on emitting over their lives), collide or die.
