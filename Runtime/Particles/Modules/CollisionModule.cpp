@@ -383,6 +383,8 @@ void CollisionModule::Respond(const ParticleSystemSettings& settings, const Part
                 continue;
             c = p + step * m;
         }
+        else if (type == kWorld && !(Dot(v, n3) < 0.0f))
+            continue; // already leaving the surface: a sweep that starts touching it after a bounce
         float age = store.age[i] + loss[k] * 100.0f;
         const float speedSquared = Dot(v, v);
         if (age > 100.0f || speedSquared < minSquared || speedSquared > maxSquared)
