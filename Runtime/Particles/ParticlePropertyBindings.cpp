@@ -128,6 +128,22 @@ const ParticleBoundValue kExternalForcesBindings[] = {
      [](ParticleSystem& s) -> void* { return &s.GetExternalForcesModule().multiplier; }},
 };
 
+const ParticleBoundValue kLightsBindings[] = {
+    {"LightsModule.ratio", kParticleBoundFloat, [](ParticleSystem& s) -> void* { return &s.GetLightsModule().ratio; }},
+    {"LightsModule.randomDistribution", kParticleBoundBool,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().randomDistribution; }},
+    {"LightsModule.useParticleColor", kParticleBoundBool,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().useParticleColor; }},
+    {"LightsModule.sizeAffectsRange", kParticleBoundBool,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().sizeAffectsRange; }},
+    {"LightsModule.alphaAffectsIntensity", kParticleBoundBool,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().alphaAffectsIntensity; }},
+    {"LightsModule.rangeCurve.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().rangeCurve; }},
+    {"LightsModule.intensityCurve.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().intensityCurve; }},
+};
+
 const ParticleBoundValue kNoiseBindings[] = {
     {"NoiseModule.strength.scalar", kParticleBoundScalar,
      [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().strength; }},
@@ -162,6 +178,7 @@ ParticleModuleBindingTable s_InitialModuleBindings(kInitialBindings);
 ParticleModuleBindingTable s_ShapeModuleBindings(kShapeBindings);
 ParticleModuleBindingTable s_CollisionModuleBindings(kCollisionBindings);
 ParticleModuleBindingTable s_ExternalForcesModuleBindings(kExternalForcesBindings);
+ParticleModuleBindingTable s_LightsModuleBindings(kLightsBindings);
 ParticleModuleBindingTable s_NoiseModuleBindings(kNoiseBindings);
 ParticleModuleBindingTable s_TriggerModuleBindings(kTriggerBindings);
 
@@ -251,6 +268,7 @@ ParticleSystemPropertyBinding::ParticleSystemPropertyBinding() : m_Entries(kMemP
           static_cast<IParticleSystemModulePropertyBindings*>(&s_ExternalForcesModuleBindings),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_EmissionModuleBindings),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_InitialModuleBindings),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_LightsModuleBindings),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_NoiseModuleBindings),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_ShapeModuleBindings),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_TriggerModuleBindings)})

@@ -234,6 +234,7 @@ public:
     TriggerModule& GetTriggerModule() { return m_TriggerModule; }
     SubModule& GetSubModule() { return m_SubModule; }
     LightsModule& GetLightsModule() { return m_LightsModule; }
+    const LightsModule& GetLightsModule() const { return m_LightsModule; }
     TrailModule& GetTrailModule() { return m_Shared->trailModule; }
 
     float GetJobDeltaTime() const { return m_JobDeltaTime; }

@@ -11,6 +11,7 @@
 #include "Runtime/Particles/Modules/ExternalForcesModule.h"
 #include "Runtime/Particles/ParticleSubEmitters.h"
 
+class SharedLightData;
 struct ParticleSystemSettings;
 
 enum ParticlePlayState : int32_t
@@ -98,4 +99,6 @@ struct ParticleSystemPlayState
     // The collision planes of this update, and where the next frame's window of real rays starts.
     dynamic_array<CollisionPlane> collisionPlanes{kMemParticles};
     uint64_t raycastWindowStart = 0;
+    // The template light's settings, held from before the update job until after it.
+    SharedLightData* retainedLightData = nullptr;
 };

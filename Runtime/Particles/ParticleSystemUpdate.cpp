@@ -215,6 +215,8 @@ void ParticleSystem::PrepareUpdate(float time, int32_t flags)
         ExternalForcesModule::GatherWindData(state);
     if (m_CollisionModule.enabled && m_CollisionModule.type == CollisionModule::kPlanes)
         m_CollisionModule.PreparePlanes(state);
+    if (m_LightsModule.enabled)
+        m_LightsModule.BeginUpdate(state);
 }
 
 void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float deltaTime)
@@ -267,6 +269,8 @@ void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float delta
         if ((flags & kParticleProcedural) != 0)
             SimulateProcedural();
     }
+    if (m_LightsModule.enabled)
+        m_LightsModule.BuildLights(settings, state, store);
     ComputeBounds();
 }
 
@@ -284,6 +288,7 @@ void ParticleSystem::FinishUpdate()
     m_ShapeModule.ReleaseMeshData();
     ExternalForcesModule::FreeWindData(*m_PlayState);
     CollisionModule::FreePlanes(*m_PlayState);
+    m_LightsModule.EndUpdate(*m_PlayState);
     UpdateRendererBounds();
     // A new scaling mode changes the emitter's matrices: the hierarchy hears it as a scale change.
     if (!m_PlayState->transformDirty)

@@ -1,5 +1,5 @@
-// The animatable values of the wind, noise, collision and trigger modules: their names, value types and indices,
-// written as given (no clamping until the next read of stored data).
+// The animatable values of the wind, noise, collision, trigger and lights modules: their names, value types and
+// indices, written as given (no clamping until the next read of stored data).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,6 +49,12 @@ TEST_F(ParticleWorldModuleBindingTest, EachNameReachesItsFieldAndKeepsWhatIsWrit
          [](ParticleSystem& s) { return s.GetCollisionModule().radiusScale; }},
         {"TriggerModule.radiusScale", 0, kParticleFloatValueType, 0.0f,
          [](ParticleSystem& s) { return s.GetTriggerModule().radiusScale; }},
+        {"LightsModule.ratio", 0, kParticleFloatValueType, 1.5f,
+         [](ParticleSystem& s) { return s.GetLightsModule().ratio; }},
+        {"LightsModule.alphaAffectsIntensity", 4, kParticleBoolValueType, 0.0f,
+         [flag](ParticleSystem& s) { return flag(s.GetLightsModule().alphaAffectsIntensity); }},
+        {"LightsModule.intensityCurve.scalar", 6, kParticleFloatValueType, -2.0f,
+         [](ParticleSystem& s) { return s.GetLightsModule().intensityCurve.scalar; }},
     };
     ParticleSystem& system = MakeSystem();
     const ParticleSystemPropertyBinding binding;
@@ -71,5 +77,7 @@ TEST_F(ParticleWorldModuleBindingTest, EachNameReachesItsFieldAndKeepsWhatIsWrit
     EXPECT_EQ(4.0f, system.GetNoiseModule().octaveScale);
     EXPECT_EQ(2.0f, system.GetCollisionModule().bounce.scalar);
     EXPECT_EQ(0.0f, system.GetCollisionModule().maxKillSpeed);
+    EXPECT_EQ(1.0f, system.GetLightsModule().ratio);
+    EXPECT_EQ(0.0f, system.GetLightsModule().intensityCurve.scalar);
 }
 } // namespace

@@ -1,5 +1,5 @@
-// The wind, noise, collision and trigger modules through every stream kind, and collision data of older layouts:
-// the plain bounce factors and the world radius of version 2.
+// The wind, noise, collision, trigger and lights modules through every stream kind, and collision data of older
+// layouts: the plain bounce factors and the world radius of version 2.
 #include <gtest/gtest.h>
 
 #include "Runtime/Particles/Modules/ParticleModules.h"
@@ -48,6 +48,16 @@ TEST(ParticleWorldModuleTransfer, EachModuleReadsBackWhatWasWrittenInEveryKind)
     trigger.exit = kParticleTriggerCallback;
     trigger.radiusScale = 3.0f;
     ExpectEveryKindReadsWhatWasWritten(trigger);
+
+    LightsModule lights;
+    lights.enabled = true;
+    lights.ratio = 0.25f;
+    lights.light = PPtr<Light>(31);
+    lights.randomDistribution = false;
+    lights.sizeAffectsRange = false;
+    lights.rangeCurve.SetConstant(3.0f);
+    lights.maxLights = 7;
+    ExpectEveryKindReadsWhatWasWritten(lights);
 }
 
 // A collision node as versions 1 and 2 wrote it: plain factors in version 1, curves after it.

@@ -10,6 +10,7 @@
 #include "Runtime/Particles/MinMaxGradient.h"
 #include "Runtime/Particles/Modules/CollisionModule.h"
 #include "Runtime/Particles/Modules/ExternalForcesModule.h"
+#include "Runtime/Particles/Modules/LightsModule.h"
 #include "Runtime/Particles/Modules/NoiseModule.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
@@ -222,7 +223,6 @@ inline constexpr const char* kVelocity = "VelocityModule";
 inline constexpr const char* kForce = "ForceModule";
 inline constexpr const char* kClampVelocity = "ClampVelocityModule";
 inline constexpr const char* kColorBySpeed = "ColorBySpeedModule";
-inline constexpr const char* kLights = "LightsModule";
 } // namespace particlemodulenames
 
 using ColorModule = ParticleFlagModule<&particlemodulenames::kColor>;
@@ -230,7 +230,6 @@ using UVModule = ParticleFlagModule<&particlemodulenames::kUV>;
 using VelocityModule = ParticleFlagModule<&particlemodulenames::kVelocity>;
 using ClampVelocityModule = ParticleFlagModule<&particlemodulenames::kClampVelocity>;
 using ColorBySpeedModule = ParticleFlagModule<&particlemodulenames::kColorBySpeed>;
-using LightsModule = ParticleFlagModule<&particlemodulenames::kLights>;
 
 // When a sub-emitter fires: its parent's particles are born (and go on emitting over their lives), collide or die.
 enum ParticleSubEmitterKind : int32_t
