@@ -108,6 +108,9 @@ ParticleSystem::~ParticleSystem()
 
 void ParticleSystem::ReleaseModules()
 {
+    // A system prepared but never finished still holds its template light's settings.
+    if (m_PlayState != nullptr)
+        m_LightsModule.EndUpdate(*m_PlayState);
     VantoDelete(m_PlayState, kMemParticles);
     VantoDelete(m_Settings, kMemParticles);
     m_PlayState = nullptr;
