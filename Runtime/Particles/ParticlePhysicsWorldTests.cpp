@@ -268,3 +268,21 @@ TEST_F(ParticleTriggerWorldTest, WithoutAPhysicsInterfaceNothingIsInside)
     EXPECT_EQ(7u, system.GetParticleCount()) << "and nothing killed";
 }
 } // namespace
+
+namespace
+{
+TEST_F(ParticleTriggerWorldTest, ALocalSpaceSystemIsTestedWhereItsParticlesAreInTheWorld)
+{
+    ParticleSystem& system = MakeRow();
+    system.GetSettings().moveWithTransform = kParticleLocalSpace;
+    system.GetTriggerModule().inside = kParticleTriggerCallback;
+    // The emitter moves 2 along x: the particles at local x -3 .. -1 are now in the box, 0 and 1 no longer.
+    system.GetGameObject().QueryTransform()->SetPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    system.PrepareUpdate(0.0f);
+    Trigger(system);
+    const ParticleStore& store = system.GetStore();
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2}),
+              std::vector<int32_t>(store.triggerInside.begin(), store.triggerInside.end()));
+    system.FinishUpdate();
+}
+} // namespace
