@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 
@@ -200,8 +201,13 @@ TEST_F(ParticleLightsTest, WithoutATemplateNoLightsAreBuiltOrSubmitted)
 
 namespace
 {
+// Culled on the main thread after the frame's update, or while its jobs still run on a worker.
+class ParticleLightCullingTest : public ParticleLightsTest, public testing::WithParamInterface<bool>
+{
+};
+
 // A playing system's lights join a camera's light culling after the scene's point lights, counted with them.
-TEST_F(ParticleLightsTest, LightCullingAsksThePlayingSystemsForTheirLights)
+TEST_P(ParticleLightCullingTest, LightCullingAsksThePlayingSystemsForTheirLights)
 {
     Light& light = MakeTemplate(kLightPoint);
     light.GetGameObject().QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, -30.0f));
@@ -220,8 +226,17 @@ TEST_F(ParticleLightsTest, LightCullingAsksThePlayingSystemsForTheirLights)
         system.GetStore().lightBits.Set(i, true);
         system.GetStore().positionZ[i] = -10.0f - static_cast<float>(i);
     }
-    system.Step(0, 0.01f);
-    ASSERT_EQ(3u, lights.GetActiveLightCount());
+    if (GetParam())
+    {
+        // The frame's jobs are still running on a worker when the camera culls its lights.
+        CreateWorkerJobQueue("Particle Jobs", "Particle Worker", 1);
+        ParticleSystem::BeginUpdate(0.01f);
+    }
+    else
+    {
+        system.Step(0, 0.01f);
+        ASSERT_EQ(3u, lights.GetActiveLightCount());
+    }
 
     Plane planes[6];
     LightCullingInput input;
@@ -234,6 +249,16 @@ TEST_F(ParticleLightsTest, LightCullingAsksThePlayingSystemsForTheirLights)
     CullLights(GetLightManager(), input, out);
     EXPECT_EQ(4u, out.onScreenPointCount) << "the template and the three particle lights";
     ASSERT_EQ(4u, out.lights.size());
+    EXPECT_FALSE(ParticleSystem::JobsInFlight());
+    ASSERT_EQ(3u, lights.GetActiveLightCount());
     EXPECT_EQ(lights.GetActiveLight(2), out.lights[3].lightData);
+    out.Clear();
+    if (GetParam())
+    {
+        ParticleSystem::EndUpdateAll();
+        DestroyJobSystem();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(JobsInFlight, ParticleLightCullingTest, testing::Bool());
 } // namespace

@@ -81,6 +81,9 @@ void ParticleSystemOnTransformChanged(Object* receiver, int, const MessageData& 
 // The lights of every playing system with a lights module, after the scene's lights of the type.
 void SubmitParticleLights(const LightCullView& view, ActiveLights& out, uint64_t& counter, int32_t type)
 {
+    // The update jobs build the lights: a cull that comes before the frame's wait finishes them first.
+    if (ParticleSystem::JobsInFlight())
+        ParticleSystem::SyncJobs(false);
     const ParticleSystemRegistry* registry = GetParticleSystemRegistry();
     if (registry == nullptr)
         return;
