@@ -354,3 +354,51 @@ TEST_F(ParticleCollisionTest, AStepRunsTheModuleAfterTheMoveAndCleansUpItsPlanes
     EXPECT_TRUE(system.GetPlayState().collisionPlanes.empty());
 }
 } // namespace
+
+namespace
+{
+// A 2D scene whose one trigger, the shape a system names, holds everything left of x = 0.
+class LeftHalfTrigger2D final : public IPhysics2D
+{
+public:
+    scriptrt::ManagedObject* CreateCollision2DScriptingObject(const void*) override { return nullptr; }
+    void CollectTriggerColliders(const int32_t* instanceIDs, size_t count,
+                                 dynamic_array<Vanto::Component*>& out) override
+    {
+        for (size_t i = 0; i < count; ++i)
+            if (instanceIDs[i] == shape->GetInstanceID())
+                out.push_back(shape);
+    }
+    void BatchTriggerTest(ParticleTriggerQuery* groups, size_t groupCount, Vanto::Component* const* colliders,
+                          size_t colliderCount) override
+    {
+        ASSERT_EQ(1u, colliderCount);
+        EXPECT_EQ(shape, colliders[0]);
+        for (size_t g = 0; g < groupCount; ++g)
+            for (int lane = 0; lane < 4; ++lane)
+                groups[g].result[lane] |= groups[g].currentX[lane] < 0.0f ? 1u : 0u;
+    }
+    Vanto::Component* shape = nullptr;
+};
+
+TEST_F(ParticleCollisionTest, TriggerShapesOfThe2DPhysicsAreTestedWithoutA3DInterface)
+{
+    UseRaycast(nullptr);
+    LeftHalfTrigger2D physics;
+    UsePhysics2D(&physics);
+    ParticleSystem& system = MakeFloorSystem({{Vector3f(-2.0f, 5.0f, 0.0f), Vector3f::zero},
+                                              {Vector3f(3.0f, 5.0f, 0.0f), Vector3f::zero},
+                                              {Vector3f(-0.5f, 5.0f, 0.0f), Vector3f::zero}});
+    system.GetCollisionModule().enabled = false;
+    physics.shape = system.GetGameObject().QueryTransform();
+    TriggerModule& trigger = system.GetTriggerModule();
+    trigger.enabled = true;
+    trigger.shapes[1] = physics.shape;
+    const float steps[4] = {0.1f, 0.1f, 0.1f, 0.1f};
+    trigger.Update(system.GetSettings(), system.GetPlayState(), system.GetStore(), 0, steps);
+    const ParticleStore& store = system.GetStore();
+    EXPECT_EQ(100.0f, store.age[0]);
+    EXPECT_LT(store.age[1], 100.0f);
+    EXPECT_EQ(100.0f, store.age[2]);
+}
+} // namespace
