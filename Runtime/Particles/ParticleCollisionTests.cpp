@@ -402,3 +402,23 @@ TEST_F(ParticleCollisionTest, TriggerShapesOfThe2DPhysicsAreTestedWithoutA3DInte
     EXPECT_EQ(100.0f, store.age[2]);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ParticleCollisionTest, EachCollisionFiresTheCollisionSubEmittersFirstBurst)
+{
+    ParticleSystem& parent = MakeFloorSystem({{Vector3f(0.0f, 0.52f, 0.0f), Vector3f(0.0f, -3.0f, 0.0f)},
+                                              {Vector3f(2.0f, 0.52f, 0.0f), Vector3f(0.0f, -3.0f, 0.0f)},
+                                              {Vector3f(4.0f, 9.0f, 0.0f), Vector3f(0.0f, -3.0f, 0.0f)}});
+    ParticleSystem& child = MakeSystem("Child");
+    child.Stop(kParticleStopEmittingAndClear);
+    child.GetEmissionModule().rateOverTime.scalar = 0.0f;
+    child.GetEmissionModule().burstCountInUse = 1;
+    child.GetEmissionModule().burstCount[0] = 3;
+    child.GetEmissionModule().burstCountMax[0] = 3;
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().entries.push_back({child.GetInstanceID(), kSubEmitterCollision, 0u});
+    RunFrame(1.0f / 30.0f);
+    EXPECT_EQ(6u, child.GetParticleCount()) << "three for each of the two particles that met the floor";
+}
+} // namespace
