@@ -361,6 +361,7 @@ void CollisionModule::Respond(const ParticleSystemSettings& settings, const Part
     const float maxSquared = maxKillSpeed * maxKillSpeed;
     const bool local = settings.moveWithTransform != kParticleWorldSpace;
     const bool events = collisionMessages && store.recordsCollisionEvents;
+    collided.reserve(collided.size() + n);
     for (size_t k = n; k-- > 0;)
     {
         const ParticleCollisionInfo& info = found[k];
