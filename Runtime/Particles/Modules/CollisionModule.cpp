@@ -204,10 +204,21 @@ void CollisionModule::DetectPlanes(const ParticleSystemSettings& settings, const
             plane.distance = -Dot(normal, point);
         }
     const float halfScale = radiusScale * 0.5f;
-    for (size_t i = first; i < store.GetCount(); ++i)
+    // Read once: appending to the list may not change the particles, which the compiler cannot see.
+    const size_t count = store.GetCount();
+    const float* px = store.positionX.data();
+    const float* py = store.positionY.data();
+    const float* pz = store.positionZ.data();
+    const float* vx = store.velocityX.data();
+    const float* vy = store.velocityY.data();
+    const float* vz = store.velocityZ.data();
+    const float* ax = store.animatedVelocityX.data();
+    const float* ay = store.animatedVelocityY.data();
+    const float* az = store.animatedVelocityZ.data();
+    for (size_t i = first; i < count; ++i)
     {
-        const Vector3f x = PositionOf(store, i);
-        const Vector3f v = TotalVelocityOf(store, i);
+        const Vector3f x(px[i], py[i], pz[i]);
+        const Vector3f v(vx[i] + ax[i], vy[i] + ay[i], vz[i] + az[i]);
         const float r = CollisionRadius(store, i, halfScale);
         for (const CollisionPlane& plane : local)
         {
@@ -362,13 +373,23 @@ void CollisionModule::Respond(const ParticleSystemSettings& settings, const Part
     const bool local = settings.moveWithTransform != kParticleWorldSpace;
     const bool events = collisionMessages && store.recordsCollisionEvents;
     collided.reserve(collided.size() + n);
+    float* px = store.positionX.data();
+    float* py = store.positionY.data();
+    float* pz = store.positionZ.data();
+    float* vx = store.velocityX.data();
+    float* vy = store.velocityY.data();
+    float* vz = store.velocityZ.data();
+    const float* ax = store.animatedVelocityX.data();
+    const float* ay = store.animatedVelocityY.data();
+    const float* az = store.animatedVelocityZ.data();
+    float* ages = store.age.data();
     for (size_t k = n; k-- > 0;)
     {
         const ParticleCollisionInfo& info = found[k];
         const size_t i = size_t(info.index);
-        const Vector3f x = PositionOf(store, i);
-        const Vector3f v = TotalVelocityOf(store, i);
-        const Vector3f a(store.animatedVelocityX[i], store.animatedVelocityY[i], store.animatedVelocityZ[i]);
+        const Vector3f x(px[i], py[i], pz[i]);
+        const Vector3f a(ax[i], ay[i], az[i]);
+        const Vector3f v(vx[i] + a.x, vy[i] + a.y, vz[i] + a.z);
         const Vector3f n3 = info.normal;
         Vector3f c = info.contact;
         if (useCache)
@@ -386,22 +407,22 @@ void CollisionModule::Respond(const ParticleSystemSettings& settings, const Part
         }
         else if (type == kWorld && !(Dot(v, n3) < 0.0f))
             continue; // already leaving the surface: a sweep that starts touching it after a bounce
-        float age = store.age[i] + loss[k] * 100.0f;
+        float age = ages[i] + loss[k] * 100.0f;
         const float speedSquared = Dot(v, v);
         if (age > 100.0f || speedSquared < minSquared || speedSquared > maxSquared)
             age = kKilledAge;
-        store.age[i] = age;
+        ages[i] = age;
         const Vector3f e = x - c;
         const Vector3f reflected = (e - n3 * (2.0f * Dot(e, n3))) * damp[k];
         const Vector3f placed = c + reflected - n3 * (lose[k] * Dot(reflected, n3));
         const Vector3f bounced = (v - n3 * (2.0f * Dot(v, n3))) * damp[k];
         const Vector3f total = bounced - n3 * (lose[k] * Dot(bounced, n3));
-        store.positionX[i] = placed.x;
-        store.positionY[i] = placed.y;
-        store.positionZ[i] = placed.z;
-        store.velocityX[i] = total.x - a.x;
-        store.velocityY[i] = total.y - a.y;
-        store.velocityZ[i] = total.z - a.z;
+        px[i] = placed.x;
+        py[i] = placed.y;
+        pz[i] = placed.z;
+        vx[i] = total.x - a.x;
+        vy[i] = total.y - a.y;
+        vz[i] = total.z - a.z;
         collided.push_back(info.index);
         if (events && info.colliderId != 0)
         {
