@@ -58,10 +58,10 @@ class WallPhysics2D final : public IPhysics2D
 {
 public:
     scriptrt::ManagedObject* CreateCollision2DScriptingObject(const void*) override { return nullptr; }
-    void BatchIntersect(const CollisionRay* groups, size_t groupCount, int32_t endIndex,
-                        dynamic_array<ParticleCollisionInfo>& out, int32_t, int32_t) override
+    void CollideParticles(const dynamic_array<CollisionRay>& groups, int32_t endIndex,
+                          dynamic_array<ParticleCollisionInfo>& out, int32_t) override
     {
-        for (size_t g = 0; g < groupCount; ++g)
+        for (size_t g = 0; g < groups.size(); ++g)
             for (int lane = 0; lane < 4; ++lane)
             {
                 const CollisionRay& ray = groups[g];
@@ -362,19 +362,20 @@ class LeftHalfTrigger2D final : public IPhysics2D
 {
 public:
     scriptrt::ManagedObject* CreateCollision2DScriptingObject(const void*) override { return nullptr; }
-    void CollectTriggerColliders(const int32_t* instanceIDs, size_t count,
-                                 dynamic_array<Vanto::Component*>& out) override
+    int32_t GetCollidersByInstanceID(const int32_t* instanceIDs, Vanto::Component** out, int32_t count) override
     {
-        for (size_t i = 0; i < count; ++i)
+        int32_t written = 0;
+        for (int32_t i = 0; i < count; ++i)
             if (instanceIDs[i] == shape->GetInstanceID())
-                out.push_back(shape);
+                out[written++] = shape;
+        return written;
     }
-    void BatchTriggerTest(ParticleTriggerQuery* groups, size_t groupCount, Vanto::Component* const* colliders,
-                          size_t colliderCount) override
+    void TestParticlesInside(dynamic_array<ParticleTriggerQuery>& groups, Vanto::Component* const* colliders,
+                             int32_t colliderCount) override
     {
-        ASSERT_EQ(1u, colliderCount);
+        ASSERT_EQ(1, colliderCount);
         EXPECT_EQ(shape, colliders[0]);
-        for (size_t g = 0; g < groupCount; ++g)
+        for (size_t g = 0; g < groups.size(); ++g)
             for (int lane = 0; lane < 4; ++lane)
                 groups[g].result[lane] |= groups[g].currentX[lane] < 0.0f ? 1u : 0u;
     }

@@ -21,23 +21,24 @@ public:
     // collision message carries; null when it cannot be made.
     virtual scriptrt::ManagedObject* CreateCollision2DScriptingObject(const void* collision) = 0;
 
-    // The particle modules' batch tests, in the plane z = 0, as IRaycast's. Without a 2D scene nothing is hit.
-    // Appends one record for each lane whose particle index is below endIndex and whose circle meets a collider
-    // on its way; at most maxCandidates colliders are considered.
-    virtual void BatchIntersect(const CollisionRay* /*groups*/, size_t /*groupCount*/, int32_t /*endIndex*/,
-                                dynamic_array<ParticleCollisionInfo>& /*out*/, int32_t /*layerMask*/,
-                                int32_t /*maxCandidates*/)
+    // What the particle modules ask of the 2D scene, in the plane z = 0. Without a 2D scene nothing is hit.
+    // Circle casts of the groups' particles whose index is below particleCount, each from its start to its end;
+    // appends one record in world space for each that meets a collider on its way.
+    virtual void CollideParticles(const dynamic_array<CollisionRay>& /*groups*/, int32_t /*particleCount*/,
+                                  dynamic_array<ParticleCollisionInfo>& /*out*/, int32_t /*layerMask*/)
     {
     }
-    // Appends the 2D colliders of the game objects of the components with these instance identifiers (those in
-    // memory only).
-    virtual void CollectTriggerColliders(const int32_t* /*instanceIDs*/, size_t /*count*/,
-                                         dynamic_array<Vanto::Component*>& /*out*/)
+    // Writes the first 2D collider of the game object of each component with one of these instance identifiers
+    // that is in memory into the next of the count slots of out; returns how many were written.
+    virtual int32_t GetCollidersByInstanceID(const int32_t* /*instanceIDs*/, Vanto::Component** /*out*/,
+                                             int32_t /*count*/)
     {
+        return 0;
     }
-    // Sets bit 0 of each lane's result word whose particle is inside one of the colliders.
-    virtual void BatchTriggerTest(ParticleTriggerQuery* /*groups*/, size_t /*groupCount*/,
-                                  Vanto::Component* const* /*colliders*/, size_t /*colliderCount*/)
+    // Sets bit 0 of each lane's result word whose particle was inside one of the colliders at its previous
+    // position or crossed one on its way to its current one.
+    virtual void TestParticlesInside(dynamic_array<ParticleTriggerQuery>& /*groups*/,
+                                     Vanto::Component* const* /*colliders*/, int32_t /*colliderCount*/)
     {
     }
 };

@@ -300,8 +300,8 @@ void CollisionModule::DetectWorld(const ParticleSystemSettings& settings, Partic
                                     static_cast<int32_t>(collidesWith.m_Bits), dynamic, maxCollisionShapes, 0,
                                     interiorCollisions);
         else
-            physics2D->BatchIntersect(rays.data(), rays.size(), static_cast<int32_t>(end), found,
-                                      static_cast<int32_t>(collidesWith.m_Bits), maxCollisionShapes);
+            physics2D->CollideParticles(rays, static_cast<int32_t>(end), found,
+                                        static_cast<int32_t>(collidesWith.m_Bits));
     }
     const RotationBasis rotation(local ? state.worldToLocal : Matrix4x4f::identity);
     for (size_t k = firstFound; k < found.size(); ++k)

@@ -67,7 +67,8 @@ void TriggerModule::Update(const ParticleSystemSettings& settings, const Particl
 
     // Shapes in memory only: a reference to an unloaded object is not loaded here.
     dynamic_array<Vanto::Component*> colliders3D(kMemTempAlloc);
-    dynamic_array<Vanto::Component*> colliders2D(kMemTempAlloc);
+    Vanto::Component* colliders2D[kMaxShapes];
+    int32_t colliders2DCount = 0;
     int32_t ids[kMaxShapes];
     for (int k = 0; k < kMaxShapes; ++k)
     {
@@ -84,9 +85,9 @@ void TriggerModule::Update(const ParticleSystemSettings& settings, const Particl
     if (raycast == nullptr)
         colliders3D.clear();
     if (physics2D != nullptr)
-        physics2D->CollectTriggerColliders(ids, kMaxShapes, colliders2D);
+        colliders2DCount = physics2D->GetCollidersByInstanceID(ids, colliders2D, kMaxShapes);
 
-    if (colliders3D.empty() && colliders2D.empty())
+    if (colliders3D.empty() && colliders2DCount == 0)
     {
         // Nothing to be inside of: whoever was inside has left.
         if (history)
@@ -144,8 +145,8 @@ void TriggerModule::Update(const ParticleSystemSettings& settings, const Particl
     }
     if (!colliders3D.empty())
         raycast->BatchTriggerTest(queries.data(), groups, colliders3D.data(), colliders3D.size());
-    if (!colliders2D.empty())
-        physics2D->BatchTriggerTest(queries.data(), groups, colliders2D.data(), colliders2D.size());
+    if (colliders2DCount > 0)
+        physics2D->TestParticlesInside(queries, colliders2D, colliders2DCount);
 
     for (size_t i = first; i < count; ++i)
     {
