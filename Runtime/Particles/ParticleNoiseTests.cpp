@@ -224,32 +224,37 @@ TEST_F(ParticleNoiseTest, ANewRangeChangesOnlyItsParticles)
     EXPECT_NE(0.0f, store.animatedVelocityX[9]);
 }
 
-// Systems large enough for several noise jobs each, updated on a single worker: the update job waits for its own
-// noise jobs by running them, and the particles come out as on the main thread.
-TEST_F(ParticleNoiseTest, OneWorkerRunsTheNoiseJobsOfAnUpdateJobItself)
+// Update jobs wait inside themselves for their noise jobs; a waiting worker runs ready jobs, which may be its own
+// noise jobs, another update job (which then waits for its own) or a noise job another waiting worker scheduled,
+// while the main thread waits for the frame. Enough particles for several update jobs of two systems each and
+// several noise jobs per system: on one worker and on more workers than update jobs every frame finishes and the
+// particles come out as on the main thread alone.
+TEST_F(ParticleNoiseTest, UpdateJobsWaitingForTheirNoiseJobsFinishOnOneAndOnManyWorkers)
 {
-    const auto run = [this](bool worker)
+    constexpr int kSystems = 8;
+    constexpr size_t kParticles = 9000;
+    const auto run = [this](int workers)
     {
-        if (worker)
-            CreateWorkerJobQueue("Particle Jobs", "Particle Worker", 1);
+        if (workers > 0)
+            CreateWorkerJobQueue("Particle Jobs", "Particle Worker", workers);
         std::vector<float> result;
         std::vector<ParticleSystem*> systems;
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < kSystems; ++k)
         {
             ParticleSystem& system = MakeSystem();
             system.GetSettings().autoRandomSeed = false;
             system.GetSettings().randomSeed = 40u + static_cast<uint32_t>(k);
             system.GetEmissionModule().enabled = false;
-            system.GetInitialModule().maxNumParticles = 5000;
+            system.GetInitialModule().maxNumParticles = 20000;
             system.GetNoiseModule().enabled = true;
             system.Stop(kParticleStopEmittingAndClear);
             system.Play();
-            AddParticles(system, 1700 + 300 * static_cast<size_t>(k), 50.0f);
+            AddParticles(system, kParticles + 100 * static_cast<size_t>(k), 50.0f);
             for (size_t i = 0; i < system.GetParticleCount(); ++i)
                 system.GetStore().positionX[i] = 0.01f * static_cast<float>(i);
             systems.push_back(&system);
         }
-        for (int frame = 0; frame < 5; ++frame)
+        for (int frame = 0; frame < 3; ++frame)
             RunFrame(1.0f / 30.0f);
         for (ParticleSystem* system : systems)
         {
@@ -257,13 +262,16 @@ TEST_F(ParticleNoiseTest, OneWorkerRunsTheNoiseJobsOfAnUpdateJobItself)
                 result.push_back(y);
             DestroyGameObjectHierarchy(system->GetGameObject());
         }
-        if (worker)
+        if (workers > 0)
             DestroyJobSystem();
         return result;
     };
-    const std::vector<float> mainThread = run(false);
-    const std::vector<float> worker = run(true);
-    ASSERT_EQ(mainThread.size(), 1700u + 2000u + 2300u);
-    EXPECT_EQ(mainThread, worker);
+    const std::vector<float> mainThread = run(0);
+    ASSERT_EQ(mainThread.size(), kSystems * kParticles + 100u * (kSystems * (kSystems - 1) / 2));
+    for (const int workers : {1, 2, 8})
+    {
+        SCOPED_TRACE(workers);
+        EXPECT_EQ(mainThread, run(workers));
+    }
 }
 } // namespace
