@@ -119,7 +119,7 @@ TEST_F(ParticleLightsTest, AHundredLitParticlesBuildAHundredLightsAndTheFirstTwe
     lights.light = &light;
     ParticleSystemPlayState& state = system.GetPlayState();
     lights.BeginUpdate(state);
-    lights.BuildLights(system.GetSettings(), state, store);
+    lights.BuildLights(system.GetSettings(), state, system.GetShared());
     lights.EndUpdate(state);
     ASSERT_EQ(100u, lights.GetActiveLightCount());
     EXPECT_LT(lights.GetActiveLight(0)->m_Owner, 0) << "a fresh identifier of its own";
@@ -164,7 +164,7 @@ TEST_F(ParticleLightsTest, LightsTakeTheParticleColourAndSizeAndASpotLooksAlongI
     lights.light = &light;
     ParticleSystemPlayState& state = system.GetPlayState();
     lights.BeginUpdate(state);
-    lights.BuildLights(system.GetSettings(), state, store);
+    lights.BuildLights(system.GetSettings(), state, system.GetShared());
     lights.EndUpdate(state);
     ASSERT_EQ(2u, lights.GetActiveLightCount());
     const SharedLightData& moving = *lights.GetActiveLight(0);
@@ -178,7 +178,7 @@ TEST_F(ParticleLightsTest, LightsTakeTheParticleColourAndSizeAndASpotLooksAlongI
     // The next update reuses the same lights; another template starts afresh.
     const SharedLightData* first = lights.GetActiveLight(0);
     lights.BeginUpdate(state);
-    lights.BuildLights(system.GetSettings(), state, store);
+    lights.BuildLights(system.GetSettings(), state, system.GetShared());
     lights.EndUpdate(state);
     EXPECT_EQ(first, lights.GetActiveLight(1)) << "taken back from the free list";
 }
@@ -190,7 +190,7 @@ TEST_F(ParticleLightsTest, WithoutATemplateNoLightsAreBuiltOrSubmitted)
         system.GetStore().lightBits.Set(i, true);
     LightsModule& lights = system.GetLightsModule();
     lights.BeginUpdate(system.GetPlayState());
-    lights.BuildLights(system.GetSettings(), system.GetPlayState(), system.GetStore());
+    lights.BuildLights(system.GetSettings(), system.GetPlayState(), system.GetShared());
     lights.EndUpdate(system.GetPlayState());
     EXPECT_EQ(0u, lights.GetActiveLightCount());
     LightCullView view;

@@ -202,11 +202,16 @@ public:
     static void ReleaseShared(ParticleSharedData* shared);
     // A geometry job's render copies of colours and sizes (the store itself is left as it is).
     static void ComputeRenderColorsAndSizes(const ParticleSharedData& shared, ParticleRenderBuffers& buffers);
+    // The same for one particle, for what follows a particle without drawing it (its light): the colour as
+    // 32-bit RGBA and the size on x, y and z (y and z only with 3D sizes).
+    static void ComputeRenderColorAndSize(const ParticleSharedData& shared, size_t index, uint32_t& color,
+                                          float size[3]);
 
     ParticleSystemSettings& GetSettings() { return *m_Settings; }
     const ParticleSystemSettings& GetSettings() const { return *m_Settings; }
     ParticleSystemPlayState& GetPlayState() { return *m_PlayState; }
     const ParticleSystemPlayState& GetPlayState() const { return *m_PlayState; }
+    const ParticleSharedData& GetShared() const { return *m_Shared; }
     ParticleStore& GetStore() { return m_Shared->store; }
     const ParticleStore& GetStore() const { return m_Shared->store; }
     size_t GetParticleCount() const { return m_Shared->store.GetCount(); }

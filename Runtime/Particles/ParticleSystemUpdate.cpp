@@ -270,7 +270,7 @@ void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float delta
             SimulateProcedural();
     }
     if (m_LightsModule.enabled)
-        m_LightsModule.BuildLights(settings, state, store);
+        m_LightsModule.BuildLights(settings, state, *m_Shared);
     ComputeBounds();
 }
 

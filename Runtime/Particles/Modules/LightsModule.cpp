@@ -10,6 +10,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleStore.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemPlayState.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ParticleTransfer.h"
@@ -142,9 +143,10 @@ SharedLightData* LightsModule::TakeNode(const SharedLightData& source)
 }
 
 void LightsModule::BuildLights(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
-                               const ParticleStore& store)
+                               const ParticleSharedData& shared)
 {
     ReleaseAllLights();
+    const ParticleStore& store = shared.store;
     const SharedLightData* source = state.retainedLightData;
     if (source == nullptr || !store.hasLightBits)
         return;
@@ -186,7 +188,11 @@ void LightsModule::BuildLights(const ParticleSystemSettings& settings, const Par
         const uint32_t seed = store.randomSeed[i];
         const float f = rangeCurve.Evaluate(age, ParticleRandom01(seed, kLightRangeSalt));
         const float g = intensityCurve.Evaluate(age, ParticleRandom01(seed, kLightIntensitySalt));
-        const ColorRGBA32 color = ColorRGBA32::FromUInt32(store.color[i]);
+        // Colour and size as the particle is drawn, not as stored.
+        uint32_t drawnColor = 0;
+        float drawnSize[3];
+        ParticleSystem::ComputeRenderColorAndSize(shared, i, drawnColor, drawnSize);
+        const ColorRGBA32 color = ColorRGBA32::FromUInt32(drawnColor);
         node->m_Color = useParticleColor
                             ? ColorRGBAf(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f)
                             : source->m_Color;
@@ -194,10 +200,10 @@ void LightsModule::BuildLights(const ParticleSystemSettings& settings, const Par
         float range = h * f * baseRange;
         if (sizeAffectsRange)
         {
-            float size = store.sizeX[i];
+            float size = drawnSize[0];
             if (store.hasSize3D)
-                size = meshSize ? std::pow(size * store.sizeY[i] * store.sizeZ[i], 0.333333343f)
-                                : std::sqrt(size * store.sizeY[i]);
+                size = meshSize ? std::pow(size * drawnSize[1] * drawnSize[2], 0.333333343f)
+                                : std::sqrt(size * drawnSize[1]);
             range *= size;
         }
         node->m_Range = range;

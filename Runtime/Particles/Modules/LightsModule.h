@@ -16,6 +16,7 @@ struct LightCullView;
 struct ParticleSystemSettings;
 struct ParticleSystemPlayState;
 class ParticleStore;
+struct ParticleSharedData;
 
 // A share of the particles carry real-time lights: copies of a template light placed at them, coloured and sized
 // by them, handed to each camera's active lights (at most maxLights a pass).
@@ -38,7 +39,7 @@ public:
     void BeginUpdate(ParticleSystemPlayState& state);
     // In the update job: one light per flagged particle, in particle order.
     void BuildLights(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
-                     const ParticleStore& store);
+                     const ParticleSharedData& shared);
     // Main thread, after the update job: lets the template go and names the new lights.
     void EndUpdate(ParticleSystemPlayState& state);
     // During a camera's light culling for lights of the type: the on-screen lights, at most maxLights of them
