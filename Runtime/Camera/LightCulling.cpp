@@ -377,6 +377,20 @@ AdditionalLightsCallbackArray& GetAdditionalLightsCallbacks()
     return s_AdditionalLightsCallbacks;
 }
 
+bool AppendAdditionalLight(const LightCullView& view, ActiveLights& out, SharedLightData& data)
+{
+    if (view.input == nullptr)
+        return false;
+    const LocalLightCandidate light{&data, data.GetWorldPosition(),
+                                    data.m_Type == kLightArea ? data.m_AreaRange : data.m_Range};
+    float rects[2][4] = {};
+    if (ComputeLightScreenRects(*view.input, light, rects) == 0)
+        return false;
+    ActiveLight& active = out.Append(data);
+    FillLocalActiveLight(active, light, *view.input, view, rects, true, 1.0f);
+    return true;
+}
+
 ActiveLights::ActiveLights() : lights(kMemTempJobAlloc), shadowedLights(kMemTempJobAlloc) {}
 
 ActiveLights::~ActiveLights()
@@ -570,6 +584,7 @@ void CullLights(LightManager& manager, const LightCullingInput& input, ActiveLig
     view.d0 = -Dot(input.viewDirection, input.cameraPosition);
     view.farDistance = input.farDistance;
     view.shadowsPossible = input.shadowDistance > input.nearDistance;
+    view.input = &input;
 
     // On-screen spot lights, then point lights, each followed by the lights the callbacks add.
     const size_t firstLocal = out.lights.size();

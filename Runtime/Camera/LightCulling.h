@@ -110,13 +110,18 @@ struct LightCullView
     Vector3f forward;
     float d0 = 0.0f; // −(forward · camera position)
     float farDistance = 0.0f;
-    bool shadowsPossible = false; // the shadow distance exceeds the near distance
+    bool shadowsPossible = false;             // the shadow distance exceeds the near distance
+    const LightCullingInput* input = nullptr; // the camera's, while its lights are culled
 };
 
 // Modules that light with lights of their own (particles) append on-screen active lights here, counting
 // them in the counter; called for spot lights (type 0), then for point lights (type 2).
 using AdditionalLightsCallbackArray = CallbackArray<const LightCullView&, ActiveLights&, uint64_t&, int32_t>;
 AdditionalLightsCallbackArray& GetAdditionalLightsCallbacks();
+// For those callbacks: appends a spot or point light of a module's own, with its bounding sphere (its position and
+// range) and viewport rectangles filled as the scene's on-screen lights are; false (nothing appended) when the
+// light is on screen in no eye.
+bool AppendAdditionalLight(const LightCullView& view, ActiveLights& out, SharedLightData& data);
 
 // Fills `out` from the lights of `manager` that the camera sees. Spot and point lights are tested against
 // the culling planes in job blocks of at least 16 lights.

@@ -191,6 +191,16 @@ void ParticleSystem::ComputeRenderColorsAndSizes(const ParticleSharedData& share
         shared.sizeBySpeedModule.Evaluate(store, sizes);
 }
 
+void ParticleSystem::ComputeRenderColorAndSize(const ParticleSharedData& shared, size_t index, uint32_t& color,
+                                               float size[3])
+{
+    const ParticleStore& store = shared.store;
+    color = store.color[index];
+    size[0] = store.sizeX[index];
+    size[1] = store.hasSize3D ? store.sizeY[index] : size[0];
+    size[2] = store.hasSize3D ? store.sizeZ[index] : size[0];
+}
+
 void ParticleSystemRenderer::PrepareFrameData(ParticleGeometryJobData& record, ParticleRenderBuffers& buffers)
 {
     const ParticleSharedData& shared = *record.shared;

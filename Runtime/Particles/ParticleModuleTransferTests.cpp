@@ -19,37 +19,9 @@
 
 namespace
 {
+using particletests::ExpectEveryKindReadsWhatWasWritten;
 using particletests::SwapNodeBytes;
-
-template <typename T> std::vector<uint8_t> WrittenBytes(T& record)
-{
-    const dynamic_array<uint8_t> bytes = WriteAnimationRecord(record);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-// Every kind reads back the written record so that writing it again gives the same bytes.
-template <typename T> void ExpectEveryKindReadsWhatWasWritten(T& written)
-{
-    const dynamic_array<uint8_t> bytes = WriteAnimationRecord(written);
-    const std::vector<uint8_t> expected(bytes.begin(), bytes.end());
-    TypeTree tree(kMemTest);
-    GenerateAnimationRecordTree(written, tree);
-    dynamic_array<uint8_t> swapped = bytes;
-    ASSERT_EQ(SwapNodeBytes(tree.Root(), swapped, 0), bytes.size()) << "the tree describes every written byte";
-
-    T plain;
-    ASSERT_TRUE(ReadAnimationRecord<StreamReader>(bytes, plain));
-    EXPECT_EQ(WrittenBytes(plain), expected) << "stream read";
-    T fromSwapped;
-    ASSERT_TRUE(ReadAnimationRecord<SwappedStreamReader>(swapped, fromSwapped));
-    EXPECT_EQ(WrittenBytes(fromSwapped), expected) << "swapped stream read";
-    T checked;
-    ASSERT_TRUE(ReadAnimationRecordChecked(tree, bytes, checked));
-    EXPECT_EQ(WrittenBytes(checked), expected) << "checked read";
-    T checkedSwapped;
-    ASSERT_TRUE(ReadAnimationRecordChecked(tree, swapped, checkedSwapped, nullptr, TransferFlags::SwapEndianness));
-    EXPECT_EQ(WrittenBytes(checkedSwapped), expected) << "checked swapped read";
-}
+using particletests::WrittenBytes;
 
 void FillStartColor(MinMaxGradient& color)
 {

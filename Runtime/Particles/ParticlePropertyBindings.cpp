@@ -104,9 +104,83 @@ const ParticleBoundValue kShapeBindings[] = {
      [](ParticleSystem& s) -> void* { return &s.GetShapeModule().meshMaterialIndex; }},
 };
 
+const ParticleBoundValue kCollisionBindings[] = {
+    {"CollisionModule.m_Dampen.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetCollisionModule().dampen; }},
+    {"CollisionModule.m_Bounce.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetCollisionModule().bounce; }},
+    {"CollisionModule.m_EnergyLossOnCollision.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetCollisionModule().energyLossOnCollision; }},
+    {"CollisionModule.minKillSpeed", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetCollisionModule().minKillSpeed; }},
+    {"CollisionModule.maxKillSpeed", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetCollisionModule().maxKillSpeed; }},
+    {"CollisionModule.collidesWithDynamic", kParticleBoundFlag,
+     [](ParticleSystem& s) -> void* { return &s.GetCollisionModule().collidesWithDynamic; }},
+    {"CollisionModule.interiorCollisions", kParticleBoundBool,
+     [](ParticleSystem& s) -> void* { return &s.GetCollisionModule().interiorCollisions; }},
+    {"CollisionModule.radiusScale", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetCollisionModule().radiusScale; }},
+};
+
+const ParticleBoundValue kExternalForcesBindings[] = {
+    {"ExternalForcesModule.multiplier", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetExternalForcesModule().multiplier; }},
+};
+
+const ParticleBoundValue kLightsBindings[] = {
+    {"LightsModule.ratio", kParticleBoundFloat, [](ParticleSystem& s) -> void* { return &s.GetLightsModule().ratio; }},
+    {"LightsModule.randomDistribution", kParticleBoundBool,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().randomDistribution; }},
+    {"LightsModule.useParticleColor", kParticleBoundBool,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().useParticleColor; }},
+    {"LightsModule.sizeAffectsRange", kParticleBoundBool,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().sizeAffectsRange; }},
+    {"LightsModule.alphaAffectsIntensity", kParticleBoundBool,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().alphaAffectsIntensity; }},
+    {"LightsModule.rangeCurve.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().rangeCurve; }},
+    {"LightsModule.intensityCurve.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetLightsModule().intensityCurve; }},
+};
+
+const ParticleBoundValue kNoiseBindings[] = {
+    {"NoiseModule.strength.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().strength; }},
+    {"NoiseModule.strengthY.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().strengthY; }},
+    {"NoiseModule.strengthZ.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().strengthZ; }},
+    {"NoiseModule.frequency", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().frequency; }},
+    {"NoiseModule.damping", kParticleBoundBool, [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().damping; }},
+    {"NoiseModule.octaveMultiplier", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().octaveMultiplier; }},
+    {"NoiseModule.octaveScale", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().octaveScale; }},
+    {"NoiseModule.scrollSpeed.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().scrollSpeed; }},
+    {"NoiseModule.remap.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().remap; }},
+    {"NoiseModule.remapY.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().remapY; }},
+    {"NoiseModule.remapZ.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetNoiseModule().remapZ; }},
+};
+
+const ParticleBoundValue kTriggerBindings[] = {
+    {"TriggerModule.radiusScale", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetTriggerModule().radiusScale; }},
+};
+
 ParticleModuleBindingTable s_EmissionModuleBindings(kEmissionBindings);
 ParticleModuleBindingTable s_InitialModuleBindings(kInitialBindings);
 ParticleModuleBindingTable s_ShapeModuleBindings(kShapeBindings);
+ParticleModuleBindingTable s_CollisionModuleBindings(kCollisionBindings);
+ParticleModuleBindingTable s_ExternalForcesModuleBindings(kExternalForcesBindings);
+ParticleModuleBindingTable s_LightsModuleBindings(kLightsBindings);
+ParticleModuleBindingTable s_NoiseModuleBindings(kNoiseBindings);
+ParticleModuleBindingTable s_TriggerModuleBindings(kTriggerBindings);
 
 // Out of the integer range (or not a number) nothing sensible is stored: the value is kept.
 bool FitsInteger(float value)
@@ -139,6 +213,7 @@ float ParticleModuleBindingTable::GetFloatValue(ParticleSystem& system, int32_t 
     case kParticleBoundScalar:
         return BoundField<MinMaxCurve>(system, row).scalar;
     case kParticleBoundBool:
+    case kParticleBoundFlag:
         return BoundField<bool>(system, row) ? 1.0f : 0.0f;
     case kParticleBoundInt:
         return static_cast<float>(BoundField<int32_t>(system, row));
@@ -166,6 +241,7 @@ void ParticleModuleBindingTable::SetFloatValue(ParticleSystem& system, int32_t i
         break;
     }
     case kParticleBoundBool:
+    case kParticleBoundFlag:
         BoundField<bool>(system, row) = value != 0.0f;
         break;
     case kParticleBoundInt:
@@ -188,13 +264,19 @@ ParticleSystemPropertyBinding::ParticleSystemPropertyBinding() : m_Entries(kMemP
     // Emission, Force, InheritVelocity, Initial, Lights, Noise, RotationBySpeed, Rotation, Shape, ... ;
     // modules without bound values add none.
     for (IParticleSystemModulePropertyBindings* bindings :
-         {&GetClampVelocityModuleBindings(), &GetColorBySpeedModuleBindings(), &GetColorModuleBindings(),
+         {&GetClampVelocityModuleBindings(),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_CollisionModuleBindings),
+          &GetColorBySpeedModuleBindings(), &GetColorModuleBindings(),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_ExternalForcesModuleBindings),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_EmissionModuleBindings), &GetForceModuleBindings(),
           &GetInheritVelocityModuleBindings(),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_InitialModuleBindings),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_LightsModuleBindings),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_NoiseModuleBindings),
           &GetRotationBySpeedModuleBindings(), &GetRotationModuleBindings(),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_ShapeModuleBindings), &GetSizeBySpeedModuleBindings(),
-          &GetSizeModuleBindings(), &GetVelocityModuleBindings()})
+          &GetSizeModuleBindings(), static_cast<IParticleSystemModulePropertyBindings*>(&s_TriggerModuleBindings),
+          &GetVelocityModuleBindings()})
         bindings->AddBindings(m_Entries);
     std::stable_sort(m_Entries.begin(), m_Entries.end(),
                      [](const PropertyBindingEntry& a, const PropertyBindingEntry& b)

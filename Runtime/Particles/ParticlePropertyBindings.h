@@ -49,6 +49,7 @@ enum ParticleBoundValueKind : int32_t
     kParticleBoundBool,
     kParticleBoundInt,          // written rounding toward zero
     kParticleBoundColorChannel, // one byte of a colour: written toward zero, its low 8 bits kept
+    kParticleBoundFlag,         // a bool animated as a float value: read 1 or 0, written as not 0
 };
 
 // One row of a module's binding table.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Core/Interfaces/IAnimation.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -77,6 +78,19 @@ void ParticleSystemOnTransformChanged(Object* receiver, int, const MessageData& 
     if (root != nullptr)
         SpreadPlayOnAwake(*root, rootSystem->GetSettings().playOnAwake);
 }
+// The lights of every playing system with a lights module, after the scene's lights of the type.
+void SubmitParticleLights(const LightCullView& view, ActiveLights& out, uint64_t& counter, int32_t type)
+{
+    // The update jobs build the lights: a cull that comes before the frame's wait finishes them first.
+    if (ParticleSystem::JobsInFlight())
+        ParticleSystem::SyncJobs(false);
+    const ParticleSystemRegistry* registry = GetParticleSystemRegistry();
+    if (registry == nullptr)
+        return;
+    for (const ParticleSystem* system : registry->systems)
+        if (system->GetLightsModule().enabled && !system->GetPlayState().culled)
+            counter += system->GetLightsModule().SubmitLights(view, out, type);
+}
 } // namespace
 
 ParticleSystem::ParticleSystem(MemLabelIdentifier label) : Vanto::Component(label)
@@ -97,6 +111,9 @@ ParticleSystem::~ParticleSystem()
 
 void ParticleSystem::ReleaseModules()
 {
+    // A system prepared but never finished still holds its template light's settings.
+    if (m_PlayState != nullptr)
+        m_LightsModule.EndUpdate(*m_PlayState);
     VantoDelete(m_PlayState, kMemParticles);
     VantoDelete(m_Settings, kMemParticles);
     m_PlayState = nullptr;
@@ -135,11 +152,13 @@ void ParticleSystem::InitializeClass()
     GetMessageHandler().RegisterMessageCallback(&TypeOf::ParticleSystem, kOnTransformChanged,
                                                 &ParticleSystemOnTransformChanged, &TypeOf::Int);
     InstallParticleLoopSlots();
+    GetAdditionalLightsCallbacks().Register(&SubmitParticleLights);
 }
 
 void ParticleSystem::CleanupClass()
 {
     RemoveParticleLoopSlots();
+    GetAdditionalLightsCallbacks().Unregister(&SubmitParticleLights);
     DestroyParticleSystemRegistry();
     VantoDelete(s_ParticlePropertyBinding, kMemParticles);
     s_ParticlePropertyBinding = nullptr;
@@ -238,6 +257,8 @@ void ParticleSystem::ResetModules()
     m_ShapeModule.ResetSeed(seed);
     SeedRandom4(m_ForceModule.random, seed);
     SeedRandom4(m_CollisionModule.random, seed);
+    m_NoiseModule.ResetScrollOffset();
+    m_LightsModule.ResetRandom(seed);
 }
 
 void ParticleSystem::AwakeFromLoad(int32_t awakeMode)

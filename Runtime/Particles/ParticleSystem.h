@@ -133,9 +133,13 @@ public:
     // One step over particles first .. count; counter (may be null) drops with each kill.
     void SimulateParticles(size_t first, size_t* counter, float d);
     // The enabled over-lifetime modules over particles first .. end, after the initial module and before aging, lane
-    // k of each group stepping laneSteps[k].
-    void UpdateModules(size_t first, size_t end, const float laneSteps[4]);
+    // k of each group stepping laneSteps[k]. Noise and external forces act in whole steps only (all lanes alike):
+    // particles born within a step get them from their first whole step.
+    void UpdateModules(size_t first, size_t end, const float laneSteps[4], bool wholeStep);
     void AgeAndIntegrate(size_t first, size_t* counter, float d);
+    // The collision module over particles first .. count after their step, and the collision sub-emitters of those
+    // that collided.
+    void CollideParticles(size_t first, float d);
     void KillDeadParticles(size_t first, size_t* counter, bool spareTrails);
     void StepSimulation(int32_t flags, float step);
 
@@ -202,11 +206,16 @@ public:
     static void ReleaseShared(ParticleSharedData* shared);
     // A geometry job's render copies of colours and sizes (the store itself is left as it is).
     static void ComputeRenderColorsAndSizes(const ParticleSharedData& shared, ParticleRenderBuffers& buffers);
+    // The same for one particle, for what follows a particle without drawing it (its light): the colour as
+    // 32-bit RGBA and the size on x, y and z (y and z only with 3D sizes).
+    static void ComputeRenderColorAndSize(const ParticleSharedData& shared, size_t index, uint32_t& color,
+                                          float size[3]);
 
     ParticleSystemSettings& GetSettings() { return *m_Settings; }
     const ParticleSystemSettings& GetSettings() const { return *m_Settings; }
     ParticleSystemPlayState& GetPlayState() { return *m_PlayState; }
     const ParticleSystemPlayState& GetPlayState() const { return *m_PlayState; }
+    const ParticleSharedData& GetShared() const { return *m_Shared; }
     ParticleStore& GetStore() { return m_Shared->store; }
     const ParticleStore& GetStore() const { return m_Shared->store; }
     size_t GetParticleCount() const { return m_Shared->store.GetCount(); }
@@ -234,6 +243,7 @@ public:
     TriggerModule& GetTriggerModule() { return m_TriggerModule; }
     SubModule& GetSubModule() { return m_SubModule; }
     LightsModule& GetLightsModule() { return m_LightsModule; }
+    const LightsModule& GetLightsModule() const { return m_LightsModule; }
     TrailModule& GetTrailModule() { return m_Shared->trailModule; }
 
     float GetJobDeltaTime() const { return m_JobDeltaTime; }

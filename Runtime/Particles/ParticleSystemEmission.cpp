@@ -29,6 +29,8 @@ size_t ParticleSystem::InitializeNewParticles(size_t first, size_t count, uint32
     ParticleSystemSettings& settings = *m_Settings;
     ParticleSystemPlayState& state = *m_PlayState;
     GetInitialModule().Start(settings, store, emitter, first, cycleTime);
+    if (m_LightsModule.enabled)
+        m_LightsModule.SelectLightParticles(store, first, count);
     if (m_ShapeModule.enabled)
         m_ShapeModule.Start(state, store, emitter, first, store.hasRotationAxis);
     const size_t end = first + count;
@@ -51,7 +53,7 @@ size_t ParticleSystem::InitializeNewParticles(size_t first, size_t count, uint32
             laneSteps[lane] = step * fraction[lane];
         }
         GetInitialModule().Update(settings, state, store, group, group + 4, laneSteps, rotationModules);
-        UpdateModules(group, group + 4, laneSteps);
+        UpdateModules(group, group + 4, laneSteps, false);
         for (size_t lane = 0; lane < 4; ++lane)
         {
             const size_t i = group + lane;

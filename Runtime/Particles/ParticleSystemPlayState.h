@@ -7,8 +7,11 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/Modules/ExternalForcesModule.h"
 #include "Runtime/Particles/ParticleSubEmitters.h"
 
+class SharedLightData;
 struct ParticleSystemSettings;
 
 enum ParticlePlayState : int32_t
@@ -90,4 +93,12 @@ struct ParticleSystemPlayState
     ParticleEmissionState emissionState;
     dynamic_array<ParticleEmissionBatch> proceduralBatches{kMemParticles};
     ParticleSubEmitterFrame subEmitters;
+    // The scene's winds for this update, gathered before the job and dropped after it.
+    dynamic_array<WindForceData> windForces{kMemParticles};
+    double windTime = 0.0;
+    // The collision planes of this update, and where the next frame's window of real rays starts.
+    dynamic_array<CollisionPlane> collisionPlanes{kMemParticles};
+    uint64_t raycastWindowStart = 0;
+    // The template light's settings, held from before the update job until after it.
+    SharedLightData* retainedLightData = nullptr;
 };

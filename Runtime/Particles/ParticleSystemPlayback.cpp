@@ -93,6 +93,7 @@ void ParticleSystem::ClearParticles()
     for (auto* list : {&store.triggerInside, &store.triggerOutside, &store.triggerEnter, &store.triggerExit})
         list->clear();
     store.auxiliaryBits.Clear();
+    m_LightsModule.ReleaseAllLights();
     m_PlayState->proceduralBatches.clear();
     m_PlayState->cullTime = 0.0;
     m_PlayState->stopTime = 0.0;

@@ -211,6 +211,12 @@ void ParticleSystem::PrepareUpdate(float time, int32_t flags)
     GetStore().SetRecordsCollisionEvents(m_CollisionModule.enabled && m_CollisionModule.collisionMessages);
     if (m_ShapeModule.enabled)
         m_ShapeModule.PrepareMeshData();
+    if (m_ExternalForcesModule.enabled)
+        ExternalForcesModule::GatherWindData(state);
+    if (m_CollisionModule.enabled && m_CollisionModule.type == CollisionModule::kPlanes)
+        m_CollisionModule.PreparePlanes(state);
+    if (m_LightsModule.enabled)
+        m_LightsModule.BeginUpdate(state);
 }
 
 void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float deltaTime)
@@ -263,6 +269,8 @@ void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float delta
         if ((flags & kParticleProcedural) != 0)
             SimulateProcedural();
     }
+    if (m_LightsModule.enabled)
+        m_LightsModule.BuildLights(settings, state, *m_Shared);
     ComputeBounds();
 }
 
@@ -278,6 +286,9 @@ void ParticleSystem::FinishUpdate()
                 static_cast<ParticleSystem*>(object)->m_ShapeModule.ReleaseMeshData();
     frame.Clear();
     m_ShapeModule.ReleaseMeshData();
+    ExternalForcesModule::FreeWindData(*m_PlayState);
+    CollisionModule::FreePlanes(*m_PlayState);
+    m_LightsModule.EndUpdate(*m_PlayState);
     UpdateRendererBounds();
     // A new scaling mode changes the emitter's matrices: the hierarchy hears it as a scale change.
     if (!m_PlayState->transformDirty)
@@ -368,17 +379,21 @@ void ParticleSystem::SimulateParticles(size_t first, size_t* counter, float d)
     const bool rotationModules = GetRotationModule().enabled || GetRotationBySpeedModule().enabled;
     GetInitialModule().Update(*m_Settings, *m_PlayState, store, first, store.GetCount(), d, rotationModules);
     const float steps[4] = {d, d, d, d};
-    UpdateModules(first, store.GetCount(), steps);
+    UpdateModules(first, store.GetCount(), steps, true);
     AgeAndIntegrate(first, counter, d);
     if (m_SubModule.enabled)
         ApplyBirthSubEmitters(first, d);
+    if (m_CollisionModule.enabled)
+        CollideParticles(first, d);
+    if (m_TriggerModule.enabled)
+        m_TriggerModule.Update(*m_Settings, *m_PlayState, store, first, steps);
     if (GetTrailModule().enabled)
         GetTrailModule().RecordPositions(*m_Settings, *m_PlayState, store, first);
     if (!GetTrailModule().enabled && store.hasTrailData)
         std::fill(store.trailCount.begin(), store.trailCount.end(), 0);
 }
 
-void ParticleSystem::UpdateModules(size_t first, size_t end, const float laneSteps[4])
+void ParticleSystem::UpdateModules(size_t first, size_t end, const float laneSteps[4], bool wholeStep)
 {
     const ParticleSystemSettings& settings = *m_Settings;
     const ParticleSystemPlayState& state = *m_PlayState;
@@ -388,14 +403,34 @@ void ParticleSystem::UpdateModules(size_t first, size_t end, const float laneSte
         GetRotationModule().Update(store, first, end, reverseRotation);
     if (m_VelocityModule.enabled)
         m_VelocityModule.Update(settings, state, store, first, end);
+    if (wholeStep && m_NoiseModule.enabled)
+        m_NoiseModule.Update(settings, store, first, end, laneSteps[0], state.timeInCycle);
     if (m_InheritVelocityModule.enabled)
         m_InheritVelocityModule.Update(settings, state, store, first, end);
     if (m_ForceModule.enabled)
         m_ForceModule.Update(settings, state, store, first, end, laneSteps);
+    if (wholeStep && m_ExternalForcesModule.enabled)
+        m_ExternalForcesModule.Update(settings, state, store, first, end, laneSteps[0]);
     if (m_ClampVelocityModule.enabled)
         m_ClampVelocityModule.Update(settings, state, store, first, end, laneSteps);
     if (GetRotationBySpeedModule().enabled)
         GetRotationBySpeedModule().Update(store, first, end, reverseRotation);
+}
+
+void ParticleSystem::CollideParticles(size_t first, float d)
+{
+    ParticleSystemPlayState& state = *m_PlayState;
+    dynamic_array<int32_t> collided(kMemTempAlloc);
+    m_CollisionModule.Update(*m_Settings, state, GetStore(), first, d, collided);
+    const int32_t subEmitters = state.subEmitters.counts[kSubEmitterCollision];
+    for (const int32_t particle : collided)
+        for (int32_t entry = 0; entry < subEmitters; ++entry)
+        {
+            ParticleEmissionState emission;
+            SeedRandom(emission.random, state.emissionState.random.x);
+            WriteSubEmitterRequests(emission, *m_Settings, state, GetStore(), kSubEmitterCollision, entry,
+                                    size_t(particle), 0.0001f, 0.0001f, 1.0f);
+        }
 }
 
 void ParticleSystem::AgeAndIntegrate(size_t first, size_t* counter, float d)

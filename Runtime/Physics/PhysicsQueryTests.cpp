@@ -358,3 +358,38 @@ TEST(PhysicsQueriesWithoutScene, NothingIsHitAndNothingIsReported)
     EXPECT_EQ(nullptr, GetPhysicsManagerPtr());
 }
 } // namespace
+
+namespace
+{
+// Thirty boxes in a row (more than are tested without binning): each particle falling onto one is reported with
+// that box, particles falling between them with none, as when every group is tested against every box.
+TEST_F(PhysicsQueryTest, ParticlesAmongManyCollidersMeetTheOneUnderThem)
+{
+    std::vector<int32_t> boxes;
+    for (int k = 0; k < 30; ++k)
+        boxes.push_back(MakeBox("Box", Vector3f(3.0f * static_cast<float>(k), 0.0f, 0.0f)).GetInstanceID());
+    // Lane l of group g falls at x = 1.5 g + 0.1 l: over box g / 2 for even g, between two boxes for odd g.
+    std::vector<CollisionRay> groups(60);
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            CollisionRay& ray = groups[g];
+            ray.index[lane] = static_cast<int32_t>(g * 4 + size_t(lane));
+            ray.startX[lane] = ray.endX[lane] = 1.5f * static_cast<float>(g) + 0.1f * static_cast<float>(lane);
+            ray.startY[lane] = 2.0f;
+            ray.endY[lane] = 0.4f;
+            ray.startZ[lane] = ray.endZ[lane] = 0.0f;
+            ray.radius[lane] = 0.2f;
+        }
+    dynamic_array<ParticleCollisionInfo> infos(kMemTest);
+    GetIRaycast()->BatchIntersect(groups.data(), groups.size(), 240, infos, kAllLayers, false, 64, 0, false);
+    ASSERT_EQ(30u * 4u, infos.size());
+    for (const ParticleCollisionInfo& info : infos)
+    {
+        const size_t g = size_t(info.index) / 4;
+        ASSERT_EQ(0u, g % 2) << info.index;
+        EXPECT_EQ(boxes[g / 2], info.colliderId) << info.index;
+        ExpectNearVector(Vector3f(0.0f, 1.0f, 0.0f), info.normal, 1e-4f);
+    }
+}
+} // namespace

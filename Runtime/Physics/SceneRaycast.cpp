@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -25,6 +26,8 @@ constexpr float kTriggerLaneMinimumLength = 0.00001f;
 constexpr float kContactClearance = 0.000001f;
 // A particle without size is swept as the smallest sphere the kit takes.
 constexpr float kSmallestSweptRadius = 0.00001f;
+// Up to this many candidates every group is tested against all of them.
+constexpr size_t kUnbinnedCandidates = 8;
 
 struct ParticleCandidate
 {
@@ -175,6 +178,114 @@ bool NearestLaneHit(const dynamic_array<ParticleCandidate>& candidates, const ph
     return found;
 }
 
+// The candidates binned into a grid of cells over the batch's bounds, about one cell a candidate, so that a group
+// of four lanes meets only the candidates of the cells it overlaps instead of every candidate.
+class ParticleCandidateGrid
+{
+public:
+    ParticleCandidateGrid(const physkit::Bounds3& bounds, const dynamic_array<ParticleCandidate>& candidates)
+        : m_Bounds(bounds), m_Candidates(candidates)
+    {
+        const physkit::Vec3 size = bounds.maximum - bounds.minimum;
+        const float extents[3] = {std::max(size.x, 1e-6f), std::max(size.y, 1e-6f), std::max(size.z, 1e-6f)};
+        const float cell = std::cbrt(extents[0] * extents[1] * extents[2] / static_cast<float>(candidates.size()));
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            m_Cells[axis] = std::clamp(static_cast<int>(extents[axis] / std::max(cell, 1e-6f)), 1, kMaxCellsPerAxis);
+            m_Scale[axis] = static_cast<float>(m_Cells[axis]) / extents[axis];
+        }
+        m_Starts.resize_initialized(size_t(m_Cells[0] * m_Cells[1] * m_Cells[2]) + 1, 0u);
+        // Counted, then placed: each cell's candidate indices in ascending order.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (uint32_t i = 0; i < candidates.size(); ++i)
+            {
+                int low[3], high[3];
+                CellRange(candidates[i].bounds, low, high);
+                for (int z = low[2]; z <= high[2]; ++z)
+                    for (int y = low[1]; y <= high[1]; ++y)
+                        for (int x = low[0]; x <= high[0]; ++x)
+                        {
+                            const size_t cell = CellIndex(x, y, z);
+                            if (pass == 0)
+                                ++m_Starts[cell + 1];
+                            else
+                                m_Items[m_Fill[cell]++] = i;
+                        }
+            }
+            if (pass == 0)
+            {
+                for (size_t c = 1; c < m_Starts.size(); ++c)
+                    m_Starts[c] += m_Starts[c - 1];
+                m_Items.resize_uninitialized(m_Starts.back());
+                m_Fill.assign(m_Starts.begin(), m_Starts.end() - 1);
+            }
+        }
+        m_Seen.resize_initialized(candidates.size(), 0u);
+    }
+
+    // The candidates whose cells the bounds overlap, each once, in their order in the candidate list.
+    void Gather(const physkit::Bounds3& bounds, dynamic_array<ParticleCandidate>& out)
+    {
+        out.clear();
+        m_Found.clear();
+        ++m_Query;
+        int low[3], high[3];
+        CellRange(bounds, low, high);
+        for (int z = low[2]; z <= high[2]; ++z)
+            for (int y = low[1]; y <= high[1]; ++y)
+                for (int x = low[0]; x <= high[0]; ++x)
+                {
+                    const size_t cell = CellIndex(x, y, z);
+                    for (uint32_t k = m_Starts[cell]; k < m_Starts[cell + 1]; ++k)
+                        if (m_Seen[m_Items[k]] != m_Query)
+                        {
+                            m_Seen[m_Items[k]] = m_Query;
+                            m_Found.push_back(m_Items[k]);
+                        }
+                }
+        std::sort(m_Found.begin(), m_Found.end());
+        for (const uint32_t i : m_Found)
+            out.push_back(m_Candidates[i]);
+    }
+
+private:
+    static constexpr int kMaxCellsPerAxis = 64;
+
+    int CellOf(float value, int axis) const
+    {
+        const float minimum = axis == 0 ? m_Bounds.minimum.x : (axis == 1 ? m_Bounds.minimum.y : m_Bounds.minimum.z);
+        const float t = (value - minimum) * m_Scale[axis];
+        // Not-a-number and everything outside fall into the border cells.
+        return !(t > 0.0f) ? 0 : std::min(static_cast<int>(std::min(t, 1e9f)), m_Cells[axis] - 1);
+    }
+    void CellRange(const physkit::Bounds3& bounds, int low[3], int high[3]) const
+    {
+        const float lows[3] = {bounds.minimum.x, bounds.minimum.y, bounds.minimum.z};
+        const float highs[3] = {bounds.maximum.x, bounds.maximum.y, bounds.maximum.z};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            low[axis] = CellOf(lows[axis], axis);
+            high[axis] = std::max(low[axis], CellOf(highs[axis], axis));
+        }
+    }
+    size_t CellIndex(int x, int y, int z) const
+    {
+        return (size_t(z) * size_t(m_Cells[1]) + size_t(y)) * size_t(m_Cells[0]) + size_t(x);
+    }
+
+    physkit::Bounds3 m_Bounds;
+    const dynamic_array<ParticleCandidate>& m_Candidates;
+    int m_Cells[3] = {1, 1, 1};
+    float m_Scale[3] = {};
+    dynamic_array<uint32_t> m_Starts{kMemTempAlloc};
+    dynamic_array<uint32_t> m_Fill{kMemTempAlloc};
+    dynamic_array<uint32_t> m_Items{kMemTempAlloc};
+    dynamic_array<uint32_t> m_Seen{kMemTempAlloc};
+    dynamic_array<uint32_t> m_Found{kMemTempAlloc};
+    uint32_t m_Query = 0;
+};
+
 int32_t OtherIdentifier(const Collider& collider)
 {
     const Rigidbody* body = collider.GetAttachedRigidbody();
@@ -235,14 +346,28 @@ void SceneRaycast::BatchIntersect(const CollisionRay* groups, size_t groupCount,
     if (candidates.empty())
         return;
 
+    // Many candidates are binned, so that each group meets only those near it.
+    const bool binned = candidates.size() > kUnbinnedCandidates;
+    std::optional<ParticleCandidateGrid> grid;
+    if (binned)
+        grid.emplace(all, candidates);
+    dynamic_array<ParticleCandidate> near(kMemTempAlloc);
     for (size_t g = 0; g < groupCount; ++g)
     {
         const CollisionRay& group = groups[g];
         physkit::Bounds3 lanes[4];
+        physkit::Bounds3 groupBounds = EmptyBounds();
         for (int lane = 0; lane < 4; ++lane)
+        {
             lanes[lane] =
                 LaneBounds(CollisionLaneStart(group, lane), CollisionLaneEnd(group, lane), group.radius[lane]);
-        if (!AnyLaneMeetsCandidates(lanes, candidates))
+            Encapsulate(groupBounds, lanes[lane].minimum);
+            Encapsulate(groupBounds, lanes[lane].maximum);
+        }
+        if (binned)
+            grid->Gather(groupBounds, near);
+        const dynamic_array<ParticleCandidate>& tested = binned ? near : candidates;
+        if (!AnyLaneMeetsCandidates(lanes, tested))
             continue;
         for (int lane = 0; lane < 4; ++lane)
         {
@@ -254,8 +379,8 @@ void SceneRaycast::BatchIntersect(const CollisionRay* groups, size_t groupCount,
             const physkit::Vec3 direction =
                 length > kCollisionLaneMinimumLength ? movement * (1.0f / length) : physkit::Vec3();
             physkit::SweepHit hit;
-            if (NearestLaneHit(candidates, lanes[lane], start, direction, length, group.radius[lane],
-                               interiorCollisions, hit))
+            if (NearestLaneHit(tested, lanes[lane], start, direction, length, group.radius[lane], interiorCollisions,
+                               hit))
                 out.push_back(MakeCollisionInfo(group.index[lane], start, direction, group.radius[lane], hit));
         }
     }

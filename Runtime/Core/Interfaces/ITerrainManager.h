@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
 class AwakeFromLoadQueue;
@@ -17,6 +18,18 @@ class SharedMeshData;
 class Terrain;
 class TerrainData;
 struct SceneCullingParameters;
+
+// One active wind source of the scene as the particles read it: its transform's local-to-world matrix, its mode
+// (0 directional, 1 spherical), radius, main strength and pulsing.
+struct WindSourceState
+{
+    Matrix4x4f localToWorld = Matrix4x4f::identity;
+    int32_t mode = 0;
+    float radius = 0.0f;
+    float main = 0.0f;
+    float pulseMagnitude = 0.0f;
+    float pulseFrequency = 0.0f;
+};
 
 // The terrain module, as other modules reach it through GetITerrainManager (null while no terrain module runs).
 // Every operation past the lightmap moves has an answer that stands for "no terrain" (nothing done, null, false,
@@ -83,4 +96,6 @@ public:
     // A game object "Terrain" with a transform and a terrain drawing the data (none for null), and a terrain
     // collider when the terrain-physics module runs; null when it cannot be made.
     virtual GameObject* CreateTerrainGameObject(TerrainData* /*data*/) { return nullptr; }
+    // Appends the scene's active wind sources in the order of its list.
+    virtual void CollectWindSources(dynamic_array<WindSourceState>& /*sources*/) {}
 };

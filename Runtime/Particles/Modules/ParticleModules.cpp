@@ -262,29 +262,6 @@ template <class TransferFunction> void EmissionModule::Transfer(TransferFunction
 }
 VANTO_PARTICLE_TRANSFER_KINDS(EmissionModule);
 
-void CollisionModule::Reset()
-{
-    enabled = false;
-    type = kPlanes;
-    quality = kQualityHigh;
-    collisionMessages = false;
-    SeedRandom4(random, 0);
-}
-
-void CollisionModule::CheckConsistency()
-{
-    quality = std::clamp(quality, static_cast<int32_t>(kQualityHigh), static_cast<int32_t>(kQualityLow));
-}
-
-template <class TransferFunction> void CollisionModule::Transfer(TransferFunction& transfer)
-{
-    TransferEnabled(transfer);
-    transfer.Transfer(type, "type");
-    transfer.Transfer(quality, "quality");
-    transfer.Transfer(collisionMessages, "collisionMessages");
-    transfer.Align();
-}
-VANTO_PARTICLE_TRANSFER_KINDS(CollisionModule);
 
 void TrailModule::Reset()
 {

@@ -9,13 +9,18 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/MinMaxGradient.h"
 #include "Runtime/Particles/Modules/ClampVelocityModule.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
 #include "Runtime/Particles/Modules/ColorModule.h"
+#include "Runtime/Particles/Modules/ExternalForcesModule.h"
 #include "Runtime/Particles/Modules/ForceModule.h"
 #include "Runtime/Particles/Modules/InheritVelocityModule.h"
+#include "Runtime/Particles/Modules/LightsModule.h"
+#include "Runtime/Particles/Modules/NoiseModule.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
 #include "Runtime/Particles/Modules/RotationModule.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
 #include "Runtime/Particles/Modules/SizeModule.h"
+#include "Runtime/Particles/Modules/TriggerModule.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
 
 class Matrix4x4f;
@@ -124,32 +129,6 @@ public:
     int32_t burstCountInUse = 0; // "m_BurstCount"
 };
 
-class CollisionModule : public ParticleSystemModule
-{
-public:
-    enum : int32_t
-    {
-        kPlanes = 0,
-        kWorld = 1,
-    };
-    enum : int32_t
-    {
-        kQualityHigh = 0,
-        kQualityMedium = 1,
-        kQualityLow = 2,
-    };
-
-    CollisionModule() { Reset(); }
-    static const char* GetTypeString() { return "CollisionModule"; }
-    void Reset();
-    void CheckConsistency();
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
-    int32_t type = kPlanes;
-    int32_t quality = kQualityHigh;
-    bool collisionMessages = false;
-    Rand4 random{};
-};
-
 // Ribbons through each particle's past positions. The stored node keeps the flag and dieWithParticles; the look of
 // the ribbons is set at run time.
 class TrailModule : public ParticleSystemModule
@@ -189,17 +168,9 @@ public:
 namespace particlemodulenames
 {
 inline constexpr const char* kUV = "UVModule";
-inline constexpr const char* kExternalForces = "ExternalForcesModule";
-inline constexpr const char* kNoise = "NoiseModule";
-inline constexpr const char* kTrigger = "TriggerModule";
-inline constexpr const char* kLights = "LightsModule";
 } // namespace particlemodulenames
 
 using UVModule = ParticleFlagModule<&particlemodulenames::kUV>;
-using ExternalForcesModule = ParticleFlagModule<&particlemodulenames::kExternalForces>;
-using NoiseModule = ParticleFlagModule<&particlemodulenames::kNoise>;
-using TriggerModule = ParticleFlagModule<&particlemodulenames::kTrigger>;
-using LightsModule = ParticleFlagModule<&particlemodulenames::kLights>;
 
 // When a sub-emitter fires: its parent's particles are born (and go on emitting over their lives), collide or die.
 enum ParticleSubEmitterKind : int32_t

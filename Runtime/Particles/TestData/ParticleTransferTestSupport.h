@@ -1,13 +1,16 @@
 #pragma once
 
 // Help for the particle transfer tests: the big-endian form of written stream bytes, rebuilt from the
-// object's type tree, and a remapper that records the references it visits.
+// object's type tree, a remapper that records the references it visits, and a record read back in every kind.
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Animation/AnimationTransferTestSupport.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/Serialize/TransferFlags.h"
@@ -61,4 +64,34 @@ public:
     }
     std::vector<int32_t> visited;
 };
+
+template <typename T> std::vector<uint8_t> WrittenBytes(T& record)
+{
+    const dynamic_array<uint8_t> bytes = WriteAnimationRecord(record);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Every kind reads back the written record so that writing it again gives the same bytes.
+template <typename T> void ExpectEveryKindReadsWhatWasWritten(T& written)
+{
+    const dynamic_array<uint8_t> bytes = WriteAnimationRecord(written);
+    const std::vector<uint8_t> expected(bytes.begin(), bytes.end());
+    TypeTree tree(kMemTest);
+    GenerateAnimationRecordTree(written, tree);
+    dynamic_array<uint8_t> swapped = bytes;
+    ASSERT_EQ(SwapNodeBytes(tree.Root(), swapped, 0), bytes.size()) << "the tree describes every written byte";
+
+    T plain;
+    ASSERT_TRUE(ReadAnimationRecord<StreamReader>(bytes, plain));
+    EXPECT_EQ(WrittenBytes(plain), expected) << "stream read";
+    T fromSwapped;
+    ASSERT_TRUE(ReadAnimationRecord<SwappedStreamReader>(swapped, fromSwapped));
+    EXPECT_EQ(WrittenBytes(fromSwapped), expected) << "swapped stream read";
+    T checked;
+    ASSERT_TRUE(ReadAnimationRecordChecked(tree, bytes, checked));
+    EXPECT_EQ(WrittenBytes(checked), expected) << "checked read";
+    T checkedSwapped;
+    ASSERT_TRUE(ReadAnimationRecordChecked(tree, swapped, checkedSwapped, nullptr, TransferFlags::SwapEndianness));
+    EXPECT_EQ(WrittenBytes(checkedSwapped), expected) << "checked swapped read";
+}
 } // namespace particletests

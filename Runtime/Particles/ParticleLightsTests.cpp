@@ -1,0 +1,264 @@
+// Particles carrying lights: which new particles get one, the lights built from them each update, and the
+// camera's active lights they join during light culling, at most maxLights a pass.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Graphics/CameraProjection.h"
+#include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
+
+namespace
+{
+using particletests::AddParticles;
+using particletests::ParticleWorldTest;
+
+std::vector<bool> Flags(const ParticleStore& store)
+{
+    std::vector<bool> flags;
+    for (size_t i = 0; i < store.GetCount(); ++i)
+        flags.push_back(store.lightBits.Get(i));
+    return flags;
+}
+
+class ParticleLightsTest : public ParticleWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        ParticleWorldTest::SetUp();
+        Light::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+        CreateLightManager();
+    }
+
+    // A detached system keeping light flags, with count particles added to it.
+    ParticleSystem& MakeLitSystem(size_t count)
+    {
+        ParticleSystem& system = MakeDetachedSystem();
+        system.GetLightsModule().enabled = true;
+        system.GetStore().EnsureLightBits();
+        system.GetInitialModule().maxNumParticles = 1000;
+        AddParticles(system, count, 10.0f);
+        return system;
+    }
+
+    // Adds n particles and lets the module choose among them.
+    static void Emit(ParticleSystem& system, size_t n)
+    {
+        const size_t first = system.GetParticleCount();
+        AddParticles(system, n, 10.0f);
+        system.GetLightsModule().SelectLightParticles(system.GetStore(), first, n);
+    }
+
+    Light& MakeTemplate(int32_t type)
+    {
+        GameObject& gameObject = MakeObject("Template");
+        EngineString error;
+        auto* light = static_cast<Light*>(AddComponentInternal(gameObject, TypeOf::Light.persistentTypeID, &error));
+        EXPECT_NE(nullptr, light) << error.c_str();
+        light->SetType(type);
+        light->SetRange(2.0f);
+        return *light;
+    }
+};
+
+TEST_F(ParticleLightsTest, ARatioOfOneLightsEveryNewParticleAndZeroNoneWithoutDrawing)
+{
+    ParticleSystem& all = MakeLitSystem(0);
+    all.GetLightsModule().ratio = 1.0f;
+    Emit(all, 9);
+    EXPECT_EQ(std::vector<bool>(9, true), Flags(all.GetStore()));
+
+    // Zero draws nothing: the values after it are the first a fresh generator gives.
+    ParticleSystem& none = MakeLitSystem(0);
+    none.GetLightsModule().ResetRandom(3);
+    none.GetLightsModule().ratio = 0.0f;
+    Emit(none, 6);
+    EXPECT_EQ(std::vector<bool>(6, false), Flags(none.GetStore()));
+    none.GetLightsModule().ratio = 0.5f;
+    Emit(none, 12);
+    ParticleSystem& fresh = MakeLitSystem(0);
+    fresh.GetLightsModule().ResetRandom(3);
+    fresh.GetLightsModule().ratio = 0.5f;
+    Emit(fresh, 12);
+    std::vector<bool> later = Flags(none.GetStore());
+    later.erase(later.begin(), later.begin() + 6);
+    EXPECT_EQ(Flags(fresh.GetStore()), later);
+}
+
+TEST_F(ParticleLightsTest, AnEvenHalfLightsEverySecondParticleAcrossEmissions)
+{
+    ParticleSystem& system = MakeLitSystem(0);
+    LightsModule& lights = system.GetLightsModule();
+    lights.randomDistribution = false;
+    lights.ratio = 0.5f;
+    Emit(system, 3);
+    Emit(system, 3);
+    Emit(system, 1);
+    EXPECT_EQ((std::vector<bool>{false, true, false, true, false, true, false}), Flags(system.GetStore()));
+}
+
+TEST_F(ParticleLightsTest, AHundredLitParticlesBuildAHundredLightsAndTheFirstTwentyVisibleAreSubmitted)
+{
+    Light& light = MakeTemplate(kLightPoint);
+    ParticleSystem& system = MakeLitSystem(100);
+    ParticleStore& store = system.GetStore();
+    system.GetSettings().moveWithTransform = kParticleWorldSpace;
+    for (size_t i = 0; i < 100; ++i)
+    {
+        store.lightBits.Set(i, true);
+        // In a row before the camera, particles 10 .. 14 behind it.
+        store.positionX[i] = 0.1f * static_cast<float>(i) - 5.0f;
+        store.positionZ[i] = (i >= 10 && i < 15) ? 50.0f : -20.0f;
+    }
+    LightsModule& lights = system.GetLightsModule();
+    lights.light = &light;
+    ParticleSystemPlayState& state = system.GetPlayState();
+    lights.BeginUpdate(state);
+    lights.BuildLights(system.GetSettings(), state, system.GetShared());
+    lights.EndUpdate(state);
+    ASSERT_EQ(100u, lights.GetActiveLightCount());
+    EXPECT_LT(lights.GetActiveLight(0)->m_Owner, 0) << "a fresh identifier of its own";
+
+    // A camera at the origin looking down −z.
+    LightCullingInput input;
+    input.worldToClip.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+    input.viewDirection = Vector3f(0.0f, 0.0f, -1.0f);
+    LightCullView view;
+    view.forward = input.viewDirection;
+    view.farDistance = 100.0f;
+    view.input = &input;
+    ActiveLights out;
+    EXPECT_EQ(20u, lights.SubmitLights(view, out, kLightPoint));
+    ASSERT_EQ(20u, out.lights.size());
+    const size_t expected[] = {0, 9, 15, 24};
+    for (size_t k : {size_t(0), size_t(9), size_t(10), size_t(19)})
+    {
+        const size_t particle = expected[k == 0 ? 0 : (k == 9 ? 1 : (k == 10 ? 2 : 3))];
+        EXPECT_FLOAT_EQ(store.positionX[particle], out.lights[k].position.x) << k;
+    }
+    EXPECT_EQ(2, lights.GetActiveLight(0)->GetRefCount()) << "the list holds one more";
+    EXPECT_EQ(0u, lights.SubmitLights(view, out, kLightSpot)) << "a point template lights only with points";
+    ActiveLights all;
+    lights.maxLights = 0;
+    EXPECT_EQ(95u, lights.SubmitLights(view, all, kLightPoint)) << "no limit: every visible light";
+}
+
+TEST_F(ParticleLightsTest, LightsTakeTheParticleColourAndSizeAndASpotLooksAlongItsMotion)
+{
+    Light& light = MakeTemplate(kLightSpot);
+    light.SetIntensity(2.0f);
+    ParticleSystem& system = MakeLitSystem(2);
+    ParticleStore& store = system.GetStore();
+    system.GetSettings().moveWithTransform = kParticleWorldSpace;
+    store.lightBits.Set(0, true);
+    store.lightBits.Set(1, true);
+    store.color[0] = ColorRGBA32(255, 0, 0, 51).GetUInt32();
+    store.sizeX[0] = 3.0f;
+    store.velocityY[0] = 4.0f; // particle 1 rests: it looks along x
+    LightsModule& lights = system.GetLightsModule();
+    lights.light = &light;
+    ParticleSystemPlayState& state = system.GetPlayState();
+    lights.BeginUpdate(state);
+    lights.BuildLights(system.GetSettings(), state, system.GetShared());
+    lights.EndUpdate(state);
+    ASSERT_EQ(2u, lights.GetActiveLightCount());
+    const SharedLightData& moving = *lights.GetActiveLight(0);
+    EXPECT_FLOAT_EQ(1.0f, moving.m_Color.r);
+    EXPECT_FLOAT_EQ(0.0f, moving.m_Color.g);
+    EXPECT_NEAR(2.0f * 0.2f, moving.m_Intensity, 1e-5f) << "the alpha scales the intensity";
+    EXPECT_FLOAT_EQ(6.0f, moving.m_Range) << "size 3 times the range 2";
+    EXPECT_NEAR(1.0f, moving.GetForwardAxis().y, 1e-5f);
+    EXPECT_NEAR(1.0f, lights.GetActiveLight(1)->GetForwardAxis().x, 1e-5f);
+
+    // The next update reuses the same lights; another template starts afresh.
+    const SharedLightData* first = lights.GetActiveLight(0);
+    lights.BeginUpdate(state);
+    lights.BuildLights(system.GetSettings(), state, system.GetShared());
+    lights.EndUpdate(state);
+    EXPECT_EQ(first, lights.GetActiveLight(1)) << "taken back from the free list";
+}
+
+TEST_F(ParticleLightsTest, WithoutATemplateNoLightsAreBuiltOrSubmitted)
+{
+    ParticleSystem& system = MakeLitSystem(4);
+    for (size_t i = 0; i < 4; ++i)
+        system.GetStore().lightBits.Set(i, true);
+    LightsModule& lights = system.GetLightsModule();
+    lights.BeginUpdate(system.GetPlayState());
+    lights.BuildLights(system.GetSettings(), system.GetPlayState(), system.GetShared());
+    lights.EndUpdate(system.GetPlayState());
+    EXPECT_EQ(0u, lights.GetActiveLightCount());
+    LightCullView view;
+    ActiveLights out;
+    EXPECT_EQ(0u, lights.SubmitLights(view, out, kLightPoint));
+}
+} // namespace
+
+namespace
+{
+// Culled on the main thread after the frame's update, or while its jobs still run on a worker.
+class ParticleLightCullingTest : public ParticleLightsTest, public testing::WithParamInterface<bool>
+{
+};
+
+// A playing system's lights join a camera's light culling after the scene's point lights, counted with them.
+TEST_P(ParticleLightCullingTest, LightCullingAsksThePlayingSystemsForTheirLights)
+{
+    Light& light = MakeTemplate(kLightPoint);
+    light.GetGameObject().QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, -30.0f));
+    ParticleSystem& system = MakeSystem();
+    system.Stop(kParticleStopEmittingAndClear);
+    system.GetEmissionModule().enabled = false;
+    system.GetSettings().moveWithTransform = kParticleWorldSpace;
+    LightsModule& lights = system.GetLightsModule();
+    lights.enabled = true;
+    lights.light = &light;
+    system.Play();
+    AddParticles(system, 3, 10.0f);
+    system.GetStore().EnsureLightBits();
+    for (size_t i = 0; i < 3; ++i)
+    {
+        system.GetStore().lightBits.Set(i, true);
+        system.GetStore().positionZ[i] = -10.0f - static_cast<float>(i);
+    }
+    if (GetParam())
+    {
+        // The frame's jobs are still running on a worker when the camera culls its lights.
+        CreateWorkerJobQueue("Particle Jobs", "Particle Worker", 1);
+        ParticleSystem::BeginUpdate(0.01f);
+    }
+    else
+    {
+        system.Step(0, 0.01f);
+        ASSERT_EQ(3u, lights.GetActiveLightCount());
+    }
+
+    Plane planes[6];
+    LightCullingInput input;
+    input.worldToClip.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+    ExtractProjectionPlanes(input.worldToClip, planes);
+    input.cullingPlanes = planes;
+    input.cullingPlaneCount = 6;
+    input.viewDirection = Vector3f(0.0f, 0.0f, -1.0f);
+    ActiveLights out;
+    CullLights(GetLightManager(), input, out);
+    EXPECT_EQ(4u, out.onScreenPointCount) << "the template and the three particle lights";
+    ASSERT_EQ(4u, out.lights.size());
+    EXPECT_FALSE(ParticleSystem::JobsInFlight());
+    ASSERT_EQ(3u, lights.GetActiveLightCount());
+    EXPECT_EQ(lights.GetActiveLight(2), out.lights[3].lightData);
+    out.Clear();
+    if (GetParam())
+    {
+        ParticleSystem::EndUpdateAll();
+        DestroyJobSystem();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(JobsInFlight, ParticleLightCullingTest, testing::Bool());
+} // namespace
