@@ -195,10 +195,11 @@ void ParticleSystem::ComputeRenderColorAndSize(const ParticleSharedData& shared,
                                                float size[3])
 {
     const ParticleStore& store = shared.store;
-    color = store.color[index];
-    size[0] = store.sizeX[index];
-    size[1] = store.hasSize3D ? store.sizeY[index] : size[0];
-    size[2] = store.hasSize3D ? store.sizeZ[index] : size[0];
+    const UnpackedParticle particle = store.Unpack(index);
+    color = EvaluateParticleColor(shared.colorModule, shared.colorBySpeedModule, particle).GetUInt32();
+    EvaluateParticleSizes(shared.sizeModule, shared.sizeBySpeedModule, particle, store.hasSize3D, size);
+    if (!store.hasSize3D)
+        size[1] = size[2] = size[0];
 }
 
 void ParticleSystemRenderer::PrepareFrameData(ParticleGeometryJobData& record, ParticleRenderBuffers& buffers)

@@ -183,6 +183,38 @@ TEST_F(ParticleLightsTest, LightsTakeTheParticleColourAndSizeAndASpotLooksAlongI
     EXPECT_EQ(first, lights.GetActiveLight(1)) << "taken back from the free list";
 }
 
+// A light follows the particle as it is drawn: its colour through the colour modules, its size through the size
+// modules, the stored values unchanged.
+TEST_F(ParticleLightsTest, LightsTakeTheColourAndSizeOverLifetimeOfTheirParticle)
+{
+    Light& light = MakeTemplate(kLightPoint);
+    ParticleSystem& system = MakeLitSystem(1);
+    ParticleStore& store = system.GetStore();
+    store.lightBits.Set(0, true);
+    store.color[0] = ColorRGBA32(255, 255, 255, 255).GetUInt32();
+    store.sizeX[0] = 3.0f;
+    ColorModule& color = system.GetColorModule();
+    color.enabled = true;
+    const GradientColorKey green[2] = {{0.0f, 1.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 1.0f, 1.0f}};
+    color.gradient.maxGradient.SetColorKeys(green, 2);
+    SizeModule& size = system.GetSizeModule();
+    size.enabled = true;
+    size.curve.SetConstant(0.5f);
+    LightsModule& lights = system.GetLightsModule();
+    lights.light = &light;
+    ParticleSystemPlayState& state = system.GetPlayState();
+    lights.BeginUpdate(state);
+    lights.BuildLights(system.GetSettings(), state, system.GetShared());
+    lights.EndUpdate(state);
+    ASSERT_EQ(1u, lights.GetActiveLightCount());
+    const SharedLightData& lit = *lights.GetActiveLight(0);
+    EXPECT_FLOAT_EQ(0.0f, lit.m_Color.r);
+    EXPECT_FLOAT_EQ(1.0f, lit.m_Color.g);
+    EXPECT_FLOAT_EQ(3.0f, lit.m_Range) << "size 3 halved, times the range 2";
+    EXPECT_EQ(ColorRGBA32(255, 255, 255, 255).GetUInt32(), store.color[0]);
+    EXPECT_FLOAT_EQ(3.0f, store.sizeX[0]);
+}
+
 TEST_F(ParticleLightsTest, WithoutATemplateNoLightsAreBuiltOrSubmitted)
 {
     ParticleSystem& system = MakeLitSystem(4);
