@@ -321,6 +321,36 @@ TEST_F(dtSurfaceQueries, SlidingIntoTheHoleStopsAtItsWall)
     EXPECT_EQ(visited[1], m_Mesh.HolePoly(0, 0));
 }
 
+TEST_F(dtSurfaceQueries, SlidingPastTheMeshsEdgeStopsOnItsOuterWall)
+{
+    struct Case
+    {
+        float target[3];
+        float expected[3];
+        std::vector<dtNavRef> visited;
+    };
+    const Case cases[] = {
+        // Straight out of the west side: the tile's border, with no tile beyond it.
+        {{-2.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 5.0f}, {m_Mesh.HolePoly(0, 1)}},
+        // Out of the south side through the corner cell: the edge shared with the start cell stays open.
+        {{1.5f, 0.0f, -3.0f}, {1.5f, 0.0f, 0.0f}, {m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(0, 0)}},
+        // Past the corner: its vertex.
+        {{-1.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}, {m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(0, 0)}},
+    };
+    for (const Case& c : cases)
+    {
+        float out[3];
+        dtNavRef visited[8];
+        int count = 0;
+        ASSERT_EQ(
+            slideAlongSurface(*m_Query, m_Mesh.HolePoly(0, 1), m_West, c.target, m_Filter, out, visited, &count, 8),
+            ResultSuccess);
+        EXPECT_FLOAT_EQ(out[0], c.expected[0]) << c.target[0] << " " << c.target[2];
+        EXPECT_FLOAT_EQ(out[2], c.expected[2]) << c.target[0] << " " << c.target[2];
+        EXPECT_EQ(std::vector<dtNavRef>(visited, visited + count), c.visited) << c.target[0] << " " << c.target[2];
+    }
+}
+
 TEST_F(dtSurfaceQueries, LocalPolygonsWithinTheRadius)
 {
     dtNavRef refs[16], parents[16];
