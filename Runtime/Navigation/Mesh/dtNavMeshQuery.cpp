@@ -17,9 +17,10 @@ int32_t HashSizeFor(int32_t maxNodes)
     return size;
 }
 
+// A cleared search has nothing to finish or copy: it reads as failed until the next begin.
 void ClearSearch(dtNavMeshQuery& query)
 {
-    query.status = 0;
+    query.status = ResultFailure;
     query.bestNode = nullptr;
     query.bestHeuristic = 0.0f;
     query.pathHead = nullptr;
@@ -88,6 +89,14 @@ int ReverseChain(dtNavMeshQuery& query, dtSearchNode* from)
         ++count;
     }
     query.pathHead = previous;
+    return count;
+}
+
+int ChainLength(const dtNavMeshQuery& query)
+{
+    int count = 0;
+    for (const dtSearchNode* node = query.pathHead; node != nullptr; node = parentOf(query.mainPool, *node))
+        ++count;
     return count;
 }
 
@@ -168,6 +177,7 @@ dtNavMeshQuery* createQuery(const dtNavMesh& mesh, int32_t maxNodes)
         return nullptr;
     std::memset(static_cast<void*>(query), 0, sizeof(dtNavMeshQuery));
     query->mesh = &mesh;
+    ClearSearch(*query);
     bool ok = initNodePool(query->smallPool, kNavSmallPoolNodes, 32);
     if (ok && maxNodes > 0)
         ok = initNodePool(query->mainPool, maxNodes, HashSizeFor(maxNodes)) && initOpenHeap(query->openHeap, maxNodes);
@@ -481,6 +491,12 @@ dtResult finishPathSearch(dtNavMeshQuery& query, int* outCount)
         *outCount = 1;
         return ResultSuccess;
     }
+    // Finished already: the chain is reversed once, so a second finish reports it as it stands.
+    if (query.pathHead != nullptr)
+    {
+        *outCount = ChainLength(query);
+        return dtSuccessKeepingDetails(query.status);
+    }
     if (query.bestNode == nullptr)
         return ResultFailure;
     if (query.bestNode->ref != query.endRef)
@@ -503,6 +519,11 @@ dtResult finishPartialPathSearch(dtNavMeshQuery& query, int* outCount, const dtN
     {
         *outCount = 1;
         return ResultSuccess;
+    }
+    if (query.pathHead != nullptr)
+    {
+        *outCount = ChainLength(query);
+        return dtSuccessKeepingDetails(query.status);
     }
     for (int i = existingCount - 1; i >= 0; --i)
     {

@@ -175,6 +175,48 @@ TEST_F(dtPathSearch, APartialFinishKeepsTheLastReachedEntryOfAnOlderPath)
     EXPECT_EQ(path[1], m_Mesh.HolePoly(0, 0));
 }
 
+TEST_F(dtPathSearch, FinishingTwiceKeepsThePathAndACopiedSearchHasNothingLeft)
+{
+    dtResult status = beginPathSearch(*m_Query, m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(2, 1), m_West, m_East, m_Filter);
+    while (dtInProgress(status))
+        status = stepPathSearch(*m_Query, 1000, nullptr);
+    int first = 0, second = 0;
+    ASSERT_EQ(finishPathSearch(*m_Query, &first), ResultSuccess);
+    ASSERT_EQ(finishPathSearch(*m_Query, &second), ResultSuccess);
+    EXPECT_EQ(second, first);
+    int again = 0;
+    const dtNavRef older[] = {m_Mesh.HolePoly(0, 1)};
+    EXPECT_EQ(finishPartialPathSearch(*m_Query, &again, older, 1), ResultSuccess);
+    EXPECT_EQ(again, first);
+
+    dtNavRef path[16] = {};
+    int count = 0;
+    ASSERT_EQ(copyPath(*m_Query, path, &count, 16), ResultSuccess);
+    ASSERT_EQ(count, 5);
+    EXPECT_EQ(path[0], m_Mesh.HolePoly(0, 1));
+    EXPECT_EQ(path[4], m_Mesh.HolePoly(2, 1));
+
+    // The copy cleared the search: nothing is finished or copied from it, not even a path of reference 0.
+    EXPECT_EQ(copyPath(*m_Query, path, &count, 16), ResultFailure);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(finishPathSearch(*m_Query, &count), ResultFailure);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(stepPathSearch(*m_Query, 10, nullptr), ResultFailure);
+
+    // The same for one polygon, and for a query that never searched.
+    ASSERT_EQ(beginPathSearch(*m_Query, m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(0, 1), m_West, m_West, m_Filter),
+              ResultSuccess);
+    ASSERT_EQ(copyPath(*m_Query, path, &count, 16), ResultSuccess);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(copyPath(*m_Query, path, &count, 16), ResultFailure);
+    dtNavMeshQuery* fresh = createQuery(*m_Mesh.mesh, 16);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(finishPathSearch(*fresh, &count), ResultFailure);
+    EXPECT_EQ(copyPath(*fresh, path, &count, 16), ResultFailure);
+    EXPECT_EQ(count, 0);
+    destroyQuery(fresh);
+}
+
 TEST_F(dtPathSearch, ErasingTheStartTileBetweenStepsFailsTheSearch)
 {
     ASSERT_EQ(beginPathSearch(*m_Query, m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(2, 1), m_West, m_East, m_Filter),

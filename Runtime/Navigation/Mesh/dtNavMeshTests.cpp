@@ -7,6 +7,7 @@
 
 #include "Runtime/Navigation/Mesh/TestData/NavTestTiles.h"
 #include "Runtime/Navigation/Mesh/dtNavMesh.h"
+#include "Runtime/Navigation/Mesh/dtNavMeshQuery.h"
 
 using namespace navtest;
 
@@ -21,6 +22,20 @@ dtNavPoly& PolyOf(dynamic_array<uint8_t>& bytes, int index)
 {
     const dtTileHeader& header = HeaderOf(bytes);
     return reinterpret_cast<dtNavPoly*>(bytes.data() + sizeof(dtTileHeader) + size_t(header.vertCount) * 12)[index];
+}
+
+dtDetailSubMesh& SubMeshOf(dynamic_array<uint8_t>& bytes, int index)
+{
+    const dtTileHeader& header = HeaderOf(bytes);
+    return reinterpret_cast<dtDetailSubMesh*>(&PolyOf(bytes, 0) + header.polyCount)[index];
+}
+
+dtDetailTri& TriOf(dynamic_array<uint8_t>& bytes, int index)
+{
+    const dtTileHeader& header = HeaderOf(bytes);
+    uint8_t* tris = reinterpret_cast<uint8_t*>(&SubMeshOf(bytes, 0) + header.detailSubMeshCount) +
+                    size_t(header.detailVertCount) * 12;
+    return reinterpret_cast<dtDetailTri*>(tris)[index];
 }
 
 dtResult InsertBytes(dtNavMesh& mesh, dynamic_array<uint8_t>& bytes, dtNavRef* ref = nullptr)
@@ -68,6 +83,23 @@ TEST(dtNavMeshTiles, BadBlocksFailWithTheirCodes)
          {
              float* verts = reinterpret_cast<float*>(b.data() + sizeof(dtTileHeader));
              verts[4] = std::numeric_limits<float>::quiet_NaN();
+         },
+         0x80000008u},
+        {"bounds not finite",
+         [](dynamic_array<uint8_t>& b) { HeaderOf(b).bmax[1] = std::numeric_limits<float>::quiet_NaN(); }, 0x80000008u},
+        {"quantisation not finite",
+         [](dynamic_array<uint8_t>& b) { HeaderOf(b).quantFactor = std::numeric_limits<float>::infinity(); },
+         0x80000008u},
+        {"detail triangle past the polygon's vertices", [](dynamic_array<uint8_t>& b) { TriOf(b, 3).verts[2] = 4; },
+         0x80000008u},
+        {"detail triangles past the tile's",
+         [](dynamic_array<uint8_t>& b) { SubMeshOf(b, 7).triBase = uint32_t(HeaderOf(b).detailTriCount - 1); },
+         0x80000008u},
+        {"fewer detail meshes than polygons",
+         [](dynamic_array<uint8_t>& b)
+         {
+             HeaderOf(b).detailSubMeshCount -= 1;
+             HeaderOf(b).vertCount += 1;
          },
          0x80000008u},
         {"node skip beyond the tree",
@@ -352,5 +384,106 @@ TEST(dtNavMeshTiles, InvalidReferencesGiveNothing)
     EXPECT_EQ(polyFlags(*mesh.mesh, ref | 2), 1u);
     EXPECT_EQ(polyLinkHead(*mesh.mesh, ref | 8), nullptr);
     EXPECT_EQ(polyVertsAndNeighbours(*mesh.mesh, ref | 8, nullptr, nullptr, 0), 0);
+}
+// Blocks the reader accepts although their polygons are odd: every query over them stays inside the block and
+// ends. A polygon of fewer than three vertices is a dead end; inverted bounds and any quantisation only give
+// box queries nothing or everything.
+TEST(dtNavMeshTiles, OddButWellFormedTilesAreSafeForEveryQuery)
+{
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(dynamic_array<uint8_t>&);
+    };
+    const auto fewVertices = [](dynamic_array<uint8_t>& b, uint8_t count)
+    {
+        PolyOf(b, 0).vertCount = count;
+        SubMeshOf(b, 0).triCount = 0;
+    };
+    static decltype(fewVertices) spoilVertices = fewVertices;
+    const Case cases[] = {
+        {"no vertices", [](dynamic_array<uint8_t>& b) { spoilVertices(b, 0); }},
+        {"one vertex", [](dynamic_array<uint8_t>& b) { spoilVertices(b, 1); }},
+        {"two vertices", [](dynamic_array<uint8_t>& b) { spoilVertices(b, 2); }},
+        {"inverted bounds",
+         [](dynamic_array<uint8_t>& b)
+         {
+             for (int k = 0; k < 3; ++k)
+                 std::swap(HeaderOf(b).bmin[k], HeaderOf(b).bmax[k]);
+         }},
+        {"zero quantisation", [](dynamic_array<uint8_t>& b) { HeaderOf(b).quantFactor = 0.0f; }},
+        {"negative quantisation", [](dynamic_array<uint8_t>& b) { HeaderOf(b).quantFactor = -3.0f; }},
+        {"huge quantisation", [](dynamic_array<uint8_t>& b) { HeaderOf(b).quantFactor = 3.0e38f; }},
+        {"a polygon beside itself", [](dynamic_array<uint8_t>& b) { PolyOf(b, 1).neis[0] = 2; }},
+        {"every node a leaf of polygon 0",
+         [](dynamic_array<uint8_t>& b)
+         {
+             dtBoundsNode* nodes = reinterpret_cast<dtBoundsNode*>(
+                 b.data() + b.size() - sizeof(dtBoundsNode) * size_t(HeaderOf(b).bvNodeCount));
+             for (int32_t n = 0; n < HeaderOf(b).bvNodeCount; ++n)
+                 nodes[n].i = 0;
+         }},
+    };
+    const dtQueryFilter filter = WalkAll();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestMesh mesh;
+        dynamic_array<uint8_t> bytes = TileBytes(HoleTile());
+        c.spoil(bytes);
+        ASSERT_EQ(InsertBytes(*mesh.mesh, bytes), ResultSuccess);
+        ASSERT_EQ(mesh.Insert(HalfNeighbourTile()), ResultSuccess);
+        dtNavMeshQuery* query = createQuery(*mesh.mesh, 64);
+        ASSERT_NE(query, nullptr);
+        const float extents[3] = {20.0f, 20.0f, 20.0f};
+        const float middle[3] = {5.0f, 0.0f, 5.0f};
+        CountingQuery box;
+        (void)queryPolysInBox(*mesh.mesh, middle, extents, box);
+        for (const dtNavRef ref : box.seen)
+            EXPECT_TRUE(isValidRef(*mesh.mesh, ref));
+        for (int a = 0; a < 8; ++a)
+        {
+            for (int b = 0; b < 8; ++b)
+            {
+                const dtNavRef from = mesh.HolePoly(a % 3, a / 3 % 3), to = mesh.Poly(0, 0, b);
+                const float start[3] = {0.5f + float(a), 0.0f, 0.5f + float(b)};
+                const float end[3] = {9.5f - float(b), 0.0f, 12.0f - float(a)};
+                dtResult status = beginPathSearch(*query, from, to, start, end, filter);
+                for (int step = 0; dtInProgress(status) && step < 1000; ++step)
+                    status = stepPathSearch(*query, 4, nullptr);
+                ASSERT_FALSE(dtInProgress(status));
+                int count = 0;
+                (void)finishPathSearch(*query, &count);
+                dtNavRef path[32];
+                (void)copyPath(*query, path, &count, 32);
+                ASSERT_LE(count, 32);
+                for (int i = 0; i < count; ++i)
+                    EXPECT_TRUE(isValidRef(*mesh.mesh, path[i]));
+                float points[32 * 3];
+                uint8_t flags[32];
+                dtNavRef refs[32];
+                int pointCount = 0;
+                if (count > 0)
+                    (void)buildStraightPath(*query, start, end, path, count, points, flags, refs, &pointCount, 32);
+                ASSERT_LE(pointCount, 32);
+                dtRaycastHit hit;
+                (void)castRay(*query, from, start, end, filter, hit, path, &count, 32);
+                EXPECT_TRUE(hit.t >= 0.0f && hit.t <= 1.0f) << hit.t;
+                float slid[3];
+                (void)slideAlongSurface(*query, from, start, end, filter, slid, path, &count, 32);
+                EXPECT_TRUE(std::isfinite(slid[0]) && std::isfinite(slid[2]));
+                (void)findLocalPolys(*query, from, start, filter, path, refs, &count, 32, 4.0f);
+                float segments[32 * 6];
+                (void)polyWallSegments(*query, to, filter, segments, refs, &count, 32);
+                (void)polyWallSegments(*query, to, filter, segments, nullptr, &count, 32);
+                float height = 0.0f;
+                EXPECT_FALSE(dtFailed(polyHeight(*query, to, end, &height)));
+                float nearest[3];
+                (void)nearestPointInPoly(*query, to, end, nearest);
+                (void)findNearestPoly(*query, end, extents, filter, nullptr, nearest);
+            }
+        }
+        destroyQuery(query);
+    }
 }
 } // namespace

@@ -102,6 +102,30 @@ TEST_F(dtSurfaceQueries, ABufferExactlyTheSizeIsReportedTooSmall)
     EXPECT_EQ(short2.Count(), 2u);
 }
 
+TEST_F(dtSurfaceQueries, ABrokenCorridorEndsPartialAtTheLastLinkedPolygon)
+{
+    // (0, 2) and (2, 2) do not touch: the walk ends on (0, 2)'s border point nearest the goal.
+    const std::vector<dtNavRef> broken = {m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(0, 2), m_Mesh.HolePoly(2, 2)};
+    const Straight partial = StraightPath(m_West, m_East, broken);
+    EXPECT_EQ(partial.status, ResultSuccess | ResultPartial);
+    ASSERT_GE(partial.Count(), 2u);
+    EXPECT_EQ(partial.flags[0], kStraightPathStart);
+    const size_t last = partial.Count() - 1;
+    EXPECT_EQ(partial.flags[last], 0);
+    EXPECT_EQ(partial.refs[last], m_Mesh.HolePoly(0, 2));
+    EXPECT_FLOAT_EQ(partial.points[last * 3], 3.0f);
+    EXPECT_FLOAT_EQ(partial.points[last * 3 + 2], 7.0f);
+
+    // No room for the point: the start alone, reported short.
+    const Straight full = StraightPath(m_West, m_East, broken, 1);
+    EXPECT_EQ(full.status, ResultSuccess | ResultPartial | ResultBufferTooSmall);
+    EXPECT_EQ(full.Count(), 1u);
+
+    // A corridor whose first polygon is gone cannot even give its nearest point.
+    const std::vector<dtNavRef> stale = {m_Mesh.HolePoly(0, 1) | 20, m_Mesh.HolePoly(0, 2)};
+    EXPECT_EQ(StraightPath(m_West, m_East, stale).status, ResultFailure | ResultInvalidParam);
+}
+
 TEST_F(dtSurfaceQueries, AOnePolygonCorridorGivesStartAndEnd)
 {
     const std::vector<dtNavRef> corridor = {m_Mesh.HolePoly(0, 1)};
@@ -295,6 +319,36 @@ TEST_F(dtSurfaceQueries, SlidingIntoTheHoleStopsAtItsWall)
     ASSERT_EQ(count, 2);
     EXPECT_EQ(visited[0], m_Mesh.HolePoly(0, 1));
     EXPECT_EQ(visited[1], m_Mesh.HolePoly(0, 0));
+}
+
+TEST_F(dtSurfaceQueries, SlidingPastTheMeshsEdgeStopsOnItsOuterWall)
+{
+    struct Case
+    {
+        float target[3];
+        float expected[3];
+        std::vector<dtNavRef> visited;
+    };
+    const Case cases[] = {
+        // Straight out of the west side: the tile's border, with no tile beyond it.
+        {{-2.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 5.0f}, {m_Mesh.HolePoly(0, 1)}},
+        // Out of the south side through the corner cell: the edge shared with the start cell stays open.
+        {{1.5f, 0.0f, -3.0f}, {1.5f, 0.0f, 0.0f}, {m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(0, 0)}},
+        // Past the corner: its vertex.
+        {{-1.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}, {m_Mesh.HolePoly(0, 1), m_Mesh.HolePoly(0, 0)}},
+    };
+    for (const Case& c : cases)
+    {
+        float out[3];
+        dtNavRef visited[8];
+        int count = 0;
+        ASSERT_EQ(
+            slideAlongSurface(*m_Query, m_Mesh.HolePoly(0, 1), m_West, c.target, m_Filter, out, visited, &count, 8),
+            ResultSuccess);
+        EXPECT_FLOAT_EQ(out[0], c.expected[0]) << c.target[0] << " " << c.target[2];
+        EXPECT_FLOAT_EQ(out[2], c.expected[2]) << c.target[0] << " " << c.target[2];
+        EXPECT_EQ(std::vector<dtNavRef>(visited, visited + count), c.visited) << c.target[0] << " " << c.target[2];
+    }
 }
 
 TEST_F(dtSurfaceQueries, LocalPolygonsWithinTheRadius)
