@@ -286,9 +286,11 @@ void TerrainManager::CullAllTerrains(Camera& camera, const SceneCullingParameter
         TerrainCameraRenderers* entry = terrain->GetRenderers(camera, true);
         if (entry == nullptr)
             continue;
-        const TerrainData* data = terrain->GetTerrainData();
+        TerrainData* data = terrain->GetTerrainData();
         if (data == nullptr)
             continue;
+        if (data->GetSplatDatabase().m_BaseMapDirty)
+            data->GetSplatDatabase().RegenerateBaseMap(false);
         const Vector3f size = data->GetHeightmap().GetSize();
         if (size.x == 0.0f || size.z == 0.0f)
             continue;
