@@ -251,9 +251,10 @@ TEST_F(TerrainManagerTest, ATerrainGameObjectDrawsTheGivenData)
     {
         Colliders() : previous(GetITerrainPhysics()) { SetITerrainPhysics(this); }
         ~Colliders() override { SetITerrainPhysics(previous); }
-        void CreateTerrainCollider(GameObject& gameObject, TerrainData* data) override
+        TerrainCollider* CreateTerrainCollider(GameObject& gameObject, TerrainData* data) override
         {
             added.push_back({&gameObject, data});
+            return nullptr;
         }
         ITerrainPhysics* previous;
         std::vector<std::pair<GameObject*, TerrainData*>> added;
