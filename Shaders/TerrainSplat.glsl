@@ -5,7 +5,8 @@
 // max(0, N·L)), ambient = 2 × glstate_lightmodel_ambient.rgb, L = _WorldSpaceLightPos0.xyz (a directional light);
 // alpha 1. N is the world normal; with _TERRAIN_NORMAL_MAP it is the weighted sum of the layers' normal maps
 // (2 × texel − 1 in the terrain's tangent frame: x along the terrain's x, y along its z, z up) turned into the
-// world. The first pass writes the colour; the add pass, the same text blended one + one over it, adds the next
+// world. Eight texture units are all a device need have: with the control map and four layers, the normal maps of
+// layers 0 to 2 are read and the fourth layer keeps the surface normal. The first pass writes the colour; the add pass, the same text blended one + one over it, adds the next
 // four layers' share, so that all passes together give the weighted sum of every layer.
 #ifdef VERTEX
 attribute vec4 in_POSITION0;
@@ -42,7 +43,6 @@ uniform lowp sampler2D _Splat3;
 uniform lowp sampler2D _Normal0;
 uniform lowp sampler2D _Normal1;
 uniform lowp sampler2D _Normal2;
-uniform lowp sampler2D _Normal3;
 #endif
 uniform mediump vec4 _WorldSpaceLightPos0;
 uniform mediump vec4 _LightColor0;
@@ -59,8 +59,7 @@ void main()
 #ifdef _TERRAIN_NORMAL_MAP
     mediump vec3 t = w.r * (texture2D(_Normal0, vUV01.xy).xyz * 2.0 - 1.0) +
                      w.g * (texture2D(_Normal1, vUV01.zw).xyz * 2.0 - 1.0) +
-                     w.b * (texture2D(_Normal2, vUV23.xy).xyz * 2.0 - 1.0) +
-                     w.a * (texture2D(_Normal3, vUV23.zw).xyz * 2.0 - 1.0);
+                     w.b * (texture2D(_Normal2, vUV23.xy).xyz * 2.0 - 1.0) + vec3(0.0, 0.0, w.a);
     mediump vec3 n = normalize(vec3(t.x, t.z, t.y) + vNormal * (1.0 - t.z));
 #else
     mediump vec3 n = normalize(vNormal);
