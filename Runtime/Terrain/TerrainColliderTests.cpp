@@ -172,11 +172,13 @@ TEST_F(TerrainColliderTest, AHeightmapRebuildMakesItsCollidersAgainAndTheDatasEn
 TEST_F(TerrainColliderTest, TreePrefabCollidersBecomeShapesInAGridThatReportTheTerrainCollider)
 {
     TerrainData& data = MakeSlope();
-    // A prefab with a box trunk two units high above its root, and a mesh collider that is not supported.
+    // A prefab with a box trunk two units high above its root, and a child's mesh collider, which is not supported.
     GameObject& prefab = MakeObject("Tree", Vector3f(500.0f, 0.0f, 500.0f));
     BoxCollider& trunk = Add<BoxCollider>(prefab, TypeOf::BoxCollider);
     trunk.SetSize(Vector3f(1.0f, 2.0f, 1.0f));
     trunk.SetCenter(Vector3f(0.0f, 1.0f, 0.0f));
+    GameObject& crown = MakeObject("Crown", Vector3f(500.0f, 3.0f, 500.0f), prefab.QueryTransform());
+    Add<Collider>(crown, TypeOf::MeshCollider);
     TreeDatabase& trees = data.GetTreeDatabase();
     TreePrototype prototype;
     prototype.prefab = PPtr<GameObject>(prefab.GetInstanceID());
@@ -189,7 +191,9 @@ TEST_F(TerrainColliderTest, TreePrefabCollidersBecomeShapesInAGridThatReportTheT
         tree.heightScale = 2.0f;
         trees.m_Instances.push_back(tree);
     }
+    LogCapture log;
     TerrainCollider& collider = MakeCollider(data, Vector3f(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(1u, log.CountOf("TerrainCollider: MeshCollider is not supported on terrain at the moment."));
     ASSERT_EQ(4u, collider.GetTreeActors().size()) << "65 trees: 2 x 2 cells";
     for (physkit::RigidStatic* actor : collider.GetTreeActors())
         EXPECT_NE(nullptr, actor);
