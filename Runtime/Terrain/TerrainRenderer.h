@@ -59,14 +59,6 @@ public:
         kBottom = 2,
         kLeft = 3,
     };
-    // Node directions, the bits of an edge mask.
-    enum Direction : int
-    {
-        kMinusX = 0,
-        kPlusX = 1,
-        kPlusZ = 2,
-        kMinusZ = 3,
-    };
     static constexpr int kPatchVertexCount = 17 * 17;
     static constexpr int kVertexStride = 32;
     static constexpr int kAllSidesFull = 15;
@@ -102,7 +94,6 @@ public:
     void SetCamera(const Camera& camera, int maximumLOD, float pixelError, float baseMapDistance);
     const Camera* GetCamera() const { return m_Camera; }
     int GetMaximumLOD() const { return m_MaximumLOD; }
-    float GetLODFactor() const { return m_LODFactor; }
     float GetBaseMapDistance() const { return m_BaseMapDistance; }
 
     void SetLightmapIndices(uint32_t packed) { m_LightmapIndices = packed; }
