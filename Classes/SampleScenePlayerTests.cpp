@@ -42,6 +42,10 @@ constexpr float kGroundY = -1.0f;
 constexpr float kGroundHalf = 5.0f;
 const Vector3f kTowerMin(2.0f, -1.0f, 1.0f);
 const Vector3f kTowerMax(4.0f, 3.0f, 3.0f);
+// The terrain "Hills": 33 x 33 samples 2 apart and 3 high at (-32, -8, 20). The reference does not shade it: the
+// pixels whose ray meets its box first are only checked to be drawn.
+const Vector3f kTerrainMin(-32.0f, -8.0f, 20.0f);
+const Vector3f kTerrainMax(32.0f, -5.0f, 84.0f);
 // The badge: position (0.85, 0.8), scale 0, pixel inset (-16, -16, 32, 32) over a 4 × 4 checker, top row first
 // (scaled to 128 × 128 texels, which load from the resource file beside the assets).
 constexpr float kBadgePosition[2] = {0.85f, 0.8f};
@@ -61,6 +65,7 @@ enum class Surface
     kTowerBack,   // +z
     kTowerTop,    // +y
     kTowerBottom, // -y
+    kTerrain,     // anywhere in the terrain's box
 };
 
 struct Hit
@@ -135,6 +140,25 @@ Hit Trace(const Vector3f& direction)
                      });
         }
     }
+    float enter = 0.0f;
+    float leave = 1e30f;
+    const float terrainLow[3] = {kTerrainMin.x, kTerrainMin.y, kTerrainMin.z};
+    const float terrainHigh[3] = {kTerrainMax.x, kTerrainMax.y, kTerrainMax.z};
+    for (int axis = 0; axis < 3 && enter <= leave; ++axis)
+    {
+        if (along[axis] == 0.0f)
+        {
+            if (!within(origin[axis], terrainLow[axis], terrainHigh[axis]))
+                leave = -1.0f;
+            continue;
+        }
+        const float a = (terrainLow[axis] - origin[axis]) / along[axis];
+        const float b = (terrainHigh[axis] - origin[axis]) / along[axis];
+        enter = std::max(enter, std::min(a, b));
+        leave = std::min(leave, std::max(a, b));
+    }
+    if (enter <= leave)
+        consider(enter, Surface::kTerrain, Vector3f(0, 1, 0), [](const Vector3f&) { return true; });
     return nearest;
 }
 
@@ -250,8 +274,9 @@ TEST_F(SampleScenePlayerTest, TheSampleSceneIsDrawnAsComputedFromItsDescription)
     sun.colour = kSunColour;
     sun.direction = SunDirection();
     const std::vector<ReferenceLight> lights = {sun};
-    std::vector<int> checked(8, 0);
+    std::vector<int> checked(9, 0);
     int litMismatches = 0;
+    int terrainDrawn = 0;
     for (int top = 0; top < kHeight; ++top)
         for (int x = 0; x < kWidth; ++x)
         {
@@ -267,6 +292,11 @@ TEST_F(SampleScenePlayerTest, TheSampleSceneIsDrawnAsComputedFromItsDescription)
                 continue;
             ++checked[size_t(hit.surface)];
             const uint32_t actual = at(x, top);
+            if (hit.surface == Surface::kTerrain)
+            {
+                terrainDrawn += actual != background ? 1 : 0;
+                continue;
+            }
             if (hit.surface == Surface::kNone)
             {
                 if (actual != background && ++litMismatches <= 5)
@@ -288,6 +318,7 @@ TEST_F(SampleScenePlayerTest, TheSampleSceneIsDrawnAsComputedFromItsDescription)
             }
         }
     EXPECT_EQ(0, litMismatches);
+    EXPECT_GT(terrainDrawn, 100) << "the terrain's patches are drawn";
     // The camera sees the ground, the tower's front and its left side (lit at a shallow angle), and the sky.
     EXPECT_GT(checked[size_t(Surface::kNone)], 1000);
     EXPECT_GT(checked[size_t(Surface::kGround)], 1000);

@@ -141,6 +141,8 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
                                         "Skybox/Gradient",
                                         "Map/SpriteMesh",
                                         "Sprites/Default",
+                                        "Hidden/TerrainEngine/Splatmap/Diffuse-AddPass",
+                                        "Nature/Terrain/Diffuse",
                                         "UI/Default",
                                         "UI/DefaultETC1",
                                         "Unlit",

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 
@@ -41,6 +42,9 @@ Heightmap::Heightmap(TerrainData* owner) : m_Owner(owner) {}
 
 Heightmap::~Heightmap()
 {
+    // No shape may outlive the field it stands on.
+    while (!m_Colliders.empty())
+        m_Colliders.back()->Cleanup();
     ReleasePhysicsHeightfield();
 }
 
@@ -463,7 +467,28 @@ void* Heightmap::BuildPhysicsHeightfield()
 
 void Heightmap::AwakeFromLoad()
 {
+    // The shapes over the old field go before it does; each collider links itself again as it is made.
+    const dynamic_array<TerrainCollider*> colliders(m_Colliders);
+    for (TerrainCollider* collider : colliders)
+        collider->Cleanup();
     BuildPhysicsHeightfield();
+    for (TerrainCollider* collider : colliders)
+        collider->Create(nullptr);
+}
+
+void Heightmap::LinkCollider(TerrainCollider& collider)
+{
+    if (!m_Colliders.empty() && m_Colliders.back() == &collider)
+        return;
+    UnlinkCollider(collider);
+    m_Colliders.push_back(&collider);
+}
+
+void Heightmap::UnlinkCollider(TerrainCollider& collider)
+{
+    TerrainCollider** found = std::find(m_Colliders.begin(), m_Colliders.end(), &collider);
+    if (found != m_Colliders.end())
+        m_Colliders.erase(found);
 }
 
 template void Heightmap::Transfer(StreamWriter&);

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
+class TerrainCollider;
 class TerrainData;
 class TerrainRenderer;
 
@@ -68,7 +69,12 @@ public:
     // The physics samples of every height into `samples` (m_Width * m_Height of them): 4 bytes each, the height
     // (clamped into 0..32766) and the tessellation flag.
     void FillHeightfieldSamples(uint32_t* samples) const;
+    // Rebuilds the physics height field and makes every listed collider's shapes again over it.
     void AwakeFromLoad();
+    // The colliders over this heightmap, in the order they were last made.
+    void LinkCollider(TerrainCollider& collider);
+    void UnlinkCollider(TerrainCollider& collider);
+    const dynamic_array<TerrainCollider*>& GetColliders() const { return m_Colliders; }
 
     int16_t GetSample(int x, int z) const { return m_Heights[static_cast<size_t>(x) * m_Height + z]; }
     // Local height of a sample, its index clamped into the grid.
@@ -88,4 +94,5 @@ private:
     void ReleasePhysicsHeightfield();
 
     void* m_PhysicsHeightfield = nullptr;
+    dynamic_array<TerrainCollider*> m_Colliders{kMemTerrain};
 };

@@ -19,7 +19,8 @@ constexpr uint32_t kDatabaseMetaFlag = 1;
 } // namespace
 
 TerrainData::TerrainData(MemLabelIdentifier label)
-    : NamedObject(label), m_TreeDatabase(*this), m_DetailDatabase(m_TreeDatabase), m_Heightmap(this)
+    : NamedObject(label), m_SplatDatabase(this), m_TreeDatabase(*this), m_DetailDatabase(m_TreeDatabase),
+      m_Heightmap(this)
 {
 }
 
@@ -46,7 +47,7 @@ VANTO_IMPLEMENT_TRANSFERS(TerrainData);
 
 void TerrainData::ResetDatabases()
 {
-    m_SplatDatabase = SplatDatabase();
+    m_SplatDatabase.ResetStoredFields();
     m_TreeDatabase.ResetStoredFields();
     m_DetailDatabase.ResetStoredFields();
     m_Heightmap.ResetStoredFields();
@@ -86,15 +87,23 @@ void TerrainData::RemoveUser(int32_t gameObject)
 void TerrainData::CleanupBeforeDestroy()
 {
     NotifyUsers(kTerrainDataDestroyed);
+    m_SplatDatabase.DestroyBaseMaps();
     NamedObject::CleanupBeforeDestroy();
 }
 
 void TerrainData::AwakeFromLoad(int32_t awakeMode)
 {
     NamedObject::AwakeFromLoad(awakeMode);
+    m_SplatDatabase.AwakeFromLoad();
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainFlushRenderers);
     m_Heightmap.AwakeFromLoad();
+}
+
+void TerrainData::AfterDataRead()
+{
+    // On the loading thread when loaded asynchronously: the base map is generated but registered by the awake.
+    m_SplatDatabase.RegenerateBaseMap(true);
 }
 
 void TerrainData::CheckConsistency()

@@ -21,6 +21,7 @@ public:
     const TypeRecord* GetType() const override;
     void CleanupBeforeDestroy() override;
     void AwakeFromLoad(int32_t awakeMode) override;
+    void AfterDataRead() override;
     void CheckConsistency() override;
     VANTO_DECLARE_TRANSFERS;
 

@@ -24,6 +24,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -82,6 +83,8 @@ void TerrainManager::Initialize()
     if (s_Manager != nullptr)
         return;
     s_Manager = VANTO_NEW(TerrainManager, kMemTerrain)();
+    TerrainRenderer::CreatePatchIndexCache();
+    QuadTreeNodeRenderer::CreatePool();
     SetITerrainManager(s_Manager);
 }
 
@@ -93,6 +96,8 @@ void TerrainManager::Cleanup()
         SetITerrainManager(nullptr);
     VantoDelete(s_Manager, kMemTerrain);
     s_Manager = nullptr;
+    QuadTreeNodeRenderer::DestroyPool();
+    TerrainRenderer::DestroyPatchIndexCache();
 }
 
 void TerrainManager::OffsetLoadedTerrainLightmapIndices(const AwakeFromLoadQueue& objects, int32_t lightmapOffset,
@@ -171,8 +176,8 @@ bool TerrainManager::CreatePatchMeshes(Object* terrainData, const Vector3f& posi
     const Heightmap& heightmap = data->GetHeightmap();
     // A renderer of its own has no neighbours: the border normals clamp into this heightmap.
     const TerrainRenderer renderer(data->GetInstanceID(), position);
-    dynamic_array<uint16_t> strip(kMemTempAlloc);
-    const bool hasStrip = TerrainRenderer::BuildFullResolutionPatchStrip(strip);
+    int stripCount = 0;
+    const uint16_t* strip = TerrainRenderer::GetPatchIndices(TerrainRenderer::kAllSidesFull, stripCount);
     const int levels = std::clamp(heightmap.m_Levels, 0, Heightmap::kMaxLevels);
     const int perSide = 1 << levels;
     meshes.resize_initialized(static_cast<size_t>(perSide) * perSide, nullptr);
@@ -194,9 +199,8 @@ bool TerrainManager::CreatePatchMeshes(Object* terrainData, const Vector3f& posi
             mesh->SetVertices(positions, kPatchVertexCount);
             mesh->SetNormals(normals, kPatchVertexCount);
             mesh->SetUv(0, uvs, 2, kPatchVertexCount);
-            if (hasStrip)
-                mesh->SetIndices16(strip.data(), static_cast<uint32_t>(strip.size()), 0, kPrimitiveTriangleStrip,
-                                   false);
+            if (strip != nullptr)
+                mesh->SetIndices16(strip, static_cast<uint32_t>(stripCount), 0, kPrimitiveTriangleStrip, false);
             mesh->SetBounds(heightmap.GetPatchBounds(x, z, 0));
             meshes[next++] = mesh;
         }
@@ -211,8 +215,8 @@ bool TerrainManager::CollectPatchMeshData(Object* terrainData, const Vector3f& p
     if (data == nullptr)
         return false;
     const Heightmap& heightmap = data->GetHeightmap();
-    dynamic_array<uint16_t> strip(kMemTempAlloc);
-    const bool hasStrip = TerrainRenderer::BuildFullResolutionPatchStrip(strip);
+    int stripCount = 0;
+    const uint16_t* strip = TerrainRenderer::GetPatchIndices(TerrainRenderer::kAllSidesFull, stripCount);
     const int perSide = 1 << std::clamp(heightmap.m_Levels, 0, Heightmap::kMaxLevels);
     const Vector3f boxMin = worldBox.GetMin();
     const Vector3f boxMax = worldBox.GetMax();
@@ -235,14 +239,14 @@ bool TerrainManager::CollectPatchMeshData(Object* terrainData, const Vector3f& p
             heightmap.FillPatchPositions(
                 reinterpret_cast<float*>(shared->vertexData.GetChannelPointer(kVertexChannelPosition)),
                 static_cast<int>(shared->vertexData.GetChannelStride(kVertexChannelPosition)), x, z, 0);
-            if (hasStrip)
+            if (strip != nullptr)
             {
-                shared->indexBuffer.resize_uninitialized(strip.size() * sizeof(uint16_t));
-                std::memcpy(shared->indexBuffer.data(), strip.data(), shared->indexBuffer.size());
+                shared->indexBuffer.resize_uninitialized(size_t(stripCount) * sizeof(uint16_t));
+                std::memcpy(shared->indexBuffer.data(), strip, shared->indexBuffer.size());
             }
             SubMesh subMesh;
             subMesh.firstByte = 0;
-            subMesh.indexCount = static_cast<uint32_t>(strip.size());
+            subMesh.indexCount = static_cast<uint32_t>(stripCount);
             subMesh.topology = kPrimitiveTriangleStrip;
             subMesh.firstVertex = 0;
             subMesh.vertexCount = kPatchVertexCount;
@@ -282,9 +286,11 @@ void TerrainManager::CullAllTerrains(Camera& camera, const SceneCullingParameter
         TerrainCameraRenderers* entry = terrain->GetRenderers(camera, true);
         if (entry == nullptr)
             continue;
-        const TerrainData* data = terrain->GetTerrainData();
+        TerrainData* data = terrain->GetTerrainData();
         if (data == nullptr)
             continue;
+        if (data->GetSplatDatabase().m_BaseMapDirty)
+            data->GetSplatDatabase().RegenerateBaseMap(false);
         const Vector3f size = data->GetHeightmap().GetSize();
         if (size.x == 0.0f || size.z == 0.0f)
             continue;
@@ -347,8 +353,16 @@ void TerrainManager::CullAllTerrains(Camera& camera, const SceneCullingParameter
             }
             const Transform* anchor =
                 terrain.m_ReflectionProbeUsage >= 1 ? terrain.GetGameObject().QueryTransform() : nullptr;
-            item.entry->patches->Render(camera, layer, terrain.m_CastShadows, terrain.m_ReflectionProbeUsage, anchor,
-                                        splats, splatCount, baseMap);
+            TerrainRenderer::DrawParameters draw;
+            draw.camera = &camera;
+            draw.layer = layer;
+            draw.castShadows = terrain.m_CastShadows;
+            draw.reflectionProbeUsage = terrain.m_ReflectionProbeUsage;
+            draw.probeAnchor = anchor;
+            draw.splatMaterials = splats;
+            draw.splatCount = splatCount;
+            draw.baseMapMaterial = baseMap;
+            item.entry->patches->Render(draw);
         }
         if (terrain.DrawsDetails())
             item.entry->details->Render(camera, layer, terrain.m_DetailCollectionFlags, terrain.m_DetailObjectDistance,

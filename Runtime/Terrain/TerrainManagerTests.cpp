@@ -80,14 +80,19 @@ TEST_F(TerrainManagerTest, ACameraThatDoesNotSeeTheLayerMakesNoRenderers)
     Camera& camera = MakeCamera("Main");
     Terrain& terrain = MakeTerrain(&MakeData());
     terrain.GetGameObject().SetLayer(4);
+    terrain.m_SplatMapDistance = 0.0f; // every patch far: one draw each, with the base map
     camera.SetCullingMask(~(1u << 4));
     Cull(camera);
     EXPECT_TRUE(terrain.GetCameraRenderers().empty());
     camera.SetCullingMask(1u << 4);
     Cull(camera);
     ASSERT_EQ(1u, terrain.GetCameraRenderers().size());
-    EXPECT_EQ(&camera, terrain.GetCameraRenderers()[0].patches->GetLastDraw().camera);
-    EXPECT_EQ(4, terrain.GetCameraRenderers()[0].patches->GetLastDraw().layer);
+    EXPECT_EQ(&camera, terrain.GetCameraRenderers()[0].patches->GetCamera());
+    // The chosen patches are handed to this camera's own list, in the terrain's layer.
+    const IntermediateRenderers& drawn = camera.GetIntermediateRenderers();
+    ASSERT_LT(0, drawn.GetCount());
+    for (int i = 0; i < drawn.GetCount(); ++i)
+        EXPECT_EQ(4, drawn.GetRenderer(i).GetLayer());
 }
 
 TEST_F(TerrainManagerTest, MovingTheTransformRebuildsTheRenderersAtTheNewPlace)
@@ -246,9 +251,10 @@ TEST_F(TerrainManagerTest, ATerrainGameObjectDrawsTheGivenData)
     {
         Colliders() : previous(GetITerrainPhysics()) { SetITerrainPhysics(this); }
         ~Colliders() override { SetITerrainPhysics(previous); }
-        void CreateTerrainCollider(GameObject& gameObject, TerrainData* data) override
+        TerrainCollider* CreateTerrainCollider(GameObject& gameObject, TerrainData* data) override
         {
             added.push_back({&gameObject, data});
+            return nullptr;
         }
         ITerrainPhysics* previous;
         std::vector<std::pair<GameObject*, TerrainData*>> added;

@@ -67,6 +67,7 @@ struct RecordingPhysics final : IPhysics
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Transform.h"
@@ -98,10 +99,22 @@ protected:
         for (const int32_t id : m_DataIDs)
             if (Object* object = FindObjectInRegistry(id))
                 DestroyAndFreeObject(object);
+        // The patch draws come from the module's pool: they go before it, as the frame's end would take them.
+        for (const int32_t id : m_CameraIDs)
+            if (auto* camera = static_cast<Camera*>(FindObjectInRegistry(id)))
+                camera->GetIntermediateRenderers().Clear(0);
+        ClearGlobalIntermediateRenderers();
         TerrainManager::Cleanup();
         SetITerrainManager(m_PreviousTerrainManager);
         SetManagerByIndex(ManagerContext::kTimeManager, m_PreviousTime);
         CameraTestBase::TearDown();
+    }
+
+    Camera& MakeCamera(const char* name, float depth = 0.0f)
+    {
+        Camera& camera = CameraTestBase::MakeCamera(name, depth);
+        m_CameraIDs.push_back(camera.GetInstanceID());
+        return camera;
     }
 
     TerrainData& MakeData(int levels = 1)
@@ -148,4 +161,5 @@ protected:
     std::vector<GameObject*> m_TerrainObjects;
     std::vector<int32_t> m_TerrainObjectIDs;
     std::vector<int32_t> m_DataIDs;
+    std::vector<int32_t> m_CameraIDs;
 };

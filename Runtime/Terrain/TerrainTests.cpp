@@ -72,7 +72,7 @@ TEST_F(TerrainTest, AFlushInANotificationActsAtOnceAndDropsTheOtherBits)
     terrain.ApplyPendingChanges();
     EXPECT_EQ(0u, terrain.GetPendingChanges());
     EXPECT_EQ(2, entry->patches->GetLevels());
-    EXPECT_EQ(1u, entry->patches->GetErrorGeneration());
+    EXPECT_EQ(Heightmap::GetPatchCount(2), entry->patches->GetNodeCount());
     EXPECT_EQ(1u, entry->trees->GetBillboardGeneration());
     EXPECT_EQ(1u, entry->details->GetClearGeneration());
 }

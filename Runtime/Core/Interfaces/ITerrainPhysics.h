@@ -1,6 +1,7 @@
 #pragma once
 
 class GameObject;
+class TerrainCollider;
 class TerrainData;
 
 // The terrain-physics module, as the terrain module reaches it through GetITerrainPhysics (null while no such
@@ -9,6 +10,6 @@ class ITerrainPhysics
 {
 public:
     virtual ~ITerrainPhysics() = default;
-    // Adds a terrain collider over the data (none for null) to the game object.
-    virtual void CreateTerrainCollider(GameObject& gameObject, TerrainData* data) = 0;
+    // Adds a terrain collider over the data (none for null) to the game object; null when none could be added.
+    virtual TerrainCollider* CreateTerrainCollider(GameObject& gameObject, TerrainData* data) = 0;
 };
