@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Physics2D/Solver/TestData/b2WorldTestScenes.h"
+#include "Runtime/Physics2D/Solver/b2Tuning.h"
+
+namespace
+{
+const b2Vector2 kGravity{0.0f, -10.0f};
+
+// Steps until the body sleeps; returns the simulated seconds, or -1 if it never does within the limit.
+float SecondsUntilAsleep(b2PhysicsWorld& world, const b2PhysicsBody* body, int maxSteps, int positionIterations = 3)
+{
+    for (int i = 0; i < maxSteps; ++i)
+    {
+        world.Step(kSceneStep, 8, positionIterations);
+        if (!body->IsAwake())
+            return float(i + 1) * kSceneStep;
+    }
+    return -1.0f;
+}
+
+TEST(b2WorldStep, AFallingBoxRestsOnTheGroundAndSleepsAfterTheTimeToSleep)
+{
+    b2PhysicsWorld world(kGravity);
+    SceneGround(world);
+    b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 2.0f}, 0.5f, 0.5f);
+
+    const float asleepAt = SecondsUntilAsleep(world, box, 600);
+    ASSERT_GT(asleepAt, 0.0f);
+    // It falls for about 0.55 s, then must stay still for the whole time to sleep.
+    EXPECT_GT(asleepAt, 0.55f + b2GetTuning().timeToSleep);
+    // Resting on its face: both polygons' skins, less the slop the solver leaves.
+    EXPECT_NEAR(box->GetPosition().y, 0.5f + 2.0f * b2GetTuning().polygonRadius - b2_linearSlop, 0.002f);
+    EXPECT_NEAR(box->GetAngle(), 0.0f, 1e-3f);
+    EXPECT_EQ(box->m_LinearVelocity, b2Vector2(0.0f, 0.0f));
+}
+
+TEST(b2WorldStep, AStackOfTenBoxesStandsAndSleeps)
+{
+    b2PhysicsWorld world(kGravity);
+    SceneGround(world);
+    std::vector<b2PhysicsBody*> boxes;
+    for (int i = 0; i < 10; ++i)
+        boxes.push_back(SceneBox(world, b2_dynamicBody, {0.0f, 0.5f + 1.0f * float(i)}, 0.5f, 0.5f));
+
+    StepScene(world, 600);
+    for (int i = 0; i < 10; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(boxes[i]->GetPosition().x, 0.0f, 0.01f);
+        // Each box stands on the one below: two skins apart less what the weight above presses in.
+        const float below = i == 0 ? -0.5f : boxes[i - 1]->GetPosition().y;
+        EXPECT_GT(boxes[i]->GetPosition().y - below, 1.0f);
+        EXPECT_LT(boxes[i]->GetPosition().y - below, 1.0f + 2.0f * b2GetTuning().polygonRadius);
+        EXPECT_FALSE(boxes[i]->IsAwake());
+    }
+}
+
+TEST(b2WorldStep, OneMovingBodyKeepsItsIslandAwake)
+{
+    b2PhysicsWorld world(kGravity);
+    SceneGround(world);
+    b2PhysicsBody* bottom = SceneBox(world, b2_dynamicBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+    b2PhysicsBody* top = SceneBox(world, b2_dynamicBody, {0.0f, 1.5f}, 0.2f, 0.5f, {1.0f, 0.0f, 0.0f});
+    // A lone box with the same start falls asleep meanwhile.
+    b2PhysicsBody* alone = SceneBox(world, b2_dynamicBody, {10.0f, 0.5f}, 0.5f, 0.5f);
+
+    for (int i = 0; i < 180; ++i)
+    {
+        top->m_LinearVelocity.x = 0.05f; // above the sleep tolerance, sliding without friction
+        world.Step(kSceneStep, 8, 3);
+    }
+    EXPECT_FALSE(alone->IsAwake());
+    EXPECT_TRUE(bottom->IsAwake());
+    EXPECT_TRUE(top->IsAwake());
+}
+
+TEST(b2WorldStep, ABodyThatMayNotSleepKeepsItsIslandAwake)
+{
+    b2PhysicsWorld world(kGravity);
+    SceneGround(world);
+    b2PhysicsBody* bottom = SceneBox(world, b2_dynamicBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+    b2PhysicsBody* top = SceneBox(world, b2_dynamicBody, {0.0f, 1.5f}, 0.5f, 0.5f);
+    top->m_Flags &= ~b2PhysicsBody::kAutoSleepFlag;
+
+    StepScene(world, 300);
+    EXPECT_TRUE(bottom->IsAwake());
+    EXPECT_TRUE(top->IsAwake());
+}
+
+TEST(b2WorldStep, WithoutPositionIterationsNothingSleeps)
+{
+    b2PhysicsWorld world(kGravity);
+    SceneGround(world);
+    b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+    EXPECT_LT(SecondsUntilAsleep(world, box, 300, 0), 0.0f);
+
+    // The same box with position iterations sleeps.
+    b2PhysicsWorld other(kGravity);
+    SceneGround(other);
+    b2PhysicsBody* sleeper = SceneBox(other, b2_dynamicBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+    EXPECT_GT(SecondsUntilAsleep(other, sleeper, 300, 3), 0.0f);
+}
+
+TEST(b2WorldStep, ABulletStopsAtAThinWallWhereAPlainBodyPassesThrough)
+{
+    struct Case
+    {
+        bool bullet;
+        bool stopsBeforeTheWall;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}})
+    {
+        SCOPED_TRACE(c.bullet);
+        b2PhysicsWorld world({0.0f, 0.0f});
+        SceneBox(world, b2_staticBody, {5.0f, 0.0f}, 0.05f, 2.0f);
+        b2PhysicsBody* ball = SceneCircle(world, b2_dynamicBody, {0.0f, 0.0f}, 0.1f);
+        ball->SetBullet(c.bullet);
+        ball->m_LinearVelocity = {600.0f, 0.0f}; // 10 units a step
+
+        StepScene(world, 2);
+        const float x = ball->GetPosition().x;
+        if (c.stopsBeforeTheWall)
+        {
+            EXPECT_LT(x, 5.0f - 0.05f - 0.1f + 0.01f);
+            EXPECT_GT(x, 4.0f);
+        }
+        else
+        {
+            EXPECT_GT(x, 15.0f);
+        }
+    }
+}
+
+TEST(b2WorldStep, AStepOfZeroChangesNoPoseOrVelocity)
+{
+    b2PhysicsWorld world(kGravity);
+    SceneGround(world);
+    b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 0.6f}, 0.5f, 0.5f);
+    b2PhysicsBody* ball = SceneCircle(world, b2_dynamicBody, {3.0f, 4.0f}, 0.5f);
+    ball->m_LinearVelocity = {1.0f, -2.0f};
+    ball->m_AngularVelocity = 3.0f;
+    StepScene(world, 3);
+
+    const b2Pose boxPose = box->GetPose();
+    const b2Pose ballPose = ball->GetPose();
+    const b2Vector2 ballVelocity = ball->m_LinearVelocity;
+    const float ballSpin = ball->m_AngularVelocity;
+    world.Step(0.0f, 8, 3);
+
+    EXPECT_EQ(box->GetPose().p, boxPose.p);
+    EXPECT_EQ(box->GetPose().q.s, boxPose.q.s);
+    EXPECT_EQ(ball->GetPose().p, ballPose.p);
+    EXPECT_EQ(ball->GetPose().q.c, ballPose.q.c);
+    EXPECT_EQ(ball->m_LinearVelocity, ballVelocity);
+    EXPECT_EQ(ball->m_AngularVelocity, ballSpin);
+}
+
+TEST(b2WorldStep, ABodyFasterThanTheTranslationLimitMovesTheLimitAndKeepsHalfItsSpeed)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    b2PhysicsBodyDef def;
+    def.type = b2_dynamicBody;
+    b2PhysicsBody* body = world.CreateBody(def);
+    body->RecomputeMass();
+    const float limit = b2GetTuning().maxTranslation;
+    body->m_LinearVelocity = {2.0f * limit / kSceneStep, 0.0f};
+
+    world.Step(kSceneStep, 8, 3);
+    EXPECT_FLOAT_EQ(body->GetPosition().x, limit);
+    EXPECT_FLOAT_EQ(body->m_LinearVelocity.x, limit / kSceneStep);
+}
+
+TEST(b2WorldStep, AKinematicBodyOnAStaticOneStaysOutOfIslandsButReportsItsContact)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    RecordingListener listener;
+    world.SetContactListener(&listener);
+    SceneBox(world, b2_staticBody, {0.0f, 0.0f}, 0.5f, 0.5f);
+    b2PhysicsBody* mover = SceneBox(world, b2_kinematicBody, {-3.0f, 0.0f}, 0.5f, 0.5f);
+    mover->m_LinearVelocity = {3.0f, 0.0f};
+
+    StepScene(world, 120);
+    EXPECT_EQ(listener.begun.size(), 1u);
+    EXPECT_EQ(listener.ended.size(), 1u);
+    EXPECT_EQ(listener.postSolves, 0); // never solved
+    EXPECT_EQ(mover->m_LinearVelocity, b2Vector2(3.0f, 0.0f));
+}
+
+TEST(b2WorldStep, ATriggerBeginsInTheStepItMovesOntoAShape)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    RecordingListener listener;
+    world.SetContactListener(&listener);
+    SceneBox(world, b2_staticBody, {0.0f, 0.0f}, 0.5f, 0.5f);
+    SceneMaterial trigger;
+    trigger.sensor = true;
+    // Its fat box already overlaps the box's, so the contact exists before the trigger touches.
+    b2PhysicsBody* probe = SceneCircle(world, b2_dynamicBody, {-0.75f, 0.0f}, 0.2f, trigger);
+    probe->m_LinearVelocity = {3.0f, 0.0f}; // 0.05 a step
+
+    int touchedInStep = -1;
+    for (int i = 0; i < 20 && listener.begun.empty(); ++i)
+    {
+        world.Step(kSceneStep, 8, 3);
+        touchedInStep = i;
+    }
+    ASSERT_EQ(listener.begun.size(), 1u);
+    // It begins in the step whose end pose first overlaps: the gap of 0.05 closes in the first step.
+    EXPECT_EQ(touchedInStep, 0);
+    EXPECT_LE(probe->GetPosition().x + 0.2f, -0.5f + 0.2f);
+}
+
+// A pyramid that exercises contacts, islands, warm starting and sleep; every pose ends bit for bit alike.
+std::vector<float> RunPyramid(int rows, int steps)
+{
+    b2PhysicsWorld world(kGravity);
+    SceneGround(world);
+    std::vector<b2PhysicsBody*> boxes;
+    for (int row = 0; row < rows; ++row)
+        for (int i = 0; i < rows - row; ++i)
+            boxes.push_back(SceneBox(world, b2_dynamicBody,
+                                     {float(i) * 1.05f + 0.525f * float(row), 0.5f + float(row) * 1.0f}, 0.5f, 0.5f));
+    StepScene(world, steps);
+    std::vector<float> state;
+    for (const b2PhysicsBody* box : boxes)
+    {
+        state.push_back(box->GetPosition().x);
+        state.push_back(box->GetPosition().y);
+        state.push_back(box->GetAngle());
+        state.push_back(box->m_LinearVelocity.x);
+        state.push_back(box->m_LinearVelocity.y);
+    }
+    return state;
+}
+
+TEST(b2WorldStep, APyramidEndsTheSameOnOneThreadAndOnSeveralAtOnce)
+{
+    const std::vector<float> alone = RunPyramid(8, 240);
+    EXPECT_EQ(RunPyramid(8, 240), alone);
+
+    constexpr int kThreads = 4;
+    std::vector<std::vector<float>> results(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&results, t] { results[t] = RunPyramid(8, 240); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+    {
+        ASSERT_EQ(results[t].size(), alone.size());
+        EXPECT_EQ(std::memcmp(results[t].data(), alone.data(), alone.size() * sizeof(float)), 0) << t;
+    }
+}
+} // namespace
