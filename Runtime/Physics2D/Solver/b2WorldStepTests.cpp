@@ -215,6 +215,25 @@ TEST(b2WorldStep, ATriggerBeginsInTheStepItMovesOntoAShape)
     EXPECT_LE(probe->GetPosition().x + 0.2f, -0.5f + 0.2f);
 }
 
+TEST(b2WorldStep, APyramidOfTwentyRowsStandsAndFallsAsleep)
+{
+    b2PhysicsWorld world(kGravity);
+    SceneGround(world);
+    std::vector<b2PhysicsBody*> boxes;
+    for (int row = 0; row < 20; ++row)
+        for (int i = 0; i < 20 - row; ++i)
+            boxes.push_back(SceneBox(world, b2_dynamicBody,
+                                     {float(i) * 1.05f + 0.525f * float(row), 0.5f + float(row) * 1.0f}, 0.5f, 0.5f));
+    StepScene(world, 600);
+    const b2PhysicsBody* top = boxes.back();
+    EXPECT_NEAR(top->GetPosition().x, 19.0f * 0.525f, 0.05f);
+    EXPECT_GT(top->GetPosition().y, 19.5f);
+    int awake = 0;
+    for (const b2PhysicsBody* box : boxes)
+        awake += box->IsAwake() ? 1 : 0;
+    EXPECT_EQ(awake, 0);
+}
+
 // A pyramid that exercises contacts, islands, warm starting and sleep; every pose ends bit for bit alike.
 std::vector<float> RunPyramid(int rows, int steps)
 {
