@@ -48,8 +48,8 @@ std::unique_ptr<b2PhysicsWorld> MakePyramid()
     const b2PolygonShape box = PyramidBox(0.5f, 0.5f);
     for (int32_t row = 0; row < kPyramidRows; ++row)
         for (int32_t i = 0; i < kPyramidRows - row; ++i)
-            AddBox(*world, b2_dynamicBody,
-                   {-10.0f + float(i) * 1.05f + 0.525f * float(row), 0.5f + float(row) * 1.0f}, box);
+            AddBox(*world, b2_dynamicBody, {-10.0f + float(i) * 1.05f + 0.525f * float(row), 0.5f + float(row) * 1.0f},
+                   box);
     return world;
 }
 

@@ -70,10 +70,10 @@ b2ContactConstraintSolver::b2ContactConstraintSolver(const b2ContactSolverSetup&
     : m_Step(setup.step), m_Positions(setup.positions), m_Velocities(setup.velocities), m_Allocator(setup.allocator),
       m_Contacts(setup.contacts), m_Count(setup.count)
 {
-    m_PositionConstraints = static_cast<b2PositionConstraint*>(
-        m_Allocator->Allocate(int32_t(m_Count * sizeof(b2PositionConstraint))));
-    m_VelocityConstraints = static_cast<b2VelocityConstraint*>(
-        m_Allocator->Allocate(int32_t(m_Count * sizeof(b2VelocityConstraint))));
+    m_PositionConstraints =
+        static_cast<b2PositionConstraint*>(m_Allocator->Allocate(int32_t(m_Count * sizeof(b2PositionConstraint))));
+    m_VelocityConstraints =
+        static_cast<b2VelocityConstraint*>(m_Allocator->Allocate(int32_t(m_Count * sizeof(b2VelocityConstraint))));
 
     for (int32_t i = 0; i < m_Count; ++i)
     {
@@ -174,8 +174,7 @@ void b2ContactConstraintSolver::PrepareVelocityConstraints()
             cp.tangentMass = kTangent > 0.0f ? 1.0f / kTangent : 0.0f;
 
             cp.velocityBias = 0.0f;
-            const float vRel =
-                b2Dot(vc.normal, velB.v + b2Cross(velB.w, cp.rB) - velA.v - b2Cross(velA.w, cp.rA));
+            const float vRel = b2Dot(vc.normal, velB.v + b2Cross(velB.w, cp.rB) - velA.v - b2Cross(velA.w, cp.rA));
             if (vRel < -velocityThreshold)
                 cp.velocityBias = -vc.restitution * vRel;
         }
@@ -336,8 +335,8 @@ void b2ContactConstraintSolver::StoreImpulses()
     }
 }
 
-bool b2ContactConstraintSolver::SolvePositions(float baumgarte, float tolerance, int32_t toiIndexA,
-                                               int32_t toiIndexB, bool allBodies)
+bool b2ContactConstraintSolver::SolvePositions(float baumgarte, float tolerance, int32_t toiIndexA, int32_t toiIndexB,
+                                               bool allBodies)
 {
     const float maxLinearCorrection = b2GetTuning().maxLinearCorrection;
     float minSeparation = 0.0f;

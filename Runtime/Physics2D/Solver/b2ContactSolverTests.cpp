@@ -25,7 +25,7 @@ struct SolverScene
                 contacts.push_back(c);
     }
 
-    b2ContactSolverSetup Setup(bool warmStarting) 
+    b2ContactSolverSetup Setup(bool warmStarting)
     {
         b2ContactSolverSetup setup;
         setup.step.dt = kSceneStep;

@@ -61,8 +61,8 @@ TEST(b2Contact, EachShapePairGetsItsKindWithTheKindsFirstShapeAsA)
             SceneBody(world, b2_dynamicBody, {0.0f, 0.0f}, *MakeShape(c.first, circle, edge, polygon, capsule));
         b2PhysicsBody* second =
             SceneBody(world, b2_staticBody, {0.0f, 0.1f}, *MakeShape(c.second, circle, edge, polygon, capsule));
-        b2Contact* contact = b2Contact::Create(first->GetShapeList(), 0, second->GetShapeList(), 0,
-                                               world.GetBlockAllocator());
+        b2Contact* contact =
+            b2Contact::Create(first->GetShapeList(), 0, second->GetShapeList(), 0, world.GetBlockAllocator());
         ASSERT_EQ(contact != nullptr, c.made);
         if (contact == nullptr)
             continue;

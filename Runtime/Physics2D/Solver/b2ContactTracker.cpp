@@ -119,8 +119,9 @@ void b2ContactTracker::AddPair(b2ShapeProxy* proxyA, b2ShapeProxy* proxyB)
 
 void b2ContactTracker::FindNewContacts()
 {
-    m_BroadPhase.UpdatePairs([this](void* userDataA, void* userDataB)
-                             { AddPair(static_cast<b2ShapeProxy*>(userDataA), static_cast<b2ShapeProxy*>(userDataB)); });
+    m_BroadPhase.UpdatePairs(
+        [this](void* userDataA, void* userDataB)
+        { AddPair(static_cast<b2ShapeProxy*>(userDataA), static_cast<b2ShapeProxy*>(userDataB)); });
 }
 
 void b2ContactTracker::FlushPairs()

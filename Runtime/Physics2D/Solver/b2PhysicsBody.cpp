@@ -120,9 +120,9 @@ void b2BodyShape::Refilter()
 }
 
 b2PhysicsBody::b2PhysicsBody(const b2PhysicsBodyDef& def, b2PhysicsWorld* world)
-    : m_Type(def.type), m_LinearVelocity(def.linearVelocity), m_AngularVelocity(def.angularVelocity),
-      m_World(world), m_LinearDamping(def.linearDamping), m_AngularDamping(def.angularDamping),
-      m_GravityScale(def.gravityScale), m_UserData(def.userData)
+    : m_Type(def.type), m_LinearVelocity(def.linearVelocity), m_AngularVelocity(def.angularVelocity), m_World(world),
+      m_LinearDamping(def.linearDamping), m_AngularDamping(def.angularDamping), m_GravityScale(def.gravityScale),
+      m_UserData(def.userData)
 {
     if (def.bullet)
         m_Flags |= kBulletFlag;

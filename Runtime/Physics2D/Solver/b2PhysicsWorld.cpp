@@ -182,9 +182,9 @@ void b2PhysicsWorld::QueryBounds(b2QueryCallback* callback, const b2Bounds& box)
 void b2PhysicsWorld::QueryProxies(b2QueryProxyCallback* callback, const b2Bounds& box) const
 {
     const b2ProxyBroadPhase& broadPhase = m_ContactManager.m_BroadPhase;
-    broadPhase.Query(
-        [&](int32_t proxyId) { return callback->ReportProxy(static_cast<b2ShapeProxy*>(broadPhase.GetUserData(proxyId))); },
-        box);
+    broadPhase.Query([&](int32_t proxyId)
+                     { return callback->ReportProxy(static_cast<b2ShapeProxy*>(broadPhase.GetUserData(proxyId))); },
+                     box);
 }
 
 void b2PhysicsWorld::RayCast(b2RayCastCallback* callback, const b2Vector2& point1, const b2Vector2& point2) const

@@ -136,12 +136,12 @@ TEST(b2PhysicsWorld, TheDefaultFilterDecidesByGroupThenByCategoryAndMask)
         bool collide;
     };
     const Case cases[] = {
-        {{0x1, 0x0, 3}, {0x1, 0x0, 3}, true},           // same positive group, masks refuse
-        {{0x1, 0xFFFF, -3}, {0x1, 0xFFFF, -3}, false},  // same negative group
-        {{0x1, 0xFFFF, -3}, {0x1, 0xFFFF, -4}, true},   // different groups: bits decide
-        {{0x2, 0x4, 0}, {0x4, 0x2, 0}, true},           // each takes the other's category
-        {{0x2, 0x4, 0}, {0x4, 0x1, 0}, false},          // b refuses a
-        {{0x2, 0x8, 0}, {0x4, 0x2, 0}, false},          // a refuses b
+        {{0x1, 0x0, 3}, {0x1, 0x0, 3}, true},          // same positive group, masks refuse
+        {{0x1, 0xFFFF, -3}, {0x1, 0xFFFF, -3}, false}, // same negative group
+        {{0x1, 0xFFFF, -3}, {0x1, 0xFFFF, -4}, true},  // different groups: bits decide
+        {{0x2, 0x4, 0}, {0x4, 0x2, 0}, true},          // each takes the other's category
+        {{0x2, 0x4, 0}, {0x4, 0x1, 0}, false},         // b refuses a
+        {{0x2, 0x8, 0}, {0x4, 0x2, 0}, false},         // a refuses b
     };
     b2ContactFilter* filter = b2GetDefaultContactFilter();
     for (const Case& c : cases)

@@ -19,10 +19,8 @@ b2SolverIsland::b2SolverIsland(int32_t bodyCapacity, int32_t contactCapacity, in
     m_Bodies = static_cast<b2PhysicsBody**>(allocator->Allocate(int32_t(bodyCapacity * sizeof(b2PhysicsBody*))));
     m_Contacts = static_cast<b2Contact**>(allocator->Allocate(int32_t(contactCapacity * sizeof(b2Contact*))));
     m_Joints = static_cast<b2Joint**>(allocator->Allocate(int32_t(jointCapacity * sizeof(b2Joint*))));
-    m_Velocities =
-        static_cast<b2VelocityEntry*>(allocator->Allocate(int32_t(bodyCapacity * sizeof(b2VelocityEntry))));
-    m_Positions =
-        static_cast<b2PositionEntry*>(allocator->Allocate(int32_t(bodyCapacity * sizeof(b2PositionEntry))));
+    m_Velocities = static_cast<b2VelocityEntry*>(allocator->Allocate(int32_t(bodyCapacity * sizeof(b2VelocityEntry))));
+    m_Positions = static_cast<b2PositionEntry*>(allocator->Allocate(int32_t(bodyCapacity * sizeof(b2PositionEntry))));
 }
 
 b2SolverIsland::~b2SolverIsland()

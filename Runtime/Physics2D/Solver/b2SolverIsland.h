@@ -16,8 +16,8 @@ struct b2VelocityConstraint;
 class b2SolverIsland
 {
 public:
-    b2SolverIsland(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointCapacity,
-                   b2ScratchAllocator* allocator, b2ContactListener* listener);
+    b2SolverIsland(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointCapacity, b2ScratchAllocator* allocator,
+                   b2ContactListener* listener);
     ~b2SolverIsland();
     b2SolverIsland(const b2SolverIsland&) = delete;
     b2SolverIsland& operator=(const b2SolverIsland&) = delete;

@@ -8,7 +8,7 @@
 struct b2StepInfo
 {
     float dt = 0.0f;
-    float inv_dt = 0.0f; // 0 when dt is not above 0
+    float inv_dt = 0.0f;  // 0 when dt is not above 0
     float dtRatio = 0.0f; // the previous step's inverse dt × dt: scales the warm-start impulses
     int32_t velocityIterations = 0;
     int32_t positionIterations = 0;

@@ -30,8 +30,8 @@ struct SceneMaterial
     bool sensor = false;
 };
 
-inline b2PhysicsBody* SceneBody(b2PhysicsWorld& world, b2PhysicsBodyType type, b2Vector2 position,
-                                const b2Shape& shape, const SceneMaterial& material = {})
+inline b2PhysicsBody* SceneBody(b2PhysicsWorld& world, b2PhysicsBodyType type, b2Vector2 position, const b2Shape& shape,
+                                const SceneMaterial& material = {})
 {
     b2PhysicsBodyDef def;
     def.type = type;
@@ -72,7 +72,11 @@ struct RecordingListener final : b2ContactListener
     void BeginContact(b2Contact* contact) override { begun.push_back(contact); }
     void EndContact(b2Contact* contact) override { ended.push_back(contact); }
     void PreSolve(b2Contact*, const b2ContactManifold*) override { ++preSolves; }
-    void PostSolve(b2Contact*, const b2ImpulseReport* impulse) override { lastImpulse = *impulse; ++postSolves; }
+    void PostSolve(b2Contact*, const b2ImpulseReport* impulse) override
+    {
+        lastImpulse = *impulse;
+        ++postSolves;
+    }
 
     std::vector<b2Contact*> begun;
     std::vector<b2Contact*> ended;
