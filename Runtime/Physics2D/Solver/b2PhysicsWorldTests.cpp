@@ -68,6 +68,60 @@ TEST(b2PhysicsWorld, APairFoundTwiceIsOfferedOnceAndAnExistingContactNotAgain)
     EXPECT_EQ(world.GetContactCount(), 1);
 }
 
+TEST(b2PhysicsWorld, KinematicPairsReachTheFilterAndStaticPairsNever)
+{
+    struct Case
+    {
+        b2PhysicsBodyType a;
+        b2PhysicsBodyType b;
+        int offered;
+    };
+    const Case cases[] = {{b2_kinematicBody, b2_kinematicBody, 1},
+                          {b2_kinematicBody, b2_staticBody, 1},
+                          {b2_staticBody, b2_staticBody, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.a << " with " << c.b);
+        b2PhysicsWorld world({0.0f, 0.0f});
+        CountingFilter filter;
+        world.SetContactFilter(&filter);
+        SceneBox(world, c.a, {0.0f, 0.0f}, 0.5f, 0.5f);
+        SceneBox(world, c.b, {0.5f, 0.0f}, 0.5f, 0.5f);
+        StepScene(world, 2);
+        EXPECT_EQ(filter.calls, c.offered);
+        EXPECT_EQ(world.GetContactCount(), c.offered);
+    }
+}
+
+TEST(b2PhysicsWorld, DestroyingAShapeEndsItsContactsOnly)
+{
+    b2PhysicsWorld world({0.0f, -10.0f});
+    RecordingListener listener;
+    world.SetContactListener(&listener);
+    SceneGround(world);
+    b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+    b2BodyShape* lower = box->GetShapeList();
+    const b2PolygonShape upper = SceneBoxShape(0.5f, 0.5f);
+    b2BodyShapeDef def;
+    def.shape = &upper;
+    def.density = 1.0f;
+    SceneBox(world, b2_dynamicBody, {3.0f, 0.5f}, 0.5f, 0.5f);
+    StepScene(world, 2);
+    ASSERT_EQ(world.GetContactCount(), 2);
+    const float mass = box->GetMass();
+
+    box->CreateShape(def, true);
+    EXPECT_FLOAT_EQ(box->GetMass(), 2.0f * mass);
+    box->DestroyShape(lower, true);
+    EXPECT_EQ(box->m_ShapeCount, 1);
+    EXPECT_FLOAT_EQ(box->GetMass(), mass);
+    EXPECT_EQ(world.GetContactCount(), 1);
+    EXPECT_EQ(listener.ended.size(), 1u);
+    // The remaining shape finds the ground again.
+    StepScene(world, 2);
+    EXPECT_EQ(world.GetContactCount(), 2);
+}
+
 TEST(b2PhysicsWorld, AJointWithoutCollideConnectedEndsTheContactAndItsRemovalLetsItBack)
 {
     b2PhysicsWorld world({0.0f, -10.0f});

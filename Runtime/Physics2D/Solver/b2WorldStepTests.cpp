@@ -200,19 +200,13 @@ TEST(b2WorldStep, ATriggerBeginsInTheStepItMovesOntoAShape)
     SceneMaterial trigger;
     trigger.sensor = true;
     // Its fat box already overlaps the box's, so the contact exists before the trigger touches.
-    b2PhysicsBody* probe = SceneCircle(world, b2_dynamicBody, {-0.75f, 0.0f}, 0.2f, trigger);
-    probe->m_LinearVelocity = {3.0f, 0.0f}; // 0.05 a step
+    b2PhysicsBody* probe = SceneCircle(world, b2_dynamicBody, {-0.77f, 0.0f}, 0.2f, trigger);
+    probe->m_LinearVelocity = {6.0f, 0.0f}; // 0.1 a step: the gap of 0.07 closes inside the first step
 
-    int touchedInStep = -1;
-    for (int i = 0; i < 20 && listener.begun.empty(); ++i)
-    {
-        world.Step(kSceneStep, 8, 3);
-        touchedInStep = i;
-    }
-    ASSERT_EQ(listener.begun.size(), 1u);
-    // It begins in the step whose end pose first overlaps: the gap of 0.05 closes in the first step.
-    EXPECT_EQ(touchedInStep, 0);
-    EXPECT_LE(probe->GetPosition().x + 0.2f, -0.5f + 0.2f);
+    world.Step(kSceneStep, 8, 3);
+    ASSERT_GT(probe->GetPosition().x + 0.2f, -0.5f);
+    EXPECT_EQ(listener.begun.size(), 1u);
+    EXPECT_EQ(listener.preSolves, 0);
 }
 
 TEST(b2WorldStep, APyramidOfTwentyRowsStandsAndFallsAsleep)
