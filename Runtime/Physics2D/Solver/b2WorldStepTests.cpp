@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Physics2D/Solver/TestData/b2WorldTestScenes.h"
+#include "Runtime/Physics2D/Solver/b2Joint.h"
 #include "Runtime/Physics2D/Solver/b2Tuning.h"
 
 namespace
@@ -90,6 +91,40 @@ TEST(b2WorldStep, ABodyThatMayNotSleepKeepsItsIslandAwake)
     StepScene(world, 300);
     EXPECT_TRUE(bottom->IsAwake());
     EXPECT_TRUE(top->IsAwake());
+}
+
+// Links two bodies without holding them; enough for the islands to walk it.
+class LinkJoint final : public b2Joint
+{
+public:
+    explicit LinkJoint(const b2JointDef& def) : b2Joint(def) {}
+    int32_t GetAllocationSize() const override { return sizeof(LinkJoint); }
+    void PrepareVelocityConstraints(const b2SolverState&) override { ++prepared; }
+    void SolveVelocityConstraints(const b2SolverState&) override {}
+    bool SolvePositionConstraints(const b2SolverState&) override { return true; }
+    int prepared = 0;
+};
+
+TEST(b2WorldStep, AJointPutsTwoApartBodiesInOneIsland)
+{
+    b2PhysicsWorld world(kGravity);
+    SceneGround(world);
+    b2PhysicsBody* restless = SceneBox(world, b2_dynamicBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+    restless->m_Flags &= ~b2PhysicsBody::kAutoSleepFlag;
+    b2PhysicsBody* linked = SceneBox(world, b2_dynamicBody, {5.0f, 0.5f}, 0.5f, 0.5f);
+    b2JointDef def;
+    def.bodyA = restless;
+    def.bodyB = linked;
+    LinkJoint* joint = static_cast<LinkJoint*>(
+        world.AddJoint(new (world.GetBlockAllocator()->Allocate(sizeof(LinkJoint))) LinkJoint(def)));
+
+    StepScene(world, 120);
+    EXPECT_TRUE(linked->IsAwake());
+    EXPECT_EQ(joint->prepared, 120);
+
+    world.DestroyJoint(joint);
+    StepScene(world, 120);
+    EXPECT_FALSE(linked->IsAwake());
 }
 
 TEST(b2WorldStep, WithoutPositionIterationsNothingSleeps)
