@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Runtime/Physics2D/Solver/TestData/b2WorldTestScenes.h"
+#include "Runtime/Physics2D/Solver/b2CapsuleShape.h"
+#include "Runtime/Physics2D/Solver/b2EdgeShape.h"
 #include "Runtime/Physics2D/Solver/b2Joint.h"
 #include "Runtime/Physics2D/Solver/b2Tuning.h"
 
@@ -38,6 +40,57 @@ TEST(b2WorldStep, AFallingBoxRestsOnTheGroundAndSleepsAfterTheTimeToSleep)
     EXPECT_NEAR(box->GetPosition().y, 0.5f + 2.0f * b2GetTuning().polygonRadius - b2_linearSlop, 0.002f);
     EXPECT_NEAR(box->GetAngle(), 0.0f, 1e-3f);
     EXPECT_EQ(box->m_LinearVelocity, b2Vector2(0.0f, 0.0f));
+}
+
+TEST(b2WorldStep, EveryShapeKindComesToRestOnEveryGroundKind)
+{
+    b2CircleShape circle;
+    circle.m_Radius = 0.5f;
+    const b2PolygonShape box = SceneBoxShape(0.5f, 0.25f);
+    b2CapsuleShape capsule;
+    capsule.m_Vertex1 = {-0.5f, 0.0f};
+    capsule.m_Vertex2 = {0.5f, 0.0f};
+    capsule.m_Radius = 0.25f;
+    b2EdgeShape edge;
+    edge.m_Vertex1 = {-20.0f, 0.0f};
+    edge.m_Vertex2 = {20.0f, 0.0f};
+    const b2PolygonShape slab = SceneBoxShape(20.0f, 0.5f); // top at 0 when placed at y = -0.5
+
+    struct Faller
+    {
+        const b2Shape* shape;
+        float lowest; // from the body origin to the bottom of its core
+    };
+    const Faller fallers[] = {{&circle, 0.5f}, {&box, 0.25f + box.m_Radius}, {&capsule, 0.25f}};
+    struct Ground
+    {
+        const b2Shape* shape;
+        float y;
+    };
+    const Ground grounds[] = {{&edge, 0.0f}, {&slab, -0.5f}, {&capsule, 0.0f}};
+
+    for (const Ground& ground : grounds)
+    {
+        for (const Faller& faller : fallers)
+        {
+            SCOPED_TRACE(testing::Message() << "shape " << faller.shape->m_Type << " on " << ground.shape->m_Type);
+            if (ground.shape == &capsule)
+            {
+                // A capsule ground is narrow: only the circle is dropped on it, centred.
+                if (faller.shape != &circle)
+                    continue;
+            }
+            b2PhysicsWorld world(kGravity);
+            SceneBody(world, b2_staticBody, {0.0f, ground.y}, *ground.shape);
+            b2PhysicsBody* body = SceneBody(world, b2_dynamicBody, {0.0f, 2.0f}, *faller.shape);
+            const float asleepAt = SecondsUntilAsleep(world, body, 600);
+            EXPECT_GT(asleepAt, 0.0f);
+            const float groundTop = ground.shape == &capsule ? capsule.m_Radius : ground.shape->m_Radius;
+            EXPECT_NEAR(body->GetPosition().y, faller.lowest + groundTop - b2_linearSlop, 0.006f);
+            EXPECT_NEAR(body->GetPosition().x, 0.0f, 0.01f);
+            EXPECT_NEAR(body->GetAngle(), 0.0f, 0.01f);
+        }
+    }
 }
 
 TEST(b2WorldStep, AStackOfTenBoxesStandsAndSleeps)
@@ -169,6 +222,21 @@ TEST(b2WorldStep, ABulletStopsAtAThinWallWhereAPlainBodyPassesThrough)
             EXPECT_GT(x, 15.0f);
         }
     }
+}
+
+TEST(b2WorldStep, ABulletHitsAThinDynamicPlankInsteadOfPassingIt)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    b2PhysicsBody* plank = SceneBox(world, b2_dynamicBody, {5.0f, 0.0f}, 0.05f, 2.0f);
+    b2PhysicsBody* ball = SceneCircle(world, b2_dynamicBody, {0.0f, 0.0f}, 0.1f, {10.0f, 0.6f, 0.0f});
+    ball->SetBullet(true);
+    ball->m_LinearVelocity = {600.0f, 0.0f};
+
+    StepScene(world, 1);
+    EXPECT_LT(ball->GetPosition().x, plank->GetPosition().x);
+    // The blow went into the plank.
+    EXPECT_GT(plank->m_LinearVelocity.x, 0.0f);
+    EXPECT_LT(ball->m_LinearVelocity.x, 600.0f);
 }
 
 TEST(b2WorldStep, AStepOfZeroChangesNoPoseOrVelocity)
