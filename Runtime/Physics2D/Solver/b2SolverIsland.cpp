@@ -13,8 +13,7 @@
 
 b2SolverIsland::b2SolverIsland(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointCapacity,
                                b2ScratchAllocator* allocator, b2ContactListener* listener)
-    : m_Allocator(allocator), m_Listener(listener), m_BodyCapacity(bodyCapacity), m_ContactCapacity(contactCapacity),
-      m_JointCapacity(jointCapacity)
+    : m_Allocator(allocator), m_Listener(listener), m_BodyCapacity(bodyCapacity), m_ContactCapacity(contactCapacity)
 {
     m_Bodies = static_cast<b2PhysicsBody**>(allocator->Allocate(int32_t(bodyCapacity * sizeof(b2PhysicsBody*))));
     m_Contacts = static_cast<b2Contact**>(allocator->Allocate(int32_t(contactCapacity * sizeof(b2Contact*))));

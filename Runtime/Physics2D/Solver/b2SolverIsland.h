@@ -56,5 +56,4 @@ private:
     int32_t m_ContactCount = 0;
     int32_t m_BodyCapacity;
     int32_t m_ContactCapacity;
-    int32_t m_JointCapacity;
 };
