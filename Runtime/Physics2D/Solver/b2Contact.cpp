@@ -1,11 +1,9 @@
 #include "Runtime/Physics2D/Solver/b2Contact.h"
 
 #include <cmath>
-#include <new>
 
 #include "Runtime/Physics2D/Solver/b2Distance.h"
 #include "Runtime/Physics2D/Solver/b2PhysicsBody.h"
-#include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
 #include "Runtime/Physics2D/Solver/b2WorldCallbacks.h"
 
 float b2MixFriction(float frictionA, float frictionB)

@@ -53,8 +53,6 @@ public:
     void SetEnabled(bool flag) { m_Flags = flag ? (m_Flags | kEnabledFlag) : (m_Flags & ~kEnabledFlag); }
     b2BodyShape* GetShapeA() const { return m_ShapeA; }
     b2BodyShape* GetShapeB() const { return m_ShapeB; }
-    int32_t GetChildIndexA() const { return m_IndexA; }
-    int32_t GetChildIndexB() const { return m_IndexB; }
     b2Contact* GetNext() const { return m_Next; }
     const b2ContactManifold& GetManifold() const { return m_Manifold; }
 

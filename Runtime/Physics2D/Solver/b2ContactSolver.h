@@ -82,7 +82,6 @@ public:
     bool SolveTimeOfImpactPositions(int32_t toiIndexA, int32_t toiIndexB);
 
     const b2VelocityConstraint* GetVelocityConstraints() const { return m_VelocityConstraints; }
-    int32_t GetCount() const { return m_Count; }
 
 private:
     bool SolvePositions(float baumgarte, float tolerance, int32_t toiIndexA, int32_t toiIndexB, bool allBodies);

@@ -43,10 +43,7 @@ public:
     // True when the joint's position error is within tolerance.
     virtual bool SolvePositionConstraints(const b2SolverState& state) = 0;
 
-    b2PhysicsBody* GetBodyA() const { return m_BodyA; }
-    b2PhysicsBody* GetBodyB() const { return m_BodyB; }
     b2Joint* GetNext() const { return m_Next; }
-    bool GetCollideConnected() const { return m_CollideConnected; }
 
     b2Joint* m_Prev = nullptr;
     b2Joint* m_Next = nullptr;

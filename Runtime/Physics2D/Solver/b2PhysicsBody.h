@@ -180,7 +180,6 @@ public:
     const b2Pose& GetPose() const { return m_Xf; }
     const b2Vector2& GetPosition() const { return m_Xf.p; }
     float GetAngle() const { return m_Sweep.a; }
-    const b2Vector2& GetWorldCenter() const { return m_Sweep.c; }
     const b2Vector2& GetLocalCenter() const { return m_Sweep.localCenter; }
     float GetMass() const { return m_Mass; }
     float GetInertia() const { return m_I; }
