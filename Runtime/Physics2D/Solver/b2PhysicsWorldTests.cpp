@@ -17,26 +17,6 @@ struct CountingFilter final : b2ContactFilter
     int calls = 0;
 };
 
-// A joint that holds nothing; it only links two bodies.
-class TestJoint final : public b2Joint
-{
-public:
-    explicit TestJoint(const b2JointDef& def) : b2Joint(def) {}
-    int32_t GetAllocationSize() const override { return sizeof(TestJoint); }
-    void PrepareVelocityConstraints(const b2SolverState&) override {}
-    void SolveVelocityConstraints(const b2SolverState&) override {}
-    bool SolvePositionConstraints(const b2SolverState&) override { return true; }
-};
-
-b2Joint* Join(b2PhysicsWorld& world, b2PhysicsBody* a, b2PhysicsBody* b, bool collideConnected)
-{
-    b2JointDef def;
-    def.bodyA = a;
-    def.bodyB = b;
-    def.collideConnected = collideConnected;
-    return world.AddJoint(new (world.GetBlockAllocator()->Allocate(sizeof(TestJoint))) TestJoint(def));
-}
-
 TEST(b2PhysicsWorld, TwoShapesOfOneBodyNeverMakeAContact)
 {
     b2PhysicsWorld world({0.0f, 0.0f});

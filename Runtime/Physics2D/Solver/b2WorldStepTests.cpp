@@ -239,6 +239,72 @@ TEST(b2WorldStep, ABulletHitsAThinDynamicPlankInsteadOfPassingIt)
     EXPECT_LT(ball->m_LinearVelocity.x, 600.0f);
 }
 
+TEST(b2WorldStep, ABulletLandingFlatOnMoreShapesThanTheImpactIslandHoldsStillStopsOnThem)
+{
+    // Forty posts under a wide plank: at the impact every post touches it, more than an impact island's
+    // thirty-two contacts.
+    b2PhysicsWorld world({0.0f, 0.0f});
+    std::vector<b2PhysicsBody*> posts;
+    for (int i = 0; i < 40; ++i)
+        posts.push_back(SceneCircle(world, b2_staticBody, {-9.75f + 0.5f * float(i), 0.0f}, 0.2f));
+    b2PhysicsBody* plank = SceneBox(world, b2_dynamicBody, {0.0f, 1.0f}, 10.0f, 0.05f);
+    plank->SetBullet(true);
+    plank->m_LinearVelocity = {0.0f, -110.0f}; // the translation limit per step, all in the first step
+
+    StepScene(world, 1);
+    EXPECT_EQ(world.GetContactCount(), 40);
+    EXPECT_GT(plank->GetPosition().y, 0.2f);
+    EXPECT_LT(plank->GetPosition().y, 0.3f);
+    StepScene(world, 10);
+    EXPECT_GT(plank->GetPosition().y, 0.2f);
+    EXPECT_NEAR(plank->GetAngle(), 0.0f, 1e-3f);
+}
+
+TEST(b2WorldStep, ASleepingBodyHitByAFallingOneWakesAndSleepsAgainOnlyAfterTheTimeToSleep)
+{
+    b2PhysicsWorld world(kGravity);
+    RecordingListener listener;
+    world.SetContactListener(&listener);
+    SceneGround(world);
+    b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+    ASSERT_GT(SecondsUntilAsleep(world, box, 600), 0.0f);
+    const size_t begunBefore = listener.begun.size();
+
+    b2PhysicsBody* ball = SceneCircle(world, b2_dynamicBody, {0.0f, 3.0f}, 0.25f);
+    int hitStep = -1;
+    int asleepStep = -1;
+    bool woken = false;
+    for (int i = 0; i < 900 && asleepStep < 0; ++i)
+    {
+        world.Step(kSceneStep, 8, 3);
+        woken = woken || box->IsAwake();
+        if (hitStep < 0 && listener.begun.size() > begunBefore)
+            hitStep = i;
+        if (hitStep >= 0 && !box->IsAwake() && !ball->IsAwake())
+            asleepStep = i;
+    }
+    ASSERT_GE(hitStep, 0);
+    ASSERT_GE(asleepStep, 0);
+    EXPECT_TRUE(woken);
+    // Counting the step of the blow, the pair stays still for the whole time to sleep before it sleeps.
+    EXPECT_GE(float(asleepStep - hitStep + 1) * kSceneStep, b2GetTuning().timeToSleep - 1e-4f);
+    EXPECT_GT(ball->GetPosition().y, 1.0f);
+}
+
+TEST(b2WorldStep, AnEmptyWorldAndAWorldOfStaticBodiesStep)
+{
+    b2PhysicsWorld empty(kGravity);
+    StepScene(empty, 3);
+    EXPECT_EQ(empty.GetContactCount(), 0);
+
+    b2PhysicsWorld still(kGravity);
+    SceneGround(still);
+    b2PhysicsBody* block = SceneBox(still, b2_staticBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+    StepScene(still, 3);
+    EXPECT_EQ(still.GetContactCount(), 0);
+    EXPECT_EQ(block->GetPosition(), b2Vector2(0.0f, 0.5f));
+}
+
 TEST(b2WorldStep, AStepOfZeroChangesNoPoseOrVelocity)
 {
     b2PhysicsWorld world(kGravity);

@@ -1,12 +1,14 @@
 #pragma once
 
-// Small scenes for the world tests: a ground box, boxes and circles, and a listener that records what the
-// world tells it.
+// Small scenes for the world tests: a ground box, boxes and circles, a joint that only links two bodies,
+// and a listener that records what the world tells it.
 
+#include <new>
 #include <vector>
 
 #include "Runtime/Physics2D/Solver/b2CircleShape.h"
 #include "Runtime/Physics2D/Solver/b2Contact.h"
+#include "Runtime/Physics2D/Solver/b2Joint.h"
 #include "Runtime/Physics2D/Solver/b2PhysicsWorld.h"
 #include "Runtime/Physics2D/Solver/b2PolygonShape.h"
 #include "Runtime/Physics2D/Solver/b2WorldCallbacks.h"
@@ -65,6 +67,26 @@ inline b2PhysicsBody* SceneCircle(b2PhysicsWorld& world, b2PhysicsBodyType type,
 inline b2PhysicsBody* SceneGround(b2PhysicsWorld& world, const SceneMaterial& material = {})
 {
     return SceneBox(world, b2_staticBody, {0.0f, -0.5f}, 50.0f, 0.5f, material);
+}
+
+// A joint that holds nothing; it only links two bodies.
+class SceneJoint final : public b2Joint
+{
+public:
+    explicit SceneJoint(const b2JointDef& def) : b2Joint(def) {}
+    int32_t GetAllocationSize() const override { return sizeof(SceneJoint); }
+    void PrepareVelocityConstraints(const b2SolverState&) override {}
+    void SolveVelocityConstraints(const b2SolverState&) override {}
+    bool SolvePositionConstraints(const b2SolverState&) override { return true; }
+};
+
+inline b2Joint* Join(b2PhysicsWorld& world, b2PhysicsBody* a, b2PhysicsBody* b, bool collideConnected)
+{
+    b2JointDef def;
+    def.bodyA = a;
+    def.bodyB = b;
+    def.collideConnected = collideConnected;
+    return world.AddJoint(new (world.GetBlockAllocator()->Allocate(sizeof(SceneJoint))) SceneJoint(def));
 }
 
 struct RecordingListener final : b2ContactListener
