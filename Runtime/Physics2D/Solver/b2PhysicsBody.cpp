@@ -142,6 +142,12 @@ b2PhysicsBody::b2PhysicsBody(const b2PhysicsBodyDef& def, b2PhysicsWorld* world)
     m_Sweep.a0 = def.angle;
     m_Sweep.a = def.angle;
     m_Sweep.t0 = 0.0f;
+
+    // A dynamic body starts with the mass it has without massive shapes (1), not 0: a shape without density
+    // does not recompute the mass, and an inverse mass of 0 would leave the body immovable, falling through
+    // whatever it lands on.
+    if (m_Type == b2_dynamicBody)
+        RecomputeMass();
 }
 
 b2BodyShape* b2PhysicsBody::CreateShape(const b2BodyShapeDef& def, bool resetMass)

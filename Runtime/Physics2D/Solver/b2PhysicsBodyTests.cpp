@@ -213,6 +213,19 @@ TEST(b2PhysicsBody, AShapeWithoutDensityLeavesTheMassAlone)
     EXPECT_EQ(body->m_ShapeCount, 2);
 }
 
+TEST(b2PhysicsBody, ADynamicBodyWhoseOnlyShapeHasNoDensityStillLandsOnTheGround)
+{
+    b2PhysicsWorld world({0.0f, -10.0f});
+    SceneGround(world);
+    SceneMaterial weightless;
+    weightless.density = 0.0f;
+    b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 0.6f}, 0.5f, 0.5f, weightless);
+    EXPECT_EQ(box->GetMass(), 1.0f);
+    EXPECT_EQ(box->GetInertia(), 1.0f);
+    StepScene(world, 120);
+    EXPECT_NEAR(box->GetPosition().y, 0.5f, 0.03f);
+}
+
 TEST(b2PhysicsBody, StructuralCallsFromInsideTheStepAreIgnored)
 {
     struct MeddlingListener final : b2ContactListener
