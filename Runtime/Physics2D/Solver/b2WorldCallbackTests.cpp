@@ -131,4 +131,31 @@ TEST(b2WorldCallbacks, AShapeRefilteredInsideTheStepLosesItsContactOnTheNextColl
     EXPECT_EQ(world.GetContactCount(), 1);
     EXPECT_EQ(listener.begins, 2);
 }
+// Disables every contact it is asked to pre-solve, as the engine does for a pair it lets pass.
+struct DisablingListener final : b2ContactListener
+{
+    void PreSolve(b2Contact* contact, const b2ContactManifold*) override
+    {
+        ++preSolves;
+        contact->SetEnabled(false);
+    }
+    int preSolves = 0;
+};
+
+TEST(b2WorldCallbacks, ABulletWhoseContactThePreSolveDisablesPassesTheWallItWouldStopAt)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    DisablingListener listener;
+    world.SetContactListener(&listener);
+    SceneBox(world, b2_staticBody, {5.0f, 0.0f}, 0.05f, 2.0f);
+    b2PhysicsBody* ball = SceneCircle(world, b2_dynamicBody, {0.0f, 0.0f}, 0.1f);
+    ball->SetBullet(true);
+    ball->m_LinearVelocity = {600.0f, 0.0f};
+
+    // The impact is found, its update disables the pair, and the pass gives the ball its full sweep back.
+    StepScene(world, 2);
+    EXPECT_GT(listener.preSolves, 0);
+    EXPECT_GT(ball->GetPosition().x, 15.0f);
+    EXPECT_EQ(ball->m_LinearVelocity, b2Vector2(600.0f, 0.0f));
+}
 } // namespace
