@@ -360,6 +360,22 @@ TEST(b2WorldStep, AKinematicBodyOnAStaticOneStaysOutOfIslandsButReportsItsContac
     EXPECT_EQ(mover->m_LinearVelocity, b2Vector2(3.0f, 0.0f));
 }
 
+TEST(b2WorldStep, AKinematicPusherWakesASleepingBoxAndShovesItWithoutSlowing)
+{
+    b2PhysicsWorld world(kGravity);
+    SceneGround(world);
+    b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+    ASSERT_GT(SecondsUntilAsleep(world, box, 600), 0.0f);
+
+    b2PhysicsBody* pusher = SceneBox(world, b2_kinematicBody, {-3.0f, 1.0f}, 0.5f, 1.0f);
+    pusher->m_LinearVelocity = {2.0f, 0.0f};
+    StepScene(world, 120); // two seconds: the pusher's front goes from -2.5 to 1.5
+    EXPECT_TRUE(box->IsAwake());
+    EXPECT_GT(box->GetPosition().x, 1.5f + 0.5f - 0.05f);
+    EXPECT_EQ(pusher->m_LinearVelocity, b2Vector2(2.0f, 0.0f));
+    EXPECT_NEAR(pusher->GetPosition().x, 1.0f, 1e-3f);
+}
+
 TEST(b2WorldStep, ATriggerBeginsInTheStepItMovesOntoAShape)
 {
     b2PhysicsWorld world({0.0f, 0.0f});
