@@ -25,6 +25,14 @@ void b2MotionSweep::Normalize()
     a -= d;
 }
 
+void b2MotionSweep::Advance(float alpha)
+{
+    const float beta = (alpha - t0) / (1.0f - t0);
+    c0 += beta * (c - c0);
+    a0 += beta * (a - a0);
+    t0 = alpha;
+}
+
 b2Matrix22 b2Matrix22::GetInverse() const
 {
     const float a = ex.x, b = ey.x, c = ex.y, d = ey.y;

@@ -221,6 +221,8 @@ struct b2MotionSweep
     b2Pose GetPose(float t) const;
     // Brings a0 into [0, 2π) and shifts a by the same amount.
     void Normalize();
+    // Moves the start values on to fraction alpha (≥ t0, < 1) of the step.
+    void Advance(float alpha);
 };
 
 struct b2Bounds

@@ -122,6 +122,21 @@ TEST(b2ScratchAllocator, OversizeRequestsGoToTheHeapAndLaterOnesStillUseTheArea)
     EXPECT_EQ(scratch.GetMaxAllocation(), 106000);
 }
 
+TEST(b2ScratchAllocator, EveryAreaEntryStartsOnASixteenByteBoundary)
+{
+    b2ScratchAllocator scratch;
+    // Twelve-byte records, as the islands' position arrays, and then an array of pointers.
+    void* records = scratch.Allocate(3 * 12);
+    void* pointers = scratch.Allocate(4 * int32_t(sizeof(void*)));
+    EXPECT_EQ(Address(records) % 16u, 0u);
+    EXPECT_EQ(Address(pointers) % 16u, 0u);
+    EXPECT_EQ(scratch.GetAllocation(), 36 + 4 * int32_t(sizeof(void*)));
+    scratch.Free(pointers);
+    EXPECT_EQ(scratch.Allocate(8), pointers);
+    scratch.Free(pointers);
+    scratch.Free(records);
+}
+
 TEST(b2ScratchAllocator, FreesOutOfOrderAndTooManyEntriesAreCallerErrors)
 {
     b2MemoryThrowingAsserts asserts;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-// The per-step scratch arrays (islands, solver constraints): a 100 KB area handed out by bumping an index,
-// released strictly last-in first-out; what does not fit comes from the memory functions. At most 32 live
-// entries.
+// The per-step scratch arrays (islands, solver constraints): a 100 KB area handed out by bumping an index in
+// 16-byte steps, released strictly last-in first-out; what does not fit comes from the memory functions. At
+// most 32 live entries.
 class b2ScratchAllocator
 {
 public:

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Physics2D/Solver/b2StepInfo.h"
+
+class b2Joint;
+class b2PhysicsBody;
+class b2PoolAllocator;
+
+// One joint's entry in a body's joint list.
+struct b2JointLink
+{
+    b2PhysicsBody* other = nullptr;
+    b2Joint* joint = nullptr;
+    b2JointLink* prev = nullptr;
+    b2JointLink* next = nullptr;
+};
+
+struct b2JointDef
+{
+    int32_t type = 0;
+    b2PhysicsBody* bodyA = nullptr;
+    b2PhysicsBody* bodyB = nullptr;
+    bool collideConnected = false;
+    void* userData = nullptr;
+};
+
+// The part of a joint the world and the islands handle: its links and its three solver operations. The
+// joint kinds derive from it, each from a block of its own size in the world's block allocator.
+class b2Joint
+{
+public:
+    // The joint of the definition's kind, or null for a kind this build does not have.
+    static b2Joint* Create(const b2JointDef& def, b2PoolAllocator* allocator);
+    // Runs the destructor and gives the block back by the kind's size.
+    static void Destroy(b2Joint* joint, b2PoolAllocator* allocator);
+
+    virtual ~b2Joint() = default;
+    virtual int32_t GetAllocationSize() const = 0;
+    virtual void PrepareVelocityConstraints(const b2SolverState& state) = 0;
+    virtual void SolveVelocityConstraints(const b2SolverState& state) = 0;
+    // True when the joint's position error is within tolerance.
+    virtual bool SolvePositionConstraints(const b2SolverState& state) = 0;
+
+    b2Joint* GetNext() const { return m_Next; }
+
+    b2Joint* m_Prev = nullptr;
+    b2Joint* m_Next = nullptr;
+    b2JointLink m_EdgeA;
+    b2JointLink m_EdgeB;
+    b2PhysicsBody* m_BodyA;
+    b2PhysicsBody* m_BodyB;
+    bool m_IslandFlag = false;
+    bool m_CollideConnected;
+    void* m_UserData;
+
+protected:
+    explicit b2Joint(const b2JointDef& def)
+        : m_BodyA(def.bodyA), m_BodyB(def.bodyB), m_CollideConnected(def.collideConnected), m_UserData(def.userData)
+    {
+    }
+    b2Joint(const b2Joint&) = delete;
+    b2Joint& operator=(const b2Joint&) = delete;
+};
