@@ -81,13 +81,18 @@ void BlobWrite::WriteOffsetPtr(bool hasTarget, ReduceCopyData* reduce, size_t al
     VANTO_ASSERT(!m_Blocks.empty());
     m_PushNext = hasTarget;
     BlockRecord& block = m_Blocks.back();
+    const size_t width = m_Use64BitOffsets ? 8 : 4;
+    // Like every field the offset sits at a multiple of its width: a wide one after a 32-bit count would
+    // otherwise straddle the place its record's readers expect.
+    block.written = AlignUp(block.start + block.written, width) - block.start;
+    VANTO_ASSERT(block.written + width <= block.size);
     const size_t target = AlignUp(m_Output.size(), alignment);
     const size_t slot = block.start + block.written;
     WriteOffset(slot, hasTarget ? static_cast<int64_t>(target) - static_cast<int64_t>(slot) : 0);
     if (reduce != nullptr)
         *reduce =
             hasTarget ? ReduceCopyData{slot, target, m_Output.size()} : ReduceCopyData{kNoTarget, kNoTarget, kNoTarget};
-    block.written += m_Use64BitOffsets ? 8 : 4;
+    block.written += width;
 }
 
 void BlobWrite::ReduceCopy(const ReduceCopyData& reduce, size_t alignment)

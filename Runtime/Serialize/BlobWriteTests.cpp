@@ -94,6 +94,21 @@ TEST(BlobWrite, OffsetPointsFromItsSlotToTheAlignedTarget)
     EXPECT_EQ(BlobWrite::kNoTarget, reduce.target);
 }
 
+TEST(BlobWrite, WideOffsetAfterA32BitFieldSitsAtTheNextMultipleOfEight)
+{
+    dynamic_array<uint8_t> output(kMemDefault);
+    BlobWrite writer(output, 0, -2);
+    ASSERT_TRUE(writer.Uses64BitOffsets());
+    int root = 0;
+    writer.Push(16, &root, 16);
+    uint32_t count = 3;
+    writer.Transfer(count, "count");
+    writer.WriteOffsetPtr(true, nullptr, 4);
+    // Slot 8 (not 4), target 16.
+    EXPECT_EQ(0u, Load<uint32_t>(output, 4));
+    EXPECT_EQ(8, Load<int64_t>(output, 8));
+}
+
 // Writes a root of two offsets, each to the same three values, and returns the output.
 dynamic_array<uint8_t> WriteTwoIdenticalArrays(bool reduceCopies)
 {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Animation/Kinetra/BlobTransfer.h"
+#include "Runtime/Animation/Kinetra/KinetraAllocator.h"
 #include "Runtime/Animation/Kinetra/OffsetPtr.h"
 
 namespace kinetra
@@ -61,4 +62,47 @@ inline int32_t FindValueIndex(const ValueArrayConstant& constant, uint32_t id)
     }
     return -1;
 }
+// The same; -1 for no constant.
+inline int32_t FindValueIndex(const ValueArrayConstant* constant, uint32_t id)
+{
+    return constant != nullptr ? FindValueIndex(*constant, id) : -1;
+}
+
+// `count` entries of the type, entry i at index i of its group with identifier 0 (no entries for 0).
+// Null when the allocator fails.
+ValueArrayConstant* CreateValueArrayConstant(uint32_t type, uint32_t count, memory::Allocator& allocator);
+// A new constant holding the source's first `count` entries.
+ValueArrayConstant* CopyValueArrayConstant(const ValueArrayConstant& source, uint32_t count,
+                                           memory::Allocator& allocator);
+void DestroyValueArrayConstant(ValueArrayConstant* constant, memory::Allocator& allocator);
+
+// The value-array group that holds values of a type code; a code with no storage has none.
+enum ValueGroup : int32_t
+{
+    kNoValueGroup = -1,
+    kPositionGroup,
+    kQuaternionGroup,
+    kScaleGroup,
+    kFloatGroup,
+    kIntGroup,
+    kBoolGroup,
+    kValueGroupCount,
+};
+ValueGroup ValueGroupOf(uint32_t type);
+
+// Number of entries of each group in the constant (all 0 for none).
+struct ValueGroupCounts
+{
+    uint32_t counts[kValueGroupCount] = {};
+};
+ValueGroupCounts CountValueGroups(const ValueArrayConstant* constant);
+
+// The named value identifiers of the evaluation (the CRC-32 of each name), by table index.
+constexpr uint32_t kValueNameCount = 103;
+enum ValueNameIndex : uint32_t
+{
+    kGravityWeightValueName = 43,
+};
+uint32_t GetValueNameId(uint32_t index);
+const char* GetValueName(uint32_t index);
 } // namespace kinetra

@@ -1,0 +1,601 @@
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "Runtime/Animation/Kinetra/Math.h"
+
+namespace kinetra
+{
+namespace
+{
+using namespace math;
+
+constexpr size_t kValueArrayBlockAlignment = 64;
+
+template <typename T> T* Carve(memory::InPlaceAllocator& block, uint32_t count, size_t alignment, const T& value)
+{
+    if (count == 0)
+        return nullptr;
+    T* elements = static_cast<T*>(block.Allocate(size_t(count) * sizeof(T), alignment));
+    for (uint32_t i = 0; i < count; ++i)
+        new (elements + i) T(value);
+    return elements;
+}
+
+// The groups of a mask in field order, with the value array's groups they mask.
+constexpr ValueGroup kMaskGroups[] = {kPositionGroup, kQuaternionGroup, kScaleGroup, kFloatGroup, kIntGroup};
+
+struct MaskGroupView
+{
+    uint32_t count;
+    bool* bytes;
+};
+MaskGroupView MaskGroup(const ValueArrayMask& mask, ValueGroup group)
+{
+    switch (group)
+    {
+    case kPositionGroup:
+        return {mask.m_PositionCount, mask.m_PositionValues.Get()};
+    case kQuaternionGroup:
+        return {mask.m_QuaternionCount, mask.m_QuaternionValues.Get()};
+    case kScaleGroup:
+        return {mask.m_ScaleCount, mask.m_ScaleValues.Get()};
+    case kFloatGroup:
+        return {mask.m_FloatCount, mask.m_FloatValues.Get()};
+    default:
+        return {mask.m_IntCount, mask.m_IntValues.Get()};
+    }
+}
+
+uint32_t Least(uint32_t a, uint32_t b)
+{
+    return a < b ? a : b;
+}
+uint32_t Least(uint32_t a, uint32_t b, uint32_t c)
+{
+    return Least(Least(a, b), c);
+}
+
+// Copies one value between groups, leaving indices outside either array alone.
+void CopyGroupValue(ValueGroup group, const ValueArray& source, uint32_t from, ValueArray& destination, uint32_t to)
+{
+    switch (group)
+    {
+    case kPositionGroup:
+        if (from < source.m_PositionCount && to < destination.m_PositionCount)
+            destination.m_PositionValues[to] = source.m_PositionValues[from];
+        break;
+    case kQuaternionGroup:
+        if (from < source.m_QuaternionCount && to < destination.m_QuaternionCount)
+            destination.m_QuaternionValues[to] = source.m_QuaternionValues[from];
+        break;
+    case kScaleGroup:
+        if (from < source.m_ScaleCount && to < destination.m_ScaleCount)
+            destination.m_ScaleValues[to] = source.m_ScaleValues[from];
+        break;
+    case kFloatGroup:
+        if (from < source.m_FloatCount && to < destination.m_FloatCount)
+            destination.m_FloatValues[to] = source.m_FloatValues[from];
+        break;
+    case kIntGroup:
+        if (from < source.m_IntCount && to < destination.m_IntCount)
+            destination.m_IntValues[to] = source.m_IntValues[from];
+        break;
+    case kBoolGroup:
+        if (from < source.m_BoolCount && to < destination.m_BoolCount)
+            destination.m_BoolValues[to] = source.m_BoolValues[from];
+        break;
+    default:
+        break;
+    }
+}
+
+void CopyById(const ValueArrayConstant& fromConstant, const ValueArray& from, uint32_t fromEntry,
+              const ValueArrayConstant& toConstant, ValueArray& to, uint32_t toEntry)
+{
+    if (fromEntry >= fromConstant.m_Count || toEntry >= toConstant.m_Count)
+        return;
+    const ValueConstant& source = fromConstant.m_ValueArray[fromEntry];
+    const ValueConstant& destination = toConstant.m_ValueArray[toEntry];
+    if (source.m_Type == destination.m_Type)
+        CopyGroupValue(ValueGroupOf(source.m_Type), from, source.m_Index, to, destination.m_Index);
+}
+} // namespace
+
+size_t ValueArrayBlockSize(const ValueArrayConstant* constant)
+{
+    const ValueGroupCounts c = CountValueGroups(constant);
+    return sizeof(ValueArray) +
+           16 * (size_t(c.counts[kPositionGroup]) + c.counts[kQuaternionGroup] + c.counts[kScaleGroup]) +
+           4 * (size_t(c.counts[kFloatGroup]) + c.counts[kIntGroup]) + c.counts[kBoolGroup];
+}
+
+ValueArray* CreateValueArray(const ValueArrayConstant* constant, memory::Allocator& allocator)
+{
+    static_assert(sizeof(ValueArray) == 96, "the block's size formula counts a 96-byte record");
+    const size_t size = ValueArrayBlockSize(constant);
+    void* block = allocator.Allocate(size, kValueArrayBlockAlignment);
+    if (block == nullptr)
+        return nullptr;
+    memory::InPlaceAllocator carver(block, size);
+    ValueArray* values = new (carver.Allocate(sizeof(ValueArray), alignof(ValueArray))) ValueArray();
+    const ValueGroupCounts c = CountValueGroups(constant);
+    values->m_PositionCount = c.counts[kPositionGroup];
+    values->m_PositionValues.Set(Carve(carver, values->m_PositionCount, 16, float3{0.0f, 0.0f, 0.0f}));
+    values->m_QuaternionCount = c.counts[kQuaternionGroup];
+    values->m_QuaternionValues.Set(Carve(carver, values->m_QuaternionCount, 16, QuatIdentity()));
+    values->m_ScaleCount = c.counts[kScaleGroup];
+    values->m_ScaleValues.Set(Carve(carver, values->m_ScaleCount, 16, float3{1.0f, 1.0f, 1.0f}));
+    values->m_FloatCount = c.counts[kFloatGroup];
+    values->m_FloatValues.Set(Carve(carver, values->m_FloatCount, 4, 0.0f));
+    values->m_IntCount = c.counts[kIntGroup];
+    values->m_IntValues.Set(Carve(carver, values->m_IntCount, 4, int32_t(0)));
+    values->m_BoolCount = c.counts[kBoolGroup];
+    values->m_BoolValues.Set(Carve(carver, values->m_BoolCount, 1, false));
+    return values;
+}
+
+void DestroyValueArray(ValueArray* values, memory::Allocator& allocator)
+{
+    if (values != nullptr)
+        allocator.Deallocate(values);
+}
+
+void CopyValueArray(const ValueArray& source, ValueArray& destination)
+{
+    std::copy_n(source.m_PositionValues.Get(), Least(source.m_PositionCount, destination.m_PositionCount),
+                destination.m_PositionValues.Get());
+    std::copy_n(source.m_QuaternionValues.Get(), Least(source.m_QuaternionCount, destination.m_QuaternionCount),
+                destination.m_QuaternionValues.Get());
+    std::copy_n(source.m_ScaleValues.Get(), Least(source.m_ScaleCount, destination.m_ScaleCount),
+                destination.m_ScaleValues.Get());
+    std::copy_n(source.m_FloatValues.Get(), Least(source.m_FloatCount, destination.m_FloatCount),
+                destination.m_FloatValues.Get());
+    std::copy_n(source.m_IntValues.Get(), Least(source.m_IntCount, destination.m_IntCount),
+                destination.m_IntValues.Get());
+    std::copy_n(source.m_BoolValues.Get(), Least(source.m_BoolCount, destination.m_BoolCount),
+                destination.m_BoolValues.Get());
+}
+
+void CopyValueArrayMasked(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask)
+{
+    for (ValueGroup group : kMaskGroups)
+    {
+        const MaskGroupView view = MaskGroup(mask, group);
+        for (uint32_t i = 0; i < view.count; ++i)
+        {
+            if (view.bytes[i])
+                CopyGroupValue(group, source, i, destination, i);
+        }
+    }
+}
+
+void CopyValuesByIdPull(const ValueArrayConstant& sourceConstant, const ValueArray& source,
+                        const ValueArrayConstant& destinationConstant, ValueArray& destination, const int32_t* map)
+{
+    for (uint32_t i = 0; i < destinationConstant.m_Count; ++i)
+    {
+        if (map[i] != -1)
+            CopyById(sourceConstant, source, uint32_t(map[i]), destinationConstant, destination, i);
+    }
+}
+
+void CopyValuesByIdPush(const ValueArrayConstant& sourceConstant, const ValueArray& source,
+                        const ValueArrayConstant& destinationConstant, ValueArray& destination, const int32_t* map)
+{
+    for (uint32_t i = 0; i < sourceConstant.m_Count; ++i)
+    {
+        if (map[i] != -1)
+            CopyById(sourceConstant, source, i, destinationConstant, destination, uint32_t(map[i]));
+    }
+}
+
+ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant* constant, memory::Allocator& allocator)
+{
+    void* record = allocator.Allocate(sizeof(ValueArrayMask), alignof(ValueArrayMask));
+    if (record == nullptr)
+        return nullptr;
+    ValueArrayMask* mask = new (record) ValueArrayMask();
+    const ValueGroupCounts c = CountValueGroups(constant);
+    size_t total = 0;
+    for (ValueGroup group : kMaskGroups)
+        total += c.counts[group];
+    if (total == 0)
+        return mask;
+    bool* bytes = static_cast<bool*>(allocator.Allocate(total, 1));
+    if (bytes == nullptr)
+    {
+        allocator.Deallocate(record);
+        return nullptr;
+    }
+    std::fill_n(bytes, total, false);
+    const auto take = [&bytes](uint32_t count, uint32_t& countField, OffsetPtr<bool>& pointer)
+    {
+        countField = count;
+        pointer.Set(count != 0 ? bytes : nullptr);
+        bytes += count;
+    };
+    take(c.counts[kPositionGroup], mask->m_PositionCount, mask->m_PositionValues);
+    take(c.counts[kQuaternionGroup], mask->m_QuaternionCount, mask->m_QuaternionValues);
+    take(c.counts[kScaleGroup], mask->m_ScaleCount, mask->m_ScaleValues);
+    take(c.counts[kFloatGroup], mask->m_FloatCount, mask->m_FloatValues);
+    take(c.counts[kIntGroup], mask->m_IntCount, mask->m_IntValues);
+    return mask;
+}
+
+void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator)
+{
+    if (mask == nullptr)
+        return;
+    // The first non-empty group starts the one block of bytes.
+    for (ValueGroup group : kMaskGroups)
+    {
+        const MaskGroupView view = MaskGroup(*mask, group);
+        if (view.bytes != nullptr)
+        {
+            allocator.Deallocate(view.bytes);
+            break;
+        }
+    }
+    allocator.Deallocate(mask);
+}
+
+void FillValueArrayMask(ValueArrayMask& mask, bool value)
+{
+    for (ValueGroup group : kMaskGroups)
+    {
+        const MaskGroupView view = MaskGroup(mask, group);
+        std::fill_n(view.bytes, view.count, value);
+    }
+}
+
+void ClearValueArrayMask(ValueArrayMask& mask)
+{
+    FillValueArrayMask(mask, false);
+}
+
+void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
+{
+    for (ValueGroup group : kMaskGroups)
+    {
+        const MaskGroupView to = MaskGroup(destination, group);
+        const MaskGroupView from = MaskGroup(source, group);
+        std::copy_n(from.bytes, Least(to.count, from.count), to.bytes);
+    }
+}
+
+void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
+{
+    for (ValueGroup group : kMaskGroups)
+    {
+        const MaskGroupView to = MaskGroup(destination, group);
+        const MaskGroupView from = MaskGroup(source, group);
+        const uint32_t count = Least(to.count, from.count);
+        for (uint32_t i = 0; i < count; ++i)
+            to.bytes[i] = to.bytes[i] && from.bytes[i];
+    }
+}
+
+void InvertValueArrayMask(ValueArrayMask& mask)
+{
+    for (ValueGroup group : kMaskGroups)
+    {
+        const MaskGroupView view = MaskGroup(mask, group);
+        for (uint32_t i = 0; i < view.count; ++i)
+            view.bytes[i] = !view.bytes[i];
+    }
+}
+
+ValueArrayWeight* CreateValueArrayWeight(const ValueArrayConstant* constant, memory::Allocator& allocator)
+{
+    void* record = allocator.Allocate(sizeof(ValueArrayWeight), alignof(ValueArrayWeight));
+    if (record == nullptr)
+        return nullptr;
+    ValueArrayWeight* weights = new (record) ValueArrayWeight();
+    const ValueGroupCounts c = CountValueGroups(constant);
+    const size_t total = size_t(c.counts[kPositionGroup]) + c.counts[kQuaternionGroup] + c.counts[kScaleGroup] +
+                         c.counts[kFloatGroup] + c.counts[kIntGroup];
+    if (total == 0)
+        return weights;
+    float* floats = static_cast<float*>(allocator.Allocate(total * sizeof(float), alignof(float)));
+    if (floats == nullptr)
+    {
+        allocator.Deallocate(record);
+        return nullptr;
+    }
+    std::fill_n(floats, total, 0.0f);
+    const auto take = [&floats](uint32_t count, uint32_t& countField, OffsetPtr<float>& pointer)
+    {
+        countField = count;
+        pointer.Set(count != 0 ? floats : nullptr);
+        floats += count;
+    };
+    // The block runs position, quaternion, scale, float, int although the record lists ints first.
+    take(c.counts[kPositionGroup], weights->m_PositionCount, weights->m_PositionValues);
+    take(c.counts[kQuaternionGroup], weights->m_QuaternionCount, weights->m_QuaternionValues);
+    take(c.counts[kScaleGroup], weights->m_ScaleCount, weights->m_ScaleValues);
+    take(c.counts[kFloatGroup], weights->m_FloatCount, weights->m_FloatValues);
+    take(c.counts[kIntGroup], weights->m_IntCount, weights->m_IntValues);
+    return weights;
+}
+
+void DestroyValueArrayWeight(ValueArrayWeight* weights, memory::Allocator& allocator)
+{
+    if (weights == nullptr)
+        return;
+    float* const starts[] = {weights->m_PositionValues.Get(), weights->m_QuaternionValues.Get(),
+                             weights->m_ScaleValues.Get(), weights->m_FloatValues.Get(), weights->m_IntValues.Get()};
+    for (float* start : starts)
+    {
+        if (start != nullptr)
+        {
+            allocator.Deallocate(start);
+            break;
+        }
+    }
+    allocator.Deallocate(weights);
+}
+
+void FillValueArrayWeight(ValueArrayWeight& weights, float value)
+{
+    std::fill_n(weights.m_PositionValues.Get(), weights.m_PositionCount, value);
+    std::fill_n(weights.m_QuaternionValues.Get(), weights.m_QuaternionCount, value);
+    std::fill_n(weights.m_ScaleValues.Get(), weights.m_ScaleCount, value);
+    std::fill_n(weights.m_IntValues.Get(), weights.m_IntCount, value);
+    std::fill_n(weights.m_FloatValues.Get(), weights.m_FloatCount, value);
+}
+
+void AccumulateValues(ValueArray& accumulator, ValueArrayWeight& weights, ValueArrayMask& started,
+                      const ValueArray& input, const ValueArrayMask& inputMask, float w)
+{
+    const uint32_t positions = Least(accumulator.m_PositionCount, input.m_PositionCount, inputMask.m_PositionCount);
+    for (uint32_t i = 0; i < positions; ++i)
+    {
+        if (!inputMask.m_PositionValues[i])
+            continue;
+        float3& value = accumulator.m_PositionValues[i];
+        if (!started.m_PositionValues[i])
+        {
+            value = float3{};
+            weights.m_PositionValues[i] = 0.0f;
+            started.m_PositionValues[i] = true;
+        }
+        weights.m_PositionValues[i] += w;
+        value = Add(value, Scale(input.m_PositionValues[i], w));
+    }
+    const uint32_t rotations =
+        Least(accumulator.m_QuaternionCount, input.m_QuaternionCount, inputMask.m_QuaternionCount);
+    for (uint32_t i = 0; i < rotations; ++i)
+    {
+        if (!inputMask.m_QuaternionValues[i])
+            continue;
+        float4& value = accumulator.m_QuaternionValues[i];
+        if (!started.m_QuaternionValues[i])
+        {
+            value = float4{};
+            weights.m_QuaternionValues[i] = 0.0f;
+            started.m_QuaternionValues[i] = true;
+        }
+        weights.m_QuaternionValues[i] += w;
+        value = Add(value, Scale(QuatAlign(value, input.m_QuaternionValues[i]), w));
+    }
+    const uint32_t scales = Least(accumulator.m_ScaleCount, input.m_ScaleCount, inputMask.m_ScaleCount);
+    for (uint32_t i = 0; i < scales; ++i)
+    {
+        if (!inputMask.m_ScaleValues[i])
+            continue;
+        float3& value = accumulator.m_ScaleValues[i];
+        if (!started.m_ScaleValues[i])
+        {
+            value = float3{};
+            weights.m_ScaleValues[i] = 0.0f;
+            started.m_ScaleValues[i] = true;
+        }
+        weights.m_ScaleValues[i] += w;
+        value = Add(value, Scale(input.m_ScaleValues[i], w));
+    }
+    const uint32_t floats = Least(accumulator.m_FloatCount, input.m_FloatCount, inputMask.m_FloatCount);
+    for (uint32_t i = 0; i < floats; ++i)
+    {
+        if (!inputMask.m_FloatValues[i])
+            continue;
+        float& value = accumulator.m_FloatValues[i];
+        if (!started.m_FloatValues[i])
+        {
+            value = 0.0f;
+            weights.m_FloatValues[i] = 0.0f;
+            started.m_FloatValues[i] = true;
+        }
+        weights.m_FloatValues[i] += w;
+        value += w * input.m_FloatValues[i];
+    }
+    const uint32_t ints = Least(accumulator.m_IntCount, input.m_IntCount, inputMask.m_IntCount);
+    for (uint32_t i = 0; i < ints; ++i)
+    {
+        if (!inputMask.m_IntValues[i])
+            continue;
+        if (!started.m_IntValues[i])
+        {
+            accumulator.m_IntValues[i] = 0;
+            weights.m_IntValues[i] = -1.0f;
+            started.m_IntValues[i] = true;
+        }
+        if (w > weights.m_IntValues[i])
+        {
+            weights.m_IntValues[i] = w;
+            accumulator.m_IntValues[i] = input.m_IntValues[i];
+        }
+    }
+}
+
+void FinishAccumulation(ValueArray& accumulator, const ValueArrayMask& started, const ValueArrayWeight& weights,
+                        const ValueArray* defaults)
+{
+    if (defaults != nullptr)
+    {
+        const uint32_t positions =
+            Least(accumulator.m_PositionCount, started.m_PositionCount, defaults->m_PositionCount);
+        for (uint32_t i = 0; i < positions; ++i)
+        {
+            const float weight = weights.m_PositionValues[i];
+            if (started.m_PositionValues[i] && weight < 1.0f)
+                accumulator.m_PositionValues[i] =
+                    Add(accumulator.m_PositionValues[i], Scale(defaults->m_PositionValues[i], 1.0f - weight));
+        }
+        const uint32_t rotations =
+            Least(accumulator.m_QuaternionCount, started.m_QuaternionCount, defaults->m_QuaternionCount);
+        for (uint32_t i = 0; i < rotations; ++i)
+        {
+            const float weight = weights.m_QuaternionValues[i];
+            float4& value = accumulator.m_QuaternionValues[i];
+            if (started.m_QuaternionValues[i] && weight < 1.0f)
+                value = Add(value, Scale(QuatAlign(value, defaults->m_QuaternionValues[i]), 1.0f - weight));
+        }
+        const uint32_t scales = Least(accumulator.m_ScaleCount, started.m_ScaleCount, defaults->m_ScaleCount);
+        for (uint32_t i = 0; i < scales; ++i)
+        {
+            const float weight = weights.m_ScaleValues[i];
+            if (started.m_ScaleValues[i] && weight < 1.0f)
+                accumulator.m_ScaleValues[i] =
+                    Add(accumulator.m_ScaleValues[i], Scale(defaults->m_ScaleValues[i], 1.0f - weight));
+        }
+        const uint32_t floats = Least(accumulator.m_FloatCount, started.m_FloatCount, defaults->m_FloatCount);
+        for (uint32_t i = 0; i < floats; ++i)
+        {
+            const float weight = weights.m_FloatValues[i];
+            if (started.m_FloatValues[i] && weight < 1.0f)
+                accumulator.m_FloatValues[i] += (1.0f - weight) * defaults->m_FloatValues[i];
+        }
+    }
+    const uint32_t rotations = Least(accumulator.m_QuaternionCount, started.m_QuaternionCount);
+    for (uint32_t i = 0; i < rotations; ++i)
+    {
+        if (started.m_QuaternionValues[i])
+            accumulator.m_QuaternionValues[i] = QuatNormalize(accumulator.m_QuaternionValues[i]);
+    }
+}
+
+void BlendLayerValues(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
+                      bool additive, ValueArray& output, ValueArrayMask& unwritten, float w)
+{
+    const bool replace = !additive && w >= 1.0f;
+    const uint32_t positions = Least(output.m_PositionCount, layer.m_PositionCount, layerMask.m_PositionCount);
+    for (uint32_t i = 0; i < positions; ++i)
+    {
+        if (!layerMask.m_PositionValues[i])
+            continue;
+        const float3 base = unwritten.m_PositionValues[i] ? defaults.m_PositionValues[i] : output.m_PositionValues[i];
+        const float3 value = layer.m_PositionValues[i];
+        output.m_PositionValues[i] = additive ? Add(base, Scale(value, w)) : replace ? value : Lerp(base, value, w);
+        unwritten.m_PositionValues[i] = false;
+    }
+    const uint32_t rotations = Least(output.m_QuaternionCount, layer.m_QuaternionCount, layerMask.m_QuaternionCount);
+    for (uint32_t i = 0; i < rotations; ++i)
+    {
+        if (!layerMask.m_QuaternionValues[i])
+            continue;
+        const float4 base =
+            unwritten.m_QuaternionValues[i] ? defaults.m_QuaternionValues[i] : output.m_QuaternionValues[i];
+        const float4 value = layer.m_QuaternionValues[i];
+        output.m_QuaternionValues[i] = additive  ? QuatMul(base, QuatWeight(value, w))
+                                       : replace ? value
+                                                 : QuatLerp(base, value, w);
+        unwritten.m_QuaternionValues[i] = false;
+    }
+    const uint32_t scales = Least(output.m_ScaleCount, layer.m_ScaleCount, layerMask.m_ScaleCount);
+    for (uint32_t i = 0; i < scales; ++i)
+    {
+        if (!layerMask.m_ScaleValues[i])
+            continue;
+        const float3 base = unwritten.m_ScaleValues[i] ? defaults.m_ScaleValues[i] : output.m_ScaleValues[i];
+        const float3 value = layer.m_ScaleValues[i];
+        output.m_ScaleValues[i] = additive ? Add(base, Scale(value, w)) : replace ? value : Lerp(base, value, w);
+        unwritten.m_ScaleValues[i] = false;
+    }
+    const uint32_t floats = Least(output.m_FloatCount, layer.m_FloatCount, layerMask.m_FloatCount);
+    for (uint32_t i = 0; i < floats; ++i)
+    {
+        if (!layerMask.m_FloatValues[i])
+            continue;
+        const float base = unwritten.m_FloatValues[i] ? defaults.m_FloatValues[i] : output.m_FloatValues[i];
+        const float value = layer.m_FloatValues[i];
+        output.m_FloatValues[i] = additive ? base + w * value : replace ? value : w * value + (1.0f - w) * base;
+        unwritten.m_FloatValues[i] = false;
+    }
+    const uint32_t ints = Least(output.m_IntCount, layer.m_IntCount, layerMask.m_IntCount);
+    for (uint32_t i = 0; i < ints; ++i)
+    {
+        if (!layerMask.m_IntValues[i])
+            continue;
+        const int32_t base = unwritten.m_IntValues[i] ? defaults.m_IntValues[i] : output.m_IntValues[i];
+        output.m_IntValues[i] = w > 0.5f ? layer.m_IntValues[i] : base;
+        unwritten.m_IntValues[i] = false;
+    }
+}
+
+void SubtractValues(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)
+{
+    const uint32_t positions = Least(values.m_PositionCount, reference.m_PositionCount, mask.m_PositionCount);
+    for (uint32_t i = 0; i < positions; ++i)
+    {
+        if (mask.m_PositionValues[i])
+            values.m_PositionValues[i] = Sub(values.m_PositionValues[i], reference.m_PositionValues[i]);
+    }
+    const uint32_t rotations = Least(values.m_QuaternionCount, reference.m_QuaternionCount, mask.m_QuaternionCount);
+    for (uint32_t i = 0; i < rotations; ++i)
+    {
+        if (mask.m_QuaternionValues[i])
+            values.m_QuaternionValues[i] =
+                QuatNormalize(QuatMul(QuatConj(reference.m_QuaternionValues[i]), values.m_QuaternionValues[i]));
+    }
+    const uint32_t scales = Least(values.m_ScaleCount, reference.m_ScaleCount, mask.m_ScaleCount);
+    for (uint32_t i = 0; i < scales; ++i)
+    {
+        if (mask.m_ScaleValues[i])
+            values.m_ScaleValues[i] = Sub(values.m_ScaleValues[i], reference.m_ScaleValues[i]);
+    }
+    const uint32_t floats = Least(values.m_FloatCount, reference.m_FloatCount, mask.m_FloatCount);
+    for (uint32_t i = 0; i < floats; ++i)
+    {
+        if (mask.m_FloatValues[i])
+            values.m_FloatValues[i] -= reference.m_FloatValues[i];
+    }
+}
+
+void AddWeightedDifference(const ValueArray& a, const ValueArray& b, ValueArray& output, const ValueArrayMask& mask,
+                           float w)
+{
+    const uint32_t positions =
+        Least(Least(output.m_PositionCount, a.m_PositionCount, b.m_PositionCount), mask.m_PositionCount);
+    for (uint32_t i = 0; i < positions; ++i)
+    {
+        if (mask.m_PositionValues[i])
+            output.m_PositionValues[i] =
+                Add(output.m_PositionValues[i], Scale(Sub(a.m_PositionValues[i], b.m_PositionValues[i]), w));
+    }
+    const uint32_t rotations =
+        Least(Least(output.m_QuaternionCount, a.m_QuaternionCount, b.m_QuaternionCount), mask.m_QuaternionCount);
+    for (uint32_t i = 0; i < rotations; ++i)
+    {
+        if (!mask.m_QuaternionValues[i])
+            continue;
+        const float4 difference = QuatMul(QuatConj(b.m_QuaternionValues[i]), a.m_QuaternionValues[i]);
+        output.m_QuaternionValues[i] = QuatNormalize(QuatMul(output.m_QuaternionValues[i], QuatWeight(difference, w)));
+    }
+    const uint32_t scales = Least(Least(output.m_ScaleCount, a.m_ScaleCount, b.m_ScaleCount), mask.m_ScaleCount);
+    for (uint32_t i = 0; i < scales; ++i)
+    {
+        if (mask.m_ScaleValues[i])
+            output.m_ScaleValues[i] =
+                Add(output.m_ScaleValues[i], Scale(Sub(a.m_ScaleValues[i], b.m_ScaleValues[i]), w));
+    }
+    const uint32_t floats = Least(Least(output.m_FloatCount, a.m_FloatCount, b.m_FloatCount), mask.m_FloatCount);
+    for (uint32_t i = 0; i < floats; ++i)
+    {
+        if (mask.m_FloatValues[i])
+            output.m_FloatValues[i] += w * (a.m_FloatValues[i] - b.m_FloatValues[i]);
+    }
+}
+} // namespace kinetra
