@@ -29,7 +29,7 @@ void AnimationPlayable::AllocateMemory(const AnimationBindingSet&)
 }
 
 void AnimationPlayable::ProcessAnimation(const AnimationEvaluationConstant& constant,
-                                         const AnimationEvaluationInput& input, AnimationNodeOutput& output)
+                                         const AnimationEvaluationInput& input, AnimationNodeState& output)
 {
     for (int32_t i = 0; i < GetInputCount(); ++i)
         if (AnimationPlayable* node = GetAnimationInput(i))
@@ -43,7 +43,7 @@ void AnimationPlayable::CollectAnimationClips(dynamic_array<AnimationClip*>& cli
             node->CollectAnimationClips(clips);
 }
 
-void AnimationPlayable::StorePose(AnimationNodeOutput& output, const AnimationNodeState& state)
+void AnimationPlayable::StorePose(AnimationNodeState& output, const AnimationNodeState& state)
 {
     m_TopologyChanged = false;
     for (int32_t i = 0; i < GetInputCount(); ++i)

@@ -12,7 +12,6 @@ class Object;
 struct AnimationBindingSet;
 struct AnimationEvaluationConstant;
 struct AnimationEvaluationInput;
-struct AnimationNodeOutput;
 struct AnimationNodeState;
 
 // One clip's time range of the frame, for the animator's event firing.
@@ -39,10 +38,10 @@ public:
     virtual void AllocateMemory(const AnimationBindingSet& bindings);
     // The base evaluates each animation input into the same output: the last one wins.
     virtual void ProcessAnimation(const AnimationEvaluationConstant& constant, const AnimationEvaluationInput& input,
-                                  AnimationNodeOutput& output);
+                                  AnimationNodeState& output);
     virtual const char* GetTypeName() const { return "AnimationPlayable"; }
     virtual void CollectAnimationClips(dynamic_array<AnimationClip*>& clips);
-    virtual void StorePose(AnimationNodeOutput& output, const AnimationNodeState& state);
+    virtual void StorePose(AnimationNodeState& output, const AnimationNodeState& state);
     virtual void CollectEventRanges(dynamic_array<AnimationClipEventRange>& ranges, float weight);
     virtual void CollectControllerPlayables(dynamic_array<AnimationPlayable*>& controllers);
     virtual void ReleaseStateMachineBehaviours();

@@ -1,0 +1,170 @@
+// The mixer over stored poses: weighted sums with and without defaults, the exact single input, the empty
+// mix, pass-through generic playables, and the pose playable's capture.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Animation/AnimationMixerPlayable.h"
+#include "Runtime/Animation/AnimationNodeState.h"
+#include "Runtime/Animation/AnimationPosePlayable.h"
+#include "Runtime/Animation/DirectorScheduler.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+
+namespace
+{
+constexpr uint32_t kValueCount = 2;
+
+// Two float values with defaults (10, 20); poses and a mixer built over them.
+class AnimationMixerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Constant.values = kinetra::CreateValueArrayConstant(kinetra::kFloatType, kValueCount, m_Allocator);
+        m_Defaults = kinetra::CreateValueArray(m_Constant.values, m_Allocator);
+        m_Defaults->m_FloatValues[0] = 10.0f;
+        m_Defaults->m_FloatValues[1] = 20.0f;
+        m_Constant.defaultValues = m_Defaults;
+        m_Bindings.constant = m_Constant;
+        m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
+    }
+    void TearDown() override
+    {
+        for (Playable* playable : m_Playables)
+        {
+            playable->OnDestroy();
+            VantoDelete(playable, kMemDirector);
+        }
+        DestroyAnimationNodeState(m_Output, m_Allocator);
+        kinetra::DestroyValueArray(m_Defaults, m_Allocator);
+        kinetra::DestroyValueArrayConstant(const_cast<kinetra::ValueArrayConstant*>(m_Constant.values), m_Allocator);
+    }
+
+    template <typename T> T* Make()
+    {
+        T* playable = VANTO_NEW(T, kMemDirector)();
+        m_Playables.push_back(playable);
+        return playable;
+    }
+    // A pose that wrote value 0 with `first` and, when `both`, value 1 with `second`.
+    AnimationPosePlayable* Pose(float first, float second, bool both = true)
+    {
+        auto* pose = Make<AnimationPosePlayable>();
+        pose->AllocateMemory(m_Bindings);
+        AnimationNodeState& state = *pose->GetState();
+        state.values->m_FloatValues[0] = first;
+        state.values->m_FloatValues[1] = second;
+        state.mask->m_FloatValues[0] = true;
+        state.mask->m_FloatValues[1] = both;
+        state.written = true;
+        return pose;
+    }
+    AnimationMixerPlayable* Mixer(const std::vector<std::pair<Playable*, float>>& inputs)
+    {
+        auto* mixer = Make<AnimationMixerPlayable>();
+        for (const auto& [input, weight] : inputs)
+        {
+            EXPECT_TRUE(ConnectPlayables(input, mixer, 0, -1));
+            mixer->SetInputWeight(mixer->GetInputCount() - 1, weight);
+        }
+        return mixer;
+    }
+    void Evaluate(AnimationPlayable* root, bool noDefaults)
+    {
+        ResetAnimationOutput(*m_Output);
+        AnimationEvaluationInput input;
+        input.noDefaults = noDefaults;
+        root->ProcessAnimation(m_Constant, input, *m_Output);
+    }
+    float Value(int index) const { return m_Output->values->m_FloatValues[index]; }
+    bool IsSet(int index) const { return m_Output->mask->m_FloatValues[index]; }
+
+    kinetra::memory::KinetraAllocator m_Allocator{kMemTest};
+    AnimationEvaluationConstant m_Constant;
+    kinetra::ValueArray* m_Defaults = nullptr;
+    AnimationBindingSet m_Bindings;
+    AnimationNodeState* m_Output = nullptr;
+    std::vector<Playable*> m_Playables;
+};
+
+TEST_F(AnimationMixerTest, QuarterWeightsGiveTheWeightedSumOrTopUpWithDefaults)
+{
+    AnimationMixerPlayable* mixer = Mixer({{Pose(4.0f, 8.0f), 0.25f}, {Pose(12.0f, 16.0f), 0.25f}});
+    Evaluate(mixer, true);
+    ASSERT_TRUE(IsSet(0) && IsSet(1));
+    EXPECT_FLOAT_EQ(0.25f * 4.0f + 0.25f * 12.0f, Value(0)) << "no defaults: only the weighted sum";
+    EXPECT_FLOAT_EQ(0.25f * 8.0f + 0.25f * 16.0f, Value(1));
+
+    Evaluate(mixer, false);
+    EXPECT_FLOAT_EQ(0.25f * 4.0f + 0.25f * 12.0f + 0.5f * 10.0f, Value(0));
+    EXPECT_FLOAT_EQ(0.25f * 8.0f + 0.25f * 16.0f + 0.5f * 20.0f, Value(1));
+}
+
+TEST_F(AnimationMixerTest, AValueOnlyOneInputWroteWeighsOnlyThatInput)
+{
+    AnimationMixerPlayable* mixer = Mixer({{Pose(4.0f, 8.0f), 0.5f}, {Pose(12.0f, 0.0f, false), 0.5f}});
+    Evaluate(mixer, true);
+    EXPECT_FLOAT_EQ(8.0f, Value(0));
+    EXPECT_FLOAT_EQ(0.5f * 8.0f, Value(1));
+    Evaluate(mixer, false);
+    EXPECT_FLOAT_EQ(0.5f * 8.0f + 0.5f * 20.0f, Value(1)) << "the missing half comes from the default";
+}
+
+TEST_F(AnimationMixerTest, ASingleInputOfWeightOneIsExact)
+{
+    // 0.1 sums inexactly; the direct path must not go through an accumulation.
+    AnimationMixerPlayable* mixer = Mixer({{Pose(0.1f, 0.3f), 1.0f}, {Pose(5.0f, 5.0f), 0.0f}});
+    Evaluate(mixer, false);
+    EXPECT_EQ(0.1f, Value(0));
+    EXPECT_EQ(0.3f, Value(1));
+    EXPECT_TRUE(m_Output->written);
+}
+
+TEST_F(AnimationMixerTest, AllWeightsZeroLeaveEveryValueUnset)
+{
+    AnimationMixerPlayable* mixer = Mixer({{Pose(1.0f, 2.0f), 0.0f}, {Pose(3.0f, 4.0f), 0.0f}});
+    m_Output->mask->m_FloatValues[0] = true;
+    m_Output->mask->m_FloatValues[1] = true;
+    AnimationEvaluationInput input;
+    mixer->ProcessAnimation(m_Constant, input, *m_Output);
+    EXPECT_FALSE(IsSet(0));
+    EXPECT_FALSE(IsSet(1));
+}
+
+TEST_F(AnimationMixerTest, AGenericPlayableInBetweenIsTransparent)
+{
+    AnimationPosePlayable* pose = Pose(4.0f, 8.0f);
+    Playable* generic = VANTO_NEW(Playable, kMemDirector)(Playable::kKindGeneric);
+    m_Playables.push_back(generic);
+    ASSERT_TRUE(ConnectPlayables(pose, generic, 0, -1));
+
+    AnimationMixerPlayable* direct = Mixer({{Pose(4.0f, 8.0f), 0.5f}, {Pose(12.0f, 16.0f), 0.5f}});
+    Evaluate(direct, false);
+    const float expected[2] = {Value(0), Value(1)};
+    AnimationMixerPlayable* through = Mixer({{generic, 0.5f}, {Pose(12.0f, 16.0f), 0.5f}});
+    Evaluate(through, false);
+    EXPECT_FLOAT_EQ(expected[0], Value(0));
+    EXPECT_FLOAT_EQ(expected[1], Value(1));
+    EXPECT_EQ(pose, through->GetAnimationInput(0));
+}
+
+TEST_F(AnimationMixerTest, APoseCapturesOnlyWhenAsked)
+{
+    AnimationPosePlayable* pose = Pose(1.0f, 2.0f);
+    AnimationNodeState* captured = CreateAnimationNodeState(m_Constant, m_Allocator);
+    captured->values->m_FloatValues[0] = 7.0f;
+    kinetra::FillValueArrayMask(*captured->mask, true);
+    pose->StorePose(*m_Output, *captured);
+    Evaluate(pose, false);
+    EXPECT_FLOAT_EQ(1.0f, Value(0)) << "no capture was pending";
+    pose->RequestCapture();
+    pose->StorePose(*m_Output, *captured);
+    EXPECT_FALSE(pose->IsCapturePending());
+    Evaluate(pose, false);
+    EXPECT_FLOAT_EQ(7.0f, Value(0));
+    DestroyAnimationNodeState(captured, m_Allocator);
+}
+} // namespace
