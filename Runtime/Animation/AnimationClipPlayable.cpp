@@ -1,12 +1,16 @@
 #include "Runtime/Animation/AnimationClipPlayable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/DirectorGraph.h"
 #include "Runtime/Animation/Kinetra/ClipMuscleConstant.h"
+#include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Core/Log/LogAssert.h"
 
 namespace
@@ -39,6 +43,91 @@ ClipTime ComputeClipTime(float normalizedTime, bool loop, float start, float sto
 AnimationClipPlayable::AnimationClipPlayable()
 {
     SetRestrictionFlags(kRestrictInputs);
+}
+
+AnimationClipPlayable::~AnimationClipPlayable()
+{
+    ReleaseMemory();
+}
+
+void AnimationClipPlayable::ReleaseMemory()
+{
+    if (m_Sample != nullptr)
+        kinetra::DestroyClipOutput(m_Sample, m_Allocator);
+    if (m_Cache != nullptr)
+        kinetra::DestroyStreamedClipCache(m_Cache, m_Allocator);
+    m_Sample = nullptr;
+    m_Cache = nullptr;
+    m_Binding = nullptr;
+    __atomic_store_n(&m_BoundConstant, nullptr, __ATOMIC_RELEASE);
+}
+
+void AnimationClipPlayable::OnDestroy()
+{
+    ReleaseMemory();
+    AnimationPlayable::OnDestroy();
+}
+
+void AnimationClipPlayable::AllocateMemory(const AnimationBindingSet& bindings)
+{
+    const kinetra::ClipMuscleConstant* current = m_Clip != nullptr ? m_Clip->GetMuscleClip() : nullptr;
+    const kinetra::ClipMuscleConstant* bound = __atomic_load_n(&m_BoundConstant, __ATOMIC_ACQUIRE);
+    if (bound != nullptr && bound != current)
+    {
+        ReleaseMemory();
+        bound = nullptr;
+    }
+    if (bound == nullptr && current != nullptr && !current->m_Clip.IsNull())
+    {
+        for (size_t i = 0; i < bindings.clipCount; ++i)
+        {
+            const AnimationClipBinding& entry = bindings.clips[i];
+            if (entry.clip != m_Clip)
+                continue;
+            m_Binding = &entry;
+            m_Sample = kinetra::CreateClipOutput(*current->m_Clip, m_Allocator);
+            m_Cache = kinetra::CreateStreamedClipCache(*current->m_Clip, m_Allocator);
+            if (m_Sample != nullptr && m_Cache != nullptr)
+                __atomic_store_n(&m_BoundConstant, current, __ATOMIC_RELEASE);
+            else
+                ReleaseMemory();
+            break;
+        }
+    }
+    SetMemoryAllocated(true);
+}
+
+void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& constant,
+                                             const AnimationEvaluationInput&, AnimationNodeState& output)
+{
+    output.written |= m_WritesOutput;
+    const kinetra::ClipMuscleConstant* clipConstant = __atomic_load_n(&m_BoundConstant, __ATOMIC_ACQUIRE);
+    if (!m_UndrivenUnset)
+    {
+        if (constant.defaultValues != nullptr)
+            kinetra::CopyValueArray(*constant.defaultValues, *output.values);
+        kinetra::FillValueArrayMask(*output.mask, true);
+    }
+    else if (clipConstant == nullptr)
+        kinetra::ClearValueArrayMask(*output.mask);
+    if (clipConstant == nullptr)
+        return;
+
+    const float length = m_Clip->GetLength();
+    const float normalized = length != 0.0f ? m_Time / length : 0.0f;
+    const ClipTime time =
+        ComputeClipTime(normalized, clipConstant->m_LoopTime, clipConstant->m_StartTime, clipConstant->m_StopTime,
+                        clipConstant->m_CycleOffset + m_CycleOffset, m_Direction);
+    kinetra::SampleClip(*clipConstant->m_Clip, time.time, *m_Cache, *m_Sample);
+    const uint32_t curves = std::min(m_Binding->curveCount, m_Sample->m_Count);
+    for (uint32_t curve = 0; curve < curves; ++curve)
+    {
+        const int32_t value = m_Binding->curveValueIndices[curve];
+        if (value < 0 || static_cast<uint32_t>(value) >= output.values->m_FloatCount)
+            continue;
+        output.values->m_FloatValues[value] = m_Sample->m_Values[curve];
+        output.mask->m_FloatValues[value] = true;
+    }
 }
 
 void AnimationClipPlayable::SetClip(AnimationClip* clip)

@@ -4,6 +4,14 @@
 
 #include "Runtime/Animation/AnimationPlayable.h"
 
+namespace kinetra
+{
+struct ClipMuscleConstant;
+struct ClipOutput;
+struct StreamedClipCache;
+} // namespace kinetra
+struct AnimationClipBinding;
+
 // What the controller evaluation tells a clip playable about the state it plays: the direction factor,
 // where the state exits, and the event information copied into the clip's event records.
 struct AnimationClipStateInfo
@@ -43,6 +51,7 @@ public:
     };
 
     AnimationClipPlayable();
+    ~AnimationClipPlayable() override;
 
     // The duration follows the clip's length (0 without one).
     void SetClip(AnimationClip* clip);
@@ -60,6 +69,13 @@ public:
     uint32_t GetEventFlags() const { return m_EventFlags; }
     int32_t GetFirstAdvanceState() const { return m_FirstAdvance; }
 
+    // Binds the clip's entry of the binding set and makes its sampling memory; a changed clip is bound anew.
+    void AllocateMemory(const AnimationBindingSet& bindings) override;
+    // Samples the clip at its time into the float values its curves drive.
+    void ProcessAnimation(const AnimationEvaluationConstant& constant, const AnimationEvaluationInput& input,
+                          AnimationNodeState& output) override;
+    void OnDestroy() override;
+    void DeallocateMemory() override { OnDestroy(); }
     void CollectAnimationClips(dynamic_array<AnimationClip*>& clips) override;
     void CollectEventRanges(dynamic_array<AnimationClipEventRange>& ranges, float weight) override;
 
@@ -67,18 +83,25 @@ public:
     float GetSpeed() const { return m_Speed; }
     void SetDirection(float direction) { m_Direction = direction; }
     void SetCycleOffset(float offset) { m_CycleOffset = offset; }
-    void SetMirror(bool mirror) { m_Mirror = mirror; }
+    // When clear, values the clip does not drive take the defaults and count as written.
+    void SetUndrivenUnset(bool unset) { m_UndrivenUnset = unset; }
     void SetStateInfo(const AnimationClipStateInfo* info) { m_StateInfo = info; }
 
 protected:
     ScriptingClass* GetAnimationScriptingClass() const override;
 
 private:
+    void ReleaseMemory();
+
+    // Published with release, read with acquire: a job may sample while the main thread binds.
+    const kinetra::ClipMuscleConstant* m_BoundConstant = nullptr;
+    const AnimationClipBinding* m_Binding = nullptr;
+    kinetra::ClipOutput* m_Sample = nullptr;
+    kinetra::StreamedClipCache* m_Cache = nullptr;
     float m_Time = 0.0f;
     float m_PreviousTime = 0.0f;
     float m_Direction = 1.0f;
     float m_CycleOffset = 0.0f;
-    bool m_Mirror = false;
     // Values the clip does not drive stay unset; when clear they are written from the base values.
     bool m_UndrivenUnset = true;
     int32_t m_FirstAdvance = kNotAdvanced;
@@ -90,5 +113,4 @@ private:
     AnimationClip* m_Clip = nullptr;
     float m_Speed = 1.0f;
     bool m_WritesOutput = true;
-    bool m_RootMirror = false;
 };

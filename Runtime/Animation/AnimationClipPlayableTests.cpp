@@ -1,4 +1,5 @@
-// The clip playable's clock and event ranges over a looping clip of length 1 with an event at 0.
+// The clip playable's clock and event ranges over a looping clip of length 1 with an event at 0, and its
+// sampling into the values its curves drive.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,10 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationClipPlayable.h"
 #include "Runtime/Animation/AnimationMixerPlayable.h"
+#include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/DirectorGraph.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Testing/LogCapture.h"
@@ -147,8 +151,8 @@ TEST_F(AnimationClipPlayableTest, TheDurationIsTheClipsAndCannotBeSet)
     EXPECT_DOUBLE_EQ(1.0, m_Playable.GetDuration());
     LogCapture log;
     m_Playable.SetDuration(5.0);
-    EXPECT_TRUE(log.Contains(
-        "Cannot set duration on AnimationClipPlayable, the duration is inherited from its AnimationClip"));
+    EXPECT_TRUE(
+        log.Contains("Cannot set duration on AnimationClipPlayable, the duration is inherited from its AnimationClip"));
     ASSERT_EQ(1u, log.Count());
     EXPECT_EQ(kLogModeWarning, log.Messages()[0].mode);
     EXPECT_DOUBLE_EQ(1.0, m_Playable.GetDuration());
@@ -180,5 +184,114 @@ TEST(ClipTimeRule, MapsNormalisedTimeIntoTheClip)
         EXPECT_FLOAT_EQ(c.expectedTime, time.time) << c.n << " loop " << c.loop;
         EXPECT_EQ(c.expectedCycles, time.wholeCycles) << c.n << " loop " << c.loop;
     }
+}
+} // namespace
+
+namespace
+{
+// A dense clip of two curves over one second: curve 0 from 0 to 1, curve 1 from 10 to 20.
+class AnimationClipSamplingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AnimationClipRecord record;
+        record.muscleClipSize = 4096;
+        record.muscleClip.stopTime = 1.0f;
+        ClipRecord& curves = record.muscleClip.clip;
+        curves.denseFrameCount = 2;
+        curves.denseCurveCount = 2;
+        curves.denseSampleRate = 1.0f;
+        curves.denseSamples = {0.0f, 10.0f, 1.0f, 20.0f};
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteAnimationClip(record, false, bytes);
+        ReadObjectBytes(m_Clip, bytes);
+        m_Clip.AwakeFromLoad(0);
+        ASSERT_NE(nullptr, m_Clip.GetMuscleClip());
+
+        m_Constant.values = kinetra::CreateValueArrayConstant(kinetra::kFloatType, 3, m_Allocator);
+        m_Defaults = kinetra::CreateValueArray(m_Constant.values, m_Allocator);
+        m_Defaults->m_FloatValues[2] = 7.0f;
+        m_Constant.defaultValues = m_Defaults;
+        m_Entry.clip = &m_Clip;
+        m_Entry.curveValueIndices = m_Map;
+        m_Entry.curveCount = 2;
+        m_Bindings.constant = m_Constant;
+        m_Bindings.clips = &m_Entry;
+        m_Bindings.clipCount = 1;
+        m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
+    }
+    void TearDown() override
+    {
+        DestroyAnimationNodeState(m_Output, m_Allocator);
+        kinetra::DestroyValueArray(m_Defaults, m_Allocator);
+        kinetra::DestroyValueArrayConstant(const_cast<kinetra::ValueArrayConstant*>(m_Constant.values), m_Allocator);
+    }
+    void Evaluate(AnimationPlayable& root)
+    {
+        ResetAnimationOutput(*m_Output);
+        root.ProcessAnimation(m_Constant, AnimationEvaluationInput{true}, *m_Output);
+    }
+    float Value(int index) const { return m_Output->values->m_FloatValues[index]; }
+    bool IsSet(int index) const { return m_Output->mask->m_FloatValues[index]; }
+
+    kinetra::memory::KinetraAllocator m_Allocator{kMemTest};
+    AnimationClip m_Clip{kMemTest};
+    AnimationEvaluationConstant m_Constant;
+    kinetra::ValueArray* m_Defaults = nullptr;
+    // Curve 0 drives value 1, curve 1 value 0; value 2 is nobody's.
+    int32_t m_Map[2] = {1, 0};
+    AnimationClipBinding m_Entry;
+    AnimationBindingSet m_Bindings;
+    AnimationNodeState* m_Output = nullptr;
+};
+
+TEST_F(AnimationClipSamplingTest, AClipWritesTheValuesItsCurvesDriveAtItsTime)
+{
+    AnimationClipPlayable playable;
+    playable.SetClip(&m_Clip);
+    Evaluate(playable);
+    EXPECT_FALSE(IsSet(0) || IsSet(1) || IsSet(2)) << "unbound: nothing written";
+
+    AllocateTreeMemory(&playable, m_Bindings);
+    ASSERT_TRUE(playable.IsMemoryAllocated());
+    playable.SetTime(0.25);
+    Evaluate(playable);
+    EXPECT_TRUE(m_Output->written);
+    ASSERT_TRUE(IsSet(0) && IsSet(1));
+    EXPECT_FLOAT_EQ(12.5f, Value(0));
+    EXPECT_FLOAT_EQ(0.25f, Value(1));
+    EXPECT_FALSE(IsSet(2)) << "undriven values stay unset";
+
+    playable.SetUndrivenUnset(false);
+    Evaluate(playable);
+    EXPECT_TRUE(IsSet(2));
+    EXPECT_FLOAT_EQ(7.0f, Value(2)) << "or take the default when asked";
+
+    ReleaseTreeMemory(&playable);
+    EXPECT_FALSE(playable.IsMemoryAllocated());
+}
+
+TEST_F(AnimationClipSamplingTest, AMixerOfTwoClipsBlendsTheirSamples)
+{
+    AnimationClipPlayable early;
+    AnimationClipPlayable late;
+    AnimationMixerPlayable mixer;
+    for (AnimationClipPlayable* clip : {&early, &late})
+    {
+        clip->SetClip(&m_Clip);
+        ASSERT_TRUE(ConnectPlayables(clip, &mixer, 0, -1));
+    }
+    mixer.SetInputWeight(0, 0.5f);
+    mixer.SetInputWeight(1, 0.5f);
+    early.SetTime(0.0);
+    late.SetTime(1.0);
+    AllocateTreeMemory(&mixer, m_Bindings);
+    Evaluate(mixer);
+    EXPECT_FLOAT_EQ(0.5f * 10.0f + 0.5f * 20.0f, Value(0));
+    EXPECT_FLOAT_EQ(0.5f * 0.0f + 0.5f * 1.0f, Value(1));
+    ReleaseTreeMemory(&mixer);
+    mixer.DisconnectInput(0);
+    mixer.DisconnectInput(1);
 }
 } // namespace

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Runtime/Animation/Kinetra/KinetraAllocator.h"
 
 namespace kinetra
@@ -16,10 +19,22 @@ struct AnimationEvaluationConstant
     const kinetra::ValueArray* defaultValues = nullptr;
 };
 
+class AnimationClip;
+
+// How one clip's curves reach the tree's values: per curve the float value it drives (-1: none).
+struct AnimationClipBinding
+{
+    const AnimationClip* clip = nullptr;
+    const int32_t* curveValueIndices = nullptr;
+    uint32_t curveCount = 0;
+};
+
 // What the animator binds a tree to; evaluation memory is sized from it.
 struct AnimationBindingSet
 {
     AnimationEvaluationConstant constant;
+    const AnimationClipBinding* clips = nullptr;
+    size_t clipCount = 0;
 };
 
 // What the consumer asks of one evaluation.
