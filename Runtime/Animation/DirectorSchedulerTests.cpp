@@ -14,6 +14,8 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/DirectorLoopSlots.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Shims/ScriptRuntime/Metadata.h"
 #include "Testing/LogCapture.h"
 
@@ -342,5 +344,25 @@ TEST_F(DirectorSchedulerTest, ManyJobSafeGraphsArePreparedOnceEachOnOneAndManyWo
     }
     if (ownJobSystem)
         DestroyJobSystem();
+}
+} // namespace directorschedulertests
+
+namespace directorschedulertests
+{
+// Through the frame loop itself, with only the director's hooks in their slots.
+TEST_F(DirectorSchedulerTest, TheFrameLoopAdvancesAndPreparesAGraphOncePerFrame)
+{
+    PlayerLoopSlots& slots = GetPlayerLoopSlots();
+    const PlayerLoopSlots saved = slots;
+    slots = PlayerLoopSlots{};
+    InstallDirectorLoopSlots();
+    TestPlayer* player = NewPlayer();
+    auto* root = Make<CountingPlayable>();
+    player->Play(root->GetHandle().node, 0, nullptr);
+    for (int frame = 0; frame < 3; ++frame)
+        PlayerLoop();
+    slots = saved;
+    EXPECT_EQ(3, player->GetGraph()->GetFrameData().frameCounter);
+    EXPECT_EQ(1 + 3, root->prepares.load()) << "the bind, then one prepare walk a frame in slot 2";
 }
 } // namespace directorschedulertests
