@@ -366,3 +366,27 @@ TEST_F(DirectorSchedulerTest, TheFrameLoopAdvancesAndPreparesAGraphOncePerFrame)
     EXPECT_EQ(1 + 3, root->prepares.load()) << "the bind, then one prepare walk a frame in slot 2";
 }
 } // namespace directorschedulertests
+
+namespace directorschedulertests
+{
+TEST_F(DirectorSchedulerTest, ADestroyedPlayerLeavesTheFrameRateListAtOnceAndTheFixedListLater)
+{
+    DirectorScheduler& director = GetDirectorScheduler();
+    TestPlayer* frameRate = NewPlayer();
+    TestPlayer* fixedRate = NewPlayer();
+    fixedRate->slot = 0;
+    frameRate->Play(Make<CountingPlayable>()->GetHandle().node, 0, nullptr);
+    fixedRate->Play(Make<CountingPlayable>()->GetHandle().node, 0, nullptr);
+    const DirectorGraph* frameGraph = frameRate->GetGraph();
+    const DirectorGraph* fixedGraph = fixedRate->GetGraph();
+    m_Players.clear();
+    DestroyAndFreeObject(frameRate);
+    DestroyAndFreeObject(fixedRate);
+    EXPECT_FALSE(Lists(director.GetFrameRateGraphs(), frameGraph));
+    EXPECT_FALSE(Lists(director.GetJobItems(2), frameGraph));
+    EXPECT_TRUE(Lists(director.GetFixedRateGraphs(), fixedGraph)) << "queued for the next evaluation";
+    director.EvaluateSlot(4);
+    EXPECT_FALSE(Lists(director.GetFixedRateGraphs(), fixedGraph));
+    EXPECT_FALSE(Lists(director.GetJobItems(0), fixedGraph));
+}
+} // namespace directorschedulertests
