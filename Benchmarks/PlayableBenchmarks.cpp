@@ -127,13 +127,14 @@ void EvaluateGraphJob(void* bench, unsigned index)
     static_cast<PlayableBench*>(bench)->EvaluateGraph(static_cast<int>(index));
 }
 
-// Arg 0: inline on the calling thread; arg 1: one job per graph on the job system's workers.
+// Arg 0: inline on the calling thread; otherwise one job per graph on that many workers (-1: one fewer
+// than the processors).
 void BM_PlayableMixerGraphs(benchmark::State& state)
 {
     const bool workers = state.range(0) != 0;
     const bool ownJobSystem = workers && !HasJobQueue();
     if (ownJobSystem)
-        CreateJobSystem();
+        CreateWorkerJobQueue("Bench Jobs", "Worker Thread", static_cast<int>(state.range(0)));
     {
         PlayableBench bench;
         for (auto _ : state)
@@ -156,7 +157,7 @@ void BM_PlayableMixerGraphs(benchmark::State& state)
         DestroyJobSystem();
     state.SetItemsProcessed(state.iterations() * kGraphCount);
 }
-BENCHMARK(BM_PlayableMixerGraphs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayableMixerGraphs)->Arg(0)->Arg(1)->Arg(-1)->Unit(benchmark::kMicrosecond);
 
 // The same frame without playables: two clocks, two samples and the weighted sum per graph.
 void BM_PlainLoopMixer(benchmark::State& state)
