@@ -11,6 +11,7 @@
 #include "Runtime/Animation/DirectorScheduler.h"
 #include "Runtime/Animation/Playable.h"
 #include "Runtime/Animation/PlayableConnectionPool.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Testing/LogCapture.h"
 
@@ -307,5 +308,45 @@ TEST_F(PlayableGraphTest, DestroyingASharedSubtreeDestroysEachNodeOnce)
     EXPECT_EQ(version + 1, sharedHandle.node->version) << "one bump for one destruction";
     // ASan catches a second delete here.
     GetDirectorScheduler().ProcessPendingDeletes();
+}
+} // namespace
+
+namespace
+{
+// Records leave and return from job workers at once: every record comes back and each class's counts add up.
+void ChurnConnectionRecords(void*, unsigned)
+{
+    PlayableConnectionPool& pool = GetPlayableConnectionPool();
+    for (int round = 0; round < 500; ++round)
+    {
+        PlayableConnections* record = pool.Acquire(0);
+        record->inputs.push_back(PlayableConnection{1.0f, nullptr});
+        record = pool.Grow(record);
+        record = pool.Grow(record);
+        pool.Recycle(record);
+    }
+}
+
+TEST(PlayableConnectionPoolTest, RecordsChurnedFromManyWorkersAllComeBack)
+{
+    const bool ownJobSystem = !HasJobQueue();
+    if (ownJobSystem)
+        CreateJobSystem();
+    PlayableConnectionPool& pool = GetPlayableConnectionPool();
+    int32_t inUse[PlayableConnectionPool::kSizeClassCount];
+    for (int32_t c = 0; c < PlayableConnectionPool::kSizeClassCount; ++c)
+        inUse[c] = pool.GetInUseCount(c);
+    JobFence fence;
+    ScheduleJobForEach(fence, &ChurnConnectionRecords, nullptr, 16, nullptr);
+    SyncFence(fence);
+    for (int32_t c = 0; c < PlayableConnectionPool::kSizeClassCount; ++c)
+    {
+        EXPECT_EQ(inUse[c], pool.GetInUseCount(c)) << "class " << c;
+        EXPECT_LE(pool.GetInUseCount(c), pool.GetTotalCount(c));
+    }
+    pool.Replenish();
+    EXPECT_FALSE(pool.IsReplenishNeeded());
+    if (ownJobSystem)
+        DestroyJobSystem();
 }
 } // namespace
