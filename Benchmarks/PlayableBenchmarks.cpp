@@ -16,6 +16,7 @@
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
+#include "Runtime/Core/Jobs/JobBlockRanges.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Tools/Serialize/AnimationClipWriter.h"
@@ -122,13 +123,23 @@ struct PlayableBench
     DirectorFrameData frame;
 };
 
-void EvaluateGraphJob(void* bench, unsigned index)
+// Contiguous blocks of graphs, a job each, as the director spreads its prepare walks.
+struct GraphBlocks
 {
-    static_cast<PlayableBench*>(bench)->EvaluateGraph(static_cast<int>(index));
+    PlayableBench* bench;
+    JobBlockRange blocks[kMaxJobBlockCount];
+};
+
+void EvaluateGraphBlockJob(void* userData, unsigned index)
+{
+    const auto& work = *static_cast<const GraphBlocks*>(userData);
+    const JobBlockRange& block = work.blocks[index];
+    for (uint64_t g = block.startIndex; g < block.startIndex + block.count; ++g)
+        work.bench->EvaluateGraph(static_cast<int>(g));
 }
 
-// Arg 0: inline on the calling thread; otherwise one job per graph on that many workers (-1: one fewer
-// than the processors).
+// Arg 0: inline on the calling thread; otherwise blocks of graphs on that many workers (-1: one fewer than
+// the processors).
 void BM_PlayableMixerGraphs(benchmark::State& state)
 {
     const bool workers = state.range(0) != 0;
@@ -137,13 +148,15 @@ void BM_PlayableMixerGraphs(benchmark::State& state)
         CreateWorkerJobQueue("Bench Jobs", "Worker Thread", static_cast<int>(state.range(0)));
     {
         PlayableBench bench;
+        GraphBlocks work{&bench, {}};
+        const int blocks = workers ? SplitRangeIntoJobBlocks(work.blocks, kGraphCount, 1) : 0;
         for (auto _ : state)
         {
             bench.NextFrame();
             if (workers)
             {
                 JobFence fence;
-                ScheduleJobForEach(fence, &EvaluateGraphJob, &bench, kGraphCount, nullptr);
+                ScheduleJobForEach(fence, &EvaluateGraphBlockJob, &work, blocks, nullptr);
                 SyncFence(fence);
             }
             else

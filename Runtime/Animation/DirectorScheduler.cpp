@@ -7,6 +7,7 @@
 #include "Runtime/Animation/PlayableConnectionPool.h"
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Init/InitCleanup.h"
+#include "Runtime/Core/Jobs/JobBlockRanges.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/AtomicStack.h"
@@ -94,9 +95,29 @@ void AdvanceGraphTimeJob(void* userData, unsigned index)
     }
 }
 
-// Runs `function` for every index on the job system and waits; inline when there are no workers.
-void RunForEach(JobForEachFunc function, void* userData, size_t count)
+// A for-each over items split into contiguous blocks: a job per block, so that scheduling costs less
+// than the walks it spreads.
+struct BlockedForEach
 {
+    JobForEachFunc function;
+    void* userData;
+    JobBlockRange blocks[kMaxJobBlockCount];
+};
+
+void RunBlock(void* userData, unsigned index)
+{
+    const auto& work = *static_cast<const BlockedForEach*>(userData);
+    const JobBlockRange& block = work.blocks[index];
+    for (uint64_t i = block.startIndex; i < block.startIndex + block.count; ++i)
+        work.function(work.userData, static_cast<unsigned>(i));
+}
+
+// Schedules `function` for every index on the job system (fence stays null when nothing was scheduled);
+// inline when there are no workers.
+void ScheduleForEach(JobFence& fence, BlockedForEach& work, JobForEachFunc function, void* userData, size_t count)
+{
+    work.function = function;
+    work.userData = userData;
     if (count == 0)
         return;
     if (!HasJobQueue())
@@ -105,8 +126,15 @@ void RunForEach(JobForEachFunc function, void* userData, size_t count)
             function(userData, static_cast<unsigned>(i));
         return;
     }
+    const int blocks = SplitRangeIntoJobBlocks(work.blocks, count, 1);
+    ScheduleJobForEach(fence, &RunBlock, &work, blocks, nullptr);
+}
+
+void RunForEach(JobForEachFunc function, void* userData, size_t count)
+{
     JobFence fence;
-    ScheduleJobForEach(fence, function, userData, static_cast<int>(count), nullptr);
+    BlockedForEach work;
+    ScheduleForEach(fence, work, function, userData, count);
     SyncFence(fence);
 }
 
@@ -257,16 +285,11 @@ void DirectorScheduler::EvaluateSlot(uint32_t slot)
 
     GraphEvaluationItems& jobItems = m_Slots[slot].jobItems;
     JobFence fence;
-    const bool useJobs = !jobItems.empty() && HasJobQueue();
-    if (useJobs)
-        ScheduleJobForEach(fence, &PrepareGraphItemJob, jobItems.data(), static_cast<int>(jobItems.size()), nullptr);
+    BlockedForEach work;
+    ScheduleForEach(fence, work, &PrepareGraphItemJob, jobItems.data(), jobItems.size());
     for (GraphEvaluationItem& item : m_Slots[slot].mainThreadItems)
         PrepareGraphItem(item);
-    if (useJobs)
-        SyncFence(fence);
-    else
-        for (GraphEvaluationItem& item : jobItems)
-            PrepareGraphItem(item);
+    SyncFence(fence);
 
     // A callback may play or stop graphs: those changes wait on the stacks, so these lists hold still.
     for (FrameCallbackGroup* group : m_Slots[slot].callbackGroups)
