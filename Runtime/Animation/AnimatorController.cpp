@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
@@ -110,6 +111,7 @@ const TypeRecord* AnimatorController::GetType() const
 void AnimatorController::InitializeClass()
 {
     kinetra::RegisterControllerConstantNameConversions();
+    kinetra::RegisterAvatarConstantRenames();
 }
 
 EngineString AnimatorController::GetStringFromHash(uint32_t hash) const

@@ -20,6 +20,13 @@ struct HumanPoseMask
     uint32_t word1 = 0;
     uint32_t word2 = 0;
 
+    // Bit 0 of word0 first, bit 95 (the last of word2) last.
+    bool Test(uint32_t bit) const
+    {
+        const uint32_t word = bit < 32 ? word0 : bit < 64 ? word1 : word2;
+        return bit < 96 && ((word >> (bit % 32)) & 1u) != 0;
+    }
+
     static constexpr bool kStreamedAsMemory = true;
     static const char* GetTypeString() { return "HumanPoseMask"; }
     template <typename TransferFunction> void Transfer(TransferFunction& transfer)

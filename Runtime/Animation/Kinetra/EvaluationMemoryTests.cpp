@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "Runtime/Animation/Kinetra/AllocatorTestSupport.h"
 #include "Runtime/Animation/Kinetra/EvaluationMemory.h"
+#include "Runtime/Animation/Kinetra/KinetraTestSupport.h"
 #include "Runtime/Animation/Kinetra/StateMachineConstant.h"
 
 namespace

@@ -6,14 +6,12 @@
 #include <vector>
 #include <zlib.h>
 
-#include "Runtime/Animation/Kinetra/AllocatorTestSupport.h"
+#include "Runtime/Animation/Kinetra/KinetraTestSupport.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 
 namespace
 {
 using namespace kinetra;
-
-constexpr float kHalfSqrt2 = 0.70710678f;
 
 // Three values: a position, a rotation and a float; with an int and a bool kept apart where asked.
 struct ValueFixture

@@ -5,6 +5,9 @@
 
 #include "Runtime/Animation/Kinetra/KinetraAllocator.h"
 
+// sin(45 degrees): the x, y, z or w of a quarter turn.
+constexpr float kHalfSqrt2 = 0.70710678f;
+
 // The labelled heap, keeping what it handed out so that a test can see how many blocks a create made, of
 // what size and alignment, and that a destroy gave every one back. It can be told to fail from a given
 // allocation on.
