@@ -9,6 +9,7 @@
 #include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/AnimationPosePlayable.h"
 #include "Runtime/Animation/DirectorScheduler.h"
+#include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -166,5 +167,42 @@ TEST_F(AnimationMixerTest, APoseCapturesOnlyWhenAsked)
     Evaluate(pose, false);
     EXPECT_FLOAT_EQ(7.0f, Value(0));
     DestroyAnimationNodeState(captured, m_Allocator);
+}
+} // namespace
+
+namespace
+{
+// The same two values with the root's motion carried along.
+class AnimationMixerRootMotionTest : public AnimationMixerTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimationMixerTest::SetUp();
+        DestroyAnimationNodeState(m_Output, m_Allocator);
+        m_Constant.rootMotion = true;
+        m_Bindings.constant = m_Constant;
+        m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
+    }
+    AnimationPosePlayable* Moving(float speed)
+    {
+        AnimationPosePlayable* pose = Pose(0.0f, 0.0f);
+        pose->GetState()->rootMotion->m_Velocity.x = speed;
+        pose->GetState()->rootMotion->m_GravityWeight = 1.0f;
+        return pose;
+    }
+};
+
+TEST_F(AnimationMixerRootMotionTest, TheRootsMotionIsBlendedByWeight)
+{
+    AnimationMixerPlayable* mixer = Mixer({{Moving(1.0f), 0.25f}, {Moving(3.0f), 0.25f}});
+    Evaluate(mixer, true);
+    ASSERT_NE(nullptr, m_Output->rootMotion);
+    EXPECT_LT(0.0f, m_Output->rootMotion->m_Velocity.x);
+    EXPECT_FLOAT_EQ(1.0f, m_Output->rootMotion->m_GravityWeight) << "weights are divided by the total weight";
+
+    AnimationMixerPlayable* still = Mixer({{Moving(5.0f), 0.0f}});
+    Evaluate(still, true);
+    EXPECT_EQ(0.0f, m_Output->rootMotion->m_Velocity.x) << "nothing weighed: the motion is reset";
 }
 } // namespace

@@ -7,6 +7,7 @@
 
 namespace kinetra
 {
+struct RootMotionOutput;
 struct ValueArray;
 struct ValueArrayConstant;
 struct ValueArrayMask;
@@ -17,6 +18,8 @@ struct AnimationEvaluationConstant
 {
     const kinetra::ValueArrayConstant* values = nullptr;
     const kinetra::ValueArray* defaultValues = nullptr;
+    // Node states carry the root's motion, and mixers blend it.
+    bool rootMotion = false;
 };
 
 class AnimationClip;
@@ -44,22 +47,24 @@ struct AnimationEvaluationInput
     bool noDefaults = false;
 };
 
-// The output of an animation node: its values, which of them it wrote, and whether any node wrote at all.
+// The output of an animation node: its values, which of them it wrote, whether any node wrote at all, and
+// the root's motion when the constant asks for it (null otherwise).
 struct AnimationNodeState
 {
     kinetra::ValueArray* values = nullptr;
     kinetra::ValueArrayMask* mask = nullptr;
+    kinetra::RootMotionOutput* rootMotion = nullptr;
     bool written = false;
 };
 
-// Values and mask for the constant's layout, mask clear. Null when the allocator fails.
+// Values and mask for the constant's layout, mask clear, root motion reset. Null when the allocator fails.
 AnimationNodeState* CreateAnimationNodeState(const AnimationEvaluationConstant& constant,
                                              kinetra::memory::Allocator& allocator);
 void DestroyAnimationNodeState(AnimationNodeState* state, kinetra::memory::Allocator& allocator);
-// Values under the source's mask, and the mask itself.
+// Values under the source's mask, the mask itself and the root motion.
 void CopyAnimationNodeState(const AnimationNodeState& source, AnimationNodeState& destination);
 
-// The whole output unset, as an evaluation starts.
+// The whole output unset and the root motion reset, as an evaluation starts.
 void ResetAnimationOutput(AnimationNodeState& output);
 // What no node wrote takes its default; the mask then marks those defaulted values.
 void FinishAnimationOutput(const AnimationEvaluationConstant& constant, AnimationNodeState& output);
