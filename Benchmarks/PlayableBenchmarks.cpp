@@ -60,10 +60,9 @@ struct PlayableBench
         defaults = kinetra::CreateValueArray(constant.values, allocator);
         constant.defaultValues = defaults;
         for (uint32_t curve = 0; curve < kCurveCount; ++curve)
-            map[curve] = static_cast<int32_t>(curve);
+            map[curve] = static_cast<int16_t>(curve);
         entry.clip = &clip;
-        entry.curveValueIndices = map;
-        entry.curveCount = kCurveCount;
+        entry.values.m_FloatIndex = map;
         bindings.constant = constant;
         bindings.clips = &entry;
         bindings.clipCount = 1;
@@ -116,7 +115,7 @@ struct PlayableBench
     AnimationClip clip{kMemAnimation};
     AnimationEvaluationConstant constant;
     kinetra::ValueArray* defaults = nullptr;
-    int32_t map[kCurveCount];
+    int16_t map[kCurveCount];
     AnimationClipBinding entry;
     AnimationBindingSet bindings;
     std::vector<std::unique_ptr<Graph>> graphs;

@@ -1,6 +1,5 @@
 #include "Runtime/Animation/AnimationClipPlayable.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +8,7 @@
 #include "Runtime/Animation/DirectorGraph.h"
 #include "Runtime/Animation/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
+#include "Runtime/Animation/Kinetra/ClipValues.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -102,16 +102,18 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
 {
     output.written |= m_WritesOutput;
     const kinetra::ClipMuscleConstant* clipConstant = __atomic_load_n(&m_BoundConstant, __ATOMIC_ACQUIRE);
-    if (!m_UndrivenUnset)
+    if (clipConstant == nullptr || constant.defaultValues == nullptr)
     {
-        if (constant.defaultValues != nullptr)
-            kinetra::CopyValueArray(*constant.defaultValues, *output.values);
-        kinetra::FillValueArrayMask(*output.mask, true);
-    }
-    else if (clipConstant == nullptr)
-        kinetra::ClearValueArrayMask(*output.mask);
-    if (clipConstant == nullptr)
+        if (m_UndrivenUnset)
+            kinetra::ClearValueArrayMask(*output.mask);
+        else
+        {
+            if (constant.defaultValues != nullptr)
+                kinetra::CopyValueArray(*constant.defaultValues, *output.values);
+            kinetra::FillValueArrayMask(*output.mask, true);
+        }
         return;
+    }
 
     const float length = m_Clip->GetLength();
     const float normalized = length != 0.0f ? m_Time / length : 0.0f;
@@ -119,15 +121,9 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
         ComputeClipTime(normalized, clipConstant->m_LoopTime, clipConstant->m_StartTime, clipConstant->m_StopTime,
                         clipConstant->m_CycleOffset + m_CycleOffset, m_Direction);
     kinetra::SampleClip(*clipConstant->m_Clip, time.time, *m_Cache, *m_Sample);
-    const uint32_t curves = std::min(m_Binding->curveCount, m_Sample->m_Count);
-    for (uint32_t curve = 0; curve < curves; ++curve)
-    {
-        const int32_t value = m_Binding->curveValueIndices[curve];
-        if (value < 0 || static_cast<uint32_t>(value) >= output.values->m_FloatCount)
-            continue;
-        output.values->m_FloatValues[value] = m_Sample->m_Values[curve];
-        output.mask->m_FloatValues[value] = true;
-    }
+    // Undriven values take the defaults, and count as written only when asked.
+    kinetra::ClipValuesToValueArray(*constant.defaultValues, *m_Sample, m_Binding->values, m_Binding->mappingStride,
+                                    *output.values, *output.mask, !m_UndrivenUnset);
 }
 
 void AnimationClipPlayable::SetClip(AnimationClip* clip)

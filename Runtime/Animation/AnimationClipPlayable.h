@@ -71,7 +71,7 @@ public:
 
     // Binds the clip's entry of the binding set and makes its sampling memory; a changed clip is bound anew.
     void AllocateMemory(const AnimationBindingSet& bindings) override;
-    // Samples the clip at its time into the float values its curves drive.
+    // Samples the clip at its time into the values its curves drive.
     void ProcessAnimation(const AnimationEvaluationConstant& constant, const AnimationEvaluationInput& input,
                           AnimationNodeState& output) override;
     void OnDestroy() override;

@@ -214,8 +214,7 @@ protected:
         m_Defaults->m_FloatValues[2] = 7.0f;
         m_Constant.defaultValues = m_Defaults;
         m_Entry.clip = &m_Clip;
-        m_Entry.curveValueIndices = m_Map;
-        m_Entry.curveCount = 2;
+        m_Entry.values.m_FloatIndex = m_FloatCurves;
         m_Bindings.constant = m_Constant;
         m_Bindings.clips = &m_Entry;
         m_Bindings.clipCount = 1;
@@ -239,8 +238,8 @@ protected:
     AnimationClip m_Clip{kMemTest};
     AnimationEvaluationConstant m_Constant;
     kinetra::ValueArray* m_Defaults = nullptr;
-    // Curve 0 drives value 1, curve 1 value 0; value 2 is nobody's.
-    int32_t m_Map[2] = {1, 0};
+    // Value 0 is fed by curve 1, value 1 by curve 0; value 2 by none.
+    int16_t m_FloatCurves[3] = {1, 0, -1};
     AnimationClipBinding m_Entry;
     AnimationBindingSet m_Bindings;
     AnimationNodeState* m_Output = nullptr;

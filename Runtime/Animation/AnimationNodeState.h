@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Animation/Kinetra/ClipValues.h"
 #include "Runtime/Animation/Kinetra/KinetraAllocator.h"
 
 namespace kinetra
@@ -24,12 +25,13 @@ struct AnimationEvaluationConstant
 
 class AnimationClip;
 
-// How one clip's curves reach the tree's values: per curve the float value it drives (-1: none).
+// How one clip's curves reach the tree's values: per value the curve that feeds it.
 struct AnimationClipBinding
 {
     const AnimationClip* clip = nullptr;
-    const int32_t* curveValueIndices = nullptr;
-    uint32_t curveCount = 0;
+    kinetra::ClipValueBinding values;
+    // Bytes between the object-reference mapping's entries.
+    uint32_t mappingStride = 4;
 };
 
 // What the animator binds a tree to; evaluation memory is sized from it.
