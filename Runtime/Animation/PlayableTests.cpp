@@ -98,16 +98,22 @@ TEST_F(PlayableGraphTest, TheLargestClassDoublesInPlace)
 {
     Playable* target = NewPlayable();
     Playable* source = NewPlayable();
-    // An input array has room for capacity - 1 appends: 63 entries reach class 4.
-    for (int i = 0; i < 63; ++i)
+    // Fill up to the growth point of the largest class; a recycled class-4 record may already be larger than 64.
+    const auto full = [&]
+    {
+        const PlayableConnections& record = target->GetConnections();
+        return record.sizeClass == 4 && record.inputs.size() + 1 >= record.inputs.capacity();
+    };
+    while (!full())
         ASSERT_TRUE(target->SetInput(source, -1));
     const PlayableConnections* largest = &target->GetConnections();
-    ASSERT_EQ(4, largest->sizeClass);
-    ASSERT_EQ(64u, largest->inputs.capacity());
+    const size_t capacity = largest->inputs.capacity();
+    const int32_t count = target->GetInputCount();
+    ASSERT_GE(capacity, 64u);
     ASSERT_TRUE(target->SetInput(source, -1));
     EXPECT_EQ(largest, &target->GetConnections());
-    EXPECT_EQ(128u, target->GetConnections().inputs.capacity());
-    EXPECT_EQ(64, target->GetInputCount());
+    EXPECT_EQ(2 * capacity, target->GetConnections().inputs.capacity());
+    EXPECT_EQ(count + 1, target->GetInputCount());
     Delete(source);
     Delete(target);
 }
