@@ -109,6 +109,37 @@ TEST(BlobWrite, WideOffsetAfterA32BitFieldSitsAtTheNextMultipleOfEight)
     EXPECT_EQ(8, Load<int64_t>(output, 8));
 }
 
+// A field of type T, then an offset: the writer puts the offset where the counting pass reserved it.
+template <typename T> void ExpectOffsetWhereTheCountPutIt(int platform)
+{
+    dynamic_array<uint8_t> output(kMemDefault);
+    BlobWrite writer(output, 0, platform);
+    const size_t width = writer.Uses64BitOffsets() ? 8 : 4;
+    T field = T(0x5A);
+    BlobSize count(0, writer.Uses64BitOffsets());
+    count.Transfer(field);
+    count.AddOffsetPtr();
+    const size_t size = count.GetSize();
+    writer.Push(size, &field, 16);
+    writer.Transfer(field, "field");
+    writer.WriteOffsetPtr(true, nullptr, 16);
+    const size_t slot = size - width;
+    const int64_t offset = width == 8 ? Load<int64_t>(output, slot) : Load<int32_t>(output, slot);
+    EXPECT_EQ(int64_t((size + 15) / 16 * 16), int64_t(slot) + offset)
+        << sizeof(T) << " byte field, platform " << platform;
+    EXPECT_EQ(T(0x5A), Load<T>(output, 0));
+}
+
+TEST(BlobWrite, OffsetAfterANarrowerFieldSitsWhereTheCountingPassReservedIt)
+{
+    for (int platform : {0, -2})
+    {
+        ExpectOffsetWhereTheCountPutIt<uint8_t>(platform);
+        ExpectOffsetWhereTheCountPutIt<uint16_t>(platform);
+        ExpectOffsetWhereTheCountPutIt<uint32_t>(platform);
+    }
+}
+
 // Writes a root of two offsets, each to the same three values, and returns the output.
 dynamic_array<uint8_t> WriteTwoIdenticalArrays(bool reduceCopies)
 {

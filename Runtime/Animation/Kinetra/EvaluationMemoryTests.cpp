@@ -194,6 +194,15 @@ TEST(EvaluationMemory, ControllerWithoutStateMachinesHasNullArraysInItsBlob)
     EXPECT_EQ(reinterpret_cast<uint8_t*>(blob) + 48, reinterpret_cast<uint8_t*>(blob->m_Values.Get()));
     EXPECT_EQ(1.5f, blob->m_Values->m_FloatValues[0]);
     DestroyMemoryBlob(blob, scattered.allocator);
+
+    // Without values the record is the whole blob.
+    ValueArray* values = scattered.memory->m_Values.Get();
+    scattered.memory->m_Values.Set(nullptr);
+    blob = CopyMemoryBlob(*scattered.memory, scattered.allocator);
+    EXPECT_TRUE(blob->m_Values.IsNull());
+    EXPECT_EQ(48u, MemoryBlobSize(*scattered.memory));
+    DestroyMemoryBlob(blob, scattered.allocator);
+    scattered.memory->m_Values.Set(values);
 }
 
 TEST(EvaluationMemory, AvatarBlobIsTheRecordAlone)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "Runtime/Animation/Kinetra/HumanPoseOperations.h"
 #include "Runtime/Animation/Kinetra/Math.h"
 
 namespace kinetra
@@ -203,8 +204,9 @@ float4 RotationFromAngularVelocity(const RootMotionOutput& output)
     const float angle = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (angle == 0.0f)
         return QuatIdentity();
-    const float s = Sin(angle * 0.5f) / angle;
-    return {v.x * s, v.y * s, v.z * s, Cos(angle * 0.5f)};
+    // v * sin / angle, in that order, so that every machine rounds alike.
+    const float s = Sin(angle * 0.5f);
+    return {v.x * s / angle, v.y * s / angle, v.z * s / angle, Cos(angle * 0.5f)};
 }
 
 xform DeltaFromVelocities(const RootMotionOutput& output)
@@ -217,7 +219,9 @@ xform DeltaFromVelocities(const RootMotionOutput& output)
 
 void VelocitiesFromDelta(RootMotionOutput& output, const xform& delta)
 {
-    output.m_Velocity = output.m_DeltaTime != 0.0f ? Scale(delta.t, 1.0f / output.m_DeltaTime) : float3{};
+    // Divided, not multiplied by a reciprocal: the two round differently.
+    const float dt = output.m_DeltaTime;
+    output.m_Velocity = dt != 0.0f ? float3{delta.t.x / dt, delta.t.y / dt, delta.t.z / dt} : float3{};
     AngularVelocityFromRotation(output, delta.q);
 }
 
@@ -237,7 +241,9 @@ void AngularVelocityFromRotation(RootMotionOutput& output, const float4& rotatio
     }
     // Rounding can leave n a hair above 1; the cosine is then 0, not the root of a negative number.
     const float half = Atan(n / std::sqrt(std::max(1.0f - n * n, 0.0f)));
-    output.m_AngularVelocity = Scale(float3{q.x, q.y, q.z}, 2.0f * half / n / output.m_DeltaTime);
+    const float dt = output.m_DeltaTime;
+    const auto lane = [&](float v) { return v * 2.0f * half / n / dt; };
+    output.m_AngularVelocity = {lane(q.x), lane(q.y), lane(q.z)};
 }
 
 AnimationNodeOutput* CreateAnimationNodeOutput(const ValueArrayConstant* constant, bool withRootMotion, bool human,
@@ -292,5 +298,20 @@ void DestroyAnimationNodeOutput(AnimationNodeOutput* output, memory::Allocator& 
             allocator.Deallocate(record);
     }
     allocator.Deallocate(output);
+}
+
+void CopyAnimationNodeOutput(const AnimationNodeOutput& source, AnimationNodeOutput& destination, bool all, bool human,
+                             const HumanPoseMask& mask)
+{
+    CopyValueArray(*source.m_Values, *destination.m_Values);
+    CopyValueArrayMask(*destination.m_ValueMask, *source.m_ValueMask);
+    if (source.m_RootMotion != nullptr && destination.m_RootMotion != nullptr)
+        CopyRootMotionOutput(*destination.m_RootMotion, *source.m_RootMotion, all, human, mask);
+    if (!human)
+        return;
+    if (source.m_HumanPose != nullptr && destination.m_HumanPose != nullptr)
+        CopyHumanPoseMasked(*destination.m_HumanPose, *source.m_HumanPose, mask);
+    if (source.m_BaseHumanPose != nullptr && destination.m_BaseHumanPose != nullptr)
+        CopyHumanPoseMasked(*destination.m_BaseHumanPose, *source.m_BaseHumanPose, mask);
 }
 } // namespace kinetra

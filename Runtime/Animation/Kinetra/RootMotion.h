@@ -92,4 +92,8 @@ struct AnimationNodeOutput
 AnimationNodeOutput* CreateAnimationNodeOutput(const ValueArrayConstant* constant, bool withRootMotion, bool human,
                                                bool singlePose, memory::Allocator& allocator);
 void DestroyAnimationNodeOutput(AnimationNodeOutput* output, memory::Allocator& allocator);
+// Values and their mask, the root motion (masked by the human pose mask for a human rig) and, for a human
+// rig, both human poses under the mask.
+void CopyAnimationNodeOutput(const AnimationNodeOutput& source, AnimationNodeOutput& destination, bool all, bool human,
+                             const HumanPoseMask& mask);
 } // namespace kinetra

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "Runtime/Animation/Kinetra/HumanPoseOperations.h"
 #include "Runtime/Animation/Kinetra/KinetraTestSupport.h"
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 
@@ -197,6 +198,17 @@ TEST(RootMotion, VelocitiesAndDeltasRoundTrip)
     EXPECT_NEAR(3.1415927f / 0.5f, output.m_AngularVelocity.y, 1e-4f);
     EXPECT_TRUE(std::isfinite(output.m_AngularVelocity.y));
 
+    // A velocity is the displacement divided by the step: 5 / 0.7 and 0.3 / 0.033 are one unit of the last
+    // place away from the products with the reciprocals.
+    output.m_DeltaTime = 0.7f;
+    delta.t = {5.0f, 0.0f, 0.0f};
+    kinetra::VelocitiesFromDelta(output, delta);
+    EXPECT_EQ(5.0f / 0.7f, output.m_Velocity.x);
+    output.m_DeltaTime = 0.033f;
+    delta.t = {0.0f, 0.3f, 0.0f};
+    kinetra::VelocitiesFromDelta(output, delta);
+    EXPECT_EQ(0.3f / 0.033f, output.m_Velocity.y);
+
     output.m_DeltaTime = 0.0f;
     kinetra::VelocitiesFromDelta(output, delta);
     EXPECT_EQ((float3{0, 0, 0}), output.m_Velocity);
@@ -251,6 +263,38 @@ TEST(RootMotion, ResetFormsAndNodeOutputs)
     }
     allocator.FailAfter(-1);
     kinetra::DestroyAnimationNodeOutput(nullptr, allocator);
+    kinetra::DestroyValueArrayConstant(constant, allocator);
+    EXPECT_EQ(0u, allocator.LiveBlocks());
+}
+TEST(RootMotion, NodeOutputCopyTakesValuesMotionAndMaskedPoses)
+{
+    RecordingAllocator allocator;
+    kinetra::ValueArrayConstant* constant = kinetra::CreateValueArrayConstant(kinetra::kFloatType, 2, allocator);
+    kinetra::AnimationNodeOutput* source = kinetra::CreateAnimationNodeOutput(constant, true, true, false, allocator);
+    kinetra::AnimationNodeOutput* destination =
+        kinetra::CreateAnimationNodeOutput(constant, true, true, false, allocator);
+    source->m_Values->m_FloatValues[1] = 4.0f;
+    source->m_ValueMask->m_FloatValues[1] = true;
+    *source->m_RootMotion = Distinct(2);
+    source->m_HumanPose->m_RootX.t = {1, 2, 3};
+    source->m_HumanPose->m_DoFArray[0] = 0.5f;
+    source->m_BaseHumanPose->m_DoFArray[0] = 0.25f;
+    destination->m_HumanPose->m_DoFArray[1] = 9.0f;
+    HumanPoseMask rootAndFirstMuscle;
+    rootAndFirstMuscle.word0 = 3u;
+    kinetra::CopyAnimationNodeOutput(*source, *destination, false, true, rootAndFirstMuscle);
+    EXPECT_EQ(4.0f, destination->m_Values->m_FloatValues[1]);
+    EXPECT_TRUE(destination->m_ValueMask->m_FloatValues[1]);
+    EXPECT_EQ(source->m_RootMotion->m_MotionX, destination->m_RootMotion->m_MotionX);
+    EXPECT_EQ(source->m_RootMotion->m_BodyX, destination->m_RootMotion->m_BodyX);
+    // No foot bits: the feet keep their state.
+    EXPECT_EQ(xform(), destination->m_RootMotion->m_LeftFootX);
+    EXPECT_EQ((float3{1, 2, 3}), destination->m_HumanPose->m_RootX.t);
+    EXPECT_EQ(0.5f, destination->m_HumanPose->m_DoFArray[0]);
+    EXPECT_EQ(0.0f, destination->m_HumanPose->m_DoFArray[1]);
+    EXPECT_EQ(0.25f, destination->m_BaseHumanPose->m_DoFArray[0]);
+    kinetra::DestroyAnimationNodeOutput(source, allocator);
+    kinetra::DestroyAnimationNodeOutput(destination, allocator);
     kinetra::DestroyValueArrayConstant(constant, allocator);
     EXPECT_EQ(0u, allocator.LiveBlocks());
 }

@@ -350,82 +350,114 @@ void FillValueArrayWeight(ValueArrayWeight& weights, float value)
 void AccumulateValues(ValueArray& accumulator, ValueArrayWeight& weights, ValueArrayMask& started,
                       const ValueArray& input, const ValueArrayMask& inputMask, float w)
 {
-    const uint32_t positions = Least(accumulator.m_PositionCount, input.m_PositionCount, inputMask.m_PositionCount);
-    for (uint32_t i = 0; i < positions; ++i)
+    // Raw pointers: the loops then keep no offset fields live across their stores.
     {
-        if (!inputMask.m_PositionValues[i])
-            continue;
-        float3& value = accumulator.m_PositionValues[i];
-        if (!started.m_PositionValues[i])
+        float3* value = accumulator.m_PositionValues.Get();
+        float* weight = weights.m_PositionValues.Get();
+        bool* begun = started.m_PositionValues.Get();
+        const float3* in = input.m_PositionValues.Get();
+        const bool* has = inputMask.m_PositionValues.Get();
+        const uint32_t count = Least(accumulator.m_PositionCount, input.m_PositionCount, inputMask.m_PositionCount);
+        for (uint32_t i = 0; i < count; ++i)
         {
-            value = float3{};
-            weights.m_PositionValues[i] = 0.0f;
-            started.m_PositionValues[i] = true;
+            if (!has[i])
+                continue;
+            if (!begun[i])
+            {
+                value[i] = float3{};
+                weight[i] = 0.0f;
+                begun[i] = true;
+            }
+            weight[i] += w;
+            value[i] = Add(value[i], Scale(in[i], w));
         }
-        weights.m_PositionValues[i] += w;
-        value = Add(value, Scale(input.m_PositionValues[i], w));
     }
-    const uint32_t rotations =
-        Least(accumulator.m_QuaternionCount, input.m_QuaternionCount, inputMask.m_QuaternionCount);
-    for (uint32_t i = 0; i < rotations; ++i)
     {
-        if (!inputMask.m_QuaternionValues[i])
-            continue;
-        float4& value = accumulator.m_QuaternionValues[i];
-        if (!started.m_QuaternionValues[i])
+        float4* value = accumulator.m_QuaternionValues.Get();
+        float* weight = weights.m_QuaternionValues.Get();
+        bool* begun = started.m_QuaternionValues.Get();
+        const float4* in = input.m_QuaternionValues.Get();
+        const bool* has = inputMask.m_QuaternionValues.Get();
+        const uint32_t count =
+            Least(accumulator.m_QuaternionCount, input.m_QuaternionCount, inputMask.m_QuaternionCount);
+        for (uint32_t i = 0; i < count; ++i)
         {
-            value = float4{};
-            weights.m_QuaternionValues[i] = 0.0f;
-            started.m_QuaternionValues[i] = true;
+            if (!has[i])
+                continue;
+            if (!begun[i])
+            {
+                value[i] = float4{};
+                weight[i] = 0.0f;
+                begun[i] = true;
+            }
+            weight[i] += w;
+            value[i] = Add(value[i], Scale(QuatAlign(value[i], in[i]), w));
         }
-        weights.m_QuaternionValues[i] += w;
-        value = Add(value, Scale(QuatAlign(value, input.m_QuaternionValues[i]), w));
     }
-    const uint32_t scales = Least(accumulator.m_ScaleCount, input.m_ScaleCount, inputMask.m_ScaleCount);
-    for (uint32_t i = 0; i < scales; ++i)
     {
-        if (!inputMask.m_ScaleValues[i])
-            continue;
-        float3& value = accumulator.m_ScaleValues[i];
-        if (!started.m_ScaleValues[i])
+        float3* value = accumulator.m_ScaleValues.Get();
+        float* weight = weights.m_ScaleValues.Get();
+        bool* begun = started.m_ScaleValues.Get();
+        const float3* in = input.m_ScaleValues.Get();
+        const bool* has = inputMask.m_ScaleValues.Get();
+        const uint32_t count = Least(accumulator.m_ScaleCount, input.m_ScaleCount, inputMask.m_ScaleCount);
+        for (uint32_t i = 0; i < count; ++i)
         {
-            value = float3{};
-            weights.m_ScaleValues[i] = 0.0f;
-            started.m_ScaleValues[i] = true;
+            if (!has[i])
+                continue;
+            if (!begun[i])
+            {
+                value[i] = float3{};
+                weight[i] = 0.0f;
+                begun[i] = true;
+            }
+            weight[i] += w;
+            value[i] = Add(value[i], Scale(in[i], w));
         }
-        weights.m_ScaleValues[i] += w;
-        value = Add(value, Scale(input.m_ScaleValues[i], w));
     }
-    const uint32_t floats = Least(accumulator.m_FloatCount, input.m_FloatCount, inputMask.m_FloatCount);
-    for (uint32_t i = 0; i < floats; ++i)
     {
-        if (!inputMask.m_FloatValues[i])
-            continue;
-        float& value = accumulator.m_FloatValues[i];
-        if (!started.m_FloatValues[i])
+        float* value = accumulator.m_FloatValues.Get();
+        float* weight = weights.m_FloatValues.Get();
+        bool* begun = started.m_FloatValues.Get();
+        const float* in = input.m_FloatValues.Get();
+        const bool* has = inputMask.m_FloatValues.Get();
+        const uint32_t count = Least(accumulator.m_FloatCount, input.m_FloatCount, inputMask.m_FloatCount);
+        for (uint32_t i = 0; i < count; ++i)
         {
-            value = 0.0f;
-            weights.m_FloatValues[i] = 0.0f;
-            started.m_FloatValues[i] = true;
+            if (!has[i])
+                continue;
+            if (!begun[i])
+            {
+                value[i] = 0.0f;
+                weight[i] = 0.0f;
+                begun[i] = true;
+            }
+            weight[i] += w;
+            value[i] += w * in[i];
         }
-        weights.m_FloatValues[i] += w;
-        value += w * input.m_FloatValues[i];
     }
-    const uint32_t ints = Least(accumulator.m_IntCount, input.m_IntCount, inputMask.m_IntCount);
-    for (uint32_t i = 0; i < ints; ++i)
     {
-        if (!inputMask.m_IntValues[i])
-            continue;
-        if (!started.m_IntValues[i])
+        int32_t* value = accumulator.m_IntValues.Get();
+        float* weight = weights.m_IntValues.Get();
+        bool* begun = started.m_IntValues.Get();
+        const int32_t* in = input.m_IntValues.Get();
+        const bool* has = inputMask.m_IntValues.Get();
+        const uint32_t count = Least(accumulator.m_IntCount, input.m_IntCount, inputMask.m_IntCount);
+        for (uint32_t i = 0; i < count; ++i)
         {
-            accumulator.m_IntValues[i] = 0;
-            weights.m_IntValues[i] = -1.0f;
-            started.m_IntValues[i] = true;
-        }
-        if (w > weights.m_IntValues[i])
-        {
-            weights.m_IntValues[i] = w;
-            accumulator.m_IntValues[i] = input.m_IntValues[i];
+            if (!has[i])
+                continue;
+            if (!begun[i])
+            {
+                value[i] = 0;
+                weight[i] = -1.0f;
+                begun[i] = true;
+            }
+            if (w > weight[i])
+            {
+                weight[i] = w;
+                value[i] = in[i];
+            }
         }
     }
 }
@@ -481,121 +513,120 @@ void BlendLayerValues(const ValueArray& defaults, const ValueArray& layer, const
                       bool additive, ValueArray& output, ValueArrayMask& unwritten, float w)
 {
     const bool replace = !additive && w >= 1.0f;
-    const uint32_t positions = Least(output.m_PositionCount, layer.m_PositionCount, layerMask.m_PositionCount);
-    for (uint32_t i = 0; i < positions; ++i)
+    // Per group: the layer's value over its base (the default where nothing below wrote the value).
+    const auto blend =
+        [&](uint32_t count, const bool* has, bool* fresh, const auto* base, const auto* value, auto* out, auto combine)
     {
-        if (!layerMask.m_PositionValues[i])
-            continue;
-        const float3 base = unwritten.m_PositionValues[i] ? defaults.m_PositionValues[i] : output.m_PositionValues[i];
-        const float3 value = layer.m_PositionValues[i];
-        output.m_PositionValues[i] = additive ? Add(base, Scale(value, w)) : replace ? value : Lerp(base, value, w);
-        unwritten.m_PositionValues[i] = false;
-    }
-    const uint32_t rotations = Least(output.m_QuaternionCount, layer.m_QuaternionCount, layerMask.m_QuaternionCount);
-    for (uint32_t i = 0; i < rotations; ++i)
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (!has[i])
+                continue;
+            out[i] = combine(fresh[i] ? base[i] : out[i], value[i]);
+            fresh[i] = false;
+        }
+    };
+    const auto vector = [&](const float3& from, const float3& value) {
+        return additive ? Add(from, Scale(value, w)) : replace ? value : Lerp(from, value, w);
+    };
+    blend(Least(output.m_PositionCount, layer.m_PositionCount, layerMask.m_PositionCount),
+          layerMask.m_PositionValues.Get(), unwritten.m_PositionValues.Get(), defaults.m_PositionValues.Get(),
+          layer.m_PositionValues.Get(), output.m_PositionValues.Get(), vector);
+    blend(Least(output.m_QuaternionCount, layer.m_QuaternionCount, layerMask.m_QuaternionCount),
+          layerMask.m_QuaternionValues.Get(), unwritten.m_QuaternionValues.Get(), defaults.m_QuaternionValues.Get(),
+          layer.m_QuaternionValues.Get(), output.m_QuaternionValues.Get(),
+          [&](const float4& from, const float4& value) {
+              return additive ? QuatMul(from, QuatWeight(value, w)) : replace ? value : QuatLerp(from, value, w);
+          });
+    blend(Least(output.m_ScaleCount, layer.m_ScaleCount, layerMask.m_ScaleCount), layerMask.m_ScaleValues.Get(),
+          unwritten.m_ScaleValues.Get(), defaults.m_ScaleValues.Get(), layer.m_ScaleValues.Get(),
+          output.m_ScaleValues.Get(), vector);
+    blend(Least(output.m_FloatCount, layer.m_FloatCount, layerMask.m_FloatCount), layerMask.m_FloatValues.Get(),
+          unwritten.m_FloatValues.Get(), defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(),
+          output.m_FloatValues.Get(),
+          [&](float from, float value) {
+              return additive ? from + w * value : replace ? value : w * value + (1.0f - w) * from;
+          });
+    blend(Least(output.m_IntCount, layer.m_IntCount, layerMask.m_IntCount), layerMask.m_IntValues.Get(),
+          unwritten.m_IntValues.Get(), defaults.m_IntValues.Get(), layer.m_IntValues.Get(), output.m_IntValues.Get(),
+          [&](int32_t from, int32_t value) { return w > 0.5f ? value : from; });
+}
+
+namespace
+{
+// out[i] := combine(i) for the masked values of one group.
+template <typename Combine> void ForMasked(uint32_t count, const bool* mask, Combine combine)
+{
+    for (uint32_t i = 0; i < count; ++i)
     {
-        if (!layerMask.m_QuaternionValues[i])
-            continue;
-        const float4 base =
-            unwritten.m_QuaternionValues[i] ? defaults.m_QuaternionValues[i] : output.m_QuaternionValues[i];
-        const float4 value = layer.m_QuaternionValues[i];
-        output.m_QuaternionValues[i] = additive  ? QuatMul(base, QuatWeight(value, w))
-                                       : replace ? value
-                                                 : QuatLerp(base, value, w);
-        unwritten.m_QuaternionValues[i] = false;
-    }
-    const uint32_t scales = Least(output.m_ScaleCount, layer.m_ScaleCount, layerMask.m_ScaleCount);
-    for (uint32_t i = 0; i < scales; ++i)
-    {
-        if (!layerMask.m_ScaleValues[i])
-            continue;
-        const float3 base = unwritten.m_ScaleValues[i] ? defaults.m_ScaleValues[i] : output.m_ScaleValues[i];
-        const float3 value = layer.m_ScaleValues[i];
-        output.m_ScaleValues[i] = additive ? Add(base, Scale(value, w)) : replace ? value : Lerp(base, value, w);
-        unwritten.m_ScaleValues[i] = false;
-    }
-    const uint32_t floats = Least(output.m_FloatCount, layer.m_FloatCount, layerMask.m_FloatCount);
-    for (uint32_t i = 0; i < floats; ++i)
-    {
-        if (!layerMask.m_FloatValues[i])
-            continue;
-        const float base = unwritten.m_FloatValues[i] ? defaults.m_FloatValues[i] : output.m_FloatValues[i];
-        const float value = layer.m_FloatValues[i];
-        output.m_FloatValues[i] = additive ? base + w * value : replace ? value : w * value + (1.0f - w) * base;
-        unwritten.m_FloatValues[i] = false;
-    }
-    const uint32_t ints = Least(output.m_IntCount, layer.m_IntCount, layerMask.m_IntCount);
-    for (uint32_t i = 0; i < ints; ++i)
-    {
-        if (!layerMask.m_IntValues[i])
-            continue;
-        const int32_t base = unwritten.m_IntValues[i] ? defaults.m_IntValues[i] : output.m_IntValues[i];
-        output.m_IntValues[i] = w > 0.5f ? layer.m_IntValues[i] : base;
-        unwritten.m_IntValues[i] = false;
+        if (mask[i])
+            combine(i);
     }
 }
+} // namespace
 
 void SubtractValues(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)
 {
-    const uint32_t positions = Least(values.m_PositionCount, reference.m_PositionCount, mask.m_PositionCount);
-    for (uint32_t i = 0; i < positions; ++i)
     {
-        if (mask.m_PositionValues[i])
-            values.m_PositionValues[i] = Sub(values.m_PositionValues[i], reference.m_PositionValues[i]);
+        float3* out = values.m_PositionValues.Get();
+        const float3* ref = reference.m_PositionValues.Get();
+        ForMasked(Least(values.m_PositionCount, reference.m_PositionCount, mask.m_PositionCount),
+                  mask.m_PositionValues.Get(), [&](uint32_t i) { out[i] = Sub(out[i], ref[i]); });
     }
-    const uint32_t rotations = Least(values.m_QuaternionCount, reference.m_QuaternionCount, mask.m_QuaternionCount);
-    for (uint32_t i = 0; i < rotations; ++i)
     {
-        if (mask.m_QuaternionValues[i])
-            values.m_QuaternionValues[i] =
-                QuatNormalize(QuatMul(QuatConj(reference.m_QuaternionValues[i]), values.m_QuaternionValues[i]));
+        float4* out = values.m_QuaternionValues.Get();
+        const float4* ref = reference.m_QuaternionValues.Get();
+        ForMasked(Least(values.m_QuaternionCount, reference.m_QuaternionCount, mask.m_QuaternionCount),
+                  mask.m_QuaternionValues.Get(),
+                  [&](uint32_t i) { out[i] = QuatNormalize(QuatMul(QuatConj(ref[i]), out[i])); });
     }
-    const uint32_t scales = Least(values.m_ScaleCount, reference.m_ScaleCount, mask.m_ScaleCount);
-    for (uint32_t i = 0; i < scales; ++i)
     {
-        if (mask.m_ScaleValues[i])
-            values.m_ScaleValues[i] = Sub(values.m_ScaleValues[i], reference.m_ScaleValues[i]);
+        float3* out = values.m_ScaleValues.Get();
+        const float3* ref = reference.m_ScaleValues.Get();
+        ForMasked(Least(values.m_ScaleCount, reference.m_ScaleCount, mask.m_ScaleCount), mask.m_ScaleValues.Get(),
+                  [&](uint32_t i) { out[i] = Sub(out[i], ref[i]); });
     }
-    const uint32_t floats = Least(values.m_FloatCount, reference.m_FloatCount, mask.m_FloatCount);
-    for (uint32_t i = 0; i < floats; ++i)
     {
-        if (mask.m_FloatValues[i])
-            values.m_FloatValues[i] -= reference.m_FloatValues[i];
+        float* out = values.m_FloatValues.Get();
+        const float* ref = reference.m_FloatValues.Get();
+        ForMasked(Least(values.m_FloatCount, reference.m_FloatCount, mask.m_FloatCount), mask.m_FloatValues.Get(),
+                  [&](uint32_t i) { out[i] -= ref[i]; });
     }
 }
 
 void AddWeightedDifference(const ValueArray& a, const ValueArray& b, ValueArray& output, const ValueArrayMask& mask,
                            float w)
 {
-    const uint32_t positions =
-        Least(Least(output.m_PositionCount, a.m_PositionCount, b.m_PositionCount), mask.m_PositionCount);
-    for (uint32_t i = 0; i < positions; ++i)
     {
-        if (mask.m_PositionValues[i])
-            output.m_PositionValues[i] =
-                Add(output.m_PositionValues[i], Scale(Sub(a.m_PositionValues[i], b.m_PositionValues[i]), w));
+        float3* out = output.m_PositionValues.Get();
+        const float3* from = a.m_PositionValues.Get();
+        const float3* to = b.m_PositionValues.Get();
+        ForMasked(Least(Least(output.m_PositionCount, a.m_PositionCount, b.m_PositionCount), mask.m_PositionCount),
+                  mask.m_PositionValues.Get(),
+                  [&](uint32_t i) { out[i] = Add(out[i], Scale(Sub(from[i], to[i]), w)); });
     }
-    const uint32_t rotations =
-        Least(Least(output.m_QuaternionCount, a.m_QuaternionCount, b.m_QuaternionCount), mask.m_QuaternionCount);
-    for (uint32_t i = 0; i < rotations; ++i)
     {
-        if (!mask.m_QuaternionValues[i])
-            continue;
-        const float4 difference = QuatMul(QuatConj(b.m_QuaternionValues[i]), a.m_QuaternionValues[i]);
-        output.m_QuaternionValues[i] = QuatNormalize(QuatMul(output.m_QuaternionValues[i], QuatWeight(difference, w)));
+        float4* out = output.m_QuaternionValues.Get();
+        const float4* from = a.m_QuaternionValues.Get();
+        const float4* to = b.m_QuaternionValues.Get();
+        ForMasked(
+            Least(Least(output.m_QuaternionCount, a.m_QuaternionCount, b.m_QuaternionCount), mask.m_QuaternionCount),
+            mask.m_QuaternionValues.Get(),
+            [&](uint32_t i)
+            { out[i] = QuatNormalize(QuatMul(out[i], QuatWeight(QuatMul(QuatConj(to[i]), from[i]), w))); });
     }
-    const uint32_t scales = Least(Least(output.m_ScaleCount, a.m_ScaleCount, b.m_ScaleCount), mask.m_ScaleCount);
-    for (uint32_t i = 0; i < scales; ++i)
     {
-        if (mask.m_ScaleValues[i])
-            output.m_ScaleValues[i] =
-                Add(output.m_ScaleValues[i], Scale(Sub(a.m_ScaleValues[i], b.m_ScaleValues[i]), w));
+        float3* out = output.m_ScaleValues.Get();
+        const float3* from = a.m_ScaleValues.Get();
+        const float3* to = b.m_ScaleValues.Get();
+        ForMasked(Least(Least(output.m_ScaleCount, a.m_ScaleCount, b.m_ScaleCount), mask.m_ScaleCount),
+                  mask.m_ScaleValues.Get(), [&](uint32_t i) { out[i] = Add(out[i], Scale(Sub(from[i], to[i]), w)); });
     }
-    const uint32_t floats = Least(Least(output.m_FloatCount, a.m_FloatCount, b.m_FloatCount), mask.m_FloatCount);
-    for (uint32_t i = 0; i < floats; ++i)
     {
-        if (mask.m_FloatValues[i])
-            output.m_FloatValues[i] += w * (a.m_FloatValues[i] - b.m_FloatValues[i]);
+        float* out = output.m_FloatValues.Get();
+        const float* from = a.m_FloatValues.Get();
+        const float* to = b.m_FloatValues.Get();
+        ForMasked(Least(Least(output.m_FloatCount, a.m_FloatCount, b.m_FloatCount), mask.m_FloatCount),
+                  mask.m_FloatValues.Get(), [&](uint32_t i) { out[i] += w * (from[i] - to[i]); });
     }
 }
 } // namespace kinetra

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -26,7 +27,8 @@ struct ValueFixture
             ValueConstant& value = constant->m_ValueArray[entry];
             value.m_ID = 100 + entry;
             value.m_Type = type;
-            value.m_Index = perGroup[ValueGroupOf(type)]++;
+            const ValueGroup group = ValueGroupOf(type);
+            value.m_Index = group != kNoValueGroup ? perGroup[group]++ : 0;
             ++entry;
         }
     }
@@ -205,6 +207,30 @@ TEST(ValueArray, ValueNamesAreTheChecksumsOfTheirNames)
     EXPECT_STREQ("LeftFoot.WeightT", GetValueName(67));
     EXPECT_STREQ("DynamicCurve", GetValueName(102));
     EXPECT_EQ(nullptr, GetValueName(kValueNameCount));
+}
+
+TEST(ValueArray, ValueNameTableIsBuiltOnceUnderConcurrentFirstUse)
+{
+    // Whichever thread comes first builds the table; every thread must see it whole.
+    std::vector<uint32_t> expected(kValueNameCount);
+    for (uint32_t i = 0; i < kValueNameCount; ++i)
+        expected[i] =
+            uint32_t(crc32(0, reinterpret_cast<const Bytef*>(GetValueName(i)), uInt(std::strlen(GetValueName(i)))));
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(8, 0);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int round = 0; round < 50; ++round)
+                    for (uint32_t i = 0; i < kValueNameCount; ++i)
+                        mismatches[t] += GetValueNameId((i + uint32_t(t) * 13) % kValueNameCount) !=
+                                         expected[(i + uint32_t(t) * 13) % kValueNameCount];
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 8; ++t)
+        EXPECT_EQ(0, mismatches[t]) << t;
 }
 
 // The five ways of combining value arrays on one fixture: a = (1, 2, 3), 90 degrees about z, 2; b = (3, -2,
