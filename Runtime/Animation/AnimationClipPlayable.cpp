@@ -9,7 +9,9 @@
 #include "Runtime/Animation/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Animation/Kinetra/ClipValues.h"
+#include "Runtime/Animation/Kinetra/HumanPose.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
+#include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Core/Log/LogAssert.h"
 
@@ -111,6 +113,13 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
             if (constant.defaultValues != nullptr)
                 kinetra::CopyValueArray(*constant.defaultValues, *output.values);
             kinetra::FillValueArrayMask(*output.mask, true);
+        }
+        if (output.rootMotion != nullptr)
+            kinetra::ResetRootMotionOutput(*output.rootMotion);
+        for (kinetra::HumanPose* pose : {output.humanPose, output.secondHumanPose})
+        {
+            if (pose != nullptr)
+                *pose = kinetra::HumanPose();
         }
         return;
     }

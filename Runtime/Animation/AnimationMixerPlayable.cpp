@@ -1,6 +1,8 @@
 #include "Runtime/Animation/AnimationMixerPlayable.h"
 
 #include "Runtime/Animation/AnimationNodeState.h"
+#include "Runtime/Animation/Kinetra/HumanPose.h"
+#include "Runtime/Animation/Kinetra/HumanPoseOperations.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
@@ -32,23 +34,36 @@ void AnimationMixerPlayable::ProcessAnimation(const AnimationEvaluationConstant&
         return;
     }
     const bool rootMotion = output.rootMotion != nullptr;
-    const kinetra::HumanPoseMask noHumanParts;
+    const bool human = output.humanPose != nullptr;
+    const kinetra::HumanPoseMask wholeBody = kinetra::FullHumanPoseMask();
+    kinetra::HumanPose* const poses[] = {output.humanPose, output.secondHumanPose};
     if (inputs.empty())
     {
         kinetra::ClearValueArrayMask(*output.mask);
         if (rootMotion)
             kinetra::ResetRootMotionOutput(*output.rootMotion);
+        for (kinetra::HumanPose* pose : poses)
+        {
+            if (pose != nullptr)
+                *pose = kinetra::HumanPose();
+        }
         return;
     }
 
     kinetra::ClearValueArrayMask(*output.mask);
     if (rootMotion)
         kinetra::ResetRootMotionAccumulator(*output.rootMotion);
+    for (kinetra::HumanPose* pose : poses)
+    {
+        if (pose != nullptr)
+            kinetra::ClearHumanPoseForAccumulation(*pose);
+    }
     kinetra::memory::KinetraAllocator temporary(kMemTempAlloc);
     kinetra::ValueArrayWeight* weights = kinetra::CreateValueArrayWeight(constant.values, temporary);
     AnimationNodeState* inputState = CreateAnimationNodeState(constant, temporary);
     if (weights != nullptr && inputState != nullptr)
     {
+        const kinetra::HumanPose* const inputPoses[] = {inputState->humanPose, inputState->secondHumanPose};
         float totalWeight = 0.0f;
         for (const WeightedInput& weighted : inputs)
         {
@@ -61,13 +76,33 @@ void AnimationMixerPlayable::ProcessAnimation(const AnimationEvaluationConstant&
             kinetra::AccumulateValues(*output.values, *weights, *output.mask, *inputState->values, *inputState->mask,
                                       weighted.weight);
             if (rootMotion && inputState->rootMotion != nullptr)
-                kinetra::AccumulateRootMotionOutput(*output.rootMotion, *inputState->rootMotion, true, false,
-                                                    noHumanParts, weighted.weight);
+                kinetra::AccumulateRootMotionOutput(*output.rootMotion, *inputState->rootMotion, true, human, wholeBody,
+                                                    weighted.weight);
+            for (size_t i = 0; i < 2; ++i)
+            {
+                if (poses[i] != nullptr && inputPoses[i] != nullptr)
+                    kinetra::AccumulateHumanPose(*poses[i], *inputPoses[i], weighted.weight);
+            }
         }
         kinetra::FinishAccumulation(*output.values, *output.mask, *weights,
                                     input.noDefaults ? nullptr : constant.defaultValues);
-        if (rootMotion && totalWeight > 0.0f)
-            kinetra::NormalizeRootMotionOutput(*output.rootMotion, true, false, noHumanParts, totalWeight);
+        // The motion and poses are the weighted mean of the inputs': a mixer at half weight still moves the
+        // root at its inputs' speed. The unused weight of each rotation is the identity.
+        if (totalWeight > 0.0f)
+        {
+            if (rootMotion)
+            {
+                kinetra::ScaleRootMotionTranslations(*output.rootMotion, true, human, wholeBody, 1.0f / totalWeight);
+                kinetra::NormalizeRootMotionOutput(*output.rootMotion, true, human, wholeBody, totalWeight);
+            }
+            for (kinetra::HumanPose* pose : poses)
+            {
+                if (pose == nullptr)
+                    continue;
+                kinetra::ScaleHumanPose(*pose, 1.0f / totalWeight);
+                kinetra::FinishHumanPoseAccumulation(*pose, totalWeight);
+            }
+        }
     }
     DestroyAnimationNodeState(inputState, temporary);
     if (weights != nullptr)

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "Runtime/Animation/AnimationMixerPlayable.h"
 #include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/AnimationPosePlayable.h"
 #include "Runtime/Animation/DirectorScheduler.h"
+#include "Runtime/Animation/Kinetra/HumanPose.h"
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
@@ -193,16 +195,108 @@ protected:
     }
 };
 
-TEST_F(AnimationMixerRootMotionTest, TheRootsMotionIsBlendedByWeight)
+TEST_F(AnimationMixerRootMotionTest, TheRootsMotionIsTheWeightedMeanOfTheInputs)
 {
-    AnimationMixerPlayable* mixer = Mixer({{Moving(1.0f), 0.25f}, {Moving(3.0f), 0.25f}});
+    AnimationPosePlayable* slow = Moving(1.0f);
+    AnimationPosePlayable* fast = Moving(3.0f);
+    slow->GetState()->rootMotion->m_MotionX.t = {2.0f, 0.0f, 0.0f};
+    fast->GetState()->rootMotion->m_MotionX.t = {6.0f, 0.0f, 0.0f};
+    AnimationMixerPlayable* mixer = Mixer({{slow, 0.25f}, {fast, 0.25f}});
     Evaluate(mixer, true);
     ASSERT_NE(nullptr, m_Output->rootMotion);
-    EXPECT_LT(0.0f, m_Output->rootMotion->m_Velocity.x);
-    EXPECT_FLOAT_EQ(1.0f, m_Output->rootMotion->m_GravityWeight) << "weights are divided by the total weight";
+    EXPECT_FLOAT_EQ(2.0f, m_Output->rootMotion->m_Velocity.x) << "divided by the total weight 0.5, not halved";
+    EXPECT_FLOAT_EQ(4.0f, m_Output->rootMotion->m_MotionX.t.x);
+    EXPECT_FLOAT_EQ(1.0f, m_Output->rootMotion->m_GravityWeight);
+    EXPECT_FLOAT_EQ(1.0f, m_Output->rootMotion->m_MotionX.q.w) << "identity rotations stay the identity";
 
     AnimationMixerPlayable* still = Mixer({{Moving(5.0f), 0.0f}});
     Evaluate(still, true);
     EXPECT_EQ(0.0f, m_Output->rootMotion->m_Velocity.x) << "nothing weighed: the motion is reset";
+}
+
+// A human rig's node states: every pose a root, one muscle and a second pose.
+class AnimationMixerHumanTest : public AnimationMixerTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimationMixerTest::SetUp();
+        DestroyAnimationNodeState(m_Output, m_Allocator);
+        m_Constant.human = true;
+        m_Bindings.constant = m_Constant;
+        m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
+    }
+    AnimationPosePlayable* Posed(float muscle, float rootX, const kinetra::float4& rootRotation)
+    {
+        AnimationPosePlayable* pose = Pose(0.0f, 0.0f);
+        AnimationNodeState& state = *pose->GetState();
+        for (kinetra::HumanPose* human : {state.humanPose, state.secondHumanPose})
+        {
+            human->m_DoFArray[3] = muscle;
+            human->m_RootX.t.x = rootX;
+            human->m_RootX.q = rootRotation;
+        }
+        state.rootMotion->m_Velocity.z = muscle;
+        return pose;
+    }
+};
+
+TEST_F(AnimationMixerHumanTest, NodeStatesOfAHumanRigCarryMotionAndBothPoses)
+{
+    ASSERT_NE(nullptr, m_Output->rootMotion) << "a human rig always carries the root's motion";
+    ASSERT_NE(nullptr, m_Output->humanPose);
+    EXPECT_NE(nullptr, m_Output->secondHumanPose);
+
+    AnimationEvaluationConstant single = m_Constant;
+    single.noSecondHumanPose = true;
+    AnimationNodeState* state = CreateAnimationNodeState(single, m_Allocator);
+    ASSERT_NE(nullptr, state);
+    EXPECT_NE(nullptr, state->humanPose);
+    EXPECT_EQ(nullptr, state->secondHumanPose);
+    DestroyAnimationNodeState(state, m_Allocator);
+}
+
+TEST_F(AnimationMixerHumanTest, BothPosesAreTheWeightedMeanWithTheUnusedWeightOfTheIdentity)
+{
+    const kinetra::float4 identity{0.0f, 0.0f, 0.0f, 1.0f};
+    const kinetra::float4 halfTurnY{0.0f, 1.0f, 0.0f, 0.0f};
+    AnimationMixerPlayable* mixer =
+        Mixer({{Posed(1.0f, 2.0f, identity), 0.25f}, {Posed(3.0f, 6.0f, halfTurnY), 0.25f}});
+    Evaluate(mixer, true);
+    for (const kinetra::HumanPose* pose : {m_Output->humanPose, m_Output->secondHumanPose})
+    {
+        EXPECT_FLOAT_EQ(2.0f, pose->m_DoFArray[3]);
+        EXPECT_FLOAT_EQ(4.0f, pose->m_RootX.t.x);
+        // 0.25 of each rotation plus the unused 0.5 of the identity: (0, 0.25, 0, 0.75) normalised.
+        EXPECT_NEAR(0.25f / std::sqrt(0.625f), pose->m_RootX.q.y, 1e-5f);
+        EXPECT_NEAR(0.75f / std::sqrt(0.625f), pose->m_RootX.q.w, 1e-5f);
+        EXPECT_FLOAT_EQ(1.0f, pose->m_RootX.s.x) << "scales are not accumulated";
+    }
+    EXPECT_FLOAT_EQ(2.0f, m_Output->rootMotion->m_Velocity.z);
+
+    AnimationMixerPlayable* silent = Mixer({{Posed(5.0f, 5.0f, halfTurnY), 0.0f}});
+    Evaluate(silent, true);
+    EXPECT_EQ(0.0f, m_Output->humanPose->m_DoFArray[3]) << "nothing weighed: the poses are reset";
+    EXPECT_EQ(1.0f, m_Output->secondHumanPose->m_RootX.q.w);
+}
+
+TEST_F(AnimationMixerHumanTest, AStoredPoseHandsOnOnlyTheMaskedParts)
+{
+    AnimationPosePlayable* pose = Posed(7.0f, 2.0f, {0.0f, 1.0f, 0.0f, 0.0f});
+    pose->GetState()->humanPose->m_DoFArray[4] = 9.0f;
+    AnimationEvaluationInput input;
+    input.humanMask = kinetra::HumanPoseMask();
+    input.humanMask.word0 = 1u << (kinetra::kFirstMuscleMaskBit + 3);
+    ResetAnimationOutput(*m_Output);
+    pose->ProcessAnimation(m_Constant, input, *m_Output);
+    EXPECT_EQ(7.0f, m_Output->humanPose->m_DoFArray[3]);
+    EXPECT_EQ(0.0f, m_Output->humanPose->m_DoFArray[4]) << "outside the mask";
+    EXPECT_EQ(1.0f, m_Output->humanPose->m_RootX.q.w) << "root outside the mask";
+    EXPECT_EQ(7.0f, m_Output->rootMotion->m_Velocity.z) << "the main motion is always handed on";
+
+    input.humanMask = kinetra::FullHumanPoseMask();
+    pose->ProcessAnimation(m_Constant, input, *m_Output);
+    EXPECT_EQ(9.0f, m_Output->humanPose->m_DoFArray[4]);
+    EXPECT_EQ(1.0f, m_Output->humanPose->m_RootX.q.y);
 }
 } // namespace

@@ -4,10 +4,13 @@
 #include <cstdint>
 
 #include "Runtime/Animation/Kinetra/ClipValues.h"
+#include "Runtime/Animation/Kinetra/ControllerConstant.h"
+#include "Runtime/Animation/Kinetra/HumanPoseOperations.h"
 #include "Runtime/Animation/Kinetra/KinetraAllocator.h"
 
 namespace kinetra
 {
+struct HumanPose;
 struct RootMotionOutput;
 struct ValueArray;
 struct ValueArrayConstant;
@@ -21,6 +24,12 @@ struct AnimationEvaluationConstant
     const kinetra::ValueArray* defaultValues = nullptr;
     // Node states carry the root's motion, and mixers blend it.
     bool rootMotion = false;
+    // A human rig: node states also carry a human pose (and root motion), and a second pose unless
+    // `noSecondHumanPose`.
+    bool human = false;
+    bool noSecondHumanPose = false;
+
+    bool HasRootMotion() const { return rootMotion || human; }
 };
 
 class AnimationClip;
@@ -47,26 +56,34 @@ struct AnimationEvaluationInput
 {
     // Mixers leave weights below 1 as they are instead of topping them up with the defaults.
     bool noDefaults = false;
+    // The parts of human poses (and of the root's motion) a stored pose hands on.
+    kinetra::HumanPoseMask humanMask = kinetra::FullHumanPoseMask();
 };
 
-// The output of an animation node: its values, which of them it wrote, whether any node wrote at all, and
-// the root's motion when the constant asks for it (null otherwise).
+// The output of an animation node: its values, which of them it wrote, whether any node wrote at all, the
+// root's motion when the constant asks for it or is human, and a human rig's pose and second pose (null
+// otherwise).
 struct AnimationNodeState
 {
     kinetra::ValueArray* values = nullptr;
     kinetra::ValueArrayMask* mask = nullptr;
     kinetra::RootMotionOutput* rootMotion = nullptr;
+    kinetra::HumanPose* humanPose = nullptr;
+    kinetra::HumanPose* secondHumanPose = nullptr;
     bool written = false;
 };
 
-// Values and mask for the constant's layout, mask clear, root motion reset. Null when the allocator fails.
+// Values and mask for the constant's layout, mask clear, root motion and human poses reset. Null when the
+// allocator fails.
 AnimationNodeState* CreateAnimationNodeState(const AnimationEvaluationConstant& constant,
                                              kinetra::memory::Allocator& allocator);
 void DestroyAnimationNodeState(AnimationNodeState* state, kinetra::memory::Allocator& allocator);
-// Values under the source's mask, the mask itself and the root motion.
-void CopyAnimationNodeState(const AnimationNodeState& source, AnimationNodeState& destination);
+// Values under the source's mask, the mask itself, the root motion (its masked parts under `humanMask` for
+// a human rig) and the human poses under `humanMask`.
+void CopyAnimationNodeState(const AnimationNodeState& source, AnimationNodeState& destination,
+                            const kinetra::HumanPoseMask& humanMask = kinetra::FullHumanPoseMask());
 
-// The whole output unset and the root motion reset, as an evaluation starts.
+// The whole output unset, the root motion and human poses reset, as an evaluation starts.
 void ResetAnimationOutput(AnimationNodeState& output);
 // What no node wrote takes its default; the mask then marks those defaulted values.
 void FinishAnimationOutput(const AnimationEvaluationConstant& constant, AnimationNodeState& output);

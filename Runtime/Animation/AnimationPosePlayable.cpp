@@ -14,11 +14,11 @@ void AnimationPosePlayable::AllocateMemory(const AnimationBindingSet& bindings)
     SetMemoryAllocated(true);
 }
 
-void AnimationPosePlayable::ProcessAnimation(const AnimationEvaluationConstant&, const AnimationEvaluationInput&,
+void AnimationPosePlayable::ProcessAnimation(const AnimationEvaluationConstant&, const AnimationEvaluationInput& input,
                                              AnimationNodeState& output)
 {
     if (m_State != nullptr)
-        CopyAnimationNodeState(*m_State, output);
+        CopyAnimationNodeState(*m_State, output, input.humanMask);
 }
 
 void AnimationPosePlayable::StorePose(AnimationNodeState& output, const AnimationNodeState& state)
