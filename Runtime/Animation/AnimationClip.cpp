@@ -74,14 +74,14 @@ void AnimationClip::CleanupBeforeDestroy()
         s_ClipChanged(nullptr, m_LegacyUsers);
     while (!m_LegacyUsers.empty())
         m_LegacyUsers.front_node().RemoveFromList();
-    NotifyObjectUsers(kOnDidDeleteMotion);
+    NotifyUsers(kOnDidDeleteMotion);
     Motion::CleanupBeforeDestroy();
 }
 
 void AnimationClip::AwakeFromLoad(int32_t awakeMode)
 {
     Motion::AwakeFromLoad(awakeMode);
-    NotifyObjectUsers(kOnDidModifyMotion);
+    NotifyUsers(kOnDidModifyMotion);
     m_CachedRange = {kNotComputed, -kNotComputed};
     if (s_ClipChanged != nullptr)
         s_ClipChanged(this, m_LegacyUsers);
@@ -92,7 +92,7 @@ void AnimationClip::SetName(const char* name)
     const EngineString previous(GetName());
     Motion::SetName(name);
     if (std::strcmp(previous.c_str(), name) != 0)
-        NotifyObjectUsers(kOnDidModifyMotion);
+        NotifyUsers(kOnDidModifyMotion);
 }
 
 AnimationClipRange AnimationClip::GetRange()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/UserList.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Tools/Serialize/AnimationClipWriter.h"
 
@@ -575,13 +577,13 @@ TEST_F(AnimationClipUsersTest, RenamingTellsTheUsersOnlyWhenTheNameChanges)
 {
     AnimationClip& clip = NewClip();
     Object& user = NewUser();
-    clip.AddObjectUser(user);
-    clip.AddObjectUser(user);
-    EXPECT_EQ(1u, clip.GetObjectUserCount());
+    UserList userNode(&user);
+    userNode.AddUser(clip.GetUserList());
     clip.SetName("Idle");
     EXPECT_EQ((std::vector<std::string>{Modify(user)}), s_ClipMessages);
     clip.SetName("Idle");
     EXPECT_EQ(1u, s_ClipMessages.size()) << "renaming to its own name sends nothing";
+    userNode.Clear();
     DestroyAndFreeObject(&user);
     DestroyAndFreeObject(&clip);
 }
@@ -591,20 +593,24 @@ TEST_F(AnimationClipUsersTest, LoadingTellsUsersAndLegacyStatesAndDestroyingTell
     AnimationClip& clip = NewClip();
     Object& first = NewUser();
     Object& second = NewUser();
-    clip.AddObjectUser(first);
-    clip.AddObjectUser(second);
+    UserList firstNode(&first);
+    std::optional<UserList> secondNode;
+    secondNode.emplace(&second);
+    firstNode.AddUser(clip.GetUserList());
+    secondNode->AddUser(clip.GetUserList());
     clip.AwakeFromLoad(0);
     EXPECT_EQ((std::vector<std::string>{Modify(first), Modify(second)}), s_ClipMessages);
     EXPECT_EQ((std::vector<std::string>{"clip 0"}), s_LegacyCalls);
 
-    // A user destroyed in between is skipped and forgotten.
-    const int32_t secondID = second.GetInstanceID();
+    // A user that goes takes its links with it.
+    secondNode.reset();
     DestroyAndFreeObject(&second);
+    EXPECT_EQ(1u, clip.GetUserList().GetSize());
     s_ClipMessages.clear();
     DestroyAndFreeObject(&clip);
     EXPECT_EQ((std::vector<std::string>{"delete " + std::to_string(first.GetInstanceID())}), s_ClipMessages);
     EXPECT_EQ((std::vector<std::string>{"clip 0", "none 0"}), s_LegacyCalls);
-    EXPECT_NE(secondID, first.GetInstanceID());
+    EXPECT_EQ(0u, firstNode.GetSize()) << "the destroyed clip unlinked its user's side";
     DestroyAndFreeObject(&first);
 }
 } // namespace

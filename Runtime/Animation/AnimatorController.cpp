@@ -120,6 +120,18 @@ EngineString AnimatorController::GetStringFromHash(uint32_t hash) const
     return found != m_TOS.end() ? found->second : EngineString();
 }
 
+void AnimatorController::AwakeFromLoad(int32_t awakeMode)
+{
+    RuntimeAnimatorController::AwakeFromLoad(awakeMode);
+    RebuildClipDependencies();
+}
+
+void AnimatorController::GetClipInstanceIDs(dynamic_array<int32_t>& instanceIDs) const
+{
+    for (const AnimationClipReference& clip : m_AnimationClips)
+        instanceIDs.push_back(clip.GetInstanceID());
+}
+
 void AnimatorController::ReleaseRuntimeData()
 {
     m_Controller = nullptr;

@@ -106,7 +106,14 @@ public:
     static void InitializeClass();
 
     void Reset() override { ReleaseRuntimeData(); }
-    void CleanupBeforeDestroy() override { ReleaseRuntimeData(); }
+    void CleanupBeforeDestroy() override
+    {
+        RuntimeAnimatorController::CleanupBeforeDestroy();
+        ReleaseRuntimeData();
+    }
+    // A load brings a new clip list: the dependency links follow it.
+    void AwakeFromLoad(int32_t awakeMode) override;
+    void GetClipInstanceIDs(dynamic_array<int32_t>& instanceIDs) const override;
 
     const kinetra::ControllerConstant* GetControllerConstant() const override { return m_Controller; }
     EngineString GetStringFromHash(uint32_t hash) const override;

@@ -29,6 +29,7 @@
 #include "Runtime/Platform/GameCenter.h"
 #include "Runtime/Platform/PluginMessages.h"
 #include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Player/DirectorLoopSlots.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -408,4 +409,5 @@ void RegisterCorePlayerLoopSlots()
     };
     frame[kDeliverGameCenterCallback] = &DrainGameCenterCallbackQueue;
     frame[kResetFrameStats] = &ResetFrameStats;
+    InstallDirectorLoopSlots();
 }

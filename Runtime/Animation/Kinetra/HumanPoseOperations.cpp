@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Animation/Kinetra/Math.h"
+
 namespace kinetra
 {
 namespace
@@ -10,6 +12,38 @@ bool IsFullMask(const HumanPoseMask& mask)
 {
     const HumanPoseMask full = FullHumanPoseMask();
     return mask.word0 == full.word0 && mask.word1 == full.word1 && mask.word2 == full.word2;
+}
+
+// The root and goal transforms, the muscle, finger and translation values: what the blends touch.
+template <typename Pose, typename TransformFunction, typename ValueFunction, typename VectorFunction>
+void ForEachBlendedPart(Pose& pose, TransformFunction&& transform, ValueFunction&& value, VectorFunction&& vector)
+{
+    transform(pose.m_RootX, 0);
+    for (int goal = 0; goal < kLastGoal; ++goal)
+        transform(pose.m_GoalArray[goal].m_X, goal + 1);
+    for (int i = 0; i < kHumanDoFCount; ++i)
+        value(pose.m_DoFArray[i], i);
+    for (int i = 0; i < kHandDoFCount; ++i)
+    {
+        value(pose.m_LeftHandPose.m_DoFArray[i], kHumanDoFCount + i);
+        value(pose.m_RightHandPose.m_DoFArray[i], kHumanDoFCount + kHandDoFCount + i);
+    }
+    for (int i = 0; i < kHumanTDoFCount; ++i)
+        vector(pose.m_TDoFArray[i], i);
+}
+
+const xform& TransformAt(const HumanPose& pose, int index)
+{
+    return index == 0 ? pose.m_RootX : pose.m_GoalArray[index - 1].m_X;
+}
+
+float ValueAt(const HumanPose& pose, int index)
+{
+    if (index < kHumanDoFCount)
+        return pose.m_DoFArray[index];
+    index -= kHumanDoFCount;
+    return index < kHandDoFCount ? pose.m_LeftHandPose.m_DoFArray[index]
+                                 : pose.m_RightHandPose.m_DoFArray[index - kHandDoFCount];
 }
 } // namespace
 
@@ -58,5 +92,49 @@ void CopyHumanPoseMasked(HumanPose& destination, const HumanPose& source, const 
     for (uint32_t dof = 0; dof < kHumanTDoFCount; ++dof)
         destination.m_TDoFArray[dof] =
             mask.Test(kFirstTranslationDoFMaskBit + dof) ? source.m_TDoFArray[dof] : float3{};
+}
+
+void ClearHumanPoseForAccumulation(HumanPose& pose)
+{
+    ForEachBlendedPart(
+        pose,
+        [](xform& x, int) {
+            x = xform{float3{}, float4{0.0f, 0.0f, 0.0f, 0.0f}, float3{1.0f, 1.0f, 1.0f}};
+        },
+        [](float& v, int) { v = 0.0f; }, [](float3& v, int) { v = float3{}; });
+}
+
+void AccumulateHumanPose(HumanPose& accumulator, const HumanPose& source, float w)
+{
+    using namespace math;
+    ForEachBlendedPart(
+        accumulator,
+        [&](xform& x, int index)
+        {
+            const xform& from = TransformAt(source, index);
+            x.t = Add(x.t, Scale(from.t, w));
+            x.q = Add(x.q, Scale(from.q, Dot(from.q, x.q) >= 0.0f ? w : -w));
+        },
+        [&](float& v, int index) { v += w * ValueAt(source, index); },
+        [&](float3& v, int index) { v = Add(v, Scale(source.m_TDoFArray[index], w)); });
+}
+
+void ScaleHumanPose(HumanPose& pose, float factor)
+{
+    using namespace math;
+    ForEachBlendedPart(
+        pose, [factor](xform& x, int) { x.t = Scale(x.t, factor); }, [factor](float& v, int) { v *= factor; },
+        [factor](float3& v, int) { v = Scale(v, factor); });
+}
+
+void FinishHumanPoseAccumulation(HumanPose& pose, float weightSum)
+{
+    const float unused = std::min(std::max(1.0f - weightSum, 0.0f), 1.0f);
+    ForEachBlendedPart(
+        pose,
+        [unused](xform& x, int) {
+            x.q = math::QuatNormalize({x.q.x, x.q.y, x.q.z, x.q.w + unused});
+        },
+        [](float&, int) {}, [](float3&, int) {});
 }
 } // namespace kinetra

@@ -21,4 +21,14 @@ HumanPoseMask FullHumanPoseMask();
 void CopyHumanPose(HumanPose& destination, const HumanPose& source, bool valuesOnly);
 // The masked parts copied, the others reset (transforms identity, values 0); the full mask copies all.
 void CopyHumanPoseMasked(HumanPose& destination, const HumanPose& source, const HumanPoseMask& mask);
+
+// Before a weighted sum: root and goal transforms with translation 0, a zero rotation and scale 1; values 0.
+void ClearHumanPoseForAccumulation(HumanPose& pose);
+// accumulator += w * source; each rotation added in the accumulated rotation's hemisphere, scales untouched.
+void AccumulateHumanPose(HumanPose& accumulator, const HumanPose& source, float w);
+// Values and translations multiplied by `factor`: a weighted sum becomes a weighted mean.
+void ScaleHumanPose(HumanPose& pose, float factor);
+// After accumulating weights summing to weightSum: the unused weight of every root and goal rotation is
+// filled with the identity and the rotation normalised.
+void FinishHumanPoseAccumulation(HumanPose& pose, float weightSum);
 } // namespace kinetra

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Runtime/Animation/Kinetra/HumanPoseOperations.h"
 
 namespace
@@ -72,5 +74,49 @@ TEST(HumanPoseOperations, MaskedCopyResetsWhatTheMaskLeavesOut)
     kinetra::CopyHumanPose(values, source, true);
     EXPECT_EQ(1.0f, values.m_RootX.t.x);
     EXPECT_EQ(3.0f, values.m_DoFArray[0]);
+}
+
+TEST(HumanPoseOperations, AccumulatingWeighsEveryBlendedPartAndLeavesTheRestAlone)
+{
+    HumanPose sum = MarkedPose(5);
+    kinetra::ClearHumanPoseForAccumulation(sum);
+    EXPECT_EQ(0.0f, sum.m_GoalArray[2].m_X.q.w) << "a zero rotation, so weighted rotations can be summed";
+    EXPECT_EQ(1.0f, sum.m_RootX.s.y);
+    EXPECT_EQ(0.0f, sum.m_RightHandPose.m_DoFArray[7]);
+    EXPECT_EQ(5.0f, sum.m_GoalArray[2].m_WeightT) << "goal weights are not blended";
+
+    HumanPose a = MarkedPose(1);
+    HumanPose b = MarkedPose(3);
+    // Opposite quaternions are the same rotation: the second joins the first's hemisphere, never cancels it.
+    a.m_RootX.q = {0.0f, 0.6f, 0.0f, 0.8f};
+    b.m_RootX.q = {0.0f, -0.6f, 0.0f, -0.8f};
+    b.m_RootX.s = {4.0f, 4.0f, 4.0f};
+    kinetra::AccumulateHumanPose(sum, a, 0.25f);
+    kinetra::AccumulateHumanPose(sum, b, 0.25f);
+    EXPECT_FLOAT_EQ(1.0f, sum.m_DoFArray[40]);
+    EXPECT_FLOAT_EQ(2.0f, sum.m_RightHandPose.m_DoFArray[19]);
+    EXPECT_FLOAT_EQ(1.0f, sum.m_TDoFArray[3].z);
+    EXPECT_FLOAT_EQ(1.0f, sum.m_GoalArray[3].m_X.t.y);
+    EXPECT_FLOAT_EQ(0.3f, sum.m_RootX.q.y);
+    EXPECT_FLOAT_EQ(0.4f, sum.m_RootX.q.w);
+    EXPECT_EQ(1.0f, sum.m_RootX.s.x) << "scales are not accumulated";
+
+    kinetra::ScaleHumanPose(sum, 2.0f);
+    EXPECT_FLOAT_EQ(2.0f, sum.m_DoFArray[40]);
+    EXPECT_FLOAT_EQ(2.0f, sum.m_GoalArray[3].m_X.t.y);
+    EXPECT_FLOAT_EQ(0.3f, sum.m_RootX.q.y) << "rotations are not scaled";
+
+    // Total weight 0.5: the other half of every rotation is the identity, (0, 0.3, 0, 0.9) normalised.
+    kinetra::FinishHumanPoseAccumulation(sum, 0.5f);
+    EXPECT_NEAR(0.3f / std::sqrt(0.9f), sum.m_RootX.q.y, 1e-5f);
+    EXPECT_NEAR(0.9f / std::sqrt(0.9f), sum.m_RootX.q.w, 1e-5f);
+    // Goal rotations were identity in both: still exactly the identity after the fill.
+    EXPECT_NEAR(1.0f, sum.m_GoalArray[0].m_X.q.w, 1e-6f);
+
+    HumanPose heavy = MarkedPose(1);
+    kinetra::ClearHumanPoseForAccumulation(heavy);
+    kinetra::AccumulateHumanPose(heavy, a, 1.5f);
+    kinetra::FinishHumanPoseAccumulation(heavy, 1.5f);
+    EXPECT_NEAR(0.6f, heavy.m_RootX.q.y, 1e-5f) << "a total above 1 adds no identity";
 }
 } // namespace

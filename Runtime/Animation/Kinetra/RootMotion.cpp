@@ -159,6 +159,27 @@ void NormalizeRootMotionOutput(RootMotionOutput& output, bool all, bool masked, 
         output.m_HorizontalMotionWeight /= weightSum;
 }
 
+void ScaleRootMotionTranslations(RootMotionOutput& output, bool all, bool masked, const HumanPoseMask& mask,
+                                 float factor)
+{
+    if (ProcessesMain(all, masked, mask))
+    {
+        output.m_Velocity = Scale(output.m_Velocity, factor);
+        output.m_AngularVelocity = Scale(output.m_AngularVelocity, factor);
+        for (xform* x : MainTransforms(output))
+            x->t = Scale(x->t, factor);
+    }
+    if (!masked)
+        return;
+    if (mask.Test(kRootMaskBit))
+        output.m_BodyX.t = Scale(output.m_BodyX.t, factor);
+    for (const FootFields& foot : kFeet)
+    {
+        if (mask.Test(foot.bit))
+            (output.*foot.x).t = Scale((output.*foot.x).t, factor);
+    }
+}
+
 void LerpRootMotionOutput(RootMotionOutput& destination, const RootMotionOutput& source, bool all, bool masked,
                           const HumanPoseMask& mask, float w)
 {

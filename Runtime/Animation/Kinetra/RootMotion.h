@@ -64,6 +64,10 @@ void AccumulateRootMotionOutput(RootMotionOutput& destination, const RootMotionO
 // identity and the rotation normalised; the weights are divided by the sum.
 void NormalizeRootMotionOutput(RootMotionOutput& output, bool all, bool masked, const HumanPoseMask& mask,
                                float weightSum);
+// Velocities and the processed transforms' translations multiplied by `factor` (a weighted sum becomes a
+// weighted mean); rotations, scales, speeds and weights stay.
+void ScaleRootMotionTranslations(RootMotionOutput& output, bool all, bool masked, const HumanPoseMask& mask,
+                                 float factor);
 // destination moves w of the way to source (a copy from 1 on); foot speeds the larger of the two.
 void LerpRootMotionOutput(RootMotionOutput& destination, const RootMotionOutput& source, bool all, bool masked,
                           const HumanPoseMask& mask, float w);

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Animation/AnimationPlayable.h"
+
+namespace kinetra
+{
+struct ClipMuscleConstant;
+struct ClipOutput;
+struct StreamedClipCache;
+} // namespace kinetra
+struct AnimationClipBinding;
+
+// What the controller evaluation tells a clip playable about the state it plays: the direction factor,
+// where the state exits, and the event information copied into the clip's event records.
+struct AnimationClipStateInfo
+{
+    float speed = 1.0f;
+    // Normalised exit time and transition offset (in clip seconds when offsetInClipTime).
+    float exitTime = 1.0f;
+    float transitionOffset = 0.0f;
+    bool offsetInClipTime = false;
+};
+
+// The clip-time rule: normalised time n, with a cycle offset and a direction, to a clip time in
+// [start, stop]. Whole cycles counted only when looping.
+struct ClipTime
+{
+    float time;
+    int32_t wholeCycles;
+};
+ClipTime ComputeClipTime(float normalizedTime, bool loop, float start, float stop, float cycleOffset, float direction);
+
+// The leaf of an animation tree: one clip, its own time advanced once per frame counter, and the clip
+// ranges each frame covered for the animator's events.
+class AnimationClipPlayable : public AnimationPlayable
+{
+public:
+    enum EventFlags : uint32_t
+    {
+        kFirstAdvancingFrame = 1u << 0,
+        kClampAtExitTime = 1u << 1,
+        kNoEventFlags = 128,
+    };
+    enum FirstAdvance : int32_t
+    {
+        kNotAdvanced = 0,
+        kAdvancedThisFrame = 1,
+        kAdvancedBefore = 2,
+    };
+
+    AnimationClipPlayable();
+    ~AnimationClipPlayable() override;
+
+    // The duration follows the clip's length (0 without one).
+    void SetClip(AnimationClip* clip);
+    AnimationClip* GetClip() const { return m_Clip; }
+    Object* GetSourceObject() const override;
+    const char* GetTypeName() const override { return "AnimationClipPlayable"; }
+
+    void SetTime(double time) override;
+    double GetTime() const override { return m_Time; }
+    float GetPreviousTime() const { return m_PreviousTime; }
+    // Refused with a warning: the clip decides.
+    void SetDuration(double duration) override;
+    void PrepareFrame(const DirectorFrameData& frameData) override;
+    void SetEventFlags(uint32_t flags) override { m_EventFlags = flags; }
+    uint32_t GetEventFlags() const { return m_EventFlags; }
+    int32_t GetFirstAdvanceState() const { return m_FirstAdvance; }
+
+    // Binds the clip's entry of the binding set and makes its sampling memory; a changed clip is bound anew.
+    void AllocateMemory(const AnimationBindingSet& bindings) override;
+    // Samples the clip at its time into the values its curves drive.
+    void ProcessAnimation(const AnimationEvaluationConstant& constant, const AnimationEvaluationInput& input,
+                          AnimationNodeState& output) override;
+    void OnDestroy() override;
+    void DeallocateMemory() override { OnDestroy(); }
+    void CollectAnimationClips(dynamic_array<AnimationClip*>& clips) override;
+    void CollectEventRanges(dynamic_array<AnimationClipEventRange>& ranges, float weight) override;
+
+    void SetSpeed(float speed) { m_Speed = speed; }
+    float GetSpeed() const { return m_Speed; }
+    void SetDirection(float direction) { m_Direction = direction; }
+    void SetCycleOffset(float offset) { m_CycleOffset = offset; }
+    // When clear, values the clip does not drive take the defaults and count as written.
+    void SetUndrivenUnset(bool unset) { m_UndrivenUnset = unset; }
+    void SetStateInfo(const AnimationClipStateInfo* info) { m_StateInfo = info; }
+
+protected:
+    ScriptingClass* GetAnimationScriptingClass() const override;
+
+private:
+    void ReleaseMemory();
+
+    // Published with release, read with acquire: a job may sample while the main thread binds.
+    const kinetra::ClipMuscleConstant* m_BoundConstant = nullptr;
+    const AnimationClipBinding* m_Binding = nullptr;
+    kinetra::ClipOutput* m_Sample = nullptr;
+    kinetra::StreamedClipCache* m_Cache = nullptr;
+    float m_Time = 0.0f;
+    float m_PreviousTime = 0.0f;
+    float m_Direction = 1.0f;
+    float m_CycleOffset = 0.0f;
+    // Values the clip does not drive stay unset; when clear they are written from the base values.
+    bool m_UndrivenUnset = true;
+    int32_t m_FirstAdvance = kNotAdvanced;
+    uint32_t m_EventFlags = kNoEventFlags;
+    int32_t m_LastPreparedFrame = -1;
+    const AnimationClipStateInfo* m_StateInfo = nullptr;
+    uint8_t m_StateInfoBytes[32] = {};
+    int32_t m_StateInfoIndex = 0;
+    AnimationClip* m_Clip = nullptr;
+    float m_Speed = 1.0f;
+    bool m_WritesOutput = true;
+};

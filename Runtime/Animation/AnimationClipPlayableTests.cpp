@@ -1,0 +1,296 @@
+// The clip playable's clock and event ranges over a looping clip of length 1 with an event at 0, and its
+// sampling into the values its curves drive.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationClipPlayable.h"
+#include "Runtime/Animation/AnimationMixerPlayable.h"
+#include "Runtime/Animation/AnimationNodeState.h"
+#include "Runtime/Animation/DirectorGraph.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Testing/LogCapture.h"
+#include "Tools/Serialize/AnimationClipWriter.h"
+
+namespace
+{
+class AnimationClipPlayableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AnimationClipRecord record;
+        record.name = "Loop";
+        record.muscleClipSize = 4096;
+        record.muscleClip.startTime = 0.0f;
+        record.muscleClip.stopTime = 1.0f;
+        record.muscleClip.loopTime = true;
+        record.events.emplace_back();
+        record.events.back().functionName = "Step";
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteAnimationClip(record, false, bytes);
+        ReadObjectBytes(m_Clip, bytes);
+        m_Clip.AwakeFromLoad(0);
+        ASSERT_NE(nullptr, m_Clip.GetMuscleClip());
+        ASSERT_FLOAT_EQ(1.0f, m_Clip.GetLength());
+        m_Playable.SetClip(&m_Clip);
+    }
+
+    // One frame of the graph's clock moving by `delta`, walked from `root`.
+    void Frame(Playable& root, float delta)
+    {
+        m_Frame.frameCounter += 1;
+        m_Frame.previousTime = m_Frame.time;
+        m_Frame.time += delta;
+        PrepareFrameWalk(m_Frame, &root, nullptr);
+    }
+    AnimationClipEventRange Range()
+    {
+        dynamic_array<AnimationClipEventRange> ranges(kMemTest);
+        m_Playable.CollectEventRanges(ranges, 1.0f);
+        EXPECT_EQ(1u, ranges.size());
+        return ranges.empty() ? AnimationClipEventRange{} : ranges[0];
+    }
+
+    AnimationClip m_Clip{kMemTest};
+    AnimationClipPlayable m_Playable;
+    DirectorFrameData m_Frame;
+};
+
+TEST_F(AnimationClipPlayableTest, TwoPathsToOneClipAdvanceItOnce)
+{
+    AnimationMixerPlayable mixer;
+    ASSERT_TRUE(ConnectPlayables(&m_Playable, &mixer, 0, -1));
+    ASSERT_TRUE(mixer.SetInput(&m_Playable, -1));
+    Frame(mixer, 0.1f);
+    EXPECT_FLOAT_EQ(0.1f, static_cast<float>(m_Playable.GetTime()));
+    mixer.DisconnectInput(0);
+}
+
+TEST_F(AnimationClipPlayableTest, SpeedScalesTheFrameAndAPausedClipKeepsItsTime)
+{
+    m_Playable.SetSpeed(2.0f);
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        Frame(m_Playable, 0.1f);
+        EXPECT_NEAR(0.2 * frame, m_Playable.GetTime(), 1e-5) << frame;
+    }
+    m_Playable.SetPlayState(0);
+    Frame(m_Playable, 0.1f);
+    EXPECT_NEAR(0.6, m_Playable.GetTime(), 1e-5);
+}
+
+TEST_F(AnimationClipPlayableTest, TheFirstAdvancingFrameOpensTheRangeJustBeforeZero)
+{
+    Frame(m_Playable, 0.0f);
+    EXPECT_EQ(AnimationClipPlayable::kNotAdvanced, m_Playable.GetFirstAdvanceState())
+        << "a frame that does not move is not the first";
+    Frame(m_Playable, 0.1f);
+    EXPECT_EQ(uint32_t(AnimationClipPlayable::kFirstAdvancingFrame), m_Playable.GetEventFlags());
+    AnimationClipEventRange first = Range();
+    EXPECT_FLOAT_EQ(-1e-6f, first.previousTime) << "so an event at 0 fires on this frame";
+    EXPECT_FLOAT_EQ(0.1f, first.currentTime);
+    EXPECT_EQ(&m_Clip, first.clip);
+
+    Frame(m_Playable, 0.1f);
+    EXPECT_EQ(uint32_t(AnimationClipPlayable::kNoEventFlags), m_Playable.GetEventFlags());
+    EXPECT_EQ(AnimationClipPlayable::kAdvancedBefore, m_Playable.GetFirstAdvanceState());
+    AnimationClipEventRange second = Range();
+    EXPECT_FLOAT_EQ(0.1f, second.previousTime);
+    EXPECT_FLOAT_EQ(0.2f, second.currentTime);
+}
+
+TEST_F(AnimationClipPlayableTest, AWrapReportsTheRangePastTheEndByOneLengthPerCycle)
+{
+    struct Case
+    {
+        float speed;
+        float expectedCurrent;
+    };
+    // From 0.9, a frame of 0.2 at speed 1 wraps once; at speed 10 it wraps twice (0.9 + 2 = 2.9).
+    for (const Case& c : {Case{1.0f, 1.1f}, Case{10.0f, 2.9f}})
+    {
+        AnimationClipPlayable playable;
+        playable.SetClip(&m_Clip);
+        DirectorFrameData frame;
+        frame.frameCounter = 1;
+        frame.time = 0.1;
+        playable.PrepareFrame(frame); // the first advancing frame
+        playable.SetTime(0.9);
+        playable.SetSpeed(c.speed);
+        frame.frameCounter = 2;
+        frame.previousTime = 0.0;
+        frame.time = 0.2;
+        playable.PrepareFrame(frame);
+        dynamic_array<AnimationClipEventRange> ranges(kMemTest);
+        playable.CollectEventRanges(ranges, 1.0f);
+        ASSERT_EQ(1u, ranges.size());
+        EXPECT_NEAR(0.9f, ranges[0].previousTime, 1e-5f) << c.speed;
+        EXPECT_NEAR(c.expectedCurrent, ranges[0].currentTime, 1e-5f) << c.speed;
+    }
+}
+
+TEST_F(AnimationClipPlayableTest, NoRangeWithoutWeightOrBeforeTheFirstAdvance)
+{
+    dynamic_array<AnimationClipEventRange> ranges(kMemTest);
+    m_Playable.CollectEventRanges(ranges, 1.0f);
+    EXPECT_TRUE(ranges.empty()) << "never advanced";
+    Frame(m_Playable, 0.1f);
+    Frame(m_Playable, 0.1f);
+    m_Playable.CollectEventRanges(ranges, 0.0f);
+    EXPECT_TRUE(ranges.empty()) << "weight 0 past the first frame";
+}
+
+TEST_F(AnimationClipPlayableTest, TheDurationIsTheClipsAndCannotBeSet)
+{
+    EXPECT_DOUBLE_EQ(1.0, m_Playable.GetDuration());
+    LogCapture log;
+    m_Playable.SetDuration(5.0);
+    EXPECT_TRUE(
+        log.Contains("Cannot set duration on AnimationClipPlayable, the duration is inherited from its AnimationClip"));
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_EQ(kLogModeWarning, log.Messages()[0].mode);
+    EXPECT_DOUBLE_EQ(1.0, m_Playable.GetDuration());
+    m_Playable.SetClip(nullptr);
+    EXPECT_DOUBLE_EQ(0.0, m_Playable.GetDuration());
+    EXPECT_NE(0u, m_Playable.GetRestrictionFlags() & Playable::kRestrictInputs) << "scripts cannot give it inputs";
+}
+
+TEST(ClipTimeRule, MapsNormalisedTimeIntoTheClip)
+{
+    struct Case
+    {
+        float n;
+        bool loop;
+        float offset;
+        float direction;
+        float expectedTime;
+        int32_t expectedCycles;
+    };
+    // Clip range [1, 3].
+    const Case cases[] = {
+        {0.25f, false, 0.0f, 1.0f, 1.5f, 0},  {1.5f, false, 0.0f, 1.0f, 3.0f, 0}, {-0.5f, false, 0.0f, 1.0f, 1.0f, 0},
+        {1.25f, true, 0.0f, 1.0f, 1.5f, 1},   {2.5f, true, 0.25f, 1.0f, 2.5f, 2}, {-0.25f, true, 0.0f, 1.0f, 2.5f, 0},
+        {0.25f, false, 0.0f, -1.0f, 2.5f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const ClipTime time = ComputeClipTime(c.n, c.loop, 1.0f, 3.0f, c.offset, c.direction);
+        EXPECT_FLOAT_EQ(c.expectedTime, time.time) << c.n << " loop " << c.loop;
+        EXPECT_EQ(c.expectedCycles, time.wholeCycles) << c.n << " loop " << c.loop;
+    }
+}
+} // namespace
+
+namespace
+{
+// A dense clip of two curves over one second: curve 0 from 0 to 1, curve 1 from 10 to 20.
+class AnimationClipSamplingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AnimationClipRecord record;
+        record.muscleClipSize = 4096;
+        record.muscleClip.stopTime = 1.0f;
+        ClipRecord& curves = record.muscleClip.clip;
+        curves.denseFrameCount = 2;
+        curves.denseCurveCount = 2;
+        curves.denseSampleRate = 1.0f;
+        curves.denseSamples = {0.0f, 10.0f, 1.0f, 20.0f};
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteAnimationClip(record, false, bytes);
+        ReadObjectBytes(m_Clip, bytes);
+        m_Clip.AwakeFromLoad(0);
+        ASSERT_NE(nullptr, m_Clip.GetMuscleClip());
+
+        m_Constant.values = kinetra::CreateValueArrayConstant(kinetra::kFloatType, 3, m_Allocator);
+        m_Defaults = kinetra::CreateValueArray(m_Constant.values, m_Allocator);
+        m_Defaults->m_FloatValues[2] = 7.0f;
+        m_Constant.defaultValues = m_Defaults;
+        m_Entry.clip = &m_Clip;
+        m_Entry.values.m_FloatIndex = m_FloatCurves;
+        m_Bindings.constant = m_Constant;
+        m_Bindings.clips = &m_Entry;
+        m_Bindings.clipCount = 1;
+        m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
+    }
+    void TearDown() override
+    {
+        DestroyAnimationNodeState(m_Output, m_Allocator);
+        kinetra::DestroyValueArray(m_Defaults, m_Allocator);
+        kinetra::DestroyValueArrayConstant(const_cast<kinetra::ValueArrayConstant*>(m_Constant.values), m_Allocator);
+    }
+    void Evaluate(AnimationPlayable& root)
+    {
+        ResetAnimationOutput(*m_Output);
+        root.ProcessAnimation(m_Constant, AnimationEvaluationInput{true}, *m_Output);
+    }
+    float Value(int index) const { return m_Output->values->m_FloatValues[index]; }
+    bool IsSet(int index) const { return m_Output->mask->m_FloatValues[index]; }
+
+    kinetra::memory::KinetraAllocator m_Allocator{kMemTest};
+    AnimationClip m_Clip{kMemTest};
+    AnimationEvaluationConstant m_Constant;
+    kinetra::ValueArray* m_Defaults = nullptr;
+    // Value 0 is fed by curve 1, value 1 by curve 0; value 2 by none.
+    int16_t m_FloatCurves[3] = {1, 0, -1};
+    AnimationClipBinding m_Entry;
+    AnimationBindingSet m_Bindings;
+    AnimationNodeState* m_Output = nullptr;
+};
+
+TEST_F(AnimationClipSamplingTest, AClipWritesTheValuesItsCurvesDriveAtItsTime)
+{
+    AnimationClipPlayable playable;
+    playable.SetClip(&m_Clip);
+    Evaluate(playable);
+    EXPECT_FALSE(IsSet(0) || IsSet(1) || IsSet(2)) << "unbound: nothing written";
+
+    AllocateTreeMemory(&playable, m_Bindings);
+    ASSERT_TRUE(playable.IsMemoryAllocated());
+    playable.SetTime(0.25);
+    Evaluate(playable);
+    EXPECT_TRUE(m_Output->written);
+    ASSERT_TRUE(IsSet(0) && IsSet(1));
+    EXPECT_FLOAT_EQ(12.5f, Value(0));
+    EXPECT_FLOAT_EQ(0.25f, Value(1));
+    EXPECT_FALSE(IsSet(2)) << "undriven values stay unset";
+
+    playable.SetUndrivenUnset(false);
+    Evaluate(playable);
+    EXPECT_TRUE(IsSet(2));
+    EXPECT_FLOAT_EQ(7.0f, Value(2)) << "or take the default when asked";
+
+    ReleaseTreeMemory(&playable);
+    EXPECT_FALSE(playable.IsMemoryAllocated());
+}
+
+TEST_F(AnimationClipSamplingTest, AMixerOfTwoClipsBlendsTheirSamples)
+{
+    AnimationClipPlayable early;
+    AnimationClipPlayable late;
+    AnimationMixerPlayable mixer;
+    for (AnimationClipPlayable* clip : {&early, &late})
+    {
+        clip->SetClip(&m_Clip);
+        ASSERT_TRUE(ConnectPlayables(clip, &mixer, 0, -1));
+    }
+    mixer.SetInputWeight(0, 0.5f);
+    mixer.SetInputWeight(1, 0.5f);
+    early.SetTime(0.0);
+    late.SetTime(1.0);
+    AllocateTreeMemory(&mixer, m_Bindings);
+    Evaluate(mixer);
+    EXPECT_FLOAT_EQ(0.5f * 10.0f + 0.5f * 20.0f, Value(0));
+    EXPECT_FLOAT_EQ(0.5f * 0.0f + 0.5f * 1.0f, Value(1));
+    ReleaseTreeMemory(&mixer);
+    mixer.DisconnectInput(0);
+    mixer.DisconnectInput(1);
+}
+} // namespace
