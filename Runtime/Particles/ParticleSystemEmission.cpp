@@ -53,6 +53,10 @@ size_t ParticleSystem::InitializeNewParticles(size_t first, size_t count, uint32
             laneSteps[lane] = step * fraction[lane];
         }
         GetInitialModule().Update(settings, state, store, group, group + 4, laneSteps, rotationModules);
+        if (m_NoiseModule.enabled)
+            m_NoiseModule.Update(settings, store, group, std::min(group + 4, end), laneSteps[0], state.timeInCycle);
+        if (m_ExternalForcesModule.enabled)
+            m_ExternalForcesModule.Update(settings, state, store, group, std::min(group + 4, end), laneSteps);
         for (size_t lane = 0; lane < 4; ++lane)
         {
             const size_t i = group + lane;

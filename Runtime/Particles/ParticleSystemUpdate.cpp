@@ -370,6 +370,9 @@ void ParticleSystem::StepSimulation(int32_t flags, float step)
             }
         }
         state.pendingTime -= d;
+        // The winds a sphere pushes are picked by the bounds: the next step picks by where the particles are now.
+        if (!procedural && m_ExternalForcesModule.enabled && step <= state.pendingTime)
+            ComputeBounds();
     }
 }
 
@@ -378,18 +381,16 @@ void ParticleSystem::SimulateParticles(size_t first, size_t* counter, float d)
     ParticleStore& store = GetStore();
     const bool rotationModules = GetRotationModule().enabled || GetRotationBySpeedModule().enabled;
     GetInitialModule().Update(*m_Settings, *m_PlayState, store, first, store.GetCount(), d, rotationModules);
-    if (m_ExternalForcesModule.enabled)
-        m_ExternalForcesModule.Update(*m_Settings, *m_PlayState, store, first, store.GetCount(), d);
+    const float steps[4] = {d, d, d, d};
     if (m_NoiseModule.enabled)
         m_NoiseModule.Update(*m_Settings, store, first, store.GetCount(), d, m_PlayState->timeInCycle);
+    if (m_ExternalForcesModule.enabled)
+        m_ExternalForcesModule.Update(*m_Settings, *m_PlayState, store, first, store.GetCount(), steps);
     AgeAndIntegrate(first, counter, d);
     if (m_CollisionModule.enabled)
         CollideParticles(first, d);
     if (m_TriggerModule.enabled)
-    {
-        const float steps[4] = {d, d, d, d};
         m_TriggerModule.Update(*m_Settings, *m_PlayState, store, first, steps);
-    }
     if (m_SubModule.enabled)
         ApplyBirthSubEmitters(first, d);
     if (GetTrailModule().enabled)
