@@ -118,6 +118,27 @@ TEST_F(ParticleExternalForcesTest, NewParticlesFeelTheWindOverThePartOfTheStepTh
     }
 }
 
+// A fast particle reaches a spherical wind far from where the frame's first step found it: the bounds that pick the
+// spheres follow it from step to step.
+TEST_F(ParticleExternalForcesTest, ASphereReachedInALaterStepOfTheFramePushes)
+{
+    WindSourceState wind;
+    wind.mode = 1;
+    wind.radius = 3.0f;
+    wind.main = 10.0f;
+    wind.localToWorld.SetTranslate(Vector3f(30.0f, 0.0f, 0.0f));
+    m_Terrain.winds.push_back(wind);
+    m_Time->SetFixedDeltaTime(0.02f);
+    ParticleSystem& system = MakeWindySystem({0.0f});
+    // Nothing but the particle itself widens the bounds.
+    system.GetInitialModule().startSpeed.scalar = 0.0f;
+    system.GetShapeModule().enabled = false;
+    system.GetStore().velocityX[0] = 400.0f;
+    // Five steps of 8 units: the fourth ends at 32, inside the sphere, and the fifth is pulled back towards 30.
+    system.Step(kParticleUseFixedStep, 0.1f);
+    EXPECT_LT(system.GetStore().velocityX[0], 400.0f);
+}
+
 TEST_F(ParticleExternalForcesTest, ASphericalWindFallsOffWithTheSquareOfTheDistanceAndSparesItsCentre)
 {
     WindSourceState wind;
