@@ -10,6 +10,7 @@
 
 namespace
 {
+constexpr float kWholeSecond[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 using particletests::AddParticles;
 using particletests::ParticleWorldTest;
 
@@ -89,6 +90,55 @@ TEST_F(ParticleExternalForcesTest, ADirectionalWindAddsItsScaledZAxisToEveryVelo
     EXPECT_TRUE(system.GetPlayState().windForces.empty()) << "the records live for one update";
 }
 
+// Particles born spread over the steps of a frame feel a steady wind from their birth: over the part of the step
+// they were born in and every later step, so each one's velocity is the wind times the time it has lived.
+TEST_F(ParticleExternalForcesTest, NewParticlesFeelTheWindOverThePartOfTheStepTheyWereBornIn)
+{
+    WindSourceState wind;
+    wind.main = 2.0f;
+    m_Terrain.winds.push_back(wind);
+    m_Time->SetFixedDeltaTime(0.02f);
+    ParticleSystem& system = MakeSystem();
+    system.Stop(kParticleStopEmittingAndClear);
+    system.GetSettings().moveWithTransform = kParticleWorldSpace;
+    system.GetShapeModule().enabled = false;
+    system.GetInitialModule().startSpeed.scalar = 0.0f;
+    system.GetInitialModule().startLifetime.scalar = 5.0f;
+    system.GetEmissionModule().rateOverTime.scalar = 70.0f;
+    system.GetExternalForcesModule().enabled = true;
+    system.Play();
+    for (int frame = 0; frame < 3; ++frame)
+        system.Step(kParticleUseFixedStep, 0.1f);
+    const ParticleStore& store = system.GetStore();
+    ASSERT_GE(store.GetCount(), 15u);
+    for (size_t i = 0; i < store.GetCount(); ++i)
+    {
+        const float lived = store.age[i] / 100.0f / store.lifetimeRate[i];
+        EXPECT_NEAR(2.0f * lived, store.velocityZ[i], 1e-4f) << i;
+    }
+}
+
+// A fast particle reaches a spherical wind far from where the frame's first step found it: the bounds that pick the
+// spheres follow it from step to step.
+TEST_F(ParticleExternalForcesTest, ASphereReachedInALaterStepOfTheFramePushes)
+{
+    WindSourceState wind;
+    wind.mode = 1;
+    wind.radius = 3.0f;
+    wind.main = 10.0f;
+    wind.localToWorld.SetTranslate(Vector3f(30.0f, 0.0f, 0.0f));
+    m_Terrain.winds.push_back(wind);
+    m_Time->SetFixedDeltaTime(0.02f);
+    ParticleSystem& system = MakeWindySystem({0.0f});
+    // Nothing but the particle itself widens the bounds.
+    system.GetInitialModule().startSpeed.scalar = 0.0f;
+    system.GetShapeModule().enabled = false;
+    system.GetStore().velocityX[0] = 400.0f;
+    // Five steps of 8 units: the fourth ends at 32, inside the sphere, and the fifth is pulled back towards 30.
+    system.Step(kParticleUseFixedStep, 0.1f);
+    EXPECT_LT(system.GetStore().velocityX[0], 400.0f);
+}
+
 TEST_F(ParticleExternalForcesTest, ASphericalWindFallsOffWithTheSquareOfTheDistanceAndSparesItsCentre)
 {
     WindSourceState wind;
@@ -102,7 +152,7 @@ TEST_F(ParticleExternalForcesTest, ASphericalWindFallsOffWithTheSquareOfTheDista
     state.boundsMin = Vector3f(-1.0f, -1.0f, -1.0f);
     state.boundsMax = Vector3f(7.0f, 1.0f, 1.0f);
     ExternalForcesModule::GatherWindData(state);
-    system.GetExternalForcesModule().Update(system.GetSettings(), state, system.GetStore(), 0, 5, 1.0f);
+    system.GetExternalForcesModule().Update(system.GetSettings(), state, system.GetStore(), 0, 5, kWholeSecond);
     const float expected[] = {0.0f, -1.0f, -0.75f, 0.0f, 0.0f};
     for (size_t i = 0; i < 5; ++i)
     {
@@ -124,7 +174,7 @@ TEST_F(ParticleExternalForcesTest, ASphereOutsideTheBoundsChangesNothingEvenForP
     state.boundsMin = Vector3f(10.0f, 10.0f, 10.0f);
     state.boundsMax = Vector3f(11.0f, 11.0f, 11.0f);
     ExternalForcesModule::GatherWindData(state);
-    system.GetExternalForcesModule().Update(system.GetSettings(), state, system.GetStore(), 0, 1, 1.0f);
+    system.GetExternalForcesModule().Update(system.GetSettings(), state, system.GetStore(), 0, 1, kWholeSecond);
     EXPECT_EQ(Vector3f::zero, VelocityOf(system, 0));
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/CameraProjection.h"
+#include "Runtime/Particles/ParticleRendererSettings.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 
 namespace
@@ -213,6 +214,36 @@ TEST_F(ParticleLightsTest, LightsTakeTheColourAndSizeOverLifetimeOfTheirParticle
     EXPECT_FLOAT_EQ(3.0f, lit.m_Range) << "size 3 halved, times the range 2";
     EXPECT_EQ(ColorRGBA32(255, 255, 255, 255).GetUInt32(), store.color[0]);
     EXPECT_FLOAT_EQ(3.0f, store.sizeX[0]);
+}
+
+// Three sizes (2, 2, 16) make a range factor of the square root of x * y, or the cube root of all three for meshes.
+TEST_F(ParticleLightsTest, ThreeSizesScaleTheRangeByTheirAreaOrForMeshesTheirVolume)
+{
+    Light& light = MakeTemplate(kLightPoint);
+    ParticleSystem& system = MakeLitSystem(1);
+    ParticleStore& store = system.GetStore();
+    store.EnsureSize3D();
+    store.lightBits.Set(0, true);
+    store.sizeX[0] = 2.0f;
+    store.sizeY[0] = 2.0f;
+    store.sizeZ[0] = 16.0f;
+    LightsModule& lights = system.GetLightsModule();
+    lights.light = &light;
+    ParticleSystemPlayState& state = system.GetPlayState();
+    const struct
+    {
+        uint16_t mode;
+        float range;
+    } cases[] = {{kParticleRenderBillboard, 2.0f * 2.0f}, {kParticleRenderMesh, 2.0f * 4.0f}};
+    for (const auto& c : cases)
+    {
+        state.rendererMode = c.mode;
+        lights.BeginUpdate(state);
+        lights.BuildLights(system.GetSettings(), state, system.GetShared());
+        lights.EndUpdate(state);
+        ASSERT_EQ(1u, lights.GetActiveLightCount());
+        EXPECT_NEAR(c.range, lights.GetActiveLight(0)->m_Range, 1e-4f) << c.mode;
+    }
 }
 
 TEST_F(ParticleLightsTest, WithoutATemplateNoLightsAreBuiltOrSubmitted)

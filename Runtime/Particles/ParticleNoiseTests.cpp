@@ -224,6 +224,26 @@ TEST_F(ParticleNoiseTest, ANewRangeChangesOnlyItsParticles)
     EXPECT_NE(0.0f, store.animatedVelocityX[9]);
 }
 
+// Particles emitted in a step are already stirred by the noise when the step ends, as those emitted before it are.
+TEST_F(ParticleNoiseTest, ParticlesBornInAStepLeaveItWithTheNoiseVelocity)
+{
+    ParticleSystem& system = MakeSystem();
+    system.Stop(kParticleStopEmittingAndClear);
+    system.GetShapeModule().enabled = false;
+    system.GetInitialModule().startSpeed.scalar = 0.0f;
+    system.GetEmissionModule().rateOverTime.scalar = 200.0f;
+    system.GetNoiseModule().enabled = true;
+    system.Play();
+    system.Step(0, 0.05f);
+    const ParticleStore& store = system.GetStore();
+    ASSERT_GE(store.GetCount(), 5u);
+    for (size_t i = 0; i < store.GetCount(); ++i)
+    {
+        const Vector3f a(store.animatedVelocityX[i], store.animatedVelocityY[i], store.animatedVelocityZ[i]);
+        EXPECT_GT(Magnitude(a), 0.0f) << i;
+    }
+}
+
 // Update jobs wait inside themselves for their noise jobs; a waiting worker runs ready jobs, which may be its own
 // noise jobs, another update job (which then waits for its own) or a noise job another waiting worker scheduled,
 // while the main thread waits for the frame. Enough particles for several update jobs of two systems each and

@@ -133,9 +133,8 @@ public:
     // One step over particles first .. count; counter (may be null) drops with each kill.
     void SimulateParticles(size_t first, size_t* counter, float d);
     // The enabled over-lifetime modules over particles first .. end, after the initial module and before aging, lane
-    // k of each group stepping laneSteps[k]. Noise and external forces act in whole steps only (all lanes alike):
-    // particles born within a step get them from their first whole step.
-    void UpdateModules(size_t first, size_t end, const float laneSteps[4], bool wholeStep);
+    // k of each group stepping laneSteps[k].
+    void UpdateModules(size_t first, size_t end, const float laneSteps[4]);
     void AgeAndIntegrate(size_t first, size_t* counter, float d);
     // The collision module over particles first .. count after their step, and the collision sub-emitters of those
     // that collided.

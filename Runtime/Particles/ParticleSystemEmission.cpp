@@ -53,7 +53,7 @@ size_t ParticleSystem::InitializeNewParticles(size_t first, size_t count, uint32
             laneSteps[lane] = step * fraction[lane];
         }
         GetInitialModule().Update(settings, state, store, group, group + 4, laneSteps, rotationModules);
-        UpdateModules(group, group + 4, laneSteps, false);
+        UpdateModules(group, group + 4, laneSteps);
         for (size_t lane = 0; lane < 4; ++lane)
         {
             const size_t i = group + lane;

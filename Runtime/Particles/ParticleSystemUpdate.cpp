@@ -370,6 +370,9 @@ void ParticleSystem::StepSimulation(int32_t flags, float step)
             }
         }
         state.pendingTime -= d;
+        // The winds a sphere pushes are picked by the bounds: the next step picks by where the particles are now.
+        if (!procedural && m_ExternalForcesModule.enabled && step <= state.pendingTime)
+            ComputeBounds();
     }
 }
 
@@ -379,7 +382,7 @@ void ParticleSystem::SimulateParticles(size_t first, size_t* counter, float d)
     const bool rotationModules = GetRotationModule().enabled || GetRotationBySpeedModule().enabled;
     GetInitialModule().Update(*m_Settings, *m_PlayState, store, first, store.GetCount(), d, rotationModules);
     const float steps[4] = {d, d, d, d};
-    UpdateModules(first, store.GetCount(), steps, true);
+    UpdateModules(first, store.GetCount(), steps);
     AgeAndIntegrate(first, counter, d);
     if (m_SubModule.enabled)
         ApplyBirthSubEmitters(first, d);
@@ -393,7 +396,7 @@ void ParticleSystem::SimulateParticles(size_t first, size_t* counter, float d)
         std::fill(store.trailCount.begin(), store.trailCount.end(), 0);
 }
 
-void ParticleSystem::UpdateModules(size_t first, size_t end, const float laneSteps[4], bool wholeStep)
+void ParticleSystem::UpdateModules(size_t first, size_t end, const float laneSteps[4])
 {
     const ParticleSystemSettings& settings = *m_Settings;
     const ParticleSystemPlayState& state = *m_PlayState;
@@ -403,14 +406,14 @@ void ParticleSystem::UpdateModules(size_t first, size_t end, const float laneSte
         GetRotationModule().Update(store, first, end, reverseRotation);
     if (m_VelocityModule.enabled)
         m_VelocityModule.Update(settings, state, store, first, end);
-    if (wholeStep && m_NoiseModule.enabled)
+    if (m_NoiseModule.enabled)
         m_NoiseModule.Update(settings, store, first, end, laneSteps[0], state.timeInCycle);
     if (m_InheritVelocityModule.enabled)
         m_InheritVelocityModule.Update(settings, state, store, first, end);
     if (m_ForceModule.enabled)
         m_ForceModule.Update(settings, state, store, first, end, laneSteps);
-    if (wholeStep && m_ExternalForcesModule.enabled)
-        m_ExternalForcesModule.Update(settings, state, store, first, end, laneSteps[0]);
+    if (m_ExternalForcesModule.enabled)
+        m_ExternalForcesModule.Update(settings, state, store, first, end, laneSteps);
     if (m_ClampVelocityModule.enabled)
         m_ClampVelocityModule.Update(settings, state, store, first, end, laneSteps);
     if (GetRotationBySpeedModule().enabled)

@@ -56,7 +56,7 @@ void ExternalForcesModule::FreeWindData(ParticleSystemPlayState& state)
 }
 
 void ExternalForcesModule::Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
-                                  ParticleStore& store, size_t first, size_t end, float dt) const
+                                  ParticleStore& store, size_t first, size_t end, const float steps[4]) const
 {
     if (state.windForces.empty() || end <= first)
         return;
@@ -73,12 +73,12 @@ void ExternalForcesModule::Update(const ParticleSystemSettings& settings, const 
     {
         const Vector3f p = world ? wind.position : state.worldToLocal.MultiplyPoint3(wind.position);
         const Vector3f d = world ? wind.direction : state.worldToLocal.MultiplyVector3(wind.direction);
-        const float k = dt * wind.strength * multiplier;
+        const float s = wind.strength * multiplier;
         if (wind.kind == 0)
         {
-            const Vector3f push = d * k;
             for (size_t i = first; i < groupEnd; ++i)
             {
+                const Vector3f push = d * (steps[(i - first) & 3] * s);
                 vx[i] += push.x;
                 vy[i] += push.y;
                 vz[i] += push.z;
@@ -97,7 +97,7 @@ void ExternalForcesModule::Update(const ParticleSystemSettings& settings, const 
                     continue; // at the centre there is no direction to push in
                 const float length = std::sqrt(q);
                 const float f = std::clamp(length * inverseRadius, 0.0f, 1.0f);
-                const float scale = k * (1.0f - f * f) / length;
+                const float scale = steps[(i - first) & 3] * s * (1.0f - f * f) / length;
                 vx[i] += v.x * scale;
                 vy[i] += v.y * scale;
                 vz[i] += v.z * scale;

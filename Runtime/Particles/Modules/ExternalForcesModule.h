@@ -36,9 +36,10 @@ public:
     static void GatherWindData(ParticleSystemPlayState& state);
     // After the update jobs.
     static void FreeWindData(ParticleSystemPlayState& state);
-    // Each record's acceleration into the velocities of particles first .. the end of their group.
+    // Each record's acceleration into the velocities of particles first .. the end of their group (first starts a
+    // group), over each lane's own step.
     void Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state, ParticleStore& store,
-                size_t first, size_t end, float dt) const;
+                size_t first, size_t end, const float steps[4]) const;
 
     // A wind's strength at a time: main × (1 + magnitude × (cos a + cos 0.375a + cos 0.05a) × 0.333).
     static float PulsedStrength(float main, float magnitude, float frequency, double time);
