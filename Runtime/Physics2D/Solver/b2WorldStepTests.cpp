@@ -224,6 +224,44 @@ TEST(b2WorldStep, ABulletStopsAtAThinWallWhereAPlainBodyPassesThrough)
     }
 }
 
+TEST(b2WorldStep, ABulletOfEveryShapeKindStopsAtAThinWallOfEveryKind)
+{
+    b2CircleShape circle;
+    circle.m_Radius = 0.1f;
+    const b2PolygonShape box = SceneBoxShape(0.1f, 0.1f);
+    b2CapsuleShape capsule;
+    capsule.m_Vertex1 = {0.0f, -0.1f};
+    capsule.m_Vertex2 = {0.0f, 0.1f};
+    capsule.m_Radius = 0.1f;
+    const b2Shape* bullets[] = {&circle, &box, &capsule};
+
+    const b2PolygonShape slab = SceneBoxShape(0.05f, 2.0f);
+    b2EdgeShape edge;
+    edge.m_Vertex1 = {0.0f, -2.0f};
+    edge.m_Vertex2 = {0.0f, 2.0f};
+    b2CapsuleShape rail;
+    rail.m_Vertex1 = {0.0f, -2.0f};
+    rail.m_Vertex2 = {0.0f, 2.0f};
+    rail.m_Radius = 0.05f;
+    const b2Shape* walls[] = {&slab, &edge, &rail};
+
+    for (const b2Shape* wall : walls)
+    {
+        for (const b2Shape* shape : bullets)
+        {
+            SCOPED_TRACE(testing::Message() << "bullet " << shape->m_Type << " at wall " << wall->m_Type);
+            b2PhysicsWorld world({0.0f, 0.0f});
+            SceneBody(world, b2_staticBody, {5.0f, 0.0f}, *wall);
+            b2PhysicsBody* bullet = SceneBody(world, b2_dynamicBody, {0.0f, 0.0f}, *shape);
+            bullet->SetBullet(true);
+            bullet->m_LinearVelocity = {600.0f, 0.0f};
+            StepScene(world, 2);
+            EXPECT_LT(bullet->GetPosition().x, 5.0f - 0.1f);
+            EXPECT_GT(bullet->GetPosition().x, 4.0f);
+        }
+    }
+}
+
 TEST(b2WorldStep, ABulletHitsAThinDynamicPlankInsteadOfPassingIt)
 {
     b2PhysicsWorld world({0.0f, 0.0f});
