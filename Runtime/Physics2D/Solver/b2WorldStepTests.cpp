@@ -382,6 +382,20 @@ TEST(b2WorldStep, ABodyFasterThanTheTranslationLimitMovesTheLimitAndKeepsHalfIts
     EXPECT_FLOAT_EQ(body->m_LinearVelocity.x, limit / kSceneStep);
 }
 
+TEST(b2WorldStep, ABodySpinningFasterThanTheRotationLimitTurnsTheLimitAndKeepsHalfItsSpin)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    b2PhysicsBodyDef def;
+    def.type = b2_dynamicBody;
+    b2PhysicsBody* body = world.CreateBody(def);
+    const float limit = b2GetTuning().maxRotation;
+    body->m_AngularVelocity = -2.0f * limit / kSceneStep;
+
+    world.Step(kSceneStep, 8, 3);
+    EXPECT_FLOAT_EQ(body->GetAngle(), -limit);
+    EXPECT_FLOAT_EQ(body->m_AngularVelocity, -limit / kSceneStep);
+}
+
 TEST(b2WorldStep, AKinematicBodyOnAStaticOneStaysOutOfIslandsButReportsItsContact)
 {
     b2PhysicsWorld world({0.0f, 0.0f});
