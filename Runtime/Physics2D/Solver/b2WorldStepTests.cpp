@@ -114,6 +114,45 @@ TEST(b2WorldStep, AStackOfTenBoxesStandsAndSleeps)
     }
 }
 
+TEST(b2WorldStep, ABoxSleepingOnGroundThatIsTakenAwayWakesAndFalls)
+{
+    enum class Removal
+    {
+        DestroyBody,
+        DestroyShape,
+        Deactivate,
+        MakeDynamic,
+    };
+    for (const Removal removal :
+         {Removal::DestroyBody, Removal::DestroyShape, Removal::Deactivate, Removal::MakeDynamic})
+    {
+        SCOPED_TRACE(int(removal));
+        b2PhysicsWorld world(kGravity);
+        b2PhysicsBody* ground = SceneGround(world);
+        b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+        ASSERT_GT(SecondsUntilAsleep(world, box, 600), 0.0f);
+
+        switch (removal)
+        {
+        case Removal::DestroyBody:
+            world.DestroyBody(ground);
+            break;
+        case Removal::DestroyShape:
+            ground->DestroyShape(ground->GetShapeList(), true);
+            break;
+        case Removal::Deactivate:
+            ground->SetActive(false);
+            break;
+        case Removal::MakeDynamic:
+            ground->SetType(b2_dynamicBody);
+            break;
+        }
+        EXPECT_TRUE(box->IsAwake());
+        StepScene(world, 30);
+        EXPECT_LT(box->GetPosition().y, 0.0f);
+    }
+}
+
 TEST(b2WorldStep, OneMovingBodyKeepsItsIslandAwake)
 {
     b2PhysicsWorld world(kGravity);
