@@ -158,4 +158,28 @@ TEST(b2WorldCallbacks, ABulletWhoseContactThePreSolveDisablesPassesTheWallItWoul
     EXPECT_GT(ball->GetPosition().x, 15.0f);
     EXPECT_EQ(ball->m_LinearVelocity, b2Vector2(600.0f, 0.0f));
 }
+TEST(b2WorldCallbacks, AWorldDestroyedWithContactsJointsAndTriggersLiveCallsNoListener)
+{
+    RecordingListener listener;
+    {
+        b2PhysicsWorld world({0.0f, -10.0f});
+        world.SetContactListener(&listener);
+        SceneGround(world);
+        b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+        b2PhysicsBody* other = SceneBox(world, b2_dynamicBody, {1.0f, 0.5f}, 0.5f, 0.5f);
+        SceneMaterial sensor;
+        sensor.sensor = true;
+        SceneBox(world, b2_staticBody, {0.5f, 0.5f}, 2.0f, 2.0f, sensor);
+        b2PhysicsBody* parked = SceneBox(world, b2_dynamicBody, {5.0f, 0.5f}, 0.5f, 0.5f);
+        Join(world, box, other, false);
+        StepScene(world, 3);
+        parked->SetActive(false);
+        ASSERT_GT(world.GetContactCount(), 3);
+        ASSERT_GT(listener.begun.size(), 3u);
+        listener.begun.clear();
+        listener.ended.clear();
+    }
+    EXPECT_TRUE(listener.begun.empty());
+    EXPECT_TRUE(listener.ended.empty());
+}
 } // namespace

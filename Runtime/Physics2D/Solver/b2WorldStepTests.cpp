@@ -114,6 +114,45 @@ TEST(b2WorldStep, AStackOfTenBoxesStandsAndSleeps)
     }
 }
 
+TEST(b2WorldStep, ABoxSleepingOnGroundThatIsTakenAwayWakesAndFalls)
+{
+    enum class Removal
+    {
+        DestroyBody,
+        DestroyShape,
+        Deactivate,
+        MakeDynamic,
+    };
+    for (const Removal removal :
+         {Removal::DestroyBody, Removal::DestroyShape, Removal::Deactivate, Removal::MakeDynamic})
+    {
+        SCOPED_TRACE(int(removal));
+        b2PhysicsWorld world(kGravity);
+        b2PhysicsBody* ground = SceneGround(world);
+        b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 0.5f}, 0.5f, 0.5f);
+        ASSERT_GT(SecondsUntilAsleep(world, box, 600), 0.0f);
+
+        switch (removal)
+        {
+        case Removal::DestroyBody:
+            world.DestroyBody(ground);
+            break;
+        case Removal::DestroyShape:
+            ground->DestroyShape(ground->GetShapeList(), true);
+            break;
+        case Removal::Deactivate:
+            ground->SetActive(false);
+            break;
+        case Removal::MakeDynamic:
+            ground->SetType(b2_dynamicBody);
+            break;
+        }
+        EXPECT_TRUE(box->IsAwake());
+        StepScene(world, 30);
+        EXPECT_LT(box->GetPosition().y, 0.0f);
+    }
+}
+
 TEST(b2WorldStep, OneMovingBodyKeepsItsIslandAwake)
 {
     b2PhysicsWorld world(kGravity);
@@ -220,6 +259,44 @@ TEST(b2WorldStep, ABulletStopsAtAThinWallWhereAPlainBodyPassesThrough)
         else
         {
             EXPECT_GT(x, 15.0f);
+        }
+    }
+}
+
+TEST(b2WorldStep, ABulletOfEveryShapeKindStopsAtAThinWallOfEveryKind)
+{
+    b2CircleShape circle;
+    circle.m_Radius = 0.1f;
+    const b2PolygonShape box = SceneBoxShape(0.1f, 0.1f);
+    b2CapsuleShape capsule;
+    capsule.m_Vertex1 = {0.0f, -0.1f};
+    capsule.m_Vertex2 = {0.0f, 0.1f};
+    capsule.m_Radius = 0.1f;
+    const b2Shape* bullets[] = {&circle, &box, &capsule};
+
+    const b2PolygonShape slab = SceneBoxShape(0.05f, 2.0f);
+    b2EdgeShape edge;
+    edge.m_Vertex1 = {0.0f, -2.0f};
+    edge.m_Vertex2 = {0.0f, 2.0f};
+    b2CapsuleShape rail;
+    rail.m_Vertex1 = {0.0f, -2.0f};
+    rail.m_Vertex2 = {0.0f, 2.0f};
+    rail.m_Radius = 0.05f;
+    const b2Shape* walls[] = {&slab, &edge, &rail};
+
+    for (const b2Shape* wall : walls)
+    {
+        for (const b2Shape* shape : bullets)
+        {
+            SCOPED_TRACE(testing::Message() << "bullet " << shape->m_Type << " at wall " << wall->m_Type);
+            b2PhysicsWorld world({0.0f, 0.0f});
+            SceneBody(world, b2_staticBody, {5.0f, 0.0f}, *wall);
+            b2PhysicsBody* bullet = SceneBody(world, b2_dynamicBody, {0.0f, 0.0f}, *shape);
+            bullet->SetBullet(true);
+            bullet->m_LinearVelocity = {600.0f, 0.0f};
+            StepScene(world, 2);
+            EXPECT_LT(bullet->GetPosition().x, 5.0f - 0.1f);
+            EXPECT_GT(bullet->GetPosition().x, 4.0f);
         }
     }
 }
@@ -342,6 +419,20 @@ TEST(b2WorldStep, ABodyFasterThanTheTranslationLimitMovesTheLimitAndKeepsHalfIts
     world.Step(kSceneStep, 8, 3);
     EXPECT_FLOAT_EQ(body->GetPosition().x, limit);
     EXPECT_FLOAT_EQ(body->m_LinearVelocity.x, limit / kSceneStep);
+}
+
+TEST(b2WorldStep, ABodySpinningFasterThanTheRotationLimitTurnsTheLimitAndKeepsHalfItsSpin)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    b2PhysicsBodyDef def;
+    def.type = b2_dynamicBody;
+    b2PhysicsBody* body = world.CreateBody(def);
+    const float limit = b2GetTuning().maxRotation;
+    body->m_AngularVelocity = -2.0f * limit / kSceneStep;
+
+    world.Step(kSceneStep, 8, 3);
+    EXPECT_FLOAT_EQ(body->GetAngle(), -limit);
+    EXPECT_FLOAT_EQ(body->m_AngularVelocity, -limit / kSceneStep);
 }
 
 TEST(b2WorldStep, AKinematicBodyOnAStaticOneStaysOutOfIslandsButReportsItsContact)
