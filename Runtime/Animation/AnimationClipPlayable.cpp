@@ -7,12 +7,14 @@
 #include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/DirectorGraph.h"
 #include "Runtime/Animation/Kinetra/ClipMuscleConstant.h"
+#include "Runtime/Animation/Kinetra/ClipRootMotion.h"
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Animation/Kinetra/ClipValues.h"
 #include "Runtime/Animation/Kinetra/HumanPose.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Log/LogAssert.h"
 
 namespace
@@ -42,6 +44,17 @@ ClipTime ComputeClipTime(float normalizedTime, bool loop, float start, float sto
     return result;
 }
 
+float AnimationClipPlayable::GravityWeight(const AnimationEvaluationConstant& constant) const
+{
+    const int32_t slot =
+        kinetra::FindValueIndex(constant.values, kinetra::GetValueNameId(kinetra::kGravityWeightValueName));
+    if (slot < 0 || constant.values->m_ValueArray[slot].m_Type != kinetra::kFloatType ||
+        m_Binding->values.m_FloatIndex == nullptr)
+        return 1.0f;
+    const int16_t curve = m_Binding->values.m_FloatIndex[constant.values->m_ValueArray[slot].m_Index];
+    return curve != -1 ? m_Sample->m_Values[curve] : 1.0f;
+}
+
 AnimationClipPlayable::AnimationClipPlayable()
 {
     SetRestrictionFlags(kRestrictInputs);
@@ -54,11 +67,15 @@ AnimationClipPlayable::~AnimationClipPlayable()
 
 void AnimationClipPlayable::ReleaseMemory()
 {
-    if (m_Sample != nullptr)
-        kinetra::DestroyClipOutput(m_Sample, m_Allocator);
+    for (kinetra::ClipOutput* sample : {m_Sample, m_PreviousSample})
+    {
+        if (sample != nullptr)
+            kinetra::DestroyClipOutput(sample, m_Allocator);
+    }
     if (m_Cache != nullptr)
         kinetra::DestroyStreamedClipCache(m_Cache, m_Allocator);
     m_Sample = nullptr;
+    m_PreviousSample = nullptr;
     m_Cache = nullptr;
     m_Binding = nullptr;
     __atomic_store_n(&m_BoundConstant, nullptr, __ATOMIC_RELEASE);
@@ -88,8 +105,9 @@ void AnimationClipPlayable::AllocateMemory(const AnimationBindingSet& bindings)
                 continue;
             m_Binding = &entry;
             m_Sample = kinetra::CreateClipOutput(*current->m_Clip, m_Allocator);
+            m_PreviousSample = kinetra::CreateClipOutput(*current->m_Clip, m_Allocator);
             m_Cache = kinetra::CreateStreamedClipCache(*current->m_Clip, m_Allocator);
-            if (m_Sample != nullptr && m_Cache != nullptr)
+            if (m_Sample != nullptr && m_PreviousSample != nullptr && m_Cache != nullptr)
                 __atomic_store_n(&m_BoundConstant, current, __ATOMIC_RELEASE);
             else
                 ReleaseMemory();
@@ -126,10 +144,30 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
 
     const float length = m_Clip->GetLength();
     const float normalized = length != 0.0f ? m_Time / length : 0.0f;
-    const ClipTime time =
-        ComputeClipTime(normalized, clipConstant->m_LoopTime, clipConstant->m_StartTime, clipConstant->m_StopTime,
-                        clipConstant->m_CycleOffset + m_CycleOffset, m_Direction);
-    kinetra::SampleClip(*clipConstant->m_Clip, time.time, *m_Cache, *m_Sample);
+    const float previousNormalized = length != 0.0f ? m_PreviousTime / length : 0.0f;
+    const auto sampleAt = [&](float normalizedTime, kinetra::ClipOutput& sample)
+    {
+        const ClipTime time =
+            ComputeClipTime(normalizedTime, clipConstant->m_LoopTime, clipConstant->m_StartTime,
+                            clipConstant->m_StopTime, clipConstant->m_CycleOffset + m_CycleOffset, m_Direction);
+        kinetra::SampleClip(*clipConstant->m_Clip, time.time, *m_Cache, sample);
+    };
+    // The earlier sample first: a streamed clip samples forwards without starting over.
+    if (output.rootMotion != nullptr)
+        sampleAt(previousNormalized, *m_PreviousSample);
+    sampleAt(normalized, *m_Sample);
+    if (output.rootMotion != nullptr)
+    {
+        kinetra::ClipTimeInput time;
+        time.m_CurrentTime = normalized;
+        time.m_PreviousTime = previousNormalized;
+        time.m_Speed = m_Direction;
+        time.m_Mirror = m_RootMirror;
+        time.m_CycleOffset = m_CycleOffset;
+        kinetra::ComputeClipRootMotion(*clipConstant, time, m_PreviousSample->m_Values, m_Sample->m_Values,
+                                       *output.rootMotion, output.humanPose != nullptr);
+        output.rootMotion->m_GravityWeight = GravityWeight(constant);
+    }
     // Undriven values take the defaults, and count as written only when asked.
     kinetra::ClipValuesToValueArray(*constant.defaultValues, *m_Sample, m_Binding->values, m_Binding->mappingStride,
                                     *output.values, *output.mask, !m_UndrivenUnset);
