@@ -52,7 +52,7 @@ float AnimationClipPlayable::GravityWeight(const AnimationEvaluationConstant& co
         m_Binding->values.m_FloatIndex == nullptr)
         return 1.0f;
     const int16_t curve = m_Binding->values.m_FloatIndex[constant.values->m_ValueArray[slot].m_Index];
-    return curve != -1 ? m_Sample->m_Values[curve] : 1.0f;
+    return curve >= 0 && static_cast<uint32_t>(curve) < m_Sample->m_Count ? m_Sample->m_Values[curve] : 1.0f;
 }
 
 AnimationClipPlayable::AnimationClipPlayable()
@@ -165,7 +165,7 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
         time.m_Mirror = m_RootMirror;
         time.m_CycleOffset = m_CycleOffset;
         kinetra::ComputeClipRootMotion(*clipConstant, time, m_PreviousSample->m_Values, m_Sample->m_Values,
-                                       *output.rootMotion, output.humanPose != nullptr);
+                                       m_Sample->m_Count, *output.rootMotion, output.humanPose != nullptr);
         output.rootMotion->m_GravityWeight = GravityWeight(constant);
     }
     // Undriven values take the defaults, and count as written only when asked.

@@ -53,7 +53,7 @@ template <typename ValueOf> xform ReadGroup(const ClipMuscleConstant& constant, 
     {
         const int32_t curve = constant.m_IndexArray[group + i];
         if (curve >= 0)
-            lanes[i] = valueOf(curve);
+            lanes[i] = valueOf(static_cast<uint32_t>(curve), lanes[i]);
     }
     xform x;
     x.t = {lanes[0], lanes[1], lanes[2]};
@@ -143,9 +143,11 @@ bool HasRootCurves(const ClipMuscleConstant& constant)
     return index[kRootTX] != -1 || index[kRootTY] != -1 || index[kRootQX] != -1 || index[kRootQZ] != -1;
 }
 
-xform ReadTransformGroup(const ClipMuscleConstant& constant, const float* values, int32_t group)
+xform ReadTransformGroup(const ClipMuscleConstant& constant, const float* values, uint32_t count, int32_t group)
 {
-    return ReadGroup(constant, group, [values](int32_t curve) { return values[curve]; });
+    return ReadGroup(constant, group,
+                     [values, count](uint32_t curve, float missing)
+                     { return curve < count ? values[curve] : missing; });
 }
 
 xform ReadStartTransformGroup(const ClipMuscleConstant& constant, int32_t group)
@@ -153,8 +155,8 @@ xform ReadStartTransformGroup(const ClipMuscleConstant& constant, int32_t group)
     const ValueDelta* deltas = constant.m_ValueArrayDelta.Get();
     const uint32_t count = constant.m_ValueArrayDeltaCount;
     return ReadGroup(constant, group,
-                     [deltas, count](int32_t curve)
-                     { return static_cast<uint32_t>(curve) < count ? deltas[curve].m_Start : 0.0f; });
+                     [deltas, count](uint32_t curve, float missing)
+                     { return curve < count ? deltas[curve].m_Start : missing; });
 }
 
 xform ReadStopTransformGroup(const ClipMuscleConstant& constant, int32_t group)
@@ -162,8 +164,8 @@ xform ReadStopTransformGroup(const ClipMuscleConstant& constant, int32_t group)
     const ValueDelta* deltas = constant.m_ValueArrayDelta.Get();
     const uint32_t count = constant.m_ValueArrayDeltaCount;
     return ReadGroup(constant, group,
-                     [deltas, count](int32_t curve)
-                     { return static_cast<uint32_t>(curve) < count ? deltas[curve].m_Stop : 0.0f; });
+                     [deltas, count](uint32_t curve, float missing)
+                     { return curve < count ? deltas[curve].m_Stop : missing; });
 }
 
 xform RepeatDelta(const xform& delta, int32_t count)
@@ -193,7 +195,7 @@ xform ShiftByCycles(const xform& x, const xform& start, const xform& stop, int32
 }
 
 void ComputeClipRootMotion(const ClipMuscleConstant& constant, const ClipTimeInput& time, const float* previousValues,
-                           const float* currentValues, RootMotionOutput& output, bool human)
+                           const float* currentValues, uint32_t count, RootMotionOutput& output, bool human)
 {
     ResetRootMotionOutput(output);
     const bool motionCurves = HasMotionCurves(constant);
@@ -203,24 +205,24 @@ void ComputeClipRootMotion(const ClipMuscleConstant& constant, const ClipTimeInp
     const CycleTime current = NormalizedCycleTime(constant, time.m_CurrentTime, time.m_CycleOffset, time.m_Speed);
     const CycleTime previous = NormalizedCycleTime(constant, time.m_PreviousTime, time.m_CycleOffset, time.m_Speed);
 
-    const xform currentRoot = ReadTransformGroup(constant, currentValues, kRootTransformGroup);
+    const xform currentRoot = ReadTransformGroup(constant, currentValues, count, kRootTransformGroup);
     xform currentLeft;
     xform currentRight;
     xform previousLeft;
     xform previousRight;
     if (human)
     {
-        currentLeft = ReadTransformGroup(constant, currentValues, kLeftFootGoalGroup);
-        currentRight = ReadTransformGroup(constant, currentValues, kRightFootGoalGroup);
-        previousLeft = ReadTransformGroup(constant, previousValues, kLeftFootGoalGroup);
-        previousRight = ReadTransformGroup(constant, previousValues, kRightFootGoalGroup);
+        currentLeft = ReadTransformGroup(constant, currentValues, count, kLeftFootGoalGroup);
+        currentRight = ReadTransformGroup(constant, currentValues, count, kRightFootGoalGroup);
+        previousLeft = ReadTransformGroup(constant, previousValues, count, kLeftFootGoalGroup);
+        previousRight = ReadTransformGroup(constant, previousValues, count, kRightFootGoalGroup);
     }
 
     const int32_t group = motionCurves ? kMotionTransformGroup : kRootTransformGroup;
     xform start = ReadStartTransformGroup(constant, group);
     xform stop = ReadStopTransformGroup(constant, group);
-    xform motion = ReadTransformGroup(constant, currentValues, group);
-    xform previousMotion = ReadTransformGroup(constant, previousValues, group);
+    xform motion = ReadTransformGroup(constant, currentValues, count, group);
+    xform previousMotion = ReadTransformGroup(constant, previousValues, count, group);
     if (!motionCurves)
     {
         // The motion follows the root on the ground: only its yaw turns it.
@@ -238,7 +240,7 @@ void ComputeClipRootMotion(const ClipMuscleConstant& constant, const ClipTimeInp
                        XformMul(constant.m_StopX, XformLocalFromGlobal(deltaRight, constant.m_RightFootStartX)));
             const float currentY =
                 lowest(motion.t.y, XformMul(currentRoot, currentLeft), XformMul(currentRoot, currentRight));
-            const xform previousRoot = ReadTransformGroup(constant, previousValues, kRootTransformGroup);
+            const xform previousRoot = ReadTransformGroup(constant, previousValues, count, kRootTransformGroup);
             const float previousY =
                 lowest(previousMotion.t.y, XformMul(previousRoot, previousLeft), XformMul(previousRoot, previousRight));
             start.t.y = startY;

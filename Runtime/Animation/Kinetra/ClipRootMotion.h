@@ -37,9 +37,10 @@ struct ClipTimeInput
 bool HasMotionCurves(const ClipMuscleConstant& constant);
 bool HasRootCurves(const ClipMuscleConstant& constant);
 
-// A transform group from curve values, or from the clip's start or stop values: a missing curve gives 0
-// (1 for Q.w); the rotation is normalised and the scale 1.
-xform ReadTransformGroup(const ClipMuscleConstant& constant, const float* values, int32_t group);
+// A transform group from `count` curve values, or from the clip's start or stop values: a missing curve (or
+// one past the values, as a damaged clip may name) gives 0 (1 for Q.w); the rotation is normalised and the
+// scale 1.
+xform ReadTransformGroup(const ClipMuscleConstant& constant, const float* values, uint32_t count, int32_t group);
 xform ReadStartTransformGroup(const ClipMuscleConstant& constant, int32_t group);
 xform ReadStopTransformGroup(const ClipMuscleConstant& constant, int32_t group);
 
@@ -49,8 +50,8 @@ xform ShiftByCycles(const xform& x, const xform& start, const xform& stop, int32
 // The translation-and-rotation delta applied `count` times; the identity for a count of 0 or less.
 xform RepeatDelta(const xform& delta, int32_t count);
 
-// The root motion between the clip's curve values sampled at the previous and the current time (both as
-// many values as the clip has curves) into `output`, which starts from its reset form.
+// The root motion between the clip's `count` curve values sampled at the previous and at the current time
+// into `output`, which starts from its reset form.
 void ComputeClipRootMotion(const ClipMuscleConstant& constant, const ClipTimeInput& time, const float* previousValues,
-                           const float* currentValues, RootMotionOutput& output, bool human);
+                           const float* currentValues, uint32_t count, RootMotionOutput& output, bool human);
 } // namespace kinetra

@@ -45,7 +45,7 @@ struct MovingClip
         const auto before = At(previous, speed, 0.0f);
         const auto after = At(current, speed, sideways);
         RootMotionOutput output;
-        kinetra::ComputeClipRootMotion(constant, time, before.data(), after.data(), output, human);
+        kinetra::ComputeClipRootMotion(constant, time, before.data(), after.data(), 7, output, human);
         return output;
     }
 
@@ -95,6 +95,19 @@ TEST(ClipRootMotion, ALoopCrossedInAFrameAddsTheStartToStopDelta)
     // Back across the seam: from 0.1 of the second cycle to 0.9 of the first is 2 backwards.
     const RootMotionOutput back = clip.Motion(1.1f, 0.9f);
     EXPECT_NEAR(-2.0f, back.m_Velocity.z * back.m_DeltaTime, 1e-4f);
+}
+
+TEST(ClipRootMotion, CurvesNamedPastTheSampleAreMissing)
+{
+    // A damaged clip whose index table names curves it does not have reads them as absent, not past the end.
+    MovingClip clip(kinetra::kMotionTransformGroup);
+    clip.constant.m_IndexArray[2] = 40;
+    clip.constant.m_IndexArray[6] = 1000;
+    const RootMotionOutput output = clip.Motion(0.2f, 0.5f);
+    EXPECT_EQ(0.0f, output.m_MotionX.t.z);
+    EXPECT_EQ(1.0f, output.m_MotionX.q.w);
+    EXPECT_EQ(0.0f, output.m_MotionStopX.t.z);
+    EXPECT_EQ(0.0f, output.m_Velocity.z);
 }
 
 TEST(ClipRootMotion, ABackwardsClipReadsFromItsEnd)
