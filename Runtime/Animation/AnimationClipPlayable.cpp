@@ -25,23 +25,8 @@ constexpr float kFirstFrameEventEpsilon = 1e-6f;
 
 ClipTime ComputeClipTime(float normalizedTime, bool loop, float start, float stop, float cycleOffset, float direction)
 {
-    ClipTime result{0.0f, 0};
-    float t;
-    if (loop)
-    {
-        const float shifted = normalizedTime + cycleOffset;
-        const float whole = std::trunc(shifted);
-        result.wholeCycles = static_cast<int32_t>(whole);
-        t = shifted - whole;
-        if (normalizedTime < 0.0f)
-            t += 1.0f;
-    }
-    else
-        t = std::fmin(std::fmax(normalizedTime, 0.0f), 1.0f);
-    if (std::signbit(direction))
-        t = 1.0f - t;
-    result.time = start + (stop - start) * t;
-    return result;
+    const kinetra::ClipCycleTime cycle = kinetra::NormalizedClipCycleTime(loop, normalizedTime, cycleOffset, direction);
+    return ClipTime{start + (stop - start) * cycle.t, cycle.cycles};
 }
 
 float AnimationClipPlayable::GravityWeight(const AnimationEvaluationConstant& constant) const

@@ -21,31 +21,6 @@ constexpr int32_t kRootTY = 8;
 constexpr int32_t kRootQX = 10;
 constexpr int32_t kRootQZ = 12;
 
-// A time reduced to one cycle by the loop rule, with the whole cycles it crossed.
-struct CycleTime
-{
-    float t;
-    int32_t cycles;
-};
-
-CycleTime NormalizedCycleTime(const ClipMuscleConstant& constant, float time, float cycleOffset, float speed)
-{
-    CycleTime result{0.0f, 0};
-    if (constant.m_LoopTime)
-    {
-        float whole = 0.0f;
-        result.t = std::modf(time + constant.m_CycleOffset + cycleOffset, &whole);
-        result.cycles = static_cast<int32_t>(whole);
-        if (time < 0.0f)
-            result.t += 1.0f;
-    }
-    else
-        result.t = std::min(std::max(time, 0.0f), 1.0f);
-    if (speed < 0.0f)
-        result.t = 1.0f - result.t;
-    return result;
-}
-
 template <typename ValueOf> xform ReadGroup(const ClipMuscleConstant& constant, int32_t group, ValueOf&& valueOf)
 {
     float lanes[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
@@ -131,6 +106,27 @@ void FootSpeeds(const xform& previous, const xform& current, const xform& delta,
 }
 } // namespace
 
+ClipCycleTime NormalizedClipCycleTime(bool loop, float time, float cycleOffset, float speed)
+{
+    // Whole counts beyond the range where floats hold every integer mean nothing; bounding them also bounds
+    // the cycle shifts a frame repeats.
+    constexpr float kMostCycles = 16777216.0f;
+    ClipCycleTime result{0.0f, 0};
+    if (loop)
+    {
+        float whole = 0.0f;
+        result.t = std::modf(time + cycleOffset, &whole);
+        result.cycles = whole == whole ? static_cast<int32_t>(std::min(std::max(whole, -kMostCycles), kMostCycles)) : 0;
+        if (time < 0.0f)
+            result.t += 1.0f;
+    }
+    else
+        result.t = std::min(std::max(time, 0.0f), 1.0f);
+    if (std::signbit(speed))
+        result.t = 1.0f - result.t;
+    return result;
+}
+
 bool HasMotionCurves(const ClipMuscleConstant& constant)
 {
     const int32_t* index = constant.m_IndexArray;
@@ -202,8 +198,11 @@ void ComputeClipRootMotion(const ClipMuscleConstant& constant, const ClipTimeInp
     if (!motionCurves && !HasRootCurves(constant) && !human)
         return;
 
-    const CycleTime current = NormalizedCycleTime(constant, time.m_CurrentTime, time.m_CycleOffset, time.m_Speed);
-    const CycleTime previous = NormalizedCycleTime(constant, time.m_PreviousTime, time.m_CycleOffset, time.m_Speed);
+    const float cycleOffset = constant.m_CycleOffset + time.m_CycleOffset;
+    const ClipCycleTime current =
+        NormalizedClipCycleTime(constant.m_LoopTime, time.m_CurrentTime, cycleOffset, time.m_Speed);
+    const ClipCycleTime previous =
+        NormalizedClipCycleTime(constant.m_LoopTime, time.m_PreviousTime, cycleOffset, time.m_Speed);
 
     const xform currentRoot = ReadTransformGroup(constant, currentValues, count, kRootTransformGroup);
     xform currentLeft;

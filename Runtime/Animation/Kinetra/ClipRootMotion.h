@@ -34,6 +34,16 @@ struct ClipTimeInput
     bool m_RelativeToStart = false;
 };
 
+// A normalised time reduced to one cycle: looping, the fraction of time + cycle offset (negative times
+// moved up by 1) and its whole cycles; otherwise the time clamped to [0, 1]; then reversed (1 - t) when the
+// speed's sign bit is set. Cycle counts stay within +-2^24, a count that is not a number is 0.
+struct ClipCycleTime
+{
+    float t;
+    int32_t cycles;
+};
+ClipCycleTime NormalizedClipCycleTime(bool loop, float time, float cycleOffset, float speed);
+
 bool HasMotionCurves(const ClipMuscleConstant& constant);
 bool HasRootCurves(const ClipMuscleConstant& constant);
 

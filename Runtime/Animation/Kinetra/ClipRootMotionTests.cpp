@@ -97,6 +97,38 @@ TEST(ClipRootMotion, ALoopCrossedInAFrameAddsTheStartToStopDelta)
     EXPECT_NEAR(-2.0f, back.m_Velocity.z * back.m_DeltaTime, 1e-4f);
 }
 
+TEST(ClipRootMotion, CycleCountsOfDamagedOffsetsStayBounded)
+{
+    // Offsets come from the clip's file: one that is not a number or absurdly large must not make an
+    // undefined conversion or a cycle shift repeated billions of times.
+    struct Case
+    {
+        float time, offset, speed;
+        float t;
+        int32_t cycles;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {0.5f, nan, 1.0f, nan, 0},      {0.25f, 1e30f, 1.0f, 0.0f, 16777216}, {0.25f, -1e30f, 1.0f, 0.0f, -16777216},
+        {-0.25f, 0.0f, 1.0f, 0.75f, 0}, {2.25f, 0.0f, 1.0f, 0.25f, 2},        {0.25f, 0.0f, -0.0f, 0.75f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const kinetra::ClipCycleTime cycle = kinetra::NormalizedClipCycleTime(true, c.time, c.offset, c.speed);
+        EXPECT_EQ(c.cycles, cycle.cycles) << c.time << " + " << c.offset;
+        if (std::isnan(c.t))
+            EXPECT_TRUE(std::isnan(cycle.t));
+        else
+            EXPECT_FLOAT_EQ(c.t, cycle.t) << c.time << " + " << c.offset;
+    }
+
+    MovingClip clip(kinetra::kMotionTransformGroup);
+    clip.constant.m_LoopTime = true;
+    clip.constant.m_CycleOffset = nan;
+    const RootMotionOutput output = clip.Motion(0.2f, 0.5f);
+    EXPECT_NEAR(0.3f, output.m_DeltaTime, 1e-6f);
+}
+
 TEST(ClipRootMotion, CurvesNamedPastTheSampleAreMissing)
 {
     // A damaged clip whose index table names curves it does not have reads them as absent, not past the end.
