@@ -36,12 +36,16 @@ template <typename ValueOf> xform ReadGroup(const ClipMuscleConstant& constant, 
     return x;
 }
 
-// The shortest-arc rotation carrying unit vector u onto unit vector v.
+// The shortest-arc rotation carrying unit vector u onto unit vector v. Opposite vectors (a root turned
+// upside down) have no shortest arc: a half turn about x stands in rather than a zero quaternion.
 float4 ShortestArc(const float3& u, const float3& v)
 {
     const float3 axis = Cross(u, v);
     const float lengths = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z) * std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return QuatNormalize({axis.x, axis.y, axis.z, u.x * v.x + u.y * v.y + u.z * v.z + lengths});
+    const float4 arc{axis.x, axis.y, axis.z, u.x * v.x + u.y * v.y + u.z * v.z + lengths};
+    if (Dot(arc, arc) < 1e-12f)
+        return {1.0f, 0.0f, 0.0f, 0.0f};
+    return QuatNormalize(arc);
 }
 
 // The rotation about the vertical that remains once q's up axis is brought back upright.

@@ -165,6 +165,24 @@ TEST(ClipRootMotion, RootCurvesMoveTheMotionUnlessItsPositionIsBlended)
     EXPECT_NEAR(5.0f, output.m_RootX.t.z, 1e-5f) << "the body moves away from its motion instead";
 }
 
+TEST(ClipRootMotion, ARootTurnedUpsideDownStillMovesTheMotion)
+{
+    // A half turn about x points the root's up axis straight down, where no shortest arc back up exists.
+    MovingClip clip(kinetra::kRootTransformGroup);
+    clip.deltas[3] = {1.0f, 1.0f};
+    clip.deltas[6] = {0.0f, 0.0f};
+    ClipTimeInput time;
+    time.m_PreviousTime = 0.2f;
+    time.m_CurrentTime = 0.5f;
+    const std::array<float, 7> before{0.0f, 0.0f, 2.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    const std::array<float, 7> after{0.0f, 0.0f, 5.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    RootMotionOutput output;
+    kinetra::ComputeClipRootMotion(clip.constant, time, before.data(), after.data(), 7, output, false);
+    EXPECT_NEAR(10.0f, output.m_Velocity.z, 1e-4f);
+    EXPECT_FALSE(std::isnan(output.m_MotionX.q.w));
+    EXPECT_FALSE(std::isnan(output.m_RootX.q.x));
+}
+
 TEST(ClipRootMotion, OnlyAHumanRigIsMirrored)
 {
     const MovingClip clip(kinetra::kMotionTransformGroup);
