@@ -1,16 +1,18 @@
 // Reads the input's bytes as a stored AnimationClip (its flags, named curves, compressed rotation curves, the
 // muscle clip with its blobs, the binding constant and the events) through the chosen reading kind, then
 // asks what its users ask: the range after a load, the muscle-clip queries, the curves' values, the
-// bindings' curve ranges and the muscle clip sampled forward and back. Writes it back, compressed and
-// stripped. The first input byte chooses the kind (bits 0-1: 0 the stream reader, 1 the byte-swapping one,
-// 2 the type-tree-checked reader over the running layout, 3 the same with swapped bytes; bit 2 the
-// omission of compressed rotation curves; bit 3 the layout of a compressed clip for the checked reader).
+// bindings' curve ranges, the muscle clip sampled forward and back and the root's motion between two of
+// its samples. Writes it back, compressed and stripped. The first input byte chooses the kind (bits 0-1: 0 the stream
+// reader, 1 the byte-swapping one, 2 the type-tree-checked reader over the running layout, 3 the same with swapped
+// bytes; bit 2 the omission of compressed rotation curves; bit 3 the layout of a compressed clip for the checked
+// reader).
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Kinetra/ClipRootMotion.h"
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
@@ -68,13 +70,25 @@ void SampleMuscleClip(const AnimationClip& clip)
         return;
     kinetra::memory::KinetraAllocator heap(kMemAnimation);
     kinetra::ClipOutput* output = kinetra::CreateClipOutput(*curves, heap);
+    kinetra::ClipOutput* previous = kinetra::CreateClipOutput(*curves, heap);
     kinetra::StreamedClipCache* cache = kinetra::CreateStreamedClipCache(*curves, heap);
-    if (output != nullptr && cache != nullptr)
+    if (output != nullptr && previous != nullptr && cache != nullptr)
     {
         for (const float time : {-1.5f, 0.0f, 0.5f, 0.5f, 7.25f, 0.25f, 1e30f})
             kinetra::SampleClip(*curves, time, *cache, *output);
+        // The root's motion between two samples, as a clip evaluated with root motion reports it.
+        kinetra::SampleClip(*curves, 0.0f, *cache, *previous);
+        kinetra::SampleClip(*curves, 0.5f, *cache, *output);
+        kinetra::ClipTimeInput time;
+        time.m_PreviousTime = 0.9f;
+        time.m_CurrentTime = 1.4f;
+        kinetra::RootMotionOutput motion;
+        for (const bool human : {false, true})
+            kinetra::ComputeClipRootMotion(*muscle, time, previous->m_Values, output->m_Values, output->m_Count, motion,
+                                           human);
     }
     kinetra::DestroyStreamedClipCache(cache, heap);
+    kinetra::DestroyClipOutput(previous, heap);
     kinetra::DestroyClipOutput(output, heap);
 }
 } // namespace

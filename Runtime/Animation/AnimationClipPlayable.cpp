@@ -7,12 +7,14 @@
 #include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/DirectorGraph.h"
 #include "Runtime/Animation/Kinetra/ClipMuscleConstant.h"
+#include "Runtime/Animation/Kinetra/ClipRootMotion.h"
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Animation/Kinetra/ClipValues.h"
 #include "Runtime/Animation/Kinetra/HumanPose.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Log/LogAssert.h"
 
 namespace
@@ -23,23 +25,19 @@ constexpr float kFirstFrameEventEpsilon = 1e-6f;
 
 ClipTime ComputeClipTime(float normalizedTime, bool loop, float start, float stop, float cycleOffset, float direction)
 {
-    ClipTime result{0.0f, 0};
-    float t;
-    if (loop)
-    {
-        const float shifted = normalizedTime + cycleOffset;
-        const float whole = std::trunc(shifted);
-        result.wholeCycles = static_cast<int32_t>(whole);
-        t = shifted - whole;
-        if (normalizedTime < 0.0f)
-            t += 1.0f;
-    }
-    else
-        t = std::fmin(std::fmax(normalizedTime, 0.0f), 1.0f);
-    if (std::signbit(direction))
-        t = 1.0f - t;
-    result.time = start + (stop - start) * t;
-    return result;
+    const kinetra::ClipCycleTime cycle = kinetra::NormalizedClipCycleTime(loop, normalizedTime, cycleOffset, direction);
+    return ClipTime{start + (stop - start) * cycle.t, cycle.cycles};
+}
+
+float AnimationClipPlayable::GravityWeight(const AnimationEvaluationConstant& constant) const
+{
+    const int32_t slot =
+        kinetra::FindValueIndex(constant.values, kinetra::GetValueNameId(kinetra::kGravityWeightValueName));
+    if (slot < 0 || constant.values->m_ValueArray[slot].m_Type != kinetra::kFloatType ||
+        m_Binding->values.m_FloatIndex == nullptr)
+        return 1.0f;
+    const int16_t curve = m_Binding->values.m_FloatIndex[constant.values->m_ValueArray[slot].m_Index];
+    return curve >= 0 && static_cast<uint32_t>(curve) < m_Sample->m_Count ? m_Sample->m_Values[curve] : 1.0f;
 }
 
 AnimationClipPlayable::AnimationClipPlayable()
@@ -54,11 +52,15 @@ AnimationClipPlayable::~AnimationClipPlayable()
 
 void AnimationClipPlayable::ReleaseMemory()
 {
-    if (m_Sample != nullptr)
-        kinetra::DestroyClipOutput(m_Sample, m_Allocator);
+    for (kinetra::ClipOutput* sample : {m_Sample, m_PreviousSample})
+    {
+        if (sample != nullptr)
+            kinetra::DestroyClipOutput(sample, m_Allocator);
+    }
     if (m_Cache != nullptr)
         kinetra::DestroyStreamedClipCache(m_Cache, m_Allocator);
     m_Sample = nullptr;
+    m_PreviousSample = nullptr;
     m_Cache = nullptr;
     m_Binding = nullptr;
     __atomic_store_n(&m_BoundConstant, nullptr, __ATOMIC_RELEASE);
@@ -88,8 +90,9 @@ void AnimationClipPlayable::AllocateMemory(const AnimationBindingSet& bindings)
                 continue;
             m_Binding = &entry;
             m_Sample = kinetra::CreateClipOutput(*current->m_Clip, m_Allocator);
+            m_PreviousSample = kinetra::CreateClipOutput(*current->m_Clip, m_Allocator);
             m_Cache = kinetra::CreateStreamedClipCache(*current->m_Clip, m_Allocator);
-            if (m_Sample != nullptr && m_Cache != nullptr)
+            if (m_Sample != nullptr && m_PreviousSample != nullptr && m_Cache != nullptr)
                 __atomic_store_n(&m_BoundConstant, current, __ATOMIC_RELEASE);
             else
                 ReleaseMemory();
@@ -126,10 +129,30 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
 
     const float length = m_Clip->GetLength();
     const float normalized = length != 0.0f ? m_Time / length : 0.0f;
-    const ClipTime time =
-        ComputeClipTime(normalized, clipConstant->m_LoopTime, clipConstant->m_StartTime, clipConstant->m_StopTime,
-                        clipConstant->m_CycleOffset + m_CycleOffset, m_Direction);
-    kinetra::SampleClip(*clipConstant->m_Clip, time.time, *m_Cache, *m_Sample);
+    const float previousNormalized = length != 0.0f ? m_PreviousTime / length : 0.0f;
+    const auto sampleAt = [&](float normalizedTime, kinetra::ClipOutput& sample)
+    {
+        const ClipTime time =
+            ComputeClipTime(normalizedTime, clipConstant->m_LoopTime, clipConstant->m_StartTime,
+                            clipConstant->m_StopTime, clipConstant->m_CycleOffset + m_CycleOffset, m_Direction);
+        kinetra::SampleClip(*clipConstant->m_Clip, time.time, *m_Cache, sample);
+    };
+    // The earlier sample first: a streamed clip samples forwards without starting over.
+    if (output.rootMotion != nullptr)
+        sampleAt(previousNormalized, *m_PreviousSample);
+    sampleAt(normalized, *m_Sample);
+    if (output.rootMotion != nullptr)
+    {
+        kinetra::ClipTimeInput time;
+        time.m_CurrentTime = normalized;
+        time.m_PreviousTime = previousNormalized;
+        time.m_Speed = m_Direction;
+        time.m_Mirror = m_RootMirror;
+        time.m_CycleOffset = m_CycleOffset;
+        kinetra::ComputeClipRootMotion(*clipConstant, time, m_PreviousSample->m_Values, m_Sample->m_Values,
+                                       m_Sample->m_Count, *output.rootMotion, output.humanPose != nullptr);
+        output.rootMotion->m_GravityWeight = GravityWeight(constant);
+    }
     // Undriven values take the defaults, and count as written only when asked.
     kinetra::ClipValuesToValueArray(*constant.defaultValues, *m_Sample, m_Binding->values, m_Binding->mappingStride,
                                     *output.values, *output.mask, !m_UndrivenUnset);

@@ -86,17 +86,22 @@ public:
     // When clear, values the clip does not drive take the defaults and count as written.
     void SetUndrivenUnset(bool unset) { m_UndrivenUnset = unset; }
     void SetStateInfo(const AnimationClipStateInfo* info) { m_StateInfo = info; }
+    void SetRootMirror(bool mirror) { m_RootMirror = mirror; }
 
 protected:
     ScriptingClass* GetAnimationScriptingClass() const override;
 
 private:
     void ReleaseMemory();
+    // The clip's gravity-weight curve when it drives the rig's gravity-weight value, else 1.
+    float GravityWeight(const AnimationEvaluationConstant& constant) const;
 
     // Published with release, read with acquire: a job may sample while the main thread binds.
     const kinetra::ClipMuscleConstant* m_BoundConstant = nullptr;
     const AnimationClipBinding* m_Binding = nullptr;
     kinetra::ClipOutput* m_Sample = nullptr;
+    // The sample at the previous time, from which the root's motion is measured.
+    kinetra::ClipOutput* m_PreviousSample = nullptr;
     kinetra::StreamedClipCache* m_Cache = nullptr;
     float m_Time = 0.0f;
     float m_PreviousTime = 0.0f;
@@ -113,4 +118,6 @@ private:
     AnimationClip* m_Clip = nullptr;
     float m_Speed = 1.0f;
     bool m_WritesOutput = true;
+    // Mirrors the root's motion of a human rig.
+    bool m_RootMirror = false;
 };

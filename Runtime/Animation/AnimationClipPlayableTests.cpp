@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimationMixerPlayable.h"
 #include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/DirectorGraph.h"
+#include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -203,6 +204,9 @@ protected:
         curves.denseCurveCount = 2;
         curves.denseSampleRate = 1.0f;
         curves.denseSamples = {0.0f, 10.0f, 1.0f, 20.0f};
+        // Curve 0 also moves the motion transform forwards by one unit over the clip.
+        record.muscleClip.indexArray[2] = 0;
+        record.muscleClip.valueArrayDelta = {{0.0f, 1.0f}, {10.0f, 20.0f}};
         dynamic_array<uint8_t> bytes(kMemTest);
         WriteAnimationClip(record, false, bytes);
         ReadObjectBytes(m_Clip, bytes);
@@ -289,6 +293,45 @@ TEST_F(AnimationClipSamplingTest, AMixerOfTwoClipsBlendsTheirSamples)
     Evaluate(mixer);
     EXPECT_FLOAT_EQ(0.5f * 10.0f + 0.5f * 20.0f, Value(0));
     EXPECT_FLOAT_EQ(0.5f * 0.0f + 0.5f * 1.0f, Value(1));
+    ReleaseTreeMemory(&mixer);
+    mixer.DisconnectInput(0);
+    mixer.DisconnectInput(1);
+}
+
+TEST_F(AnimationClipSamplingTest, WithRootMotionAClipReportsHowFarItMovedSinceItsPreviousTime)
+{
+    DestroyAnimationNodeState(m_Output, m_Allocator);
+    m_Constant.rootMotion = true;
+    m_Bindings.constant = m_Constant;
+    m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
+    ASSERT_NE(nullptr, m_Output->rootMotion);
+
+    AnimationClipPlayable walking;
+    AnimationClipPlayable standing;
+    AnimationMixerPlayable mixer;
+    for (AnimationClipPlayable* clip : {&walking, &standing})
+    {
+        clip->SetClip(&m_Clip);
+        ASSERT_TRUE(ConnectPlayables(clip, &mixer, 0, -1));
+    }
+    AllocateTreeMemory(&mixer, m_Bindings);
+    walking.SetTime(0.25);
+    walking.SetTime(0.75);
+    standing.SetTime(0.5);
+    standing.SetTime(0.5);
+
+    Evaluate(walking);
+    EXPECT_FLOAT_EQ(0.5f, m_Output->rootMotion->m_DeltaTime);
+    EXPECT_NEAR(1.0f, m_Output->rootMotion->m_Velocity.z, 1e-5f) << "half a unit in half a second";
+    EXPECT_FLOAT_EQ(0.75f, m_Output->rootMotion->m_MotionX.t.z);
+    EXPECT_FLOAT_EQ(1.0f, m_Output->rootMotion->m_GravityWeight) << "no gravity curve: full gravity";
+    EXPECT_FLOAT_EQ(17.5f, Value(0)) << "the values are still sampled at the current time";
+
+    mixer.SetInputWeight(0, 0.25f);
+    mixer.SetInputWeight(1, 0.25f);
+    Evaluate(mixer);
+    EXPECT_NEAR(0.5f, m_Output->rootMotion->m_Velocity.z, 1e-5f) << "the mean of walking and standing";
+
     ReleaseTreeMemory(&mixer);
     mixer.DisconnectInput(0);
     mixer.DisconnectInput(1);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <vector>
 
+#include "Runtime/Animation/AnimationClipPlayable.h"
 #include "Runtime/Animation/AnimationMixerPlayable.h"
 #include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/AnimationPosePlayable.h"
@@ -152,6 +154,52 @@ TEST_F(AnimationMixerTest, AGenericPlayableInBetweenIsTransparent)
     EXPECT_FLOAT_EQ(expected[0], Value(0));
     EXPECT_FLOAT_EQ(expected[1], Value(1));
     EXPECT_EQ(pose, through->GetAnimationInput(0));
+}
+
+// Counts what is outstanding, so a tree's teardown can show it returned every node once.
+class CountingAllocator final : public kinetra::memory::Allocator
+{
+public:
+    void* Allocate(size_t size, size_t alignment) override
+    {
+        ++m_Outstanding;
+        return m_Heap.Allocate(size, alignment);
+    }
+    void Deallocate(void* pointer) override
+    {
+        --m_Outstanding;
+        m_Heap.Deallocate(pointer);
+    }
+    int m_Outstanding = 0;
+
+private:
+    kinetra::memory::KinetraAllocator m_Heap{kMemTest};
+};
+
+template <typename T> T* MakeWith(kinetra::memory::Allocator& allocator)
+{
+    return new (allocator.Allocate(sizeof(T), alignof(T))) T();
+}
+
+TEST_F(AnimationMixerTest, DestroyingATreeReturnsEveryAnimationNodeBelowItOnce)
+{
+    CountingAllocator allocator;
+    auto* root = MakeWith<AnimationMixerPlayable>(allocator);
+    auto* inner = MakeWith<AnimationMixerPlayable>(allocator);
+    auto* pose = MakeWith<AnimationPosePlayable>(allocator);
+    auto* clip = MakeWith<AnimationClipPlayable>(allocator);
+    pose->AllocateMemory(m_Bindings);
+    // A script's playable between two animation nodes is walked through, not destroyed with the tree.
+    Playable* generic = VANTO_NEW(Playable, kMemDirector)(Playable::kKindGeneric);
+    ASSERT_TRUE(ConnectPlayables(pose, inner, 0, -1));
+    ASSERT_TRUE(ConnectPlayables(clip, generic, 0, -1));
+    ASSERT_TRUE(ConnectPlayables(generic, inner, 0, -1));
+    ASSERT_TRUE(ConnectPlayables(inner, root, 0, -1));
+    ASSERT_EQ(4, allocator.m_Outstanding);
+
+    root->DestroyTree(allocator);
+    EXPECT_EQ(0, allocator.m_Outstanding);
+    VantoDelete(generic, kMemDirector);
 }
 
 TEST_F(AnimationMixerTest, APoseCapturesOnlyWhenAsked)
