@@ -186,19 +186,12 @@ bool MinMaxCurve::PrepareCurves()
     return isOptimized;
 }
 
-float MinMaxCurve::Evaluate(float t, float r) const
+float MinMaxCurve::Evaluate(float t, float r, EvaluationCache& cache) const
 {
     switch (minMaxState)
     {
-    // Key evaluation with caches of the call's own: the curves' shared ones would be written by every thread
-    // reading the curve (the geometry jobs of several cameras read one system's curves at once).
     case kMinMaxCurveCurve:
-    {
-        if (isOptimized)
-            return polyMax.Evaluate(t);
-        AnimationCurve::Cache cache;
-        return maxCurve.Evaluate(t, &cache) * scalar;
-    }
+        return isOptimized ? polyMax.Evaluate(t) : maxCurve.Evaluate(t, &cache.max) * scalar;
     case kMinMaxCurveTwoCurves:
     {
         if (isOptimized)
@@ -206,10 +199,8 @@ float MinMaxCurve::Evaluate(float t, float r) const
             const float low = polyMin.Evaluate(t);
             return low + r * (polyMax.Evaluate(t) - low);
         }
-        AnimationCurve::Cache lowCache;
-        AnimationCurve::Cache highCache;
-        const float low = minCurve.Evaluate(t, &lowCache) * scalar;
-        const float high = maxCurve.Evaluate(t, &highCache) * scalar;
+        const float low = minCurve.Evaluate(t, &cache.min) * scalar;
+        const float high = maxCurve.Evaluate(t, &cache.max) * scalar;
         return low + r * (high - low);
     }
     case kMinMaxCurveTwoConstants:

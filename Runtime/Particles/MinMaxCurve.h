@@ -71,8 +71,21 @@ public:
 
     // Builds the polynomial forms and stores in isOptimized whether both could be built.
     bool PrepareCurves();
+    // Key-evaluation caches of one caller. A loop over nearby times keeps its segments in its own, since the
+    // curves' shared caches would be written by every thread reading the curve (the geometry jobs of several
+    // cameras read one system's curves at once).
+    struct EvaluationCache
+    {
+        AnimationCurve::Cache max;
+        AnimationCurve::Cache min;
+    };
     // The value at time t in [0, 1] with the random value r in [0, 1].
-    float Evaluate(float t, float r) const;
+    float Evaluate(float t, float r, EvaluationCache& cache) const;
+    float Evaluate(float t, float r) const
+    {
+        EvaluationCache cache;
+        return Evaluate(t, r, cache);
+    }
     // The lowest and highest values the curve can give, from its keys times the scalar.
     void GetRange(float& lower, float& upper) const;
 
