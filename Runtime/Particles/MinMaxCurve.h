@@ -89,12 +89,6 @@ public:
     // The lowest and highest values the curve can give, from its keys times the scalar.
     void GetRange(float& lower, float& upper) const;
 
-    // The lowest and highest value of the integral of the curve from 0 to t over t in [0, 1], over both the max and
-    // the min form where the state blends them.
-    void FindIntegralRange(float& lower, float& upper) const;
-    // The same for the second integral (the displacement under the curve as an acceleration).
-    void FindDoubleIntegralRange(float& lower, float& upper) const;
-
     // The constant form with the scalar, prepared.
     void SetConstant(float value);
 

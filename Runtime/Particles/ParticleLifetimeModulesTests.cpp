@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/Modules/ParticleModuleKernels.h"
 #include "Runtime/Particles/ParticleColorMultiply.h"
 #include "Runtime/Particles/ParticleGeometryJob.h"
@@ -20,6 +22,7 @@
 namespace
 {
 using particletests::AddParticles;
+using particletests::kTestFrame;
 using particletests::ParticleWorldTest;
 using ParticleLifetimeModulesTest = ParticleWorldTest;
 
@@ -968,5 +971,208 @@ TEST_F(ParticleLifetimeModulesTest, NonFiniteRangesAndSpeedsGiveFiniteResults)
         EXPECT_EQ(ColorRGBA32::FromUInt32(copies.colors[i]).a, 255) << i;
     EXPECT_EQ(BlendColorByWeight(ColorRGBA32(10, 20, 30, 40), ColorRGBA32(200, 200, 200, 200), kNaN),
               ColorRGBA32(10, 20, 30, 40));
+}
+} // namespace
+
+namespace
+{
+// The same curves on the velocity, force and rotation modules: blending, single and constant forms.
+void SetIntegrableCurves(ParticleSystem& system)
+{
+    VelocityModule& velocity = system.GetVelocityModule();
+    velocity.enabled = true;
+    velocity.x.minMaxState = kMinMaxCurveTwoCurves;
+    velocity.x.scalar = 1.0f;
+    velocity.x.maxCurve = Line(1.0f, -3.0f);
+    velocity.x.minCurve = Line(0.0f, 2.0f);
+    velocity.y.minMaxState = kMinMaxCurveTwoConstants;
+    velocity.y.scalar = 2.0f;
+    velocity.z.minMaxState = kMinMaxCurveTwoConstants;
+    velocity.z.scalar = -1.0f;
+    ForceModule& force = system.GetForceModule();
+    force.enabled = true;
+    force.x.minMaxState = kMinMaxCurveCurve;
+    force.x.scalar = 1.0f;
+    force.x.maxCurve = Line(0.0f, 4.0f);
+    force.y.SetConstant(-3.0f);
+    force.z.minMaxState = kMinMaxCurveTwoCurves;
+    force.z.scalar = 0.5f;
+    force.z.maxCurve = Line(2.0f, 0.0f);
+    force.z.minCurve = Line(-1.0f, 1.0f);
+    RotationModule& rotation = system.GetRotationModule();
+    rotation.enabled = true;
+    rotation.curve.minMaxState = kMinMaxCurveTwoCurves;
+    rotation.curve.scalar = 1.0f;
+    rotation.curve.maxCurve = Line(1.0f, 0.0f);
+    rotation.curve.minCurve = Line(0.0f, 2.0f);
+    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z, &force.x, &force.z, &rotation.curve})
+        ASSERT_TRUE(curve->PrepareCurves());
+    system.GetInitialModule().randomizeRotationDirection = 0.5f;
+}
+
+void ExpectSameMotion(const ParticleStore& stepped, const ParticleStore& closed, const char* when)
+{
+    const auto near = [](float a, float b) { return 0.01f + 0.02f * std::max(std::fabs(a), std::fabs(b)); };
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        const Vector3f p(stepped.positionX[i], stepped.positionY[i], stepped.positionZ[i]);
+        const Vector3f q(closed.positionX[i], closed.positionY[i], closed.positionZ[i]);
+        const Vector3f v = TotalVelocity(stepped, i);
+        const Vector3f w = TotalVelocity(closed, i);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(p[axis], q[axis], near(p[axis], q[axis])) << when << " position " << axis << " of " << i;
+            EXPECT_NEAR(v[axis], w[axis], near(v[axis], w[axis])) << when << " velocity " << axis << " of " << i;
+        }
+        EXPECT_NEAR(stepped.rotationZ[i], closed.rotationZ[i], near(stepped.rotationZ[i], closed.rotationZ[i]))
+            << when << " rotation of " << i;
+    }
+}
+
+// Particles placed in closed form at 40 % of their life stand where small steps from birth bring them, and steps
+// taken from there (the system leaving the closed form mid-life) keep them together: neither path jumps.
+TEST_F(ParticleLifetimeModulesTest, ClosedFormParticlesStandWhereStepsBringThemAndGoOnFromThere)
+{
+    m_Time->SetMaximumParticleTimestep(0.01f);
+    ParticleSystem& stepped = Prepare(MakeSystem("Stepped"));
+    ParticleSystem& closed = Prepare(MakeSystem("Closed"), 40.0f);
+    SetIntegrableCurves(stepped);
+    SetIntegrableCurves(closed);
+    for (int frame = 0; frame < 400; ++frame)
+        RunFrame(0.01f);
+    ParticleStore& store = closed.GetStore();
+    // The closed form of a system that has just made these particles at their age.
+    std::fill(store.age.begin(), store.age.end(), 40.0f);
+    std::fill(store.positionX.begin(), store.positionX.end(), 0.0f);
+    std::fill(store.positionY.begin(), store.positionY.end(), 0.0f);
+    std::fill(store.positionZ.begin(), store.positionZ.end(), 0.0f);
+    std::fill(store.velocityX.begin(), store.velocityX.end(), 0.0f);
+    std::fill(store.velocityY.begin(), store.velocityY.end(), 0.0f);
+    std::fill(store.velocityZ.begin(), store.velocityZ.end(), 0.0f);
+    std::fill(store.animatedVelocityX.begin(), store.animatedVelocityX.end(), 0.0f);
+    std::fill(store.animatedVelocityY.begin(), store.animatedVelocityY.end(), 0.0f);
+    std::fill(store.animatedVelocityZ.begin(), store.animatedVelocityZ.end(), 0.0f);
+    std::fill(store.rotationZ.begin(), store.rotationZ.end(), 0.0f);
+    closed.GetForceModule().IntegrateOnEmit(closed.GetSettings(), closed.GetPlayState(), store);
+    closed.GetVelocityModule().UpdateProcedural(closed.GetSettings(), closed.GetPlayState(), store);
+    closed.GetRotationModule().Integrate(store, closed.GetInitialModule().randomizeRotationDirection);
+    ASSERT_NEAR(stepped.GetStore().age[0], 40.0f, 0.05f);
+    ExpectSameMotion(stepped.GetStore(), store, "at 40 %");
+    for (int frame = 0; frame < 300; ++frame)
+        RunFrame(0.01f);
+    ASSERT_NEAR(store.age[0], 70.0f, 0.05f);
+    ExpectSameMotion(stepped.GetStore(), store, "at 70 %");
+}
+} // namespace
+
+namespace
+{
+// A curve of three keys with the given values and slopes, so that it has a two-segment form that can overshoot its
+// keys between them.
+AnimationCurve ThreeKeys(const float values[3], const float slopes[3])
+{
+    AnimationCurve curve;
+    for (int k = 0; k < 3; ++k)
+        curve.AddKey(Keyframe(0.5f * static_cast<float>(k), values[k], slopes[k], slopes[k]));
+    return curve;
+}
+
+// One of the four states with random scalar, keys and slopes.
+void SetRandomCurve(MinMaxCurve& curve, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> value(-4.0f, 4.0f);
+    const auto keys = [&]
+    {
+        const float values[3] = {value(random), value(random), value(random)};
+        const float slopes[3] = {value(random) * 3.0f, value(random) * 3.0f, value(random) * 3.0f};
+        return ThreeKeys(values, slopes);
+    };
+    curve.minMaxState = static_cast<MinMaxCurveState>(std::uniform_int_distribution<int>(0, 3)(random));
+    curve.scalar = value(random);
+    curve.maxCurve = keys();
+    curve.minCurve = keys();
+    curve.PrepareCurves();
+}
+
+// Systems that keep their conservative bounds under random velocity and force curves, in either space and under a
+// turned emitter: every particle lies inside the box they report, frame after frame.
+TEST_F(ParticleLifetimeModulesTest, ConservativeBoundsHoldParticlesMovedByRandomVelocityAndForceCurves)
+{
+    // The box holds the exact displacements; a step leads them by up to its own travel, so the steps are short.
+    m_Time->SetMaximumParticleTimestep(kTestFrame / 8.0f);
+    std::mt19937 random(20270104u);
+    std::uniform_real_distribution<float> angle(-3.0f, 3.0f);
+    for (int trial = 0; trial < 12; ++trial)
+    {
+        ParticleSystem& system = MakeSystem("Random");
+        system.GetGameObject().QueryTransform()->SetLocalRotation(
+            AxisAngleToQuaternion(Normalize(Vector3f(angle(random), angle(random), angle(random))), angle(random)));
+        // At rest at the emitter at birth and almost without size, the box is the modules' displacements alone.
+        system.GetInitialModule().startLifetime.SetConstant(1.5f);
+        system.GetInitialModule().startSpeed.SetConstant(0.0f);
+        system.GetInitialModule().startSize.SetConstant(0.001f);
+        system.GetShapeModule().enabled = false;
+        system.GetEmissionModule().rateOverTime.SetConstant(100.0f);
+        VelocityModule& velocity = system.GetVelocityModule();
+        ForceModule& force = system.GetForceModule();
+        velocity.enabled = force.enabled = true;
+        velocity.inWorldSpace = (trial & 1) != 0;
+        force.inWorldSpace = (trial & 2) != 0;
+        for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z, &force.x, &force.y, &force.z})
+            SetRandomCurve(*curve, random);
+        system.Stop(kParticleStopEmittingAndClear);
+        system.Play();
+        ASSERT_TRUE(system.GetPlayState().proceduralCapable) << trial;
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            RunFrame(kTestFrame);
+            const ParticleSystemPlayState& state = system.GetPlayState();
+            const ParticleStore& store = system.GetStore();
+            for (size_t i = 0; i < store.GetCount(); ++i)
+            {
+                const Vector3f p(store.positionX[i], store.positionY[i], store.positionZ[i]);
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    const float slack = 1e-3f * (1.0f + std::fabs(p[axis]));
+                    ASSERT_GE(p[axis], state.boundsMin[axis] - slack)
+                        << trial << " frame " << frame << " " << i << " axis " << axis;
+                    ASSERT_LE(p[axis], state.boundsMax[axis] + slack)
+                        << trial << " frame " << frame << " " << i << " axis " << axis;
+                }
+            }
+        }
+        ASSERT_GT(system.GetStore().GetCount(), 50u) << trial;
+    }
+}
+} // namespace
+
+namespace
+{
+// A curve switched to Constant keeps its keys. All three constant, the force is the scalars and so is its bound;
+// beside a curve axis, a constant velocity axis follows its max curve times its scalar and so does its bound.
+TEST_F(ParticleLifetimeModulesTest, ProceduralBoundsFollowTheCurvesTheKernelsEvaluate)
+{
+    ForceModule force;
+    for (MinMaxCurve* curve : {&force.x, &force.y, &force.z})
+    {
+        curve->maxCurve = Line(0.0f, 6.0f);
+        curve->SetConstant(-10.0f);
+    }
+    Vector3f lower;
+    Vector3f upper;
+    force.GetBoundsExtent(lower, upper, Matrix4x4f::identity, 2.0f);
+    EXPECT_NEAR(lower.y, -20.0f, 1e-4f) << "-10 / 2 over 2 s, not the kept keys";
+    EXPECT_EQ(upper.y, 0.0f);
+
+    VelocityModule velocity;
+    velocity.x.minMaxState = kMinMaxCurveCurve;
+    velocity.x.scalar = 1.0f;
+    velocity.x.maxCurve = Line(1.0f, 1.0f);
+    velocity.x.PrepareCurves();
+    velocity.y.maxCurve = Line(0.0f, 1.0f);
+    velocity.y.SetConstant(3.0f);
+    velocity.CalculateProceduralBounds(lower, upper, Matrix4x4f::identity, 4.0f);
+    EXPECT_NEAR(upper.y, 6.0f, 1e-4f) << "v = 3t integrates to 1.5 over a life of 4 s, not the scalar's 3";
+    EXPECT_EQ(lower.y, 0.0f);
 }
 } // namespace

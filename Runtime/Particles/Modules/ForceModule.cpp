@@ -152,8 +152,9 @@ void ForceModule::GetBoundsExtent(Vector3f& lower, Vector3f& upper, const Matrix
     float lo[3];
     float hi[3];
     const MinMaxCurve* curves[3] = {&x, &y, &z};
+    const ParticleCurveVariant variant = ChooseCurveVariant(x, y, z);
     for (int axis = 0; axis < 3; ++axis)
-        curves[axis]->FindDoubleIntegralRange(lo[axis], hi[axis]);
+        FindVariantIntegralRange(*curves[axis], variant, true, lo[axis], hi[axis]);
     const float scale = maxLifetime * maxLifetime;
     lower = Vector3f(lo[0], lo[1], lo[2]) * scale;
     upper = Vector3f(hi[0], hi[1], hi[2]) * scale;

@@ -105,6 +105,58 @@ template <ParticleCurveVariant V> inline float DoubleIntegrateCurveVariant(const
         return EvaluateCurveVariant<V>(curve, 0.0f, r) * 0.5f * t * t;
 }
 
+// The lowest and highest value over t in [0, 1] of the first integral (or, twice, the second) from 0 to t of what
+// EvaluateCurveVariant<V> gives for a variant of the three-curve choice, for the closed form's bounds. It follows the
+// variant, not the curve's own state: among curves a constant one gives its max curve, as the kernels take it. A
+// blend lies between its two ends at every t.
+inline void FindVariantIntegralRange(const MinMaxCurve& curve, ParticleCurveVariant variant, bool twice, float& lower,
+                                     float& upper)
+{
+    if (variant == kParticleCurveScalar)
+    {
+        const float end = twice ? 0.5f * curve.scalar : curve.scalar;
+        lower = std::min(end, 0.0f);
+        upper = std::max(end, 0.0f);
+        return;
+    }
+    if (variant != kParticleCurveKeys)
+    {
+        const auto find = [twice](const OptimizedPolynomialCurve& polynomial, float& low, float& high)
+        { twice ? polynomial.FindDoubleIntegralRange(low, high) : polynomial.FindIntegralRange(low, high); };
+        find(curve.polyMax, lower, upper);
+        if (variant == kParticleCurveTwoPolynomials)
+        {
+            float low = 0.0f;
+            float high = 0.0f;
+            find(curve.polyMin, low, high);
+            lower = std::min(lower, low);
+            upper = std::max(upper, high);
+        }
+        return;
+    }
+    // Key evaluation: the integrals by steps at both ends of the blend, their extremes taken at the steps.
+    constexpr int kSteps = 64;
+    constexpr float h = 1.0f / kSteps;
+    lower = upper = 0.0f;
+    for (const float r : {0.0f, 1.0f})
+    {
+        float integral = 0.0f;
+        float integralTwice = 0.0f;
+        float previous = EvaluateCurveVariant<kParticleCurveKeys>(curve, 0.0f, r);
+        for (int k = 1; k <= kSteps; ++k)
+        {
+            const float value = EvaluateCurveVariant<kParticleCurveKeys>(curve, static_cast<float>(k) * h, r);
+            const float next = integral + 0.5f * (previous + value) * h;
+            integralTwice += 0.5f * (integral + next) * h;
+            integral = next;
+            previous = value;
+            const float taken = twice ? integralTwice : integral;
+            lower = std::min(lower, taken);
+            upper = std::max(upper, taken);
+        }
+    }
+}
+
 inline bool IsBlendingCurve(const MinMaxCurve& curve)
 {
     return curve.minMaxState == kMinMaxCurveTwoCurves || curve.minMaxState == kMinMaxCurveTwoConstants;

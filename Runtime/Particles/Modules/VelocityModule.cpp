@@ -118,8 +118,9 @@ void VelocityModule::CalculateProceduralBounds(Vector3f& lower, Vector3f& upper,
     float lo[3];
     float hi[3];
     const MinMaxCurve* curves[3] = {&x, &y, &z};
+    const ParticleCurveVariant variant = ChooseCurveVariant(x, y, z);
     for (int axis = 0; axis < 3; ++axis)
-        curves[axis]->FindIntegralRange(lo[axis], hi[axis]);
+        FindVariantIntegralRange(*curves[axis], variant, false, lo[axis], hi[axis]);
     lower = Vector3f(lo[0], lo[1], lo[2]) * lifetimeScale;
     upper = Vector3f(hi[0], hi[1], hi[2]) * lifetimeScale;
     if (inWorldSpace)
