@@ -225,6 +225,15 @@ TEST_F(ParticleLifetimeModulesTest, TheLimitStopsAlmostRestingParticlesAndKeepsS
     limit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount, kOneStep);
     for (size_t i = 0; i < kCount; ++i)
         EXPECT_EQ(TotalVelocity(store, i), Vector3f(-2.0f, 1.0f, 2.0f)) << i;
+
+    // A limit below zero (a curve's keys, or a bound scalar) takes the component past zero: sign(v) (a + f (L - a)).
+    limit.x.SetConstant(-1.0f);
+    limit.z.SetConstant(-0.5f);
+    for (size_t i = 0; i < kCount; ++i)
+        SetVelocity(store, i, Vector3f(3.0f, 1.0f, -4.0f));
+    limit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount, kOneStep);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(TotalVelocity(store, i), Vector3f(-1.0f, 1.0f, 0.5f)) << i;
 }
 
 TEST_F(ParticleLifetimeModulesTest, TheLimitRunsAfterTheForceInTheStep)
