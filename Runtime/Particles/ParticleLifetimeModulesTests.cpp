@@ -1185,3 +1185,46 @@ TEST_F(ParticleLifetimeModulesTest, ProceduralBoundsFollowTheCurvesTheKernelsEva
     EXPECT_EQ(lower.y, 0.0f);
 }
 } // namespace
+
+namespace
+{
+// Under an emitter turned 45 degrees about z, a world-space limit per axis carries the velocity into world space and
+// back (a quarter turn would hide a swapped pair of matrices), and a world-space force arrives turned back by 45.
+TEST_F(ParticleLifetimeModulesTest, WorldSpaceLimitsAndForcesGoThroughTheEmittersTurn)
+{
+    ParticleSystem& system = Prepare(MakeSystem());
+    system.GetGameObject().QueryTransform()->SetLocalRotation(
+        AxisAngleToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), kQuarterPi));
+    ClampVelocityModule& limit = system.GetClampVelocityModule();
+    limit.enabled = true;
+    limit.separateAxis = true;
+    limit.inWorldSpace = true;
+    limit.x.SetConstant(1.0f);
+    limit.y.SetConstant(100.0f);
+    limit.z.SetConstant(100.0f);
+    ParticleStore& store = system.GetStore();
+    for (size_t i = 0; i < kCount; ++i)
+        SetVelocity(store, i, Vector3f(5.0f, 0.0f, 0.0f));
+    RunFrame(kTestFrame);
+    // In world space (5, 0, 0) is (3.5355, 3.5355, 0); x limited to 1 and turned back.
+    const float h = std::sqrt(0.5f);
+    const Vector3f limited(h + 5.0f * h * h, -h + 5.0f * h * h, 0.0f);
+    for (size_t i = 0; i < kCount; ++i)
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(TotalVelocity(store, i)[axis], limited[axis], 1e-5f) << i << " " << axis;
+
+    limit.enabled = false;
+    ForceModule& force = system.GetForceModule();
+    force.enabled = true;
+    force.inWorldSpace = true;
+    force.x.SetConstant(30.0f);
+    for (size_t i = 0; i < kCount; ++i)
+        SetVelocity(store, i, Vector3f::zero);
+    RunFrame(kTestFrame);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_NEAR(store.velocityX[i], h, 1e-5f) << i;
+        EXPECT_NEAR(store.velocityY[i], -h, 1e-5f) << i;
+    }
+}
+} // namespace
