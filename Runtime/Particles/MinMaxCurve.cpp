@@ -147,6 +147,111 @@ void OptimizedPolynomialCurve::FindDoubleIntegralRange(float& lower, float& uppe
                       [this](float t) { return EvaluateIntegral(t); }, lower, upper);
 }
 
+namespace
+{
+// The first and second integral of segment c from its start to u.
+float SegmentIntegral(const float* c, float u)
+{
+    return u * (c[3] + u * (c[2] * 0.5f + u * (c[1] * (1.0f / 3.0f) + u * c[0] * 0.25f)));
+}
+
+float SegmentDoubleIntegral(const float* c, float u)
+{
+    return u * u * (c[3] * 0.5f + u * (c[2] * (1.0f / 6.0f) + u * (c[1] * (1.0f / 12.0f) + u * c[0] * (1.0f / 20.0f))));
+}
+} // namespace
+
+bool PolynomialCurve::CanBuild(const AnimationCurve& curve)
+{
+    const int keyCount = curve.GetKeyCount();
+    if (keyCount == 0)
+        return true;
+    // Keys before 0 would put segments before the integrals' start.
+    if (!(curve.GetKey(0).time >= 0.0f))
+        return false;
+    const int pieces =
+        (keyCount - 1) + (curve.GetKey(0).time != 0.0f ? 1 : 0) + (curve.GetKey(keyCount - 1).time != 1.0f ? 1 : 0);
+    return pieces <= kMaxSegments;
+}
+
+void PolynomialCurve::Build(const AnimationCurve& curve, float scalar)
+{
+    *this = PolynomialCurve();
+    const int keyCount = curve.GetKeyCount();
+    ends[0] = 1.01f;
+    // Zero for a curve that does not fit (callers ask CanBuild first).
+    if (keyCount == 0 || !CanBuild(curve))
+        return;
+    if (keyCount == 1)
+    {
+        segments[0][3] = curve.GetKey(0).value * scalar;
+        return;
+    }
+    count = 0;
+    const auto add = [this](float start, float end, const float c[4])
+    {
+        starts[count] = start;
+        ends[count] = end;
+        std::copy(c, c + 4, segments[count]);
+        ++count;
+    };
+    const Keyframe& first = curve.GetKey(0);
+    const Keyframe& last = curve.GetKey(keyCount - 1);
+    if (first.time != 0.0f)
+    {
+        const float c[4] = {0.0f, 0.0f, 0.0f, first.value * scalar};
+        add(0.0f, first.time, c);
+    }
+    for (int i = 0; i + 1 < keyCount; ++i)
+    {
+        const Keyframe& from = curve.GetKey(i);
+        const Keyframe& to = curve.GetKey(i + 1);
+        // A held (infinite) slope is a step: the left value until the next key. Keys closer than 0.0001 are
+        // spaced by it, so that the cubic stays finite.
+        float c[4] = {0.0f, 0.0f, 0.0f, from.value * scalar};
+        if (std::isfinite(from.outSlope) && std::isfinite(to.inSlope))
+        {
+            Keyframe right = to;
+            right.time = std::max(to.time, from.time + 0.0001f);
+            const PolynomialPiece piece = HermitePiece(from, right, scalar);
+            std::copy(piece.c, piece.c + 4, c);
+        }
+        add(from.time, to.time, c);
+    }
+    if (last.time != 1.0f)
+    {
+        const float c[4] = {0.0f, 0.0f, 0.0f, last.value * scalar};
+        add(last.time, 1.01f, c);
+    }
+    ends[count - 1] = 1.01f;
+    // Integrals up to each segment's start, over the segment lengths (none below zero).
+    for (int i = 0; i + 1 < count; ++i)
+    {
+        const float length = std::max(ends[i] - starts[i], 0.0f);
+        integralAtStart[i + 1] = integralAtStart[i] + SegmentIntegral(segments[i], length);
+        doubleIntegralAtStart[i + 1] =
+            doubleIntegralAtStart[i] + integralAtStart[i] * length + SegmentDoubleIntegral(segments[i], length);
+    }
+}
+
+float PolynomialCurve::EvaluateIntegral(float t) const
+{
+    int i = 0;
+    while (i + 1 < count && t > ends[i])
+        ++i;
+    const float u = std::max(t - starts[i], 0.0f);
+    return integralAtStart[i] + SegmentIntegral(segments[i], u);
+}
+
+float PolynomialCurve::EvaluateDoubleIntegral(float t) const
+{
+    int i = 0;
+    while (i + 1 < count && t > ends[i])
+        ++i;
+    const float u = std::max(t - starts[i], 0.0f);
+    return doubleIntegralAtStart[i] + integralAtStart[i] * u + SegmentDoubleIntegral(segments[i], u);
+}
+
 MinMaxCurve::MinMaxCurve()
 {
     MakeFlatCurve(maxCurve, 1.0f);
@@ -184,6 +289,12 @@ bool MinMaxCurve::PrepareCurves()
     const bool minBuilt = polyMin.Build(blends ? minCurve : maxCurve, scalar);
     isOptimized = maxBuilt && minBuilt;
     return isOptimized;
+}
+
+bool MinMaxCurve::CanBuildPolynomialCurves() const
+{
+    const bool blends = minMaxState == kMinMaxCurveTwoCurves || minMaxState == kMinMaxCurveTwoConstants;
+    return PolynomialCurve::CanBuild(maxCurve) && (!blends || PolynomialCurve::CanBuild(minCurve));
 }
 
 float MinMaxCurve::Evaluate(float t, float r, EvaluationCache& cache) const

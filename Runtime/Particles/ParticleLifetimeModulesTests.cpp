@@ -798,29 +798,45 @@ TEST_F(ParticleLifetimeModulesTest, ProceduralBoundsHoldTheDisplacementsExtremes
     EXPECT_NEAR(upper.y, 4.0f, 1e-4f);
 }
 
-TEST_F(ParticleLifetimeModulesTest, OnlyIntegrableVelocityAndForceCurvesKeepTheClosedForm)
+// Keys at 0, 0.1, ... 0.1 (count - 1): pieces (count - 1) plus the constant after the last when it is below 1.
+AnimationCurve KeysUpTo(int count)
+{
+    AnimationCurve curve;
+    for (int k = 0; k < count; ++k)
+        curve.AddKey(Keyframe(0.1f * static_cast<float>(k), static_cast<float>(k % 3)));
+    return curve;
+}
+
+TEST_F(ParticleLifetimeModulesTest, OnlyIntegrableVelocityForceAndRotationCurvesKeepTheClosedForm)
 {
     ParticleSystem& system = MakeDetachedSystem();
     system.GetVelocityModule().enabled = true;
+    system.GetForceModule().enabled = true;
     system.GetRotationModule().enabled = true;
     EXPECT_TRUE(system.IsProceduralCapable());
+    for (MinMaxCurve* curve :
+         {&system.GetVelocityModule().x, &system.GetForceModule().y, &system.GetRotationModule().curve})
+    {
+        curve->minMaxState = kMinMaxCurveCurve;
+        curve->maxCurve = KeysUpTo(5);
+        EXPECT_FALSE(curve->PrepareCurves());
+        EXPECT_TRUE(system.IsProceduralCapable()) << "five keys fit the longer form";
+        curve->maxCurve = KeysUpTo(8);
+        EXPECT_TRUE(system.IsProceduralCapable()) << "seven pieces and the constant after them";
+        curve->maxCurve = KeysUpTo(9);
+        EXPECT_FALSE(system.IsProceduralCapable()) << "nine pieces fit no form";
+        curve->SetConstant(1.0f);
+        EXPECT_TRUE(system.IsProceduralCapable());
+    }
+    // A constant velocity axis beside key-evaluated ones is evaluated by its max curve, which must fit as well.
     MinMaxCurve& x = system.GetVelocityModule().x;
+    MinMaxCurve& y = system.GetVelocityModule().y;
     x.minMaxState = kMinMaxCurveCurve;
-    for (const float time : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
-        x.maxCurve.AddKey(Keyframe(time, time * time));
+    x.maxCurve = KeysUpTo(5);
     x.PrepareCurves();
-    EXPECT_FALSE(system.IsProceduralCapable()) << "five keys have no two-segment form";
-    x.SetConstant(1.0f);
-    EXPECT_TRUE(system.IsProceduralCapable());
-    MinMaxCurve& force = system.GetForceModule().y;
-    system.GetForceModule().enabled = true;
-    force = x;
-    force.minMaxState = kMinMaxCurveCurve;
-    force.maxCurve = AnimationCurve();
-    for (const float time : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
-        force.maxCurve.AddKey(Keyframe(time, -time));
-    force.PrepareCurves();
-    EXPECT_FALSE(system.IsProceduralCapable()) << "nor do force curves without one";
+    y.maxCurve = KeysUpTo(9);
+    y.SetConstant(2.0f);
+    EXPECT_FALSE(system.IsProceduralCapable());
 }
 } // namespace
 
@@ -985,7 +1001,7 @@ TEST_F(ParticleLifetimeModulesTest, NonFiniteRangesAndSpeedsGiveFiniteResults)
 
 namespace
 {
-// The same curves on the velocity, force and rotation modules: blending, single and constant forms.
+// The same curves on the velocity, force and rotation modules: blending, single, constant and key-evaluated forms.
 void SetIntegrableCurves(ParticleSystem& system)
 {
     VelocityModule& velocity = system.GetVelocityModule();
@@ -1002,7 +1018,10 @@ void SetIntegrableCurves(ParticleSystem& system)
     force.enabled = true;
     force.x.minMaxState = kMinMaxCurveCurve;
     force.x.scalar = 1.0f;
-    force.x.maxCurve = Line(0.0f, 4.0f);
+    // Five keys: the force is evaluated by its keys and integrated in the longer polynomial form.
+    force.x.maxCurve = AnimationCurve();
+    for (const float time : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+        force.x.maxCurve.AddKey(Keyframe(time, 4.0f * time * (1.0f - time), 4.0f - 8.0f * time, 4.0f - 8.0f * time));
     force.y.SetConstant(-3.0f);
     force.z.minMaxState = kMinMaxCurveTwoCurves;
     force.z.scalar = 0.5f;
@@ -1014,8 +1033,10 @@ void SetIntegrableCurves(ParticleSystem& system)
     rotation.curve.scalar = 1.0f;
     rotation.curve.maxCurve = Line(1.0f, 0.0f);
     rotation.curve.minCurve = Line(0.0f, 2.0f);
-    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z, &force.x, &force.z, &rotation.curve})
+    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z, &force.z, &rotation.curve})
         ASSERT_TRUE(curve->PrepareCurves());
+    ASSERT_FALSE(force.x.PrepareCurves());
+    ASSERT_TRUE(force.CanIntegrate());
     system.GetInitialModule().randomizeRotationDirection = 0.5f;
 }
 
@@ -1076,13 +1097,17 @@ TEST_F(ParticleLifetimeModulesTest, ClosedFormParticlesStandWhereStepsBringThemA
 
 namespace
 {
-// A curve of three keys with the given values and slopes, so that it has a two-segment form that can overshoot its
-// keys between them.
-AnimationCurve ThreeKeys(const float values[3], const float slopes[3])
+// A curve of evenly spaced keys over [0, 1] with random values and slopes that can overshoot its keys between them:
+// three keys have the two-segment form, five only the longer one.
+AnimationCurve RandomKeys(int count, std::mt19937& random)
 {
+    std::uniform_real_distribution<float> value(-4.0f, 4.0f);
     AnimationCurve curve;
-    for (int k = 0; k < 3; ++k)
-        curve.AddKey(Keyframe(0.5f * static_cast<float>(k), values[k], slopes[k], slopes[k]));
+    for (int k = 0; k < count; ++k)
+    {
+        const float slope = value(random) * 3.0f;
+        curve.AddKey(Keyframe(static_cast<float>(k) / static_cast<float>(count - 1), value(random), slope, slope));
+    }
     return curve;
 }
 
@@ -1090,12 +1115,8 @@ AnimationCurve ThreeKeys(const float values[3], const float slopes[3])
 void SetRandomCurve(MinMaxCurve& curve, std::mt19937& random)
 {
     std::uniform_real_distribution<float> value(-4.0f, 4.0f);
-    const auto keys = [&]
-    {
-        const float values[3] = {value(random), value(random), value(random)};
-        const float slopes[3] = {value(random) * 3.0f, value(random) * 3.0f, value(random) * 3.0f};
-        return ThreeKeys(values, slopes);
-    };
+    const int count = std::uniform_int_distribution<int>(0, 1)(random) != 0 ? 5 : 3;
+    const auto keys = [&] { return RandomKeys(count, random); };
     curve.minMaxState = static_cast<MinMaxCurveState>(std::uniform_int_distribution<int>(0, 3)(random));
     curve.scalar = value(random);
     curve.maxCurve = keys();

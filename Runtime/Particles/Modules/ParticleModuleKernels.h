@@ -58,9 +58,24 @@ template <ParticleCurveVariant V>
     }
 }
 
-// The integral from 0 to t of the curve EvaluateCurveVariant<V> gives, for the closed-form paths; key evaluation
-// integrates by the trapezoid rule over 16 steps.
-template <ParticleCurveVariant V> inline float IntegrateCurveVariant(const MinMaxCurve& curve, float t, float r)
+// The longer polynomial forms of a curve on key evaluation, built once per call for the closed form's integrals: the
+// max curve, blended with the min curve in TwoCurves only, as EvaluateCurveVariant takes them.
+struct ParticleCurveIntegrals
+{
+    ParticleCurveIntegrals(const MinMaxCurve& curve, ParticleCurveVariant variant)
+    {
+        if (variant != kParticleCurveKeys)
+            return;
+        high.Build(curve.maxCurve, curve.scalar);
+        low.Build(curve.minMaxState == kMinMaxCurveTwoCurves ? curve.minCurve : curve.maxCurve, curve.scalar);
+    }
+    PolynomialCurve high;
+    PolynomialCurve low;
+};
+
+// The integral from 0 to t of the curve EvaluateCurveVariant<V> gives, for the closed-form paths.
+template <ParticleCurveVariant V>
+inline float IntegrateCurveVariant(const MinMaxCurve& curve, const ParticleCurveIntegrals& forms, float t, float r)
 {
     if constexpr (V == kParticleCurveScalar || V == kParticleCurveFirstKeys)
         return EvaluateCurveVariant<V>(curve, 0.0f, r) * t;
@@ -73,17 +88,15 @@ template <ParticleCurveVariant V> inline float IntegrateCurveVariant(const MinMa
         return curve.polyMax.EvaluateIntegral(t);
     else
     {
-        constexpr int kSteps = 16;
-        const float h = t / kSteps;
-        float sum = 0.5f * (EvaluateCurveVariant<V>(curve, 0.0f, r) + EvaluateCurveVariant<V>(curve, t, r));
-        for (int k = 1; k < kSteps; ++k)
-            sum += EvaluateCurveVariant<V>(curve, h * static_cast<float>(k), r);
-        return sum * h;
+        const float low = forms.low.EvaluateIntegral(t);
+        return low + r * (forms.high.EvaluateIntegral(t) - low);
     }
 }
 
-// The second integral from 0 to t of the same curve; key evaluation integrates by the trapezoid rule.
-template <ParticleCurveVariant V> inline float DoubleIntegrateCurveVariant(const MinMaxCurve& curve, float t, float r)
+// The second integral from 0 to t of the same curve.
+template <ParticleCurveVariant V>
+inline float DoubleIntegrateCurveVariant(const MinMaxCurve& curve, const ParticleCurveIntegrals& forms, float t,
+                                         float r)
 {
     if constexpr (V == kParticleCurveTwoPolynomials)
     {
@@ -94,12 +107,8 @@ template <ParticleCurveVariant V> inline float DoubleIntegrateCurveVariant(const
         return curve.polyMax.EvaluateDoubleIntegral(t);
     else if constexpr (V == kParticleCurveKeys)
     {
-        constexpr int kSteps = 16;
-        const float h = t / kSteps;
-        float sum = 0.5f * IntegrateCurveVariant<V>(curve, t, r);
-        for (int k = 1; k < kSteps; ++k)
-            sum += IntegrateCurveVariant<V>(curve, h * static_cast<float>(k), r);
-        return sum * h;
+        const float low = forms.low.EvaluateDoubleIntegral(t);
+        return low + r * (forms.high.EvaluateDoubleIntegral(t) - low);
     }
     else
         return EvaluateCurveVariant<V>(curve, 0.0f, r) * 0.5f * t * t;
