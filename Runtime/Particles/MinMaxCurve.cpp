@@ -234,20 +234,44 @@ void PolynomialCurve::Build(const AnimationCurve& curve, float scalar)
     }
 }
 
-float PolynomialCurve::EvaluateIntegral(float t) const
+int PolynomialCurve::FindSegment(float t) const
 {
     int i = 0;
     while (i + 1 < count && t > ends[i])
         ++i;
+    return i;
+}
+
+float PolynomialCurve::Evaluate(float t) const
+{
+    const int i = FindSegment(t);
+    const float* c = segments[i];
+    const float u = std::max(t - starts[i], 0.0f);
+    return ((c[0] * u + c[1]) * u + c[2]) * u + c[3];
+}
+
+void PolynomialCurve::FindIntegralRange(float& lower, float& upper) const
+{
+    FindRangeFromZero([this](float t) { return EvaluateIntegral(t); }, [this](float t) { return Evaluate(t); }, lower,
+                      upper);
+}
+
+void PolynomialCurve::FindDoubleIntegralRange(float& lower, float& upper) const
+{
+    FindRangeFromZero([this](float t) { return EvaluateDoubleIntegral(t); },
+                      [this](float t) { return EvaluateIntegral(t); }, lower, upper);
+}
+
+float PolynomialCurve::EvaluateIntegral(float t) const
+{
+    const int i = FindSegment(t);
     const float u = std::max(t - starts[i], 0.0f);
     return integralAtStart[i] + SegmentIntegral(segments[i], u);
 }
 
 float PolynomialCurve::EvaluateDoubleIntegral(float t) const
 {
-    int i = 0;
-    while (i + 1 < count && t > ends[i])
-        ++i;
+    const int i = FindSegment(t);
     const float u = std::max(t - starts[i], 0.0f);
     return doubleIntegralAtStart[i] + integralAtStart[i] * u + SegmentDoubleIntegral(segments[i], u);
 }

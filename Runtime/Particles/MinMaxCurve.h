@@ -67,8 +67,12 @@ struct PolynomialCurve
     // Whether the curve's keys, with the constant pieces before and after them, fit in kMaxSegments.
     static bool CanBuild(const AnimationCurve& curve);
     void Build(const AnimationCurve& curve, float scalar);
+    float Evaluate(float t) const;
     float EvaluateIntegral(float t) const;
     float EvaluateDoubleIntegral(float t) const;
+    // The lowest and highest value of the first (or second) integral from 0 to t over t in [0, 1].
+    void FindIntegralRange(float& lower, float& upper) const;
+    void FindDoubleIntegralRange(float& lower, float& upper) const;
 
     float segments[kMaxSegments][4] = {};
     float starts[kMaxSegments] = {};
@@ -76,6 +80,9 @@ struct PolynomialCurve
     float integralAtStart[kMaxSegments] = {};
     float doubleIntegralAtStart[kMaxSegments] = {};
     int count = 1;
+
+private:
+    int FindSegment(float t) const;
 };
 
 // A particle setting over a normalised time: a constant, a curve or a random blend of two. A new one

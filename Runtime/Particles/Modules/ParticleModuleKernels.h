@@ -128,42 +128,25 @@ inline void FindVariantIntegralRange(const MinMaxCurve& curve, ParticleCurveVari
         upper = std::max(end, 0.0f);
         return;
     }
-    if (variant != kParticleCurveKeys)
+    const auto find = [twice](const auto& polynomial, float& low, float& high)
+    { twice ? polynomial.FindDoubleIntegralRange(low, high) : polynomial.FindIntegralRange(low, high); };
+    float low = 0.0f;
+    float high = 0.0f;
+    if (variant == kParticleCurveKeys)
     {
-        const auto find = [twice](const OptimizedPolynomialCurve& polynomial, float& low, float& high)
-        { twice ? polynomial.FindDoubleIntegralRange(low, high) : polynomial.FindIntegralRange(low, high); };
+        const ParticleCurveIntegrals forms(curve, variant);
+        find(forms.high, lower, upper);
+        find(forms.low, low, high);
+    }
+    else
+    {
         find(curve.polyMax, lower, upper);
-        if (variant == kParticleCurveTwoPolynomials)
-        {
-            float low = 0.0f;
-            float high = 0.0f;
-            find(curve.polyMin, low, high);
-            lower = std::min(lower, low);
-            upper = std::max(upper, high);
-        }
-        return;
+        if (variant != kParticleCurveTwoPolynomials)
+            return;
+        find(curve.polyMin, low, high);
     }
-    // Key evaluation: the integrals by steps at both ends of the blend, their extremes taken at the steps.
-    constexpr int kSteps = 64;
-    constexpr float h = 1.0f / kSteps;
-    lower = upper = 0.0f;
-    for (const float r : {0.0f, 1.0f})
-    {
-        float integral = 0.0f;
-        float integralTwice = 0.0f;
-        float previous = EvaluateCurveVariant<kParticleCurveKeys>(curve, 0.0f, r);
-        for (int k = 1; k <= kSteps; ++k)
-        {
-            const float value = EvaluateCurveVariant<kParticleCurveKeys>(curve, static_cast<float>(k) * h, r);
-            const float next = integral + 0.5f * (previous + value) * h;
-            integralTwice += 0.5f * (integral + next) * h;
-            integral = next;
-            previous = value;
-            const float taken = twice ? integralTwice : integral;
-            lower = std::min(lower, taken);
-            upper = std::max(upper, taken);
-        }
-    }
+    lower = std::min(lower, low);
+    upper = std::max(upper, high);
 }
 
 inline bool IsBlendingCurve(const MinMaxCurve& curve)
