@@ -166,11 +166,14 @@ bool PolynomialCurve::CanBuild(const AnimationCurve& curve)
     const int keyCount = curve.GetKeyCount();
     if (keyCount == 0)
         return true;
-    // Keys before 0 would put segments before the integrals' start.
-    if (!(curve.GetKey(0).time >= 0.0f))
+    const float first = curve.GetKey(0).time;
+    const float last = curve.GetKey(keyCount - 1).time;
+    // Keys before 0 would put segments before the integrals' start, and a wrapped part before the first key or
+    // after the last would not be the constant the form holds there, so the steps would move particles otherwise.
+    if (!(first >= 0.0f) || (first > 0.0f && curve.GetPreInfinity() != kWrapClamp) ||
+        (last < 1.0f && curve.GetPostInfinity() != kWrapClamp))
         return false;
-    const int pieces =
-        (keyCount - 1) + (curve.GetKey(0).time != 0.0f ? 1 : 0) + (curve.GetKey(keyCount - 1).time != 1.0f ? 1 : 0);
+    const int pieces = (keyCount - 1) + (first != 0.0f ? 1 : 0) + (last != 1.0f ? 1 : 0);
     return pieces <= kMaxSegments;
 }
 

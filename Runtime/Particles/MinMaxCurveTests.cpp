@@ -222,6 +222,12 @@ TEST(PolynomialCurveTest, IntegralsOfTheLongerFormFollowTheKeys)
     early.AddKey(Keyframe(-0.5f, 1.0f));
     early.AddKey(Keyframe(1.0f, 2.0f));
     EXPECT_FALSE(PolynomialCurve::CanBuild(early));
+    AnimationCurve repeated;
+    repeated.AddKey(Keyframe(0.0f, 0.0f));
+    repeated.AddKey(Keyframe(0.5f, 1.0f));
+    EXPECT_TRUE(PolynomialCurve::CanBuild(repeated));
+    repeated.SetPostInfinity(kWrapRepeat);
+    EXPECT_FALSE(PolynomialCurve::CanBuild(repeated)) << "past 0.5 the keys repeat, not hold";
     PolynomialCurve none;
     none.Build(tooLong, 1.0f);
     EXPECT_EQ(none.EvaluateIntegral(1.0f), 0.0f) << "a curve that does not fit builds the zero form";
