@@ -362,4 +362,27 @@ void BM_ParticleCurveKeys(benchmark::State& state)
                           [](const MinMaxCurve& curve, float t) { return curve.maxCurve.Evaluate(t) * curve.scalar; });
 }
 BENCHMARK(BM_ParticleCurveKeys)->Unit(benchmark::kMicrosecond);
+
+// A five-key setting has no polynomial form, so MinMaxCurve::Evaluate searches its keys; the ages ascend, as those
+// of particles emitted in order do. A cache kept across the loop finds the segment again; one per call does not.
+void BM_ParticleCurveUnpreparedKeys(benchmark::State& state)
+{
+    MinMaxCurve curve = MakeBenchCurve();
+    curve.maxCurve.AddKey(Keyframe(0.6f, 0.7f, 0.0f, 0.0f));
+    curve.maxCurve.AddKey(Keyframe(0.8f, 0.4f, 0.0f, 0.0f));
+    curve.PrepareCurves();
+    std::vector<float> ages = MakeBenchAges();
+    std::sort(ages.begin(), ages.end());
+    std::vector<float> out(ages.size());
+    const bool loopCache = state.range(0) != 0;
+    for (auto _ : state)
+    {
+        MinMaxCurve::EvaluationCache cache;
+        for (size_t i = 0; i < ages.size(); ++i)
+            out[i] = loopCache ? curve.Evaluate(ages[i], 0.0f, cache) : curve.Evaluate(ages[i], 0.0f);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ages.size()));
+}
+BENCHMARK(BM_ParticleCurveUnpreparedKeys)->ArgName("loopCache")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -147,6 +147,138 @@ void OptimizedPolynomialCurve::FindDoubleIntegralRange(float& lower, float& uppe
                       [this](float t) { return EvaluateIntegral(t); }, lower, upper);
 }
 
+namespace
+{
+// The first and second integral of segment c from its start to u.
+float SegmentIntegral(const float* c, float u)
+{
+    return u * (c[3] + u * (c[2] * 0.5f + u * (c[1] * (1.0f / 3.0f) + u * c[0] * 0.25f)));
+}
+
+float SegmentDoubleIntegral(const float* c, float u)
+{
+    return u * u * (c[3] * 0.5f + u * (c[2] * (1.0f / 6.0f) + u * (c[1] * (1.0f / 12.0f) + u * c[0] * (1.0f / 20.0f))));
+}
+} // namespace
+
+bool PolynomialCurve::CanBuild(const AnimationCurve& curve)
+{
+    const int keyCount = curve.GetKeyCount();
+    if (keyCount == 0)
+        return true;
+    const float first = curve.GetKey(0).time;
+    const float last = curve.GetKey(keyCount - 1).time;
+    // Keys before 0 would put segments before the integrals' start, and a wrapped part before the first key or
+    // after the last would not be the constant the form holds there, so the steps would move particles otherwise.
+    if (!(first >= 0.0f) || (first > 0.0f && curve.GetPreInfinity() != kWrapClamp) ||
+        (last < 1.0f && curve.GetPostInfinity() != kWrapClamp))
+        return false;
+    const int pieces = (keyCount - 1) + (first != 0.0f ? 1 : 0) + (last != 1.0f ? 1 : 0);
+    return pieces <= kMaxSegments;
+}
+
+void PolynomialCurve::Build(const AnimationCurve& curve, float scalar)
+{
+    *this = PolynomialCurve();
+    const int keyCount = curve.GetKeyCount();
+    ends[0] = 1.01f;
+    // Zero for a curve that does not fit (callers ask CanBuild first).
+    if (keyCount == 0 || !CanBuild(curve))
+        return;
+    if (keyCount == 1)
+    {
+        segments[0][3] = curve.GetKey(0).value * scalar;
+        return;
+    }
+    count = 0;
+    const auto add = [this](float start, float end, const float c[4])
+    {
+        starts[count] = start;
+        ends[count] = end;
+        std::copy(c, c + 4, segments[count]);
+        ++count;
+    };
+    const Keyframe& first = curve.GetKey(0);
+    const Keyframe& last = curve.GetKey(keyCount - 1);
+    if (first.time != 0.0f)
+    {
+        const float c[4] = {0.0f, 0.0f, 0.0f, first.value * scalar};
+        add(0.0f, first.time, c);
+    }
+    for (int i = 0; i + 1 < keyCount; ++i)
+    {
+        const Keyframe& from = curve.GetKey(i);
+        const Keyframe& to = curve.GetKey(i + 1);
+        // A held (infinite) slope is a step: the left value until the next key. Keys closer than 0.0001 are
+        // spaced by it, so that the cubic stays finite.
+        float c[4] = {0.0f, 0.0f, 0.0f, from.value * scalar};
+        if (std::isfinite(from.outSlope) && std::isfinite(to.inSlope))
+        {
+            Keyframe right = to;
+            right.time = std::max(to.time, from.time + 0.0001f);
+            const PolynomialPiece piece = HermitePiece(from, right, scalar);
+            std::copy(piece.c, piece.c + 4, c);
+        }
+        add(from.time, to.time, c);
+    }
+    if (last.time != 1.0f)
+    {
+        const float c[4] = {0.0f, 0.0f, 0.0f, last.value * scalar};
+        add(last.time, 1.01f, c);
+    }
+    ends[count - 1] = 1.01f;
+    // Integrals up to each segment's start, over the segment lengths (none below zero).
+    for (int i = 0; i + 1 < count; ++i)
+    {
+        const float length = std::max(ends[i] - starts[i], 0.0f);
+        integralAtStart[i + 1] = integralAtStart[i] + SegmentIntegral(segments[i], length);
+        doubleIntegralAtStart[i + 1] =
+            doubleIntegralAtStart[i] + integralAtStart[i] * length + SegmentDoubleIntegral(segments[i], length);
+    }
+}
+
+int PolynomialCurve::FindSegment(float t) const
+{
+    int i = 0;
+    while (i + 1 < count && t > ends[i])
+        ++i;
+    return i;
+}
+
+float PolynomialCurve::Evaluate(float t) const
+{
+    const int i = FindSegment(t);
+    const float* c = segments[i];
+    const float u = std::max(t - starts[i], 0.0f);
+    return ((c[0] * u + c[1]) * u + c[2]) * u + c[3];
+}
+
+void PolynomialCurve::FindIntegralRange(float& lower, float& upper) const
+{
+    FindRangeFromZero([this](float t) { return EvaluateIntegral(t); }, [this](float t) { return Evaluate(t); }, lower,
+                      upper);
+}
+
+void PolynomialCurve::FindDoubleIntegralRange(float& lower, float& upper) const
+{
+    FindRangeFromZero([this](float t) { return EvaluateDoubleIntegral(t); },
+                      [this](float t) { return EvaluateIntegral(t); }, lower, upper);
+}
+
+float PolynomialCurve::EvaluateIntegral(float t) const
+{
+    const int i = FindSegment(t);
+    const float u = std::max(t - starts[i], 0.0f);
+    return integralAtStart[i] + SegmentIntegral(segments[i], u);
+}
+
+float PolynomialCurve::EvaluateDoubleIntegral(float t) const
+{
+    const int i = FindSegment(t);
+    const float u = std::max(t - starts[i], 0.0f);
+    return doubleIntegralAtStart[i] + integralAtStart[i] * u + SegmentDoubleIntegral(segments[i], u);
+}
+
 MinMaxCurve::MinMaxCurve()
 {
     MakeFlatCurve(maxCurve, 1.0f);
@@ -186,19 +318,18 @@ bool MinMaxCurve::PrepareCurves()
     return isOptimized;
 }
 
-float MinMaxCurve::Evaluate(float t, float r) const
+bool MinMaxCurve::CanBuildPolynomialCurves() const
+{
+    const bool blends = minMaxState == kMinMaxCurveTwoCurves || minMaxState == kMinMaxCurveTwoConstants;
+    return PolynomialCurve::CanBuild(maxCurve) && (!blends || PolynomialCurve::CanBuild(minCurve));
+}
+
+float MinMaxCurve::Evaluate(float t, float r, EvaluationCache& cache) const
 {
     switch (minMaxState)
     {
-    // Key evaluation with caches of the call's own: the curves' shared ones would be written by every thread
-    // reading the curve (the geometry jobs of several cameras read one system's curves at once).
     case kMinMaxCurveCurve:
-    {
-        if (isOptimized)
-            return polyMax.Evaluate(t);
-        AnimationCurve::Cache cache;
-        return maxCurve.Evaluate(t, &cache) * scalar;
-    }
+        return isOptimized ? polyMax.Evaluate(t) : maxCurve.Evaluate(t, &cache.max) * scalar;
     case kMinMaxCurveTwoCurves:
     {
         if (isOptimized)
@@ -206,10 +337,8 @@ float MinMaxCurve::Evaluate(float t, float r) const
             const float low = polyMin.Evaluate(t);
             return low + r * (polyMax.Evaluate(t) - low);
         }
-        AnimationCurve::Cache lowCache;
-        AnimationCurve::Cache highCache;
-        const float low = minCurve.Evaluate(t, &lowCache) * scalar;
-        const float high = maxCurve.Evaluate(t, &highCache) * scalar;
+        const float low = minCurve.Evaluate(t, &cache.min) * scalar;
+        const float high = maxCurve.Evaluate(t, &cache.max) * scalar;
         return low + r * (high - low);
     }
     case kMinMaxCurveTwoConstants:
@@ -246,71 +375,6 @@ void MinMaxCurve::GetRange(float& lower, float& upper) const
         lower = upper = scalar;
         return;
     }
-}
-
-namespace
-{
-// Without the polynomial forms: the first (or second) integral by steps of the curve at both ends of its random
-// blend, its extremes taken at the steps.
-void FindSampledIntegralRange(const MinMaxCurve& curve, bool twice, float& lower, float& upper)
-{
-    constexpr int kSteps = 64;
-    constexpr float h = 1.0f / kSteps;
-    lower = upper = 0.0f;
-    for (const float r : {0.0f, 1.0f})
-    {
-        float integral = 0.0f;
-        float integralTwice = 0.0f;
-        float previous = curve.Evaluate(0.0f, r);
-        for (int k = 1; k <= kSteps; ++k)
-        {
-            const float value = curve.Evaluate(static_cast<float>(k) * h, r);
-            const float next = integral + 0.5f * (previous + value) * h;
-            integralTwice += 0.5f * (integral + next) * h;
-            integral = next;
-            previous = value;
-            const float taken = twice ? integralTwice : integral;
-            lower = std::min(lower, taken);
-            upper = std::max(upper, taken);
-        }
-    }
-}
-} // namespace
-
-void MinMaxCurve::FindIntegralRange(float& lower, float& upper) const
-{
-    if (minMaxState == kMinMaxCurveConstant)
-    {
-        lower = std::min(scalar, 0.0f);
-        upper = std::max(scalar, 0.0f);
-        return;
-    }
-    if (isOptimized)
-    {
-        polyMax.FindIntegralRange(lower, upper);
-        float low = 0.0f;
-        float high = 0.0f;
-        polyMin.FindIntegralRange(low, high);
-        lower = std::min(lower, low);
-        upper = std::max(upper, high);
-        return;
-    }
-    FindSampledIntegralRange(*this, false, lower, upper);
-}
-
-void MinMaxCurve::FindDoubleIntegralRange(float& lower, float& upper) const
-{
-    if (isOptimized)
-    {
-        polyMax.FindDoubleIntegralRange(lower, upper);
-        float low = 0.0f;
-        float high = 0.0f;
-        polyMin.FindDoubleIntegralRange(low, high);
-        lower = std::min(lower, low);
-        upper = std::max(upper, high);
-        return;
-    }
-    FindSampledIntegralRange(*this, true, lower, upper);
 }
 
 void MinMaxCurve::SetConstant(float value)

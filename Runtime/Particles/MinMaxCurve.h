@@ -58,6 +58,33 @@ struct OptimizedPolynomialCurve
     void FindDoubleIntegralRange(float& lower, float& upper) const;
 };
 
+// A curve of up to eight cubic segments with the scalar multiplied in, for the closed form of curves the two-segment
+// form cannot hold: each segment runs in t minus its start, and keeps the first and second integral up to its start.
+// The last segment runs on to 1.01; a curve whose keys do not reach 0 or 1 holds its end values there.
+struct PolynomialCurve
+{
+    static constexpr int kMaxSegments = 8;
+    // Whether the curve's keys, with the constant pieces before and after them, fit in kMaxSegments.
+    static bool CanBuild(const AnimationCurve& curve);
+    void Build(const AnimationCurve& curve, float scalar);
+    float Evaluate(float t) const;
+    float EvaluateIntegral(float t) const;
+    float EvaluateDoubleIntegral(float t) const;
+    // The lowest and highest value of the first (or second) integral from 0 to t over t in [0, 1].
+    void FindIntegralRange(float& lower, float& upper) const;
+    void FindDoubleIntegralRange(float& lower, float& upper) const;
+
+    float segments[kMaxSegments][4] = {};
+    float starts[kMaxSegments] = {};
+    float ends[kMaxSegments] = {};
+    float integralAtStart[kMaxSegments] = {};
+    float doubleIntegralAtStart[kMaxSegments] = {};
+    int count = 1;
+
+private:
+    int FindSegment(float t) const;
+};
+
 // A particle setting over a normalised time: a constant, a curve or a random blend of two. A new one
 // is the constant 1, its max curve two keys of 1 and its min curve two keys of 0, so that every form of
 // it equals the scalar.
@@ -71,16 +98,25 @@ public:
 
     // Builds the polynomial forms and stores in isOptimized whether both could be built.
     bool PrepareCurves();
+    // Whether the max curve, and in the blending states the min curve, fit a PolynomialCurve.
+    bool CanBuildPolynomialCurves() const;
+    // Key-evaluation caches of one caller. A loop over nearby times keeps its segments in its own, since the
+    // curves' shared caches would be written by every thread reading the curve (the geometry jobs of several
+    // cameras read one system's curves at once).
+    struct EvaluationCache
+    {
+        AnimationCurve::Cache max;
+        AnimationCurve::Cache min;
+    };
     // The value at time t in [0, 1] with the random value r in [0, 1].
-    float Evaluate(float t, float r) const;
+    float Evaluate(float t, float r, EvaluationCache& cache) const;
+    float Evaluate(float t, float r) const
+    {
+        EvaluationCache cache;
+        return Evaluate(t, r, cache);
+    }
     // The lowest and highest values the curve can give, from its keys times the scalar.
     void GetRange(float& lower, float& upper) const;
-
-    // The lowest and highest value of the integral of the curve from 0 to t over t in [0, 1], over both the max and
-    // the min form where the state blends them.
-    void FindIntegralRange(float& lower, float& upper) const;
-    // The same for the second integral (the displacement under the curve as an acceleration).
-    void FindDoubleIntegralRange(float& lower, float& upper) const;
 
     // The constant form with the scalar, prepared.
     void SetConstant(float value);
@@ -94,8 +130,18 @@ public:
     AnimationCurve minCurve;
 };
 
-// Whether the closed form can integrate the curve: a constant, or one with its polynomial forms.
-inline bool IsIntegrable(const MinMaxCurve& curve)
+// Whether the closed form can integrate three curves evaluated together (velocity, force): all constant, all with
+// their two-segment forms, or else (key evaluation) each fitting the longer polynomial form.
+inline bool CanIntegrateTogether(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z)
 {
-    return curve.minMaxState == kMinMaxCurveConstant || curve.isOptimized;
+    bool constant = true;
+    bool optimized = true;
+    bool buildable = true;
+    for (const MinMaxCurve* curve : {&x, &y, &z})
+    {
+        constant = constant && curve->minMaxState == kMinMaxCurveConstant;
+        optimized = optimized && curve->isOptimized;
+        buildable = buildable && curve->CanBuildPolynomialCurves();
+    }
+    return constant || optimized || buildable;
 }

@@ -152,3 +152,84 @@ TEST(MinMaxCurve, KeyEvaluationFromTwoThreadsAtOnceGivesTheOneThreadValues)
     EXPECT_EQ(wrong.load(), 0);
 }
 } // namespace
+
+namespace
+{
+struct LongCurveCase
+{
+    const char* name;
+    std::vector<Keyframe> keys;
+};
+
+// The first and second integral from 0 to t of the curve's key evaluation times the scalar, by Simpson's rule.
+void IntegrateKeys(const AnimationCurve& curve, float scalar, float t, double& first, double& second)
+{
+    constexpr int kSteps = 4000;
+    const double h = static_cast<double>(t) / kSteps;
+    first = second = 0.0;
+    AnimationCurve::Cache cache;
+    double previous = curve.Evaluate(0.0f, &cache) * scalar;
+    for (int k = 1; k <= kSteps; ++k)
+    {
+        const double middle = curve.Evaluate(static_cast<float>((k - 0.5) * h), &cache) * scalar;
+        const double value = curve.Evaluate(static_cast<float>(k * h), &cache) * scalar;
+        const double next = first + h / 6.0 * (previous + 4.0 * middle + value);
+        second += 0.5 * (first + next) * h;
+        first = next;
+        previous = value;
+    }
+}
+
+// Curves the two-segment form cannot hold: their longer form integrates to what their keys give, including the
+// constant pieces before the first key and after the last, a held step and keys closer than the form's spacing.
+TEST(PolynomialCurveTest, IntegralsOfTheLongerFormFollowTheKeys)
+{
+    const LongCurveCase cases[] = {
+        {"five keys over [0, 1]",
+         {Keyframe(0.0f, 0.0f, 0.0f, 4.0f), Keyframe(0.25f, 1.0f, 0.0f, 0.0f), Keyframe(0.5f, -1.0f, 2.0f, 2.0f),
+          Keyframe(0.75f, 0.5f, -1.0f, -1.0f), Keyframe(1.0f, 2.0f, 3.0f, 0.0f)}},
+        {"keys inside (0, 1)",
+         {Keyframe(0.2f, 1.0f, 0.0f, 1.0f), Keyframe(0.4f, 3.0f, 0.0f, 0.0f), Keyframe(0.6f, -2.0f, 0.0f, 0.0f),
+          Keyframe(0.8f, 0.5f, 1.0f, 0.0f)}},
+        {"a held step",
+         {Keyframe(0.0f, 1.0f, 0.0f, std::numeric_limits<float>::infinity()), Keyframe(0.3f, 4.0f, 0.0f, 0.0f),
+          Keyframe(0.6f, 2.0f, 0.0f, 0.0f), Keyframe(1.0f, 0.0f, 0.0f, 0.0f)}},
+    };
+    for (const LongCurveCase& c : cases)
+    {
+        AnimationCurve curve;
+        for (const Keyframe& key : c.keys)
+            curve.AddKey(key);
+        ASSERT_TRUE(PolynomialCurve::CanBuild(curve)) << c.name;
+        PolynomialCurve form;
+        form.Build(curve, 1.5f);
+        for (const float t : {0.0f, 0.1f, 0.25f, 0.3f, 0.55f, 0.8f, 0.95f, 1.0f})
+        {
+            double first = 0.0;
+            double second = 0.0;
+            IntegrateKeys(curve, 1.5f, t, first, second);
+            EXPECT_NEAR(form.EvaluateIntegral(t), first, 2e-3) << c.name << " at " << t;
+            EXPECT_NEAR(form.EvaluateDoubleIntegral(t), second, 2e-3) << c.name << " at " << t;
+        }
+    }
+
+    // At most eight pieces; keys before 0 are left to the steps.
+    AnimationCurve tooLong;
+    for (int k = 0; k <= 8; ++k)
+        tooLong.AddKey(Keyframe(0.1f * static_cast<float>(k), 1.0f));
+    EXPECT_FALSE(PolynomialCurve::CanBuild(tooLong)) << "eight pieces and the constant after 0.8";
+    AnimationCurve early;
+    early.AddKey(Keyframe(-0.5f, 1.0f));
+    early.AddKey(Keyframe(1.0f, 2.0f));
+    EXPECT_FALSE(PolynomialCurve::CanBuild(early));
+    AnimationCurve repeated;
+    repeated.AddKey(Keyframe(0.0f, 0.0f));
+    repeated.AddKey(Keyframe(0.5f, 1.0f));
+    EXPECT_TRUE(PolynomialCurve::CanBuild(repeated));
+    repeated.SetPostInfinity(kWrapRepeat);
+    EXPECT_FALSE(PolynomialCurve::CanBuild(repeated)) << "past 0.5 the keys repeat, not hold";
+    PolynomialCurve none;
+    none.Build(tooLong, 1.0f);
+    EXPECT_EQ(none.EvaluateIntegral(1.0f), 0.0f) << "a curve that does not fit builds the zero form";
+}
+} // namespace

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/Modules/ParticleModuleKernels.h"
 #include "Runtime/Particles/ParticleColorMultiply.h"
 #include "Runtime/Particles/ParticleGeometryJob.h"
@@ -20,6 +22,7 @@
 namespace
 {
 using particletests::AddParticles;
+using particletests::kTestFrame;
 using particletests::ParticleWorldTest;
 using ParticleLifetimeModulesTest = ParticleWorldTest;
 
@@ -222,6 +225,15 @@ TEST_F(ParticleLifetimeModulesTest, TheLimitStopsAlmostRestingParticlesAndKeepsS
     limit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount, kOneStep);
     for (size_t i = 0; i < kCount; ++i)
         EXPECT_EQ(TotalVelocity(store, i), Vector3f(-2.0f, 1.0f, 2.0f)) << i;
+
+    // A limit below zero (a curve's keys, or a bound scalar) takes the component past zero: sign(v) (a + f (L - a)).
+    limit.x.SetConstant(-1.0f);
+    limit.z.SetConstant(-0.5f);
+    for (size_t i = 0; i < kCount; ++i)
+        SetVelocity(store, i, Vector3f(3.0f, 1.0f, -4.0f));
+    limit.Update(system.GetSettings(), system.GetPlayState(), store, 0, kCount, kOneStep);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(TotalVelocity(store, i), Vector3f(-1.0f, 1.0f, 0.5f)) << i;
 }
 
 TEST_F(ParticleLifetimeModulesTest, TheLimitRunsAfterTheForceInTheStep)
@@ -786,29 +798,45 @@ TEST_F(ParticleLifetimeModulesTest, ProceduralBoundsHoldTheDisplacementsExtremes
     EXPECT_NEAR(upper.y, 4.0f, 1e-4f);
 }
 
-TEST_F(ParticleLifetimeModulesTest, OnlyIntegrableVelocityAndForceCurvesKeepTheClosedForm)
+// Keys at 0, 0.1, ... 0.1 (count - 1): pieces (count - 1) plus the constant after the last when it is below 1.
+AnimationCurve KeysUpTo(int count)
+{
+    AnimationCurve curve;
+    for (int k = 0; k < count; ++k)
+        curve.AddKey(Keyframe(0.1f * static_cast<float>(k), static_cast<float>(k % 3)));
+    return curve;
+}
+
+TEST_F(ParticleLifetimeModulesTest, OnlyIntegrableVelocityForceAndRotationCurvesKeepTheClosedForm)
 {
     ParticleSystem& system = MakeDetachedSystem();
     system.GetVelocityModule().enabled = true;
+    system.GetForceModule().enabled = true;
     system.GetRotationModule().enabled = true;
     EXPECT_TRUE(system.IsProceduralCapable());
+    for (MinMaxCurve* curve :
+         {&system.GetVelocityModule().x, &system.GetForceModule().y, &system.GetRotationModule().curve})
+    {
+        curve->minMaxState = kMinMaxCurveCurve;
+        curve->maxCurve = KeysUpTo(5);
+        EXPECT_FALSE(curve->PrepareCurves());
+        EXPECT_TRUE(system.IsProceduralCapable()) << "five keys fit the longer form";
+        curve->maxCurve = KeysUpTo(8);
+        EXPECT_TRUE(system.IsProceduralCapable()) << "seven pieces and the constant after them";
+        curve->maxCurve = KeysUpTo(9);
+        EXPECT_FALSE(system.IsProceduralCapable()) << "nine pieces fit no form";
+        curve->SetConstant(1.0f);
+        EXPECT_TRUE(system.IsProceduralCapable());
+    }
+    // A constant velocity axis beside key-evaluated ones is evaluated by its max curve, which must fit as well.
     MinMaxCurve& x = system.GetVelocityModule().x;
+    MinMaxCurve& y = system.GetVelocityModule().y;
     x.minMaxState = kMinMaxCurveCurve;
-    for (const float time : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
-        x.maxCurve.AddKey(Keyframe(time, time * time));
+    x.maxCurve = KeysUpTo(5);
     x.PrepareCurves();
-    EXPECT_FALSE(system.IsProceduralCapable()) << "five keys have no two-segment form";
-    x.SetConstant(1.0f);
-    EXPECT_TRUE(system.IsProceduralCapable());
-    MinMaxCurve& force = system.GetForceModule().y;
-    system.GetForceModule().enabled = true;
-    force = x;
-    force.minMaxState = kMinMaxCurveCurve;
-    force.maxCurve = AnimationCurve();
-    for (const float time : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
-        force.maxCurve.AddKey(Keyframe(time, -time));
-    force.PrepareCurves();
-    EXPECT_FALSE(system.IsProceduralCapable()) << "nor do force curves without one";
+    y.maxCurve = KeysUpTo(9);
+    y.SetConstant(2.0f);
+    EXPECT_FALSE(system.IsProceduralCapable());
 }
 } // namespace
 
@@ -968,5 +996,256 @@ TEST_F(ParticleLifetimeModulesTest, NonFiniteRangesAndSpeedsGiveFiniteResults)
         EXPECT_EQ(ColorRGBA32::FromUInt32(copies.colors[i]).a, 255) << i;
     EXPECT_EQ(BlendColorByWeight(ColorRGBA32(10, 20, 30, 40), ColorRGBA32(200, 200, 200, 200), kNaN),
               ColorRGBA32(10, 20, 30, 40));
+}
+} // namespace
+
+namespace
+{
+// The same curves on the velocity, force and rotation modules: blending, single, constant and key-evaluated forms.
+void SetIntegrableCurves(ParticleSystem& system)
+{
+    VelocityModule& velocity = system.GetVelocityModule();
+    velocity.enabled = true;
+    velocity.x.minMaxState = kMinMaxCurveTwoCurves;
+    velocity.x.scalar = 1.0f;
+    velocity.x.maxCurve = Line(1.0f, -3.0f);
+    velocity.x.minCurve = Line(0.0f, 2.0f);
+    velocity.y.minMaxState = kMinMaxCurveTwoConstants;
+    velocity.y.scalar = 2.0f;
+    velocity.z.minMaxState = kMinMaxCurveTwoConstants;
+    velocity.z.scalar = -1.0f;
+    ForceModule& force = system.GetForceModule();
+    force.enabled = true;
+    force.x.minMaxState = kMinMaxCurveCurve;
+    force.x.scalar = 1.0f;
+    // Five keys: the force is evaluated by its keys and integrated in the longer polynomial form.
+    force.x.maxCurve = AnimationCurve();
+    for (const float time : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+        force.x.maxCurve.AddKey(Keyframe(time, 4.0f * time * (1.0f - time), 4.0f - 8.0f * time, 4.0f - 8.0f * time));
+    force.y.SetConstant(-3.0f);
+    force.z.minMaxState = kMinMaxCurveTwoCurves;
+    force.z.scalar = 0.5f;
+    force.z.maxCurve = Line(2.0f, 0.0f);
+    force.z.minCurve = Line(-1.0f, 1.0f);
+    RotationModule& rotation = system.GetRotationModule();
+    rotation.enabled = true;
+    rotation.curve.minMaxState = kMinMaxCurveTwoCurves;
+    rotation.curve.scalar = 1.0f;
+    rotation.curve.maxCurve = Line(1.0f, 0.0f);
+    rotation.curve.minCurve = Line(0.0f, 2.0f);
+    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z, &force.z, &rotation.curve})
+        ASSERT_TRUE(curve->PrepareCurves());
+    ASSERT_FALSE(force.x.PrepareCurves());
+    ASSERT_TRUE(force.CanIntegrate());
+    system.GetInitialModule().randomizeRotationDirection = 0.5f;
+}
+
+void ExpectSameMotion(const ParticleStore& stepped, const ParticleStore& closed, const char* when)
+{
+    const auto near = [](float a, float b) { return 0.01f + 0.02f * std::max(std::fabs(a), std::fabs(b)); };
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        const Vector3f p(stepped.positionX[i], stepped.positionY[i], stepped.positionZ[i]);
+        const Vector3f q(closed.positionX[i], closed.positionY[i], closed.positionZ[i]);
+        const Vector3f v = TotalVelocity(stepped, i);
+        const Vector3f w = TotalVelocity(closed, i);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(p[axis], q[axis], near(p[axis], q[axis])) << when << " position " << axis << " of " << i;
+            EXPECT_NEAR(v[axis], w[axis], near(v[axis], w[axis])) << when << " velocity " << axis << " of " << i;
+        }
+        EXPECT_NEAR(stepped.rotationZ[i], closed.rotationZ[i], near(stepped.rotationZ[i], closed.rotationZ[i]))
+            << when << " rotation of " << i;
+    }
+}
+
+// Particles placed in closed form at 40 % of their life stand where small steps from birth bring them, and steps
+// taken from there (the system leaving the closed form mid-life) keep them together: neither path jumps.
+TEST_F(ParticleLifetimeModulesTest, ClosedFormParticlesStandWhereStepsBringThemAndGoOnFromThere)
+{
+    m_Time->SetMaximumParticleTimestep(0.01f);
+    ParticleSystem& stepped = Prepare(MakeSystem("Stepped"));
+    ParticleSystem& closed = Prepare(MakeSystem("Closed"), 40.0f);
+    SetIntegrableCurves(stepped);
+    SetIntegrableCurves(closed);
+    for (int frame = 0; frame < 400; ++frame)
+        RunFrame(0.01f);
+    ParticleStore& store = closed.GetStore();
+    // The closed form of a system that has just made these particles at their age.
+    std::fill(store.age.begin(), store.age.end(), 40.0f);
+    std::fill(store.positionX.begin(), store.positionX.end(), 0.0f);
+    std::fill(store.positionY.begin(), store.positionY.end(), 0.0f);
+    std::fill(store.positionZ.begin(), store.positionZ.end(), 0.0f);
+    std::fill(store.velocityX.begin(), store.velocityX.end(), 0.0f);
+    std::fill(store.velocityY.begin(), store.velocityY.end(), 0.0f);
+    std::fill(store.velocityZ.begin(), store.velocityZ.end(), 0.0f);
+    std::fill(store.animatedVelocityX.begin(), store.animatedVelocityX.end(), 0.0f);
+    std::fill(store.animatedVelocityY.begin(), store.animatedVelocityY.end(), 0.0f);
+    std::fill(store.animatedVelocityZ.begin(), store.animatedVelocityZ.end(), 0.0f);
+    std::fill(store.rotationZ.begin(), store.rotationZ.end(), 0.0f);
+    closed.GetForceModule().IntegrateOnEmit(closed.GetSettings(), closed.GetPlayState(), store);
+    closed.GetVelocityModule().UpdateProcedural(closed.GetSettings(), closed.GetPlayState(), store);
+    closed.GetRotationModule().Integrate(store, closed.GetInitialModule().randomizeRotationDirection);
+    ASSERT_NEAR(stepped.GetStore().age[0], 40.0f, 0.05f);
+    ExpectSameMotion(stepped.GetStore(), store, "at 40 %");
+    for (int frame = 0; frame < 300; ++frame)
+        RunFrame(0.01f);
+    ASSERT_NEAR(store.age[0], 70.0f, 0.05f);
+    ExpectSameMotion(stepped.GetStore(), store, "at 70 %");
+}
+} // namespace
+
+namespace
+{
+// A curve of evenly spaced keys over [0, 1] with random values and slopes that can overshoot its keys between them:
+// three keys have the two-segment form, five only the longer one.
+AnimationCurve RandomKeys(int count, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> value(-4.0f, 4.0f);
+    AnimationCurve curve;
+    for (int k = 0; k < count; ++k)
+    {
+        const float slope = value(random) * 3.0f;
+        curve.AddKey(Keyframe(static_cast<float>(k) / static_cast<float>(count - 1), value(random), slope, slope));
+    }
+    return curve;
+}
+
+// One of the four states with random scalar, keys and slopes.
+void SetRandomCurve(MinMaxCurve& curve, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> value(-4.0f, 4.0f);
+    const int count = std::uniform_int_distribution<int>(0, 1)(random) != 0 ? 5 : 3;
+    const auto keys = [&] { return RandomKeys(count, random); };
+    curve.minMaxState = static_cast<MinMaxCurveState>(std::uniform_int_distribution<int>(0, 3)(random));
+    curve.scalar = value(random);
+    curve.maxCurve = keys();
+    curve.minCurve = keys();
+    curve.PrepareCurves();
+}
+
+// Systems that keep their conservative bounds under random velocity and force curves, in either space and under a
+// turned emitter: every particle lies inside the box they report, frame after frame.
+TEST_F(ParticleLifetimeModulesTest, ConservativeBoundsHoldParticlesMovedByRandomVelocityAndForceCurves)
+{
+    // The box holds the exact displacements; a step leads them by up to its own travel, so the steps are short.
+    m_Time->SetMaximumParticleTimestep(kTestFrame / 8.0f);
+    std::mt19937 random(20270104u);
+    std::uniform_real_distribution<float> angle(-3.0f, 3.0f);
+    for (int trial = 0; trial < 12; ++trial)
+    {
+        ParticleSystem& system = MakeSystem("Random");
+        system.GetGameObject().QueryTransform()->SetLocalRotation(
+            AxisAngleToQuaternion(Normalize(Vector3f(angle(random), angle(random), angle(random))), angle(random)));
+        // At rest at the emitter at birth and almost without size, the box is the modules' displacements alone.
+        system.GetInitialModule().startLifetime.SetConstant(1.5f);
+        system.GetInitialModule().startSpeed.SetConstant(0.0f);
+        system.GetInitialModule().startSize.SetConstant(0.001f);
+        system.GetShapeModule().enabled = false;
+        system.GetEmissionModule().rateOverTime.SetConstant(100.0f);
+        VelocityModule& velocity = system.GetVelocityModule();
+        ForceModule& force = system.GetForceModule();
+        velocity.enabled = force.enabled = true;
+        velocity.inWorldSpace = (trial & 1) != 0;
+        force.inWorldSpace = (trial & 2) != 0;
+        for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z, &force.x, &force.y, &force.z})
+            SetRandomCurve(*curve, random);
+        system.Stop(kParticleStopEmittingAndClear);
+        system.Play();
+        ASSERT_TRUE(system.GetPlayState().proceduralCapable) << trial;
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            RunFrame(kTestFrame);
+            const ParticleSystemPlayState& state = system.GetPlayState();
+            const ParticleStore& store = system.GetStore();
+            for (size_t i = 0; i < store.GetCount(); ++i)
+            {
+                const Vector3f p(store.positionX[i], store.positionY[i], store.positionZ[i]);
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    const float slack = 1e-3f * (1.0f + std::fabs(p[axis]));
+                    ASSERT_GE(p[axis], state.boundsMin[axis] - slack)
+                        << trial << " frame " << frame << " " << i << " axis " << axis;
+                    ASSERT_LE(p[axis], state.boundsMax[axis] + slack)
+                        << trial << " frame " << frame << " " << i << " axis " << axis;
+                }
+            }
+        }
+        ASSERT_GT(system.GetStore().GetCount(), 50u) << trial;
+    }
+}
+} // namespace
+
+namespace
+{
+// A curve switched to Constant keeps its keys. All three constant, the force is the scalars and so is its bound;
+// beside a curve axis, a constant velocity axis follows its max curve times its scalar and so does its bound.
+TEST_F(ParticleLifetimeModulesTest, ProceduralBoundsFollowTheCurvesTheKernelsEvaluate)
+{
+    ForceModule force;
+    for (MinMaxCurve* curve : {&force.x, &force.y, &force.z})
+    {
+        curve->maxCurve = Line(0.0f, 6.0f);
+        curve->SetConstant(-10.0f);
+    }
+    Vector3f lower;
+    Vector3f upper;
+    force.GetBoundsExtent(lower, upper, Matrix4x4f::identity, 2.0f);
+    EXPECT_NEAR(lower.y, -20.0f, 1e-4f) << "-10 / 2 over 2 s, not the kept keys";
+    EXPECT_EQ(upper.y, 0.0f);
+
+    VelocityModule velocity;
+    velocity.x.minMaxState = kMinMaxCurveCurve;
+    velocity.x.scalar = 1.0f;
+    velocity.x.maxCurve = Line(1.0f, 1.0f);
+    velocity.x.PrepareCurves();
+    velocity.y.maxCurve = Line(0.0f, 1.0f);
+    velocity.y.SetConstant(3.0f);
+    velocity.CalculateProceduralBounds(lower, upper, Matrix4x4f::identity, 4.0f);
+    EXPECT_NEAR(upper.y, 6.0f, 1e-4f) << "v = 3t integrates to 1.5 over a life of 4 s, not the scalar's 3";
+    EXPECT_EQ(lower.y, 0.0f);
+}
+} // namespace
+
+namespace
+{
+// Under an emitter turned 45 degrees about z, a world-space limit per axis carries the velocity into world space and
+// back (a quarter turn would hide a swapped pair of matrices), and a world-space force arrives turned back by 45.
+TEST_F(ParticleLifetimeModulesTest, WorldSpaceLimitsAndForcesGoThroughTheEmittersTurn)
+{
+    ParticleSystem& system = Prepare(MakeSystem());
+    system.GetGameObject().QueryTransform()->SetLocalRotation(
+        AxisAngleToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), kQuarterPi));
+    ClampVelocityModule& limit = system.GetClampVelocityModule();
+    limit.enabled = true;
+    limit.separateAxis = true;
+    limit.inWorldSpace = true;
+    limit.x.SetConstant(1.0f);
+    limit.y.SetConstant(100.0f);
+    limit.z.SetConstant(100.0f);
+    ParticleStore& store = system.GetStore();
+    for (size_t i = 0; i < kCount; ++i)
+        SetVelocity(store, i, Vector3f(5.0f, 0.0f, 0.0f));
+    RunFrame(kTestFrame);
+    // In world space (5, 0, 0) is (3.5355, 3.5355, 0); x limited to 1 and turned back.
+    const float h = std::sqrt(0.5f);
+    const Vector3f limited(h + 5.0f * h * h, -h + 5.0f * h * h, 0.0f);
+    for (size_t i = 0; i < kCount; ++i)
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(TotalVelocity(store, i)[axis], limited[axis], 1e-5f) << i << " " << axis;
+
+    limit.enabled = false;
+    ForceModule& force = system.GetForceModule();
+    force.enabled = true;
+    force.inWorldSpace = true;
+    force.x.SetConstant(30.0f);
+    for (size_t i = 0; i < kCount; ++i)
+        SetVelocity(store, i, Vector3f::zero);
+    RunFrame(kTestFrame);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_NEAR(store.velocityX[i], h, 1e-5f) << i;
+        EXPECT_NEAR(store.velocityY[i], -h, 1e-5f) << i;
+    }
 }
 } // namespace

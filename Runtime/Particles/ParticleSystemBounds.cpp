@@ -203,10 +203,11 @@ bool ParticleSystem::IsProceduralCapable() const
     const InitialModule& initial = GetInitialModule();
     if (initial.enabled && initial.gravityModifier.minMaxState != kMinMaxCurveConstant)
         return false;
-    // The closed form integrates the velocity and force modules' curves in their polynomial forms: a system whose
-    // curves have none is simulated step by step.
+    // The closed form integrates the velocity, force and rotation modules' curves in their polynomial forms: a
+    // system whose curves fit none is simulated step by step.
     return (!m_VelocityModule.enabled || m_VelocityModule.CanIntegrate()) &&
-           (!m_ForceModule.enabled || m_ForceModule.CanIntegrate());
+           (!m_ForceModule.enabled || m_ForceModule.CanIntegrate()) &&
+           (!m_Shared->rotationModule.enabled || m_Shared->rotationModule.CanIntegrate());
 }
 
 void ParticleSystem::Cull()

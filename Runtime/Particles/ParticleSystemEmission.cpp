@@ -97,9 +97,11 @@ void ParticleSystem::ApplyStartSpeed(size_t first, size_t end, const Vector3f& e
     ParticleStore& store = GetStore();
     const float u = cycleTime / m_Settings->lengthInSec;
     const MinMaxCurve& startSpeed = GetInitialModule().startSpeed;
+    MinMaxCurve::EvaluationCache speedCache;
     for (size_t i = first; i < end; ++i)
     {
-        const float speed = startSpeed.Evaluate(u, ParticleRandom01(store.randomSeed[i], kParticleStartSpeedSalt));
+        const float speed =
+            startSpeed.Evaluate(u, ParticleRandom01(store.randomSeed[i], kParticleStartSpeedSalt), speedCache);
         store.velocityX[i] *= speed;
         store.velocityY[i] *= speed;
         store.velocityZ[i] *= speed;

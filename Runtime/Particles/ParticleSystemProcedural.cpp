@@ -65,10 +65,12 @@ void ParticleSystem::SimulateProcedural()
 
     // Moved in closed form under gravity from the direction and speed of their birth.
     const MinMaxCurve& startSpeed = initial.startSpeed;
+    MinMaxCurve::EvaluationCache speedCache;
     for (size_t i = 0; i < counter; ++i)
     {
         const float u = cycleTimes[i] / settings.lengthInSec;
-        const float speed = startSpeed.Evaluate(u, ParticleRandom01(store.randomSeed[i], kParticleStartSpeedSalt));
+        const float speed =
+            startSpeed.Evaluate(u, ParticleRandom01(store.randomSeed[i], kParticleStartSpeedSalt), speedCache);
         const float t = store.age[i] * 0.01f / store.lifetimeRate[i];
         const Vector3f direction(store.velocityX[i], store.velocityY[i], store.velocityZ[i]);
         const Vector3f moved = gravity * (0.5f * t * t) + direction * (speed * t);

@@ -139,12 +139,13 @@ void BuildTrails(const ParticleTrailJobData& record, LineRibbonVertex* begin, Li
         PrepareLineRibbon(scratch.line, total, record.toCamera, points);
         const float inverse = 1.0f / total;
         float along = 0.0f;
+        MinMaxCurve::EvaluationCache widthCache;
         for (int32_t k = 0; k <= c; ++k)
         {
             along += scratch.line.segmentLengths[k];
             const float t = std::clamp(along * inverse, 0.0f, 1.0f);
             const ColorRGBA32 color = ModulateColor(EvaluateGradient(trail.colorOverTrail, t, colorRandom), lifetime);
-            const float h = 0.5f * width * trail.widthOverTrail.Evaluate(t, widthRandom);
+            const float h = 0.5f * width * trail.widthOverTrail.Evaluate(t, widthRandom, widthCache);
             const float u = tile ? t * total : t;
             const float* point = scratch.line.points + 4 * k;
             const bool endPoint = k == 0 || k == c;

@@ -25,13 +25,15 @@ const ParticleBoundValue kClampVelocityBindings[] = {
 };
 ParticleModuleBindingTable s_ClampVelocityModuleBindings(kClampVelocityBindings);
 
-// a moved toward the limit by f when above it; the sign of the component is kept.
+// a moved toward the limit by f when above it, times the sign of the component: a limit below zero takes it past
+// zero, as the magnitude path reverses a particle.
 float DampAxis(float v, float limit, float f)
 {
     const float a = std::fabs(v);
     if (!(a > limit))
         return v;
-    return std::copysign(a + f * (limit - a), v);
+    const float damped = a + f * (limit - a);
+    return std::signbit(v) ? -damped : damped;
 }
 } // namespace
 

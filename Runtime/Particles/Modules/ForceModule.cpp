@@ -113,37 +113,40 @@ void ForceModule::IntegrateOnEmit(const ParticleSystemSettings& settings, const 
     const Matrix4x4f* conversion = ParticleSpaceConversion(settings, state, inWorldSpace);
     const size_t groupEnd = RoundUpToGroup(store.GetCount());
     const uint32_t* seeds = store.randomSeed.data();
-    WithCurveVariant(
-        ChooseCurveVariant(x, y, z),
-        [&](auto variant)
-        {
-            constexpr ParticleCurveVariant V = decltype(variant)::value;
-            for (size_t i = 0; i < groupEnd; ++i)
-            {
-                float r[3] = {0.0f, 0.0f, 0.0f};
-                if constexpr (V == kParticleCurveTwoPolynomials || V == kParticleCurveKeys)
-                    ParticleRandom01x3(seeds[i], kForceSalt, r);
-                const float t = ParticleAgeTime(store, i);
-                const float lifetime = ParticleStartLifetime(store, i);
-                Vector3f velocity(IntegrateCurveVariant<V>(x, t, r[0]), IntegrateCurveVariant<V>(y, t, r[1]),
-                                  IntegrateCurveVariant<V>(z, t, r[2]));
-                Vector3f moved(DoubleIntegrateCurveVariant<V>(x, t, r[0]), DoubleIntegrateCurveVariant<V>(y, t, r[1]),
-                               DoubleIntegrateCurveVariant<V>(z, t, r[2]));
-                velocity = velocity * lifetime;
-                moved = moved * (lifetime * lifetime);
-                if (conversion != nullptr)
-                {
-                    velocity = conversion->MultiplyVector3(velocity);
-                    moved = conversion->MultiplyVector3(moved);
-                }
-                store.velocityX.data()[i] += velocity.x;
-                store.velocityY.data()[i] += velocity.y;
-                store.velocityZ.data()[i] += velocity.z;
-                store.positionX.data()[i] += moved.x;
-                store.positionY.data()[i] += moved.y;
-                store.positionZ.data()[i] += moved.z;
-            }
-        });
+    const ParticleCurveVariant chosen = ChooseCurveVariant(x, y, z);
+    const ParticleCurveIntegrals forms[3] = {{x, chosen}, {y, chosen}, {z, chosen}};
+    WithCurveVariant(chosen,
+                     [&](auto variant)
+                     {
+                         constexpr ParticleCurveVariant V = decltype(variant)::value;
+                         for (size_t i = 0; i < groupEnd; ++i)
+                         {
+                             float r[3] = {0.0f, 0.0f, 0.0f};
+                             if constexpr (V == kParticleCurveTwoPolynomials || V == kParticleCurveKeys)
+                                 ParticleRandom01x3(seeds[i], kForceSalt, r);
+                             const float t = ParticleAgeTime(store, i);
+                             const float lifetime = ParticleStartLifetime(store, i);
+                             Vector3f velocity(IntegrateCurveVariant<V>(x, forms[0], t, r[0]),
+                                               IntegrateCurveVariant<V>(y, forms[1], t, r[1]),
+                                               IntegrateCurveVariant<V>(z, forms[2], t, r[2]));
+                             Vector3f moved(DoubleIntegrateCurveVariant<V>(x, forms[0], t, r[0]),
+                                            DoubleIntegrateCurveVariant<V>(y, forms[1], t, r[1]),
+                                            DoubleIntegrateCurveVariant<V>(z, forms[2], t, r[2]));
+                             velocity = velocity * lifetime;
+                             moved = moved * (lifetime * lifetime);
+                             if (conversion != nullptr)
+                             {
+                                 velocity = conversion->MultiplyVector3(velocity);
+                                 moved = conversion->MultiplyVector3(moved);
+                             }
+                             store.velocityX.data()[i] += velocity.x;
+                             store.velocityY.data()[i] += velocity.y;
+                             store.velocityZ.data()[i] += velocity.z;
+                             store.positionX.data()[i] += moved.x;
+                             store.positionY.data()[i] += moved.y;
+                             store.positionZ.data()[i] += moved.z;
+                         }
+                     });
 }
 
 void ForceModule::GetBoundsExtent(Vector3f& lower, Vector3f& upper, const Matrix4x4f& worldToLocal,
@@ -152,8 +155,9 @@ void ForceModule::GetBoundsExtent(Vector3f& lower, Vector3f& upper, const Matrix
     float lo[3];
     float hi[3];
     const MinMaxCurve* curves[3] = {&x, &y, &z};
+    const ParticleCurveVariant variant = ChooseCurveVariant(x, y, z);
     for (int axis = 0; axis < 3; ++axis)
-        curves[axis]->FindDoubleIntegralRange(lo[axis], hi[axis]);
+        FindVariantIntegralRange(*curves[axis], variant, true, lo[axis], hi[axis]);
     const float scale = maxLifetime * maxLifetime;
     lower = Vector3f(lo[0], lo[1], lo[2]) * scale;
     upper = Vector3f(hi[0], hi[1], hi[2]) * scale;

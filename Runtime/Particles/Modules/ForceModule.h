@@ -30,10 +30,10 @@ public:
     void Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state, ParticleStore& store,
                 size_t first, size_t end, const float laneSteps[4]);
     // The closed form for particles made at their age: the force integrated once into the velocity and twice into
-    // the position over each particle's age. Only for prepared curves (CanIntegrate).
+    // the position over each particle's age. Only for curves it can integrate (CanIntegrate).
     void IntegrateOnEmit(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
                          ParticleStore& store) const;
-    bool CanIntegrate() const { return IsIntegrable(x) && IsIntegrable(y) && IsIntegrable(z); }
+    bool CanIntegrate() const { return CanIntegrateTogether(x, y, z); }
     // How far the force moves a particle within maxLifetime seconds, carried through worldToLocal when the force is
     // in world space.
     void GetBoundsExtent(Vector3f& lower, Vector3f& upper, const Matrix4x4f& worldToLocal, float maxLifetime) const;

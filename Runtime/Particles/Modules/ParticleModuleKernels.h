@@ -58,9 +58,24 @@ template <ParticleCurveVariant V>
     }
 }
 
-// The integral from 0 to t of the curve EvaluateCurveVariant<V> gives, for the closed-form paths; key evaluation
-// integrates by the trapezoid rule over 16 steps.
-template <ParticleCurveVariant V> inline float IntegrateCurveVariant(const MinMaxCurve& curve, float t, float r)
+// The longer polynomial forms of a curve on key evaluation, built once per call for the closed form's integrals: the
+// max curve, blended with the min curve in TwoCurves only, as EvaluateCurveVariant takes them.
+struct ParticleCurveIntegrals
+{
+    ParticleCurveIntegrals(const MinMaxCurve& curve, ParticleCurveVariant variant)
+    {
+        if (variant != kParticleCurveKeys)
+            return;
+        high.Build(curve.maxCurve, curve.scalar);
+        low.Build(curve.minMaxState == kMinMaxCurveTwoCurves ? curve.minCurve : curve.maxCurve, curve.scalar);
+    }
+    PolynomialCurve high;
+    PolynomialCurve low;
+};
+
+// The integral from 0 to t of the curve EvaluateCurveVariant<V> gives, for the closed-form paths.
+template <ParticleCurveVariant V>
+inline float IntegrateCurveVariant(const MinMaxCurve& curve, const ParticleCurveIntegrals& forms, float t, float r)
 {
     if constexpr (V == kParticleCurveScalar || V == kParticleCurveFirstKeys)
         return EvaluateCurveVariant<V>(curve, 0.0f, r) * t;
@@ -73,17 +88,15 @@ template <ParticleCurveVariant V> inline float IntegrateCurveVariant(const MinMa
         return curve.polyMax.EvaluateIntegral(t);
     else
     {
-        constexpr int kSteps = 16;
-        const float h = t / kSteps;
-        float sum = 0.5f * (EvaluateCurveVariant<V>(curve, 0.0f, r) + EvaluateCurveVariant<V>(curve, t, r));
-        for (int k = 1; k < kSteps; ++k)
-            sum += EvaluateCurveVariant<V>(curve, h * static_cast<float>(k), r);
-        return sum * h;
+        const float low = forms.low.EvaluateIntegral(t);
+        return low + r * (forms.high.EvaluateIntegral(t) - low);
     }
 }
 
-// The second integral from 0 to t of the same curve; key evaluation integrates by the trapezoid rule.
-template <ParticleCurveVariant V> inline float DoubleIntegrateCurveVariant(const MinMaxCurve& curve, float t, float r)
+// The second integral from 0 to t of the same curve.
+template <ParticleCurveVariant V>
+inline float DoubleIntegrateCurveVariant(const MinMaxCurve& curve, const ParticleCurveIntegrals& forms, float t,
+                                         float r)
 {
     if constexpr (V == kParticleCurveTwoPolynomials)
     {
@@ -94,15 +107,46 @@ template <ParticleCurveVariant V> inline float DoubleIntegrateCurveVariant(const
         return curve.polyMax.EvaluateDoubleIntegral(t);
     else if constexpr (V == kParticleCurveKeys)
     {
-        constexpr int kSteps = 16;
-        const float h = t / kSteps;
-        float sum = 0.5f * IntegrateCurveVariant<V>(curve, t, r);
-        for (int k = 1; k < kSteps; ++k)
-            sum += IntegrateCurveVariant<V>(curve, h * static_cast<float>(k), r);
-        return sum * h;
+        const float low = forms.low.EvaluateDoubleIntegral(t);
+        return low + r * (forms.high.EvaluateDoubleIntegral(t) - low);
     }
     else
         return EvaluateCurveVariant<V>(curve, 0.0f, r) * 0.5f * t * t;
+}
+
+// The lowest and highest value over t in [0, 1] of the first integral (or, twice, the second) from 0 to t of what
+// EvaluateCurveVariant<V> gives for a variant of the three-curve choice, for the closed form's bounds. It follows the
+// variant, not the curve's own state: among curves a constant one gives its max curve, as the kernels take it. A
+// blend lies between its two ends at every t.
+inline void FindVariantIntegralRange(const MinMaxCurve& curve, ParticleCurveVariant variant, bool twice, float& lower,
+                                     float& upper)
+{
+    if (variant == kParticleCurveScalar)
+    {
+        const float end = twice ? 0.5f * curve.scalar : curve.scalar;
+        lower = std::min(end, 0.0f);
+        upper = std::max(end, 0.0f);
+        return;
+    }
+    const auto find = [twice](const auto& polynomial, float& low, float& high)
+    { twice ? polynomial.FindDoubleIntegralRange(low, high) : polynomial.FindIntegralRange(low, high); };
+    float low = 0.0f;
+    float high = 0.0f;
+    if (variant == kParticleCurveKeys)
+    {
+        const ParticleCurveIntegrals forms(curve, variant);
+        find(forms.high, lower, upper);
+        find(forms.low, low, high);
+    }
+    else
+    {
+        find(curve.polyMax, lower, upper);
+        if (variant != kParticleCurveTwoPolynomials)
+            return;
+        find(curve.polyMin, low, high);
+    }
+    lower = std::min(lower, low);
+    upper = std::max(upper, high);
 }
 
 inline bool IsBlendingCurve(const MinMaxCurve& curve)

@@ -134,21 +134,32 @@ void RotationModule::Integrate(ParticleStore& store, float reverseProbability) c
     {
         const MinMaxCurve& axisCurve = *curves[axis];
         float* out = rotations[axis];
-        WithCurveVariant(ChooseCurveVariant(axisCurve),
-                         [&](auto variant)
-                         {
-                             constexpr ParticleCurveVariant V = decltype(variant)::value;
-                             for (size_t i = 0; i < groupEnd; ++i)
-                             {
-                                 float r = 0.0f;
-                                 if constexpr (V == kParticleCurveTwoPolynomials || V == kParticleCurveKeys)
-                                     r = ParticleRandom01(seeds[i], kRotationBlendSalt);
-                                 const float turned = IntegrateCurveVariant<V>(axisCurve, ParticleAgeTime(store, i), r);
-                                 out[i] += RotationSign(seeds[i], reverseProbability) * turned *
-                                           ParticleStartLifetime(store, i);
-                             }
-                         });
+        const ParticleCurveVariant chosen = ChooseCurveVariant(axisCurve);
+        const ParticleCurveIntegrals forms(axisCurve, chosen);
+        WithCurveVariant(
+            chosen,
+            [&](auto variant)
+            {
+                constexpr ParticleCurveVariant V = decltype(variant)::value;
+                for (size_t i = 0; i < groupEnd; ++i)
+                {
+                    float r = 0.0f;
+                    if constexpr (V == kParticleCurveTwoPolynomials || V == kParticleCurveKeys)
+                        r = ParticleRandom01(seeds[i], kRotationBlendSalt);
+                    const float turned = IntegrateCurveVariant<V>(axisCurve, forms, ParticleAgeTime(store, i), r);
+                    out[i] += RotationSign(seeds[i], reverseProbability) * turned * ParticleStartLifetime(store, i);
+                }
+            });
     }
+}
+
+bool RotationModule::CanIntegrate() const
+{
+    for (const MinMaxCurve* axisCurve : {&x, &y, &curve})
+        if (axisCurve->minMaxState != kMinMaxCurveConstant && !axisCurve->isOptimized &&
+            !axisCurve->CanBuildPolynomialCurves())
+            return false;
+    return true;
 }
 
 void RotationBySpeedModule::Reset()

@@ -25,6 +25,8 @@ public:
     void Update(ParticleStore& store, size_t first, size_t end, float reverseProbability) const;
     // The closed form for particles made at their age: the curves' integral over the age turns each of them.
     void Integrate(ParticleStore& store, float reverseProbability) const;
+    // Whether Integrate can take each curve it turns by: a constant, the two-segment form or the longer one.
+    bool CanIntegrate() const;
 
     MinMaxCurve x;
     MinMaxCurve y;

@@ -87,7 +87,9 @@ void VelocityModule::UpdateProcedural(const ParticleSystemSettings& settings, co
     float* px = store.positionX.data();
     float* py = store.positionY.data();
     float* pz = store.positionZ.data();
-    WithCurveVariant(ChooseCurveVariant(x, y, z),
+    const ParticleCurveVariant chosen = ChooseCurveVariant(x, y, z);
+    const ParticleCurveIntegrals forms[3] = {{x, chosen}, {y, chosen}, {z, chosen}};
+    WithCurveVariant(chosen,
                      [&](auto variant)
                      {
                          constexpr ParticleCurveVariant V = decltype(variant)::value;
@@ -98,8 +100,9 @@ void VelocityModule::UpdateProcedural(const ParticleSystemSettings& settings, co
                                  ParticleRandom01x3(seeds[i], kVelocitySalt, r);
                              const float t = ParticleAgeTime(store, i);
                              const float lifetime = ParticleStartLifetime(store, i);
-                             Vector3f d(IntegrateCurveVariant<V>(x, t, r[0]), IntegrateCurveVariant<V>(y, t, r[1]),
-                                        IntegrateCurveVariant<V>(z, t, r[2]));
+                             Vector3f d(IntegrateCurveVariant<V>(x, forms[0], t, r[0]),
+                                        IntegrateCurveVariant<V>(y, forms[1], t, r[1]),
+                                        IntegrateCurveVariant<V>(z, forms[2], t, r[2]));
                              d = d * lifetime;
                              if (conversion != nullptr)
                                  d = conversion->MultiplyVector3(d);
@@ -118,8 +121,9 @@ void VelocityModule::CalculateProceduralBounds(Vector3f& lower, Vector3f& upper,
     float lo[3];
     float hi[3];
     const MinMaxCurve* curves[3] = {&x, &y, &z};
+    const ParticleCurveVariant variant = ChooseCurveVariant(x, y, z);
     for (int axis = 0; axis < 3; ++axis)
-        curves[axis]->FindIntegralRange(lo[axis], hi[axis]);
+        FindVariantIntegralRange(*curves[axis], variant, false, lo[axis], hi[axis]);
     lower = Vector3f(lo[0], lo[1], lo[2]) * lifetimeScale;
     upper = Vector3f(hi[0], hi[1], hi[2]) * lifetimeScale;
     if (inWorldSpace)

@@ -27,10 +27,10 @@ public:
     void Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state, ParticleStore& store,
                 size_t first, size_t end) const;
     // The closed form of every particle of the store: the curves' integral over its age moves it, and the step's
-    // velocity is added as Update adds it. Only for prepared curves (CanIntegrate).
+    // velocity is added as Update adds it. Only for curves it can integrate (CanIntegrate).
     void UpdateProcedural(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
                           ParticleStore& store) const;
-    bool CanIntegrate() const { return IsIntegrable(x) && IsIntegrable(y) && IsIntegrable(z); }
+    bool CanIntegrate() const { return CanIntegrateTogether(x, y, z); }
     // The range of the displacement over a life of lifetimeScale seconds, carried through worldToLocal when the
     // module is in world space.
     void CalculateProceduralBounds(Vector3f& lower, Vector3f& upper, const Matrix4x4f& worldToLocal,
