@@ -127,6 +127,8 @@ enum CameraEvent : int
     kCameraEventBeforeImageEffects = 18,
     kCameraEventAfterImageEffects = 19,
     kCameraEventAfterEverything = 20, // raised by the camera render itself, after the GUI layer
+    kCameraEventBeforeReflections = 21,
+    kCameraEventAfterReflections = 22,
 };
 using CameraEventHandler = void (*)(Camera& camera, int cameraEvent, RenderNodeQueue& queue);
 // Who executes the camera's command buffers at each event; null (the default) executes nothing.

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/RenderLoops/DeferredReflections.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/ShadowMapCache.h"
@@ -30,10 +31,6 @@
 
 namespace
 {
-constexpr float kQuadDepthFactor = 1.001f;
-constexpr float kBlendOne = 1.0f;
-constexpr float kBlendZero = 0.0f;
-constexpr float kBlendDstColor = 2.0f;
 
 // The light volumes' meshes, found once by name and kept as instance identifiers.
 struct DeferredVolumeMeshSet
@@ -110,7 +107,7 @@ void DrawLightVolume(const Camera& camera, const ActiveLight& light, LightVolume
     const float r = data.m_Range;
     if (shape == LightVolumeShape::kQuad)
     {
-        DrawCameraQuad(camera, light.screenRects[0], kQuadDepthFactor * camera.GetProjectionNear());
+        DrawCameraQuad(camera, light.screenRects[0], kDeferredQuadDepthFactor * camera.GetProjectionNear());
         return;
     }
     Mesh* mesh = DeferredVolumeMesh(shape);
@@ -136,29 +133,18 @@ void DrawLightVolume(const Camera& camera, const ActiveLight& light, LightVolume
     Graphics::DrawMeshNow(channels, *mesh, matrix, -1);
 }
 
-struct LightPassStates
-{
-    const DeviceStencilState* disabledStencil;
-    const DeviceBlendState* noColor;
-    const DeviceBlendState* allColor;
-};
-
 // The mark step: the light's volume, both faces and no colour, inverts bit 4 behind the surfaces inside it.
 void MarkLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight& light, LightVolumeShape shape,
-                     Material& material, ShaderPassContext& pass, uint8_t layerMask, const LightPassStates& states)
+                     ShaderPassContext& pass, uint8_t layerMask)
 {
-    const uint32_t* channels = material.SetPass(0, pass, 0);
-    device.SetBlendState(states.noColor);
-    const VolumeMarkState mark = MakeVolumeMarkState(layerMask, 192);
-    device.SetRasterState(device.CreateRasterState(mark.raster));
-    device.SetDepthState(device.CreateDepthState(mark.depth));
-    device.SetStencilState(device.CreateStencilState(mark.stencil), mark.stencilRef);
+    const uint32_t* channels =
+        BeginVolumeStencilMark(device, pass, layerMask, kGBufferStencilObject | kGBufferStencilNotLightmapped);
     DrawLightVolume(camera, light, shape, channels);
-    device.SetBlendState(states.allColor);
+    EndVolumeStencilMark(device);
 }
 
 void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, const DeferredLightsInput& input,
-                         ShaderPassContext& pass, const LightPassStates& states)
+                         ShaderPassContext& pass)
 {
     GfxDevice& device = GetGfxDevice();
     Camera& camera = *context.camera;
@@ -227,7 +213,7 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, c
     if (quad)
         SetupOrthoProjection(device, 0.0f, camera.GetProjectionFar());
     if (UsesVolumeMark(data.m_Type, mode, light.crossesNearPlane, light.crossesFarPlane))
-        MarkLightVolume(device, camera, light, shape, input.material, pass, layerMask, states);
+        MarkLightVolume(device, camera, light, shape, pass, layerMask);
 
     static const int s_LightmapFade = DeferredBuiltinSlot("vanto_LightmapFade", false);
     const Vector4f fade = s_LightmapFade >= 0 ? device.GetBuiltinVector(s_LightmapFade) : Vector4f(0, 0, 0, 0);
@@ -237,8 +223,8 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, c
         // The first pass lights without the lightmap fade, the second of a mode-2 light with it.
         if (s_LightmapFade >= 0)
             device.SetBuiltinVector(s_LightmapFade, i == 0 ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade);
-        input.material.SetFloat(s_SrcBlend, input.hdr ? kBlendOne : kBlendDstColor);
-        input.material.SetFloat(s_DstBlend, input.hdr ? kBlendOne : kBlendZero);
+        input.material.SetFloat(s_SrcBlend, input.hdr ? kDeferredBlendOne : kDeferredBlendDstColor);
+        input.material.SetFloat(s_DstBlend, input.hdr ? kDeferredBlendOne : kDeferredBlendZero);
         const uint32_t* channels = input.material.SetPass(0, pass, 0);
         const DeferredLightPassState state =
             MakeDeferredLightPassState(data.m_Type, mode, i, layerMask, light.crossesNearPlane, light.crossesFarPlane);
@@ -269,23 +255,10 @@ bool RenderDeferredLights(RenderLoopContext& context, CullResults& results, cons
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
     SetWorldTransformSign(device, false);
-    StencilStateDesc disabled;
-    disabled.readMask = disabled.writeMask = 0xFF;
-    disabled.stencilFuncFront = disabled.stencilFuncBack = kFuncAlways;
-    BlendStateDesc noColor;
-    BlendStateDesc allColor;
-    for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
-    {
-        for (BlendStateDesc* desc : {&noColor, &allColor})
-        {
-            desc->rt[i].srcBlend = desc->rt[i].srcBlendAlpha = 1;
-            desc->rt[i].destBlend = desc->rt[i].destBlendAlpha = 0;
-            desc->rt[i].writeMask = kColorWriteAll;
-        }
-    }
-    noColor.rt[0].writeMask = 0;
-    const LightPassStates states{device.CreateStencilState(disabled), device.CreateBlendState(noColor),
-                                 device.CreateBlendState(allColor)};
+    StencilStateDesc disabledDesc;
+    disabledDesc.readMask = disabledDesc.writeMask = 0xFF;
+    disabledDesc.stencilFuncFront = disabledDesc.stencilFuncBack = kFuncAlways;
+    const DeviceStencilState* disabled = device.CreateStencilState(disabledDesc);
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
     device.SetWorldMatrix(Matrix4x4f::identity);
 
@@ -295,12 +268,12 @@ bool RenderDeferredLights(RenderLoopContext& context, CullResults& results, cons
     {
         const bool hasMain = lights->hasMainLight && !lights->lights.empty();
         for (size_t i = hasMain ? 1 : 0; i < lights->lights.size(); ++i)
-            RenderDeferredLight(context, lights->lights[i], input, pass, states);
+            RenderDeferredLight(context, lights->lights[i], input, pass);
         if (hasMain)
-            RenderDeferredLight(context, lights->lights[0], input, pass, states);
+            RenderDeferredLight(context, lights->lights[0], input, pass);
     }
     ClearShadowKeywords(pass);
-    device.SetStencilState(states.disabledStencil, 0);
+    device.SetStencilState(disabled, 0);
     device.SetWorldMatrix(savedWorld);
     device.SetWireframe(wireframe);
     if (!alive)

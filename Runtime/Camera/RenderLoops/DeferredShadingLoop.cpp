@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/DeferredLights.h"
+#include "Runtime/Camera/RenderLoops/DeferredReflections.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
@@ -691,6 +692,15 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
             std::snprintf(name, sizeof name, "_CameraGBufferTexture%d", i);
             SetDeferredGlobalTexture(pass, name, targets[i]);
         }
+    }
+
+    if (Material* reflections = GetBuiltinPassMaterial(kBuiltinDeferredReflections))
+    {
+        RenderTexture* buffer = nullptr;
+        if (!RenderDeferredReflections(owner, context, cameraTarget, *reflections, pass, buffer))
+            return false;
+        ComposeDeferredReflections(camera, buffer, hdr ? cameraTarget : targets[3], cameraTarget, *reflections, pass,
+                                   hdr);
     }
 
     SetDeferredBuiltinVector(device, "vanto_LightmapFade", fade);

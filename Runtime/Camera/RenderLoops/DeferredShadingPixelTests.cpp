@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,13 +25,16 @@
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/ReflectionProbeManager.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -66,6 +70,27 @@ void DestroyDeferredCameraAt(int eventID)
     EventLog().push_back(eventID);
     if (GameObject* camera = std::exchange(DoomedDeferredCamera(), nullptr))
         DestroyGameObjectHierarchy(*camera);
+}
+
+// What the reflections buffer holds when the probes are drawn: read at event 22, while it is still the target.
+struct ReflectionsReadback
+{
+    GLESTestDevice* device = nullptr;
+    std::vector<std::pair<int, int>> points;
+    std::vector<uint32_t> pixels;
+};
+ReflectionsReadback& Readback()
+{
+    static ReflectionsReadback s_Readback;
+    return s_Readback;
+}
+void ReadReflectionsBuffer(int eventID)
+{
+    EventLog().push_back(eventID);
+    ReflectionsReadback& readback = Readback();
+    readback.pixels.clear();
+    for (const auto& [x, y] : readback.points)
+        readback.pixels.push_back(readback.device->ReadPixel(x, y));
 }
 
 // Installs a manager for the scope and puts back the one it replaced.
@@ -153,8 +178,9 @@ protected:
         if (m_OwnsContext)
             ShaderPassContext::CreateGlobal();
         const DeferredCapsScope caps(true);
-        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
-                                 "Internal-CombineDepthNormals"})
+        for (const char* file :
+             {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
+              "Internal-CombineDepthNormals", "Internal-StencilWrite", "Internal-DeferredReflections"})
         {
             std::string error;
             Shader* shader = LoadAuthoredShader(file, error);
@@ -170,6 +196,8 @@ protected:
                 m_Unlit = shader;
             else if (name == "Internal-DeferredShading")
                 m_Deferred = shader;
+            else if (name == "Internal-DeferredReflections")
+                m_Reflections = shader;
         }
         m_Mapper.GetShaders().RebuildNameIndex();
         m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
@@ -312,13 +340,39 @@ protected:
         return camera;
     }
 
+    // The pixel a world point falls on.
+    static std::pair<int, int> PixelOf(const Camera& camera, const Vector3f& world)
+    {
+        const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(world.x, world.y, world.z, 1.0f));
+        return {int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f)),
+                int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f))};
+    }
+
     // The pixel at the centre of the cube's top face.
     static uint32_t CubeTop(GLESTestDevice& device, const Camera& camera)
     {
-        const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(0.0f, 1.05f, 0.0f, 1.0f));
-        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
-        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+        const auto [px, py] = PixelOf(camera, Vector3f(0.0f, 1.05f, 0.0f));
         return device.ReadPixel(px, py);
+    }
+
+    // A 4 × 4 cube texture of one colour.
+    Cubemap& MakeColourCube(const ColorRGBA32& colour)
+    {
+        auto* cube = static_cast<Cubemap*>(Object::AssignNewInstanceID(VANTO_NEW(Cubemap, kMemTest)(kMemTest)));
+        cube->Reset();
+        m_Objects.insert(m_Objects.begin(), cube);
+        EXPECT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, 0));
+        SharedTextureData& image = *cube->GetImage();
+        uint8_t* texel = image.GetBytes();
+        for (int i = 0; i < 6 * 16; ++i, texel += 4)
+        {
+            texel[0] = colour.r;
+            texel[1] = colour.g;
+            texel[2] = colour.b;
+            texel[3] = colour.a;
+        }
+        cube->Apply(false, false);
+        return *cube;
     }
 
     std::vector<uint32_t> Render(GLESTestDevice& device, Camera& camera, int path)
@@ -369,6 +423,7 @@ protected:
     Shader* m_Unlit = nullptr;
     Shader* m_Diffuse = nullptr;
     Shader* m_Deferred = nullptr;
+    Shader* m_Reflections = nullptr;
     Light* m_Sun = nullptr;
     std::vector<Object*> m_Objects;
     std::vector<GameObject*> m_GameObjects;
@@ -760,6 +815,144 @@ TEST_P(DeferredShadingPixelTest, TheSortAndClassificationOnTheWorkersGiveTheSame
                cube);
     const std::vector<uint32_t> forward = Render(device, camera, 1);
     const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    ExpectSameImage(forward, deferred);
+}
+
+// The reflections buffer as the probes leave it, read at event 22: the cube's top, a far ground point and the
+// background. A probe round both planes is a screen quad, one through the near plane its box's back faces, one
+// between the planes is marked first; lower importance draws first and, of equal importance, the larger box; a blend
+// distance of 0 still shows the probe inside its box. The background holds no surface and stays clear.
+TEST_P(DeferredShadingPixelTest, ProbesFillTheReflectionsBufferByTheirVolumesAndOrder)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    ScopedBuiltinResourcesFile resources;
+    std::string error;
+    ASSERT_TRUE(resources.Open(error)) << error;
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    ReflectionProbeManager* manager = GetReflectionProbeManagerPtr();
+    ASSERT_NE(nullptr, manager);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredReflections) = {
+        1, PPtr<ShaderReference>(m_Reflections->GetInstanceID())};
+    Camera& camera = AddLitScene();
+    const int32_t red = MakeColourCube({200, 40, 40, 255}).GetInstanceID();
+    const int32_t green = MakeColourCube({40, 200, 80, 255}).GetInstanceID();
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "read");
+    CommandBufferRecorder(*buffer).PluginCallback(&ReadReflectionsBuffer, kCameraEventAfterReflections);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterReflections, *buffer));
+    buffer->Release();
+    Readback().device = &device;
+    Readback().points = {
+        PixelOf(camera, Vector3f(0.0f, 1.05f, 0.0f)), PixelOf(camera, Vector3f(3.0f, 0.05f, 2.0f)), {32, 62}};
+
+    struct Probe
+    {
+        Vector3f centre;
+        float size;
+        int importance;
+        float blend;
+        int32_t cube;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Probe> probes;
+        int32_t top;    // the colour the cube's top reads, 0 for none
+        int32_t ground; // and the far ground point
+    };
+    const Vector3f origin(0.0f, 0.0f, 0.0f);
+    const Vector3f cubeCentre(0.0f, 0.55f, 0.0f);
+    const Case cases[] = {
+        {"round both planes: a screen quad", {{origin, 200.0f, 1, 1.0f, red}}, red, red},
+        {"through the near plane: back faces", {{origin, 40.0f, 1, 1.0f, red}}, red, red},
+        {"between the planes: marked, blend distance 0", {{cubeCentre, 2.0f, 1, 0.0f, green}}, green, 0},
+        {"equal importance: the smaller over the larger",
+         {{cubeCentre, 2.0f, 1, 0.0f, green}, {origin, 40.0f, 1, 1.0f, red}},
+         green,
+         red},
+        {"higher importance drawn last", {{cubeCentre, 2.0f, 1, 0.0f, green}, {origin, 40.0f, 2, 1.0f, red}}, red, red},
+    };
+    const auto expected = [](int32_t cube, int32_t red) -> std::vector<int>
+    {
+        if (cube == 0)
+            return {0, 0, 0};
+        return cube == red ? std::vector<int>{200, 40, 40} : std::vector<int>{40, 200, 80};
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<ReflectionProbeRecord>> records;
+        for (const Probe& probe : c.probes)
+        {
+            auto& record = *records.emplace_back(std::make_unique<ReflectionProbeRecord>());
+            record.mode = ReflectionProbeRecord::kModeCustom;
+            record.customTexture = probe.cube;
+            record.boxSize = Vector3f(probe.size, probe.size, probe.size);
+            record.boxOffset = probe.centre;
+            record.importance = probe.importance;
+            record.blendDistance = probe.blend;
+            manager->AddProbe(record);
+        }
+        manager->Update();
+        EventLog().clear();
+        Render(device, camera, 3);
+        for (auto& record : records)
+            manager->RemoveProbe(*record);
+        manager->Update();
+        EXPECT_EQ((std::vector<int>{kCameraEventAfterReflections}), EventLog());
+        ASSERT_EQ(3u, Readback().pixels.size());
+        const std::vector<int> wanted[3] = {expected(c.top, red), expected(c.ground, red), {0, 0, 0}};
+        for (int i = 0; i < 3; ++i)
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(wanted[i][channel], int((Readback().pixels[i] >> (8 * channel)) & 0xFFu), 2)
+                    << "point " << i << " channel " << channel << std::hex << " read " << Readback().pixels[i];
+    }
+    Readback() = ReflectionsReadback();
+}
+
+// A diffuse surface has no specular colour, so the reflections composed into the light target leave the deferred
+// image equal to the forward one, and the reflections' events come between the G-buffer's and the lights'.
+TEST_P(DeferredShadingPixelTest, ReflectionsComposeByTheSurfacesSpecularColourBetweenTheirEvents)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    ReflectionProbeManager* manager = GetReflectionProbeManagerPtr();
+    ASSERT_NE(nullptr, manager);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredReflections) = {
+        1, PPtr<ShaderReference>(m_Reflections->GetInstanceID())};
+    Camera& camera = AddLitScene();
+    for (int event : {4, 5, 21, 22, 6, 7, 8, 9})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "log");
+        CommandBufferRecorder(*buffer).PluginCallback(&LogDeferredEvent, event);
+        ASSERT_TRUE(camera.GetCommandBuffers().Add(event, *buffer));
+        buffer->Release();
+    }
+    ReflectionProbeRecord record;
+    record.mode = ReflectionProbeRecord::kModeCustom;
+    record.customTexture = MakeColourCube({255, 255, 255, 255}).GetInstanceID();
+    record.boxSize = Vector3f(40.0f, 40.0f, 40.0f);
+    manager->AddProbe(record);
+    manager->Update();
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    EventLog().clear();
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    manager->RemoveProbe(record);
+    manager->Update();
+    EXPECT_EQ((std::vector<int>{4, 5, 21, 22, 6, 7, 8, 9}), EventLog());
     ExpectSameImage(forward, deferred);
 }
 } // namespace
