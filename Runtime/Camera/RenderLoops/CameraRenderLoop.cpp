@@ -191,6 +191,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
         return;
     if (!RenderSkyboxStage(*context))
         return;
+    // The forward and skybox events may have destroyed shaders the motion vectors would draw with.
+    DropObjectsOfDestroyedShaders(*context);
     RenderMotionVectors(loop, *context);
     if (!RenderImageEffectStage(loop, nullptr, true))
         return;
@@ -392,6 +394,20 @@ bool RaiseRenderLoopCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue
             lists.ExecuteEvent(cameraEvent, context, queue);
     }
     return InstanceIDToObjectThreadSafe(instanceID, false) == &camera;
+}
+
+bool RaiseRenderLoopEvent(RenderLoopContext& context, int cameraEvent)
+{
+    if (context.camera == nullptr || context.commandBufferQueue == nullptr)
+        return true;
+    return RaiseRenderLoopCameraEvent(*context.camera, cameraEvent, *context.commandBufferQueue);
+}
+
+void ForgetDestroyedShaders(dynamic_array<RenderObjectData>& objects)
+{
+    for (RenderObjectData& object : objects)
+        if (object.shader != nullptr && FindObjectInRegistry(object.shaderID) != object.shader)
+            object.shader = nullptr;
 }
 
 namespace CameraRenderLoop

@@ -262,7 +262,7 @@ bool RenderDeferredLights(RenderLoopContext& context, CullResults& results, cons
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
     device.SetWorldMatrix(Matrix4x4f::identity);
 
-    bool alive = RaiseRenderLoopCameraEvent(*context.camera, kCameraEventBeforeLighting, *context.commandBufferQueue);
+    bool alive = RaiseRenderLoopEvent(context, kCameraEventBeforeLighting);
     const ActiveLights* lights = results.activeLights;
     if (alive && lights != nullptr)
     {
@@ -278,5 +278,5 @@ bool RenderDeferredLights(RenderLoopContext& context, CullResults& results, cons
     device.SetWireframe(wireframe);
     if (!alive)
         return false;
-    return RaiseRenderLoopCameraEvent(*context.camera, kCameraEventAfterLighting, *context.commandBufferQueue);
+    return RaiseRenderLoopEvent(context, kCameraEventAfterLighting);
 }

@@ -201,8 +201,7 @@ bool RenderDeferredReflections(RenderLoop& loop, RenderLoopContext& context, Ren
     device.Clear(kReflectionsClearColor, &clear, 1.0f, 0);
     SetWorldTransformSign(device, false);
 
-    if (context.commandBufferQueue != nullptr &&
-        !RaiseRenderLoopCameraEvent(camera, kCameraEventBeforeReflections, *context.commandBufferQueue))
+    if (!RaiseRenderLoopEvent(context, kCameraEventBeforeReflections))
         return false;
 
     StencilStateDesc disabledDesc;
@@ -303,9 +302,7 @@ bool RenderDeferredReflections(RenderLoop& loop, RenderLoopContext& context, Ren
     }
     device.SetWorldMatrix(savedWorld);
     device.SetStencilState(disabled, 0);
-    if (context.commandBufferQueue == nullptr)
-        return true;
-    return RaiseRenderLoopCameraEvent(camera, kCameraEventAfterReflections, *context.commandBufferQueue);
+    return RaiseRenderLoopEvent(context, kCameraEventAfterReflections);
 }
 
 void ComposeDeferredReflections(const Camera& camera, RenderTexture* buffer, RenderTexture* lightTarget,

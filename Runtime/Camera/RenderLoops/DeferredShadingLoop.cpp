@@ -20,6 +20,7 @@
 #include "Runtime/Camera/SavedRenderTarget.h"
 #include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -101,6 +102,7 @@ public:
     LayerStencilTable layerStencil;
     DeferredClassifyInput classify;
     int lightProbesKeyword = -1;
+    uint32_t shadersDestroyed = 0; // the shaders destroyed when the objects were last checked
     uint8_t flags = 0;
 
 protected:
@@ -216,18 +218,6 @@ void RenderGBufferJob(GfxDeviceAsyncCommandArg* command, void* userData)
     pass.keywords.Disable(kKeywordInstancingOn);
 }
 
-// Linear value of a gamma colour channel, as the ambient built-in takes it in linear space.
-float DeferredGammaToLinear(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    if (c == 1.0f)
-        return 1.0f;
-    return std::pow(c, 2.2f);
-}
-
 const DeviceStencilState* CreateGBufferStencil(GfxDevice& device)
 {
     StencilStateDesc desc;
@@ -250,13 +240,6 @@ RenderTexture* TakeGBufferTarget(int format, int readWrite)
     texture->SetFilterMode(0);
     texture->Create(nullptr, nullptr);
     return texture;
-}
-
-bool RaiseDeferredEvent(RenderLoopContext& context, int cameraEvent)
-{
-    if (context.camera == nullptr || context.commandBufferQueue == nullptr)
-        return true;
-    return RaiseRenderLoopCameraEvent(*context.camera, cameraEvent, *context.commandBufferQueue);
 }
 
 // Fills the G-buffer: false when a camera event destroyed the camera.
@@ -299,8 +282,16 @@ bool RenderGBuffer(DeferredRenderLoop& loop, RenderLoop& owner, RenderTexture* c
         RenderTexture::SetActiveSurfaces(kGBufferTargetCount, colors, depth, textures, 0, -1, 0, 0);
     device.SetViewMatrix(context.worldToCamera);
 
-    if (!RaiseDeferredEvent(context, kCameraEventBeforeGBuffer))
+    if (!RaiseRenderLoopEvent(context, kCameraEventBeforeGBuffer))
         return false;
+    if (Shader::GetDestroyedCount() != loop.shadersDestroyed)
+    {
+        // The classification still reads the shaders.
+        SyncFence(classifyFence);
+        ForgetDestroyedShaders(loop.objects);
+        ForgetDestroyedShaders(*loop.forwardObjects);
+        loop.shadersDestroyed = Shader::GetDestroyedCount();
+    }
 
     if (const LightmapSettings* settings = GetLightmapSettings())
     {
@@ -331,7 +322,7 @@ bool RenderGBuffer(DeferredRenderLoop& loop, RenderLoop& owner, RenderTexture* c
     for (GBufferScratch* scratch : scratches)
         VantoDelete(scratch, kMemTempJobAlloc);
     device.SetStencilState(nullptr, 0);
-    return RaiseDeferredEvent(context, kCameraEventAfterGBuffer);
+    return RaiseRenderLoopEvent(context, kCameraEventAfterGBuffer);
 }
 
 // The camera depth the lights read. The ES devices cannot sample the target's depth surface, and a blit of a
@@ -589,6 +580,7 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     if (build != nullptr && build->enableDynamicBatching && !pass.jobifiedRendering)
         loop->flags |= kDeferredLoopDynamicBatching;
     loop->objects = opaque;
+    loop->shadersDestroyed = Shader::GetDestroyedCount();
     loop->forwardObjects = &forwardObjects;
     loop->order.resize_uninitialized(opaque.size());
     for (size_t i = 0; i < opaque.size(); ++i)
@@ -631,8 +623,7 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
         settings->PushAmbientVectors();
         ColorRGBAf ambient = settings->GetLegacyAmbient();
         if (IsActiveColorSpaceLinear())
-            ambient = ColorRGBAf(DeferredGammaToLinear(ambient.r), DeferredGammaToLinear(ambient.g),
-                                 DeferredGammaToLinear(ambient.b), ambient.a);
+            ambient = GammaToLinearSpace(ambient);
         pass.properties.SetVector(FastPropertyName("vanto_Ambient"),
                                   Vector4f(ambient.r, ambient.g, ambient.b, ambient.a), 0);
     }
@@ -650,6 +641,8 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     if (!RenderGBuffer(*loop, owner, cameraTarget, targets, hdr, classifyFence, device))
         return false;
     SyncFence(classifyFence);
+    // Event 5 may have destroyed shaders: the depth passes and the forward loop read these lists.
+    ForgetDestroyedShaders(forwardObjects);
     if (!loop->receivers.Empty())
         for (int i = 0; i < 3; ++i)
         {
@@ -679,6 +672,7 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     for (size_t i = 0; i < loop->objects.size(); ++i)
         if (loop->objects[i].subShaderIndex >= 0 && (loop->objectFlags[i] & kDeferredObjectForward) == 0)
             gbufferObjects.push_back(loop->objects[i]);
+    ForgetDestroyedShaders(gbufferObjects);
     RenderTexture* depthTexture =
         ResolveDeferredDepth(device, owner, context, gbufferObjects, cameraTarget, pass, outputs.depthTextureIsCopy);
     outputs.depthTexture = depthTexture;
@@ -711,16 +705,16 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
 
     if (hdr)
     {
-        if (!RaiseDeferredEvent(context, kCameraEventBeforeFinalPass) ||
-            !RaiseDeferredEvent(context, kCameraEventAfterFinalPass))
+        if (!RaiseRenderLoopEvent(context, kCameraEventBeforeFinalPass) ||
+            !RaiseRenderLoopEvent(context, kCameraEventAfterFinalPass))
             return false;
     }
     else
     {
-        if (!RaiseDeferredEvent(context, kCameraEventBeforeFinalPass))
+        if (!RaiseRenderLoopEvent(context, kCameraEventBeforeFinalPass))
             return false;
         RenderDeferredFinalPass(camera, cameraTarget, targets[3], *material, pass, device);
-        if (!RaiseDeferredEvent(context, kCameraEventAfterFinalPass))
+        if (!RaiseRenderLoopEvent(context, kCameraEventAfterFinalPass))
             return false;
     }
 
@@ -735,5 +729,7 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     }
     device.SetViewMatrix(context.worldToCamera);
     SetWorldTransformSign(device, false);
+    // The lights', reflections' and final pass's events come before the forward loop draws this list.
+    ForgetDestroyedShaders(forwardObjects);
     return true;
 }

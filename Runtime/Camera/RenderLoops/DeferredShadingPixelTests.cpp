@@ -72,6 +72,19 @@ void DestroyDeferredCameraAt(int eventID)
         DestroyGameObjectHierarchy(*camera);
 }
 
+// A script that destroys a shader from inside the render, at the event the buffer is attached to.
+Shader*& DoomedShader()
+{
+    static Shader* s_Shader = nullptr;
+    return s_Shader;
+}
+void DestroyShaderAt(int eventID)
+{
+    EventLog().push_back(eventID);
+    if (Shader* shader = std::exchange(DoomedShader(), nullptr))
+        DestroyAndFreeObject(shader);
+}
+
 // What the reflections buffer holds when the probes are drawn: read at event 22, while it is still the target.
 struct ReflectionsReadback
 {
@@ -954,5 +967,60 @@ TEST_P(DeferredShadingPixelTest, ReflectionsComposeByTheSurfacesSpecularColourBe
     manager->Update();
     EXPECT_EQ((std::vector<int>{4, 5, 21, 22, 6, 7, 8, 9}), EventLog());
     ExpectSameImage(forward, deferred);
+}
+
+// A script destroys a shader at one of the loop's events: a G-buffer object's at event 4, before its draws, or a
+// forward object's at a later event, before the forward loop draws it. Its objects are then not drawn (the image is
+// the one without them) and nothing reads the freed shader (ASan runs this too). A G-buffer object whose shader goes
+// at event 5 was drawn already; the passes after it must still not read the shader.
+TEST_P(DeferredShadingPixelTest, AShaderDestroyedAtALoopEventIsNotDrawnAfterwards)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredReflections) = {
+        1, PPtr<ShaderReference>(m_Reflections->GetInstanceID())};
+    Camera& camera = AddLitScene();
+    struct Case
+    {
+        const char* file; // a copy of it draws the extra box
+        int event;
+        bool drawnBefore;
+    };
+    const Case cases[] = {
+        {"Diffuse", kCameraEventBeforeGBuffer, false},  {"Diffuse", kCameraEventAfterGBuffer, true},
+        {"Unlit", kCameraEventAfterGBuffer, false},     {"Unlit", kCameraEventBeforeLighting, false},
+        {"Unlit", kCameraEventAfterReflections, false}, {"Unlit", kCameraEventBeforeFinalPass, false}};
+    const std::vector<uint32_t> without = Render(device, camera, 3);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " at event " + std::to_string(c.event));
+        DeferredCapsScope read(true);
+        std::string error;
+        Shader* copy = LoadAuthoredShader(c.file, error);
+        ASSERT_NE(nullptr, copy) << error;
+        Material& material = MakeMaterial(copy, {1.0f, 0.0f, 1.0f, 1.0f});
+        MeshRenderer& box = AddBox(Vector3f(0.0f, 1.0f, -1.5f), Vector3f(0.6f, 0.6f, 0.6f), material);
+        EXPECT_NE(without, Render(device, camera, 3)) << "the box is drawn while its shader lives";
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "kill");
+        CommandBufferRecorder(*buffer).PluginCallback(&DestroyShaderAt, c.event);
+        ASSERT_TRUE(camera.GetCommandBuffers().Add(c.event, *buffer));
+        DoomedShader() = copy;
+        EventLog().clear();
+        const std::vector<uint32_t> after = Render(device, camera, 3);
+        EXPECT_EQ(nullptr, DoomedShader()) << "the event ran";
+        EXPECT_EQ((std::vector<int>{c.event}), EventLog());
+        if (!c.drawnBefore)
+            ExpectSameImage(without, after);
+        camera.GetCommandBuffers().Remove(c.event, *buffer);
+        buffer->Release();
+        box.SetEnabled(false);
+    }
 }
 } // namespace
