@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/BuiltinPassShaders.h"
@@ -53,6 +54,18 @@ MotionProbe& Probe()
 {
     static MotionProbe s_Probe;
     return s_Probe;
+}
+
+// A script that destroys a shader from inside the render.
+Shader*& DoomedMotionShader()
+{
+    static Shader* s_Shader = nullptr;
+    return s_Shader;
+}
+void DestroyMotionShader(int)
+{
+    if (Shader* shader = std::exchange(DoomedMotionShader(), nullptr))
+        DestroyAndFreeObject(shader);
 }
 
 void ReadMotionVectors(int)
@@ -541,5 +554,34 @@ TEST_P(MotionVectorPixelTest, ManyMovedObjectsSortedOnTheWorkersEachReadTheirMot
         ExpectMotion(ExpectedMotion(viewProjection, viewProjection, face, face - offset), MotionAt(camera, face),
                      "a moved box");
     }
+}
+
+// A script destroys a moved box's shader after the opaque objects, once the box is drawn and before the motion vectors:
+// the box gets none (its pixels read no motion) and nothing reads the freed shader (ASan runs this too).
+TEST_P(MotionVectorPixelTest, AShaderDestroyedBeforeTheMotionVectorsDrawsNoneOfIt)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!MotionUsable())
+        GTEST_SKIP() << "no depth textures or two-channel half-float targets";
+    std::string error;
+    Shader* copy = LoadAuthoredShader("Unlit", error);
+    ASSERT_NE(nullptr, copy) << error;
+    Camera& camera = AddCamera(Camera::kDepthTextureDepth | Camera::kDepthTextureMotionVectors);
+    MeshRenderer& box = AddBox(Vector3f(0, 0, 0), copy);
+    RenderFrame(camera);
+    const Vector3f moved(0.4f, -0.2f, 0.0f);
+    box.GetGameObject().QueryTransform()->SetPosition(moved);
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "kill");
+    CommandBufferRecorder(*buffer).PluginCallback(&DestroyMotionShader, 0);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterForwardOpaque, *buffer));
+    buffer->Release();
+    DoomedMotionShader() = copy;
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ(nullptr, DoomedMotionShader()) << "the event ran";
+    ASSERT_TRUE(Probe().sawTexture);
+    ExpectMotion(Vector2f(0.0f, 0.0f), MotionAt(camera, moved + Vector3f(0.0f, 0.0f, -0.5f)), "the box's front face");
 }
 } // namespace
