@@ -10,7 +10,8 @@
 // light's own space; _LightPos.w is 1 / range², so |q|² × _LightPos.w is the forward's squared distance in ranges).
 // Like the forward diffuse, no cookie or cone is applied. SHADOWS_DEPTH (hard shadows of directional and spot lights)
 // multiplies the attenuation by 1 where p's depth in the map (vanto_WorldToShadow0 × p) is not beyond the map's
-// stored depth, else 0, as the forward diffuse's receivers do. High dynamic range (VANTO_HDR_ON) writes the term, blended
+// stored depth, else 0, as the forward diffuse's receivers do; SHADOWS_SCREEN (the sun's cascades resolved on screen)
+// multiplies it by the mask's red at the pixel. High dynamic range (VANTO_HDR_ON) writes the term, blended
 // one-one; otherwise exp2(−term), blended by the destination colour, which multiplies the light buffer's exp2(−sum).
 // Pass 1 (PASS_FINAL, low dynamic range only) decodes the light buffer: colour = −log2(_LightBuffer), where the
 // stencil holds a G-buffer object (bit 7); the background keeps the camera's clear.
@@ -58,6 +59,9 @@ uniform highp mat4 vanto_WorldToLight;
 uniform highp vec4 _LightPos;
 uniform mediump vec4 _LightDir;
 uniform mediump vec4 _LightColor;
+#ifdef SHADOWS_SCREEN
+uniform lowp sampler2D _ShadowMapTexture;
+#endif
 #ifdef SHADOWS_DEPTH
 uniform highp mat4 vanto_WorldToShadow0;
 #ifdef SHADOWS_COMPARED
@@ -98,6 +102,9 @@ void main()
 #else
     attenuation *= shadowCoord.z / shadowCoord.w <= texture2D(_ShadowMapTexture, shadowCoord.xy / shadowCoord.w).r ? 1.0 : 0.0;
 #endif
+#endif
+#ifdef SHADOWS_SCREEN
+    attenuation *= texture2D(_ShadowMapTexture, uv).r;
 #endif
     mediump vec3 term = albedo * _LightColor.rgb * max(0.0, dot(n, l)) * attenuation;
 #ifdef VANTO_HDR_ON

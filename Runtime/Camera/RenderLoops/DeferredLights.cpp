@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/DeferredLights.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Camera/ForwardLights.h"
@@ -7,8 +8,11 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/DeferredReflections.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Camera/ScreenSpaceShadowMask.h"
 #include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Camera/ShadowMapSetup.h"
 #include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -133,6 +137,36 @@ void DrawLightVolume(const Camera& camera, const ActiveLight& light, LightVolume
     Graphics::DrawMeshNow(channels, *mesh, matrix, -1);
 }
 
+// The sun's cascaded map resolved on screen from the camera depth by the screen-space collector (as the forward
+// receivers get it); the mask takes the map's place in the camera's cache, so the forward objects drawn after the
+// lights sample the same mask. The cache entry afterwards (null when the cache lost it).
+const CachedShadowMap* CollectDeferredScreenSpaceShadows(RenderLoopContext& context, SharedLightData& light,
+                                                         const CachedShadowMap& cached, ShaderPassContext& pass)
+{
+    const QualitySettings& quality = *GetQualitySettingsPtr();
+    const int projection = quality.GetCurrent().shadowProjection;
+    Camera& camera = *context.camera;
+    const float far = camera.GetProjectionFar();
+    const float distance = std::min(quality.GetShadowDistance(), far);
+    static const int s_WorldToShadow0 = DeferredBuiltinSlot("vanto_WorldToShadow0", true);
+    static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
+    GfxDevice& device = GetGfxDevice();
+    SetCascadedShadowShaderParams(cached.matrices, cached.cascadeCount, cached.splitDistances, cached.values, pass);
+    SetShadowKeywords(pass, kLightDirectional, light.m_Shadows.m_Type, projection, false, SoftShadowsAllowed());
+    if (s_WorldToShadow0 >= 0)
+        device.SetBuiltinMatrix(s_WorldToShadow0, cached.matrices[0]);
+    if (s_LightShadowData >= 0)
+        device.SetBuiltinVector(s_LightShadowData,
+                                CalculateShadowFadeParameters(far, light.m_Shadows.m_Strength, distance, distance));
+    RenderTexture* mask =
+        RenderScreenSpaceShadowMask(camera, light, cached.shadowMap, light.m_Shadows.m_Type, projection == 1, pass);
+    ClearShadowKeywords(pass);
+    SetLightTypeKeyword(pass, light);
+    // The map went back to the pool: the cache must not hand it back a second time.
+    context.shadowCache->ReplaceMap(light.m_Owner, mask, mask != nullptr);
+    return context.shadowCache->Find(light.m_Owner);
+}
+
 // The mark step: the light's volume, both faces and no colour, inverts bit 4 behind the surfaces inside it.
 void MarkLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight& light, LightVolumeShape shape,
                      ShaderPassContext& pass, uint8_t layerMask)
@@ -153,13 +187,22 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, c
     ClearShadowKeywords(pass);
     SetLightTypeKeyword(pass, data);
     // Hard shadows from the map the camera's shadow stage left in its cache, for directional and spot lights (one
-    // matrix); maps drawn here, cubes, cascades and screen-space masks are not taken yet.
+    // matrix), or the sun's map resolved on screen.
     const QualitySettings* quality = GetQualitySettingsPtr();
     const bool shadowsOn = quality != nullptr && quality->GetCurrent().shadows != 0 && data.m_Shadows.m_Type != 0;
     const CachedShadowMap* cached =
         shadowsOn && context.shadowCache != nullptr ? context.shadowCache->Find(data.m_Owner) : nullptr;
     if (cached != nullptr && cached->shadowMap != nullptr && !cached->screenSpaceMask &&
-        (data.m_Type == kLightDirectional || data.m_Type == kLightSpot))
+        data.m_Type == kLightDirectional && ForwardScreenSpaceShadowsWanted())
+        cached = CollectDeferredScreenSpaceShadows(context, *light.lightData, *cached, pass);
+    if (cached != nullptr && cached->shadowMap != nullptr && cached->screenSpaceMask)
+    {
+        static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
+        pass.keywords.Enable(kShaderKeywordShadowsScreen);
+        pass.properties.SetTexture(s_ShadowMapTexture, cached->shadowMap);
+    }
+    else if (cached != nullptr && cached->shadowMap != nullptr &&
+             (data.m_Type == kLightDirectional || data.m_Type == kLightSpot))
     {
         static const int s_WorldToShadow0 = DeferredBuiltinSlot("vanto_WorldToShadow0", true);
         static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);

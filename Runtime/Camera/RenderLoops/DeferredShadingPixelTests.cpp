@@ -72,6 +72,12 @@ void DestroyDeferredCameraAt(int eventID)
         DestroyGameObjectHierarchy(*camera);
 }
 
+// Light events go into the log negated, beside the camera's.
+void LogLightEvent(int eventID)
+{
+    EventLog().push_back(-eventID);
+}
+
 // A script that destroys a shader from inside the render, at the event the buffer is attached to.
 Shader*& DoomedShader()
 {
@@ -1022,5 +1028,69 @@ TEST_P(DeferredShadingPixelTest, AShaderDestroyedAtALoopEventIsNotDrawnAfterward
         buffer->Release();
         box.SetEnabled(false);
     }
+}
+
+// With the tier's screen-space shadows the sun's map is resolved on screen by the collector (between the light's
+// events 2 and 3, once) when the deferred lights reach the sun, and the sun's pass samples that mask: the image equals
+// the forward one, in which the receivers sample the same mask.
+TEST_P(DeferredShadingPixelTest, TheSunsMapResolvedOnScreenShadesAsTheForwardImage)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    std::string error;
+    Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
+    ASSERT_NE(nullptr, collector) << error;
+    m_Objects.insert(m_Objects.begin(), collector);
+    const DeferredCapsScope caps(true);
+    GraphicsCaps& record = GetGraphicsCaps();
+    const bool native = record.hasNativeShadowMap;
+    const bool format = record.supportsRenderTextureFormat[kRTFormatShadowMap];
+    record.hasNativeShadowMap = record.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    struct RecordRestore
+    {
+        GraphicsCaps& record;
+        bool native, format;
+        ~RecordRestore()
+        {
+            record.hasNativeShadowMap = native;
+            record.supportsRenderTextureFormat[kRTFormatShadowMap] = format;
+        }
+    } restore{record, native, format};
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+        m_Graphics.GetTierSettings(tier).useCascadedShadowMaps = true;
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {
+        1, PPtr<ShaderReference>(collector->GetInstanceID())};
+    m_Quality.GetCurrent().shadows = 1;
+    m_Quality.GetCurrent().shadowProjection = 1;
+    Camera& camera = AddLitScene();
+    // A deferred caster: the forward loop draws nothing, so only the lights can have resolved the mask.
+    Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
+    AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
+    const std::vector<uint32_t> unshadowed = Render(device, camera, 3);
+    m_Sun->SetShadows(1);
+    for (int event : {2, 3})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "mask");
+        CommandBufferRecorder(*buffer).PluginCallback(&LogLightEvent, event);
+        ASSERT_TRUE(m_Sun->GetLightData().m_CommandBuffers.Add(event, *buffer));
+        buffer->Release();
+    }
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    EventLog().clear();
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    EXPECT_EQ((std::vector<int>{-2, -3}), EventLog()) << "the collector ran once, between the light's events";
+    ExpectSameImage(forward, deferred);
+    int shaded = 0;
+    for (size_t i = 0; i < deferred.size(); ++i)
+        shaded += int((deferred[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+    EXPECT_GT(shaded, 0) << "the caster's shadow darkens part of the ground";
 }
 } // namespace
