@@ -1063,6 +1063,8 @@ TEST_P(ShadowMapLevelPixelTest, TheListFormsDrawOnlyTheListedSlots)
         RenderObjectData object{};
         object.nodeIndex = static_cast<uint32_t>(i);
         object.materialIndex = 0;
+        object.shader = node.materials[0].sharedData->shader;
+        object.shaderID = object.shader->GetInstanceID();
         object.distanceKey = node.worldAABB.m_Center.z;
         list.push_back(object);
     }
