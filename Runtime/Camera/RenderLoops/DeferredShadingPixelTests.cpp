@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Camera/BuiltinPassShaders.h"
+#include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
@@ -112,23 +113,6 @@ void ReadReflectionsBuffer(int eventID)
         readback.pixels.push_back(readback.device->ReadPixel(x, y));
 }
 
-// Installs a manager for the scope and puts back the one it replaced.
-class ManagerScope
-{
-public:
-    ManagerScope(int index, Object* manager) : m_Index(index), m_Saved(GetManagerByIndex(index))
-    {
-        SetManagerByIndex(index, manager);
-    }
-    ~ManagerScope() { SetManagerByIndex(m_Index, m_Saved); }
-    ManagerScope(const ManagerScope&) = delete;
-    ManagerScope& operator=(const ManagerScope&) = delete;
-
-private:
-    int m_Index;
-    Object* m_Saved;
-};
-
 // The capability record's deferred-shading answer for one scope (Mesa's own record says no).
 class DeferredCapsScope
 {
@@ -188,40 +172,15 @@ protected:
     // Shaders are read with the deferred capability on, so that their "Deferred" passes are kept.
     bool Start(GLESTestDevice& device)
     {
-        m_Swap.Install(device.Device());
-        m_Started = true;
-        RenderTexture::InitializeSurfaceMap();
-        ReleaseBuiltinTextures();
-        GetBuiltinTextures().Create();
-        m_OwnsContext = gShaderPassContext == nullptr;
-        if (m_OwnsContext)
-            ShaderPassContext::CreateGlobal();
         const DeferredCapsScope caps(true);
-        for (const char* file :
-             {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
-              "Internal-CombineDepthNormals", "Internal-StencilWrite", "Internal-DeferredReflections"})
-        {
-            std::string error;
-            Shader* shader = LoadAuthoredShader(file, error);
-            EXPECT_NE(nullptr, shader) << error;
-            if (shader == nullptr || !shader->IsSupported())
-                return false;
-            m_Objects.push_back(shader);
-            m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
-            const std::string name = file;
-            if (name == "Diffuse")
-                m_Diffuse = shader;
-            else if (name == "Unlit")
-                m_Unlit = shader;
-            else if (name == "Internal-DeferredShading")
-                m_Deferred = shader;
-            else if (name == "Internal-DeferredReflections")
-                m_Reflections = shader;
-        }
-        m_Mapper.GetShaders().RebuildNameIndex();
-        m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
-        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
-        Graphics::CreateBlitMaterials();
+        if (!m_Scene.Start(device,
+                           {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
+                            "Internal-CombineDepthNormals", "Internal-StencilWrite", "Internal-DeferredReflections"}))
+            return false;
+        m_Diffuse = m_Scene.Loaded("Diffuse");
+        m_Unlit = m_Scene.Loaded("Unlit");
+        m_Deferred = m_Scene.Loaded("Internal-DeferredShading");
+        m_Reflections = m_Scene.Loaded("Internal-DeferredReflections");
         for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
             m_Graphics.GetTierSettings(tier).renderingPath = 1;
         m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredShading) = {
@@ -231,15 +190,9 @@ protected:
     }
     void Finish()
     {
-        if (!m_Started)
+        if (!m_Scene.Started())
             return;
-        for (GameObject* gameObject : m_GameObjects)
-            DestroyGameObjectHierarchy(*gameObject);
-        m_GameObjects.clear();
-        RenderTexture::SetActive(nullptr);
-        GetRenderManager().SetCurrentCamera(nullptr);
-        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
-            pool->DestroyAll();
+        m_Scene.ReleaseSceneObjects();
         // The passes keep their materials across cameras: with a pass on and no shader each answers the one it
         // kept, which goes with the test's shaders.
         for (int type = 0; type < kBuiltinShaderTypeCount; ++type)
@@ -249,57 +202,16 @@ protected:
                 DestroyAndFreeObject(material);
         }
         m_GraphicsScope.reset();
-        for (Object* object : m_Objects)
-            DestroyAndFreeObject(object);
-        m_Objects.clear();
-        Graphics::ForgetBlitMaterials();
-        SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
-        ReleaseBuiltinTextures();
-        if (m_OwnsContext)
-            ShaderPassContext::DestroyGlobal();
-        RenderTexture::CleanupSurfaceMap();
-        m_Swap.Restore();
-        m_Started = false;
+        m_Scene.Finish();
     }
 
     // A box of the given half sizes (outward faces) drawn with `material` on `layer`.
     MeshRenderer& AddBox(const Vector3f& centre, const Vector3f& half, Material& material, int layer = 0,
                          int castShadows = 0)
     {
-        Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
-        m_Objects.insert(m_Objects.begin(), mesh);
-        std::vector<Vector3f> positions;
-        std::vector<Vector3f> normals;
-        std::vector<uint32_t> indices;
-        for (int axis = 0; axis < 3; ++axis)
-            for (float side : {-1.0f, 1.0f})
-            {
-                Vector3f normal = Vector3f::zero;
-                normal[axis] = side;
-                const int u = (axis + 1) % 3;
-                const int v = (axis + 2) % 3;
-                const uint32_t base = static_cast<uint32_t>(positions.size());
-                const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-                for (const auto& c : corners)
-                {
-                    float p[3];
-                    p[axis] = side * half[axis];
-                    p[u] = c[0] * half[u];
-                    p[v] = c[1] * half[v];
-                    positions.emplace_back(p[0], p[1], p[2]);
-                    normals.push_back(normal);
-                }
-                const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
-                for (uint32_t i : order[side > 0 ? 0 : 1])
-                    indices.push_back(base + i);
-            }
-        mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
-        mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
-        EXPECT_TRUE(
-            mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
-        mesh->UploadToDevice();
+        Mesh* mesh = &m_Scene.MakeBoxMesh(half, true);
         GameObject& gameObject = CreateGameObject("box", {"Transform", "MeshFilter", "MeshRenderer"});
-        m_GameObjects.push_back(&gameObject);
+        m_Scene.gameObjects.push_back(&gameObject);
         gameObject.SetLayer(layer);
         gameObject.QueryTransform()->SetPosition(centre);
         static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter))
@@ -314,7 +226,7 @@ protected:
     Material& MakeMaterial(Shader* shader, const ColorRGBAf& color)
     {
         Material* material = Material::CreateMaterial(shader, 0);
-        m_Objects.insert(m_Objects.begin(), material);
+        m_Scene.objects.insert(m_Scene.objects.begin(), material);
         material->SetColor(FastPropertyName("_Color"), color);
         return *material;
     }
@@ -322,7 +234,7 @@ protected:
     Light& AddLight(int type, const Vector3f& position, const Quaternionf& rotation, const ColorRGBAf& color)
     {
         GameObject& gameObject = CreateGameObject("light", {"Transform", "Light"});
-        m_GameObjects.push_back(&gameObject);
+        m_Scene.gameObjects.push_back(&gameObject);
         Light& light = *static_cast<Light*>(gameObject.QueryComponentByType(&TypeOf::Light));
         light.SetType(type);
         light.SetShadows(0);
@@ -379,7 +291,7 @@ protected:
     {
         auto* cube = static_cast<Cubemap*>(Object::AssignNewInstanceID(VANTO_NEW(Cubemap, kMemTest)(kMemTest)));
         cube->Reset();
-        m_Objects.insert(m_Objects.begin(), cube);
+        m_Scene.objects.insert(m_Scene.objects.begin(), cube);
         EXPECT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, 0));
         SharedTextureData& image = *cube->GetImage();
         uint8_t* texel = image.GetBytes();
@@ -434,18 +346,12 @@ protected:
     RenderSettings m_Settings{kMemTest};
     GraphicsSettings m_Graphics{kMemTest};
     std::unique_ptr<ManagerScope> m_GraphicsScope;
-    GfxDeviceTestSwap m_Swap;
-    ScriptMapper m_Mapper{kMemTest};
-    Object* m_PreviousMapper = nullptr;
-    bool m_Started = false;
-    bool m_OwnsContext = false;
+    CameraPixelScene m_Scene;
     Shader* m_Unlit = nullptr;
     Shader* m_Diffuse = nullptr;
     Shader* m_Deferred = nullptr;
     Shader* m_Reflections = nullptr;
     Light* m_Sun = nullptr;
-    std::vector<Object*> m_Objects;
-    std::vector<GameObject*> m_GameObjects;
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, DeferredShadingPixelTest, ::testing::Values(2, 3),
@@ -1044,7 +950,7 @@ TEST_P(DeferredShadingPixelTest, TheSunsMapResolvedOnScreenShadesAsTheForwardIma
     std::string error;
     Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
     ASSERT_NE(nullptr, collector) << error;
-    m_Objects.insert(m_Objects.begin(), collector);
+    m_Scene.objects.insert(m_Scene.objects.begin(), collector);
     const DeferredCapsScope caps(true);
     GraphicsCaps& record = GetGraphicsCaps();
     const bool native = record.hasNativeShadowMap;
