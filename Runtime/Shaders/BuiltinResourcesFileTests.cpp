@@ -133,6 +133,7 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
                                         "Hidden/Internal-GUITextureClipText",
                                         "Hidden/Internal-Halo",
                                         "Hidden/Internal-MotionVectors",
+                                        "Hidden/Internal-PrePassLighting",
                                         "Hidden/Internal-ScreenSpaceShadows",
                                         "Hidden/Internal-StencilWrite",
                                         "Particles/Alpha Blended",

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/LegacyDeferredLoop.h"
 #include "Runtime/Camera/RenderLoops/MotionVectorLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
@@ -185,6 +186,16 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
         if (!RenderDeferredShading(loop, *context, context->opaqueObjects, forwardObjects, results, outputs))
             return;
         if (!RenderForwardLoop(*context, forwardObjects, true, !outputs.shaded))
+            return;
+    }
+    else if (renderingPath == 2)
+    {
+        // The light buffer takes what it can; the rest is drawn forward over the lit image, without a clear.
+        dynamic_array<RenderObjectData> forwardObjects(kMemTempJobAlloc);
+        DeferredShadingOutputs outputs;
+        if (!RenderLegacyDeferredLighting(loop, *context, context->opaqueObjects, forwardObjects, results, outputs))
+            return;
+        if (!RenderForwardLoop(*context, forwardObjects, true, false))
             return;
     }
     else if (!RenderForwardLoop(*context, context->opaqueObjects, true, true))

@@ -266,9 +266,12 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, c
         // The first pass lights without the lightmap fade, the second of a mode-2 light with it.
         if (s_LightmapFade >= 0)
             device.SetBuiltinVector(s_LightmapFade, i == 0 ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade);
-        input.material.SetFloat(s_SrcBlend, input.hdr ? kDeferredBlendOne : kDeferredBlendDstColor);
-        input.material.SetFloat(s_DstBlend, input.hdr ? kDeferredBlendOne : kDeferredBlendZero);
-        const uint32_t* channels = input.material.SetPass(0, pass, 0);
+        if (!input.legacy)
+        {
+            input.material.SetFloat(s_SrcBlend, input.hdr ? kDeferredBlendOne : kDeferredBlendDstColor);
+            input.material.SetFloat(s_DstBlend, input.hdr ? kDeferredBlendOne : kDeferredBlendZero);
+        }
+        const uint32_t* channels = input.material.SetPass(input.legacy && input.hdr ? 1 : 0, pass, 0);
         const DeferredLightPassState state =
             MakeDeferredLightPassState(data.m_Type, mode, i, layerMask, light.crossesNearPlane, light.crossesFarPlane);
         device.SetStencilState(device.CreateStencilState(state.stencil), state.stencilRef);

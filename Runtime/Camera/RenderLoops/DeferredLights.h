@@ -11,12 +11,13 @@ struct ShaderPassContext;
 // What the light pass of the deferred loop draws with and into.
 struct DeferredLightsInput
 {
-    Material& material;          // the deferred-shading material: pass 0 lights
-    RenderTexture* lightTarget;  // G-buffer target 3, or the camera's own target in high dynamic range
+    Material& material;         // deferred shading: pass 0 lights; legacy lighting: pass 0 (LDR) or 1 (HDR)
+    RenderTexture* lightTarget; // G-buffer target 3, the camera's own target in high dynamic range, or the light buffer
     RenderTexture* cameraTarget; // its depth and stencil are the G-buffer's
     RenderTexture* normals;      // G-buffer target 2
     const LayerStencilTable& layers;
     bool hdr;
+    bool legacy = false; // the legacy light buffer: the pass by the range, its blending its own
 };
 
 // Draws every visible light (the main light last) over the G-buffer into the light target between camera events 6

@@ -60,8 +60,6 @@ constexpr int kGBufferTargetCount = 4;
 constexpr int kGBufferFirstSlot = 10;
 constexpr int kDeferredDepthSlot = 5;
 constexpr int kDepthNormalsSlot = 4;
-// The shader's path slot of its "Deferred" passes (its light mode's render path).
-constexpr int kDeferredShaderPath = 4;
 constexpr int kRTFormat2101010 = 8;
 constexpr uint32_t kClearColor = 1;
 constexpr uint32_t kClearAll = 7;
@@ -218,19 +216,6 @@ void RenderGBufferJob(GfxDeviceAsyncCommandArg* command, void* userData)
     pass.keywords.Disable(kKeywordInstancingOn);
 }
 
-const DeviceStencilState* CreateGBufferStencil(GfxDevice& device)
-{
-    StencilStateDesc desc;
-    desc.stencilEnable = 1;
-    desc.readMask = 0xFF;
-    desc.writeMask = static_cast<uint8_t>(~kGBufferStencilVolumeMark);
-    desc.stencilFuncFront = desc.stencilFuncBack = kFuncAlways;
-    desc.stencilPassOpFront = desc.stencilPassOpBack = kStencilOpReplace;
-    desc.stencilFailOpFront = desc.stencilFailOpBack = kStencilOpKeep;
-    desc.stencilZFailOpFront = desc.stencilZFailOpBack = kStencilOpKeep;
-    return device.CreateStencilState(desc);
-}
-
 RenderTexture* TakeGBufferTarget(int format, int readWrite)
 {
     RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, 0, format, 0, readWrite, 0, 1);
@@ -325,37 +310,6 @@ bool RenderGBuffer(DeferredRenderLoop& loop, RenderLoop& owner, RenderTexture* c
     return RaiseRenderLoopEvent(context, kCameraEventAfterGBuffer);
 }
 
-// The camera depth the lights read. The ES devices cannot sample the target's depth surface, and a blit of a
-// depth-stencil surface is not dependable there, so the G-buffer's objects draw their depth again into "Deferred
-// Depth" (the depth pass over the loop's list); other devices sample the target itself.
-RenderTexture* ResolveDeferredDepth(GfxDevice& device, RenderLoop& owner, RenderLoopContext& context,
-                                    const dynamic_array<RenderObjectData>& objects, RenderTexture* cameraTarget,
-                                    ShaderPassContext& pass, bool& isCopy)
-{
-    isCopy = false;
-    const GfxDeviceRenderer renderer = device.GetRenderer();
-    if (renderer != kGfxRendererOpenGLES3x && renderer != kGfxRendererOpenGLCore)
-        return cameraTarget;
-    const int depthFormat = cameraTarget != nullptr ? cameraTarget->GetDepthFormat() : 2;
-    RenderTexture* depth =
-        GetRenderTexturePool().GetTemporary(-1, -1, depthFormat, kRTFormatDepth, kTemporaryRTDepthSurfaceHint, 1, 0, 1);
-    if (depth == nullptr || context.scene == nullptr)
-        return nullptr;
-    depth->SetName("Deferred Depth");
-    depth->SetFilterMode(0);
-    depth->ApplySettings();
-    SetRenderLoopTarget(owner, kDeferredDepthSlot, depth);
-    const SavedRenderTarget saved(device);
-    RenderTexture::SetActive(depth);
-    const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
-    device.Clear(kClearAll, &white, 1.0f, 0);
-    device.SetViewMatrix(context.worldToCamera);
-    RenderDepthPassForList(objects, *context.scene, context.noReplacement, false, pass);
-    saved.Restore();
-    isCopy = true;
-    return depth;
-}
-
 void RenderDeferredFinalPass(Camera& camera, RenderTexture* cameraTarget, RenderTexture* lightTarget,
                              Material& material, ShaderPassContext& pass, GfxDevice& device)
 {
@@ -411,6 +365,66 @@ void SetDeferredGlobalTexture(ShaderPassContext& pass, const char* name, RenderT
     pass.properties.SetTexture(FastPropertyName(name), texture);
 }
 } // namespace
+
+const DeviceStencilState* CreateGBufferStencil(GfxDevice& device)
+{
+    StencilStateDesc desc;
+    desc.stencilEnable = 1;
+    desc.readMask = 0xFF;
+    desc.writeMask = static_cast<uint8_t>(~kGBufferStencilVolumeMark);
+    desc.stencilFuncFront = desc.stencilFuncBack = kFuncAlways;
+    desc.stencilPassOpFront = desc.stencilPassOpBack = kStencilOpReplace;
+    desc.stencilFailOpFront = desc.stencilFailOpBack = kStencilOpKeep;
+    desc.stencilZFailOpFront = desc.stencilZFailOpBack = kStencilOpKeep;
+    return device.CreateStencilState(desc);
+}
+
+// The camera depth the lights read. The ES devices cannot sample the target's depth surface, and a blit of a
+// depth-stencil surface is not dependable there, so the G-buffer's objects draw their depth again into "Deferred
+// Depth" (the depth pass over the loop's list); other devices sample the target itself.
+RenderTexture* ResolveDeferredDepth(GfxDevice& device, RenderLoop& owner, RenderLoopContext& context,
+                                    const dynamic_array<RenderObjectData>& objects, RenderTexture* cameraTarget,
+                                    ShaderPassContext& pass, bool& isCopy)
+{
+    isCopy = false;
+    const GfxDeviceRenderer renderer = device.GetRenderer();
+    if (renderer != kGfxRendererOpenGLES3x && renderer != kGfxRendererOpenGLCore)
+        return cameraTarget;
+    const int depthFormat = cameraTarget != nullptr ? cameraTarget->GetDepthFormat() : 2;
+    RenderTexture* depth =
+        GetRenderTexturePool().GetTemporary(-1, -1, depthFormat, kRTFormatDepth, kTemporaryRTDepthSurfaceHint, 1, 0, 1);
+    if (depth == nullptr || context.scene == nullptr)
+        return nullptr;
+    depth->SetName("Deferred Depth");
+    depth->SetFilterMode(0);
+    depth->ApplySettings();
+    SetRenderLoopTarget(owner, kDeferredDepthSlot, depth);
+    const SavedRenderTarget saved(device);
+    RenderTexture::SetActive(depth);
+    const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
+    device.Clear(kClearAll, &white, 1.0f, 0);
+    device.SetViewMatrix(context.worldToCamera);
+    RenderDepthPassForList(objects, *context.scene, context.noReplacement, false, pass);
+    saved.Restore();
+    isCopy = true;
+    return depth;
+}
+
+Vector4f SetDeferredFrameValues(float farPlane, float shadowDistance, ShaderPassContext& pass)
+{
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+    {
+        settings->PushAmbientVectors();
+        ColorRGBAf ambient = settings->GetLegacyAmbient();
+        if (IsActiveColorSpaceLinear())
+            ambient = GammaToLinearSpace(ambient);
+        pass.properties.SetVector(FastPropertyName("vanto_Ambient"),
+                                  Vector4f(ambient.r, ambient.g, ambient.b, ambient.a), 0);
+    }
+    const Vector4f fade = CalculateShadowFadeParameters(farPlane, 1.0f, shadowDistance, shadowDistance);
+    SetDeferredBuiltinVector(GetGfxDevice(), "vanto_LightmapFade", Vector4f(fade.x, fade.y, 1.0f, 1.0f));
+    return fade;
+}
 
 bool DeferredObjectLess::operator()(int32_t ia, int32_t ib) const
 {
@@ -475,8 +489,7 @@ void ClassifyDeferredObjects(dynamic_array<RenderObjectData>& objects, const dyn
         if (object.subShaderIndex == -1)
         {
             const ShaderLab::IntShader* form = object.shader != nullptr ? object.shader->GetIntShader() : nullptr;
-            object.subShaderIndex =
-                static_cast<int16_t>(form != nullptr ? form->pathSubShader[kDeferredShaderPath] : -1);
+            object.subShaderIndex = static_cast<int16_t>(form != nullptr ? form->pathSubShader[input.shaderPath] : -1);
         }
         const Vector3f& e = node.worldAABB.m_Extent;
         const float reach = std::fabs(e.x * f.x) + std::fabs(e.y * f.y) + std::fabs(e.z * f.z);
@@ -618,17 +631,7 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
         ClassifyJob(loop);
     }
 
-    if (RenderSettings* settings = GetRenderSettingsPtr())
-    {
-        settings->PushAmbientVectors();
-        ColorRGBAf ambient = settings->GetLegacyAmbient();
-        if (IsActiveColorSpaceLinear())
-            ambient = GammaToLinearSpace(ambient);
-        pass.properties.SetVector(FastPropertyName("vanto_Ambient"),
-                                  Vector4f(ambient.r, ambient.g, ambient.b, ambient.a), 0);
-    }
-    const Vector4f fade = CalculateShadowFadeParameters(far, 1.0f, shadowDistance, shadowDistance);
-    SetDeferredBuiltinVector(device, "vanto_LightmapFade", Vector4f(fade.x, fade.y, 1.0f, 1.0f));
+    const Vector4f fade = SetDeferredFrameValues(far, shadowDistance, pass);
     if (hdr)
         pass.keywords.Enable(GetShaderKeywordMap().Create("VANTO_HDR_ON"));
     else

@@ -129,6 +129,45 @@ private:
     bool m_Saved;
 };
 
+// The capability record's legacy deferred answer for one scope (Mesa's own record says no).
+class LegacyCapsScope
+{
+public:
+    explicit LegacyCapsScope(bool on) : m_Saved(GetGraphicsCaps().renderingPath2Supported)
+    {
+        GetGraphicsCaps().renderingPath2Supported = on;
+    }
+    ~LegacyCapsScope() { GetGraphicsCaps().renderingPath2Supported = m_Saved; }
+    LegacyCapsScope(const LegacyCapsScope&) = delete;
+    LegacyCapsScope& operator=(const LegacyCapsScope&) = delete;
+
+private:
+    bool m_Saved;
+};
+
+// What the light-buffer slot holds when the final pass begins.
+struct LightBufferSeen
+{
+    Camera* camera = nullptr;
+    std::string name;
+    int width = 0;
+    int height = 0;
+};
+LightBufferSeen& SeenLightBuffer()
+{
+    static LightBufferSeen s_Seen;
+    return s_Seen;
+}
+void ReadLightBufferSlot(int eventID)
+{
+    EventLog().push_back(eventID);
+    LightBufferSeen& seen = SeenLightBuffer();
+    RenderTexture* texture = GetRenderLoopTarget(GetCameraRenderLoop(*seen.camera), 8);
+    seen.name = texture != nullptr ? texture->GetName() : "";
+    seen.width = texture != nullptr ? texture->GetWidth() : 0;
+    seen.height = texture != nullptr ? texture->GetHeight() : 0;
+}
+
 // A diffuse ground and cube under a coloured sun and flat ambient, seen by a 64 × 64 camera, drawn forward and then
 // with deferred shading through the authored G-buffer pass and "Hidden/Internal-DeferredShading".
 class DeferredShadingPixelTest : public CameraTestBase, public ::testing::WithParamInterface<int>
@@ -173,14 +212,15 @@ protected:
     bool Start(GLESTestDevice& device)
     {
         const DeferredCapsScope caps(true);
-        if (!m_Scene.Start(device,
-                           {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
-                            "Internal-CombineDepthNormals", "Internal-StencilWrite", "Internal-DeferredReflections"}))
+        if (!m_Scene.Start(device, {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
+                                    "Internal-CombineDepthNormals", "Internal-StencilWrite",
+                                    "Internal-DeferredReflections", "Internal-PrePassLighting"}))
             return false;
         m_Diffuse = m_Scene.Loaded("Diffuse");
         m_Unlit = m_Scene.Loaded("Unlit");
         m_Deferred = m_Scene.Loaded("Internal-DeferredShading");
         m_Reflections = m_Scene.Loaded("Internal-DeferredReflections");
+        m_Legacy = m_Scene.Loaded("Internal-PrePassLighting");
         for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
             m_Graphics.GetTierSettings(tier).renderingPath = 1;
         m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredShading) = {
@@ -317,7 +357,8 @@ protected:
         return pixels;
     }
 
-    static void ExpectSameImage(const std::vector<uint32_t>& forward, const std::vector<uint32_t>& deferred)
+    static void ExpectSameImage(const std::vector<uint32_t>& forward, const std::vector<uint32_t>& deferred,
+                                int tolerance = 2)
     {
         ASSERT_EQ(forward.size(), deferred.size());
         int worst = 0;
@@ -327,8 +368,8 @@ protected:
                 const int a = int((forward[i] >> (8 * c)) & 0xFFu);
                 const int b = int((deferred[i] >> (8 * c)) & 0xFFu);
                 worst = std::max(worst, std::abs(a - b));
-                EXPECT_NEAR(a, b, 2) << "sample " << i << " channel " << c << std::hex << " forward " << forward[i]
-                                     << " deferred " << deferred[i];
+                EXPECT_NEAR(a, b, tolerance) << "sample " << i << " channel " << c << std::hex << " forward "
+                                             << forward[i] << " deferred " << deferred[i];
             }
         RecordProperty("worst", worst);
     }
@@ -351,6 +392,7 @@ protected:
     Shader* m_Diffuse = nullptr;
     Shader* m_Deferred = nullptr;
     Shader* m_Reflections = nullptr;
+    Shader* m_Legacy = nullptr;
     Light* m_Sun = nullptr;
 };
 
@@ -998,5 +1040,88 @@ TEST_P(DeferredShadingPixelTest, TheSunsMapResolvedOnScreenShadesAsTheForwardIma
     for (size_t i = 0; i < deferred.size(); ++i)
         shaded += int((deferred[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
     EXPECT_GT(shaded, 0) << "the caster's shadow darkens part of the ground";
+}
+
+// The legacy light buffer: the lit scene drawn through the base pass, the light buffer and the final pass equals the
+// forward image, with the sun alone and with a point light around the camera; its events are the G-buffer's, the
+// lights' and the final pass's.
+TEST_P(DeferredShadingPixelTest, TheLitSceneDrawnThroughTheLightBufferEqualsTheForwardImage)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the lights need depth textures";
+    const LegacyCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    Camera& camera = AddLitScene();
+    camera.SetRenderingPath(2);
+    ASSERT_EQ(2, camera.CalculateRenderingPath());
+    for (int event : {4, 5, 6, 7, 8, 9})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "log");
+        CommandBufferRecorder(*buffer).PluginCallback(event == 8 ? &ReadLightBufferSlot : &LogDeferredEvent, event);
+        ASSERT_TRUE(camera.GetCommandBuffers().Add(event, *buffer));
+        buffer->Release();
+    }
+    SeenLightBuffer().camera = &camera;
+    {
+        SCOPED_TRACE("sun");
+        const std::vector<uint32_t> forward = Render(device, camera, 1);
+        EventLog().clear();
+        const std::vector<uint32_t> legacy = Render(device, camera, 2);
+        EXPECT_EQ((std::vector<int>{4, 5, 6, 7, 8, 9}), EventLog());
+        EXPECT_EQ("Light Buffer", SeenLightBuffer().name);
+        ExpectSameImage(forward, legacy);
+    }
+    {
+        SCOPED_TRACE("sun and a point light around the camera");
+        Light& lamp =
+            AddLight(kLightPoint, Vector3f(0.5f, 3.0f, -2.5f), Quaternionf::identity(), {0.6f, 0.3f, 0.2f, 1});
+        lamp.SetRange(80.0f);
+        const std::vector<uint32_t> forward = Render(device, camera, 1);
+        const std::vector<uint32_t> legacy = Render(device, camera, 2);
+        // The low range's 8-bit buffer holds exp2(−light): one step at a buffer value v is 1 / (255 v ln 2) of light,
+        // so where two lights add up the decoded light is a few steps coarser than the forward sum.
+        ExpectSameImage(forward, legacy, 4);
+    }
+    SeenLightBuffer() = LightBufferSeen();
+}
+
+// Without lights a 16 × 16 "Fake Light Buffer" of no light stands in, so the objects show their ambient alone; an
+// object whose shader has no legacy-deferred passes is drawn forward, by neither pass.
+TEST_P(DeferredShadingPixelTest, WithoutLightsAFakeLightBufferStandsInAndUnlitObjectsAreDrawnForward)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the lights need depth textures";
+    const LegacyCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    Camera& camera = AddLitScene();
+    m_Sun->SetEnabled(false);
+    Material& unlit = MakeMaterial(m_Unlit, {1.0f, 0.0f, 0.0f, 1.0f});
+    AddBox(Vector3f(-1.5f, 0.5f, -1.0f), Vector3f(0.3f, 0.3f, 0.3f), unlit);
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "seen");
+    CommandBufferRecorder(*buffer).PluginCallback(&ReadLightBufferSlot, 8);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(8, *buffer));
+    buffer->Release();
+    SeenLightBuffer().camera = &camera;
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    const std::vector<uint32_t> legacy = Render(device, camera, 2);
+    EXPECT_EQ("Fake Light Buffer", SeenLightBuffer().name);
+    EXPECT_EQ(16, SeenLightBuffer().width);
+    EXPECT_EQ(16, SeenLightBuffer().height);
+    ExpectSameImage(forward, legacy);
+    SeenLightBuffer() = LightBufferSeen();
 }
 } // namespace
