@@ -641,8 +641,9 @@ TEST_P(DeferredShadingPixelTest, TheSunsShadowFallsWhereTheForwardImageHasIt)
     EXPECT_EQ(forwardShaded, shaded);
 }
 
-// A deferred camera asking for depth and normals gets them combined from its depth and G-buffer: the ground's view
-// normal and depth ÷ far, as the forward camera's depth-normals pass encodes them.
+// A deferred camera asking for depth and normals gets them combined from its depth and G-buffer, a legacy-deferred one
+// from the depth-normals shader over its objects: either way the ground's view normal and depth ÷ far, as the forward
+// camera's depth-normals pass encodes them.
 TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBuffersNormals)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -651,39 +652,53 @@ TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBu
     ASSERT_TRUE(Start(device));
     if (!DeferredUsable())
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    std::string error;
+    Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
+    ASSERT_NE(nullptr, depthNormals) << error;
+    m_Scene.objects.insert(m_Scene.objects.begin(), depthNormals);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDepthNormals) = {1,
+                                                                 PPtr<ShaderReference>(depthNormals->GetInstanceID())};
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
     const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
     Camera& camera = AddLitScene();
     camera.SetDepthTextureMode(Camera::kDepthTextureDepthNormals);
-    Render(device, camera, 3);
-    const int offset = gShaderPassContext->properties.FindTexture(FastPropertyName("_CameraDepthNormalsTexture"));
-    ASSERT_GE(offset, 0);
-    const TextureID published = gShaderPassContext->properties.GetTextureValueAt(offset).textureID;
-    RenderTexture* texture = nullptr;
-    dynamic_array<Object*> textures(kMemTest);
-    Object::FindObjectsOfType(&TypeOf::RenderTexture, textures, false);
-    for (Object* object : textures)
-        if (static_cast<RenderTexture*>(object)->GetTextureID() == published)
-            texture = static_cast<RenderTexture*>(object);
-    ASSERT_NE(nullptr, texture);
-    EXPECT_STREQ("Camera DepthNormals", texture->GetName());
-    RenderTexture::SetActive(texture);
-    // A ground point: its view normal is the world up seen from the camera pitched 45° down.
-    const Vector3f ground(1.5f, 0.05f, 1.0f);
-    const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(ground.x, ground.y, ground.z, 1.0f));
-    const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
-    const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
-    uint32_t pixel = 0;
-    ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
-    ASSERT_TRUE(device.Device().ReadbackImage(image, px, py, 1, 1, 0, 0));
-    const Vector3f up = camera.GetWorldToCameraMatrix().MultiplyVector3(Vector3f(0, 1, 0));
-    EXPECT_NEAR((up.x * 0.5f + 0.5f) * 255.0f, float(pixel & 0xFFu), 3.0f);
-    EXPECT_NEAR((up.y * 0.5f + 0.5f) * 255.0f, float((pixel >> 8) & 0xFFu), 3.0f);
-    const float depth = -camera.GetWorldToCameraMatrix().MultiplyPoint3(ground).z / camera.GetFar();
-    const float decoded = float((pixel >> 16) & 0xFFu) / 255.0f + float((pixel >> 24) & 0xFFu) / 65025.0f;
-    EXPECT_NEAR(depth, decoded, 2.0f / 255.0f);
-    RenderTexture::SetActive(nullptr);
+    for (int path : {3, 2})
+    {
+        SCOPED_TRACE(path);
+        Render(device, camera, path);
+        const int offset = gShaderPassContext->properties.FindTexture(FastPropertyName("_CameraDepthNormalsTexture"));
+        ASSERT_GE(offset, 0);
+        const TextureID published = gShaderPassContext->properties.GetTextureValueAt(offset).textureID;
+        RenderTexture* texture = nullptr;
+        dynamic_array<Object*> textures(kMemTest);
+        Object::FindObjectsOfType(&TypeOf::RenderTexture, textures, false);
+        for (Object* object : textures)
+            if (static_cast<RenderTexture*>(object)->GetTextureID() == published)
+                texture = static_cast<RenderTexture*>(object);
+        ASSERT_NE(nullptr, texture);
+        EXPECT_STREQ("Camera DepthNormals", texture->GetName());
+        RenderTexture::SetActive(texture);
+        // A ground point: its view normal is the world up seen from the camera pitched 45° down.
+        const Vector3f ground(1.5f, 0.05f, 1.0f);
+        const Vector4f clip =
+            camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(ground.x, ground.y, ground.z, 1.0f));
+        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+        uint32_t pixel = 0;
+        ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+        ASSERT_TRUE(device.Device().ReadbackImage(image, px, py, 1, 1, 0, 0));
+        const Vector3f up = camera.GetWorldToCameraMatrix().MultiplyVector3(Vector3f(0, 1, 0));
+        EXPECT_NEAR((up.x * 0.5f + 0.5f) * 255.0f, float(pixel & 0xFFu), 3.0f);
+        EXPECT_NEAR((up.y * 0.5f + 0.5f) * 255.0f, float((pixel >> 8) & 0xFFu), 3.0f);
+        const float depth = -camera.GetWorldToCameraMatrix().MultiplyPoint3(ground).z / camera.GetFar();
+        const float decoded = float((pixel >> 16) & 0xFFu) / 255.0f + float((pixel >> 24) & 0xFFu) / 65025.0f;
+        EXPECT_NEAR(depth, decoded, 2.0f / 255.0f);
+        RenderTexture::SetActive(nullptr);
+    }
 }
 
 // A camera destroyed by a script at one of the deferred loop's events ends its render there: no later event runs,

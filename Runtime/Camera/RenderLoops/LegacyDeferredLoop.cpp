@@ -1,12 +1,14 @@
 #include "Runtime/Camera/RenderLoops/LegacyDeferredLoop.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "Runtime/Camera/BuiltinPassShaders.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/DeferredLights.h"
+#include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
@@ -38,6 +40,7 @@ namespace
 {
 // The shader's render-path slot of its "PrePassBase" and "PrePassFinal" passes.
 constexpr int kLegacyDeferredShaderPath = 3;
+constexpr int kLegacyDepthNormalsSlot = 4;
 constexpr int kNormalsSpecSlot = 7;
 constexpr int kLightBufferSlot = 8;
 constexpr int kFakeLightBufferSize = 16;
@@ -131,6 +134,35 @@ RenderTexture* TakeLegacyTarget(const char* name, int width, int height, int for
     texture->SetFilterMode(0);
     texture->Create(nullptr, nullptr);
     SetRenderLoopTarget(owner, slot, texture);
+    return texture;
+}
+
+// The depth-and-normals texture the camera asked for: the graphics settings' depth-normals shader over the objects
+// ("RenderType" sub-shaders), as a forward camera gets it; null without that shader.
+RenderTexture* RenderLegacyDepthNormals(RenderLoop& owner, RenderLoopContext& context,
+                                        const dynamic_array<RenderObjectData>& objects, ShaderPassContext& pass,
+                                        GfxDevice& device)
+{
+    Shader* shader = GetBuiltinPassShader(kBuiltinDepthNormals);
+    if (shader == nullptr || context.scene == nullptr)
+        return nullptr;
+    RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, 2, kRTFormatARGB32, 0, 1, 0, 1);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName("Camera DepthNormals");
+    texture->SetFilterMode(0);
+    texture->Create(nullptr, nullptr);
+    SetRenderLoopTarget(owner, kLegacyDepthNormalsSlot, texture);
+    RenderTexture::SetActive(texture);
+    const ColorRGBAf clear(0.5f, 0.5f, 1.0f, 1.0f);
+    device.Clear(kLegacyClearAll, &clear, 1.0f, 0);
+    device.SetViewMatrix(context.worldToCamera);
+    RenderReplacementPassForList(objects, *context.scene, *shader, "RenderType", pass);
+    SetWorldTransformSign(device, false);
+    static const FastPropertyName s_DepthNormals("_CameraDepthNormalsTexture");
+    static const FastPropertyName s_LastDepthNormals("_LastCameraDepthNormalsTexture");
+    pass.properties.SetTexture(s_DepthNormals, texture);
+    pass.properties.SetTexture(s_LastDepthNormals, texture);
     return texture;
 }
 
@@ -314,6 +346,11 @@ bool RenderLegacyDeferredLighting(RenderLoop& owner, RenderLoopContext& context,
     if (!RaiseRenderLoopEvent(context, kCameraEventAfterFinalPass))
         return false;
 
+    if ((camera.GetDepthTextureMode() & Camera::kDepthTextureDepthNormals) != 0)
+    {
+        ForgetDestroyedShaders(sorted);
+        outputs.depthNormalsTexture = RenderLegacyDepthNormals(owner, context, sorted, pass, device);
+    }
     RenderTexture::SetActive(cameraTarget);
     if (camera.GetClearStencilAfterLightingPass())
     {
