@@ -410,6 +410,11 @@ RenderTexture* ResolveDeferredDepth(GfxDevice& device, RenderLoop& owner, Render
     return depth;
 }
 
+void SetDeferredLightmapFade(const Vector4f& fade)
+{
+    SetDeferredBuiltinVector(GetGfxDevice(), "vanto_LightmapFade", fade);
+}
+
 Vector4f SetDeferredFrameValues(float farPlane, float shadowDistance, ShaderPassContext& pass)
 {
     if (RenderSettings* settings = GetRenderSettingsPtr())
@@ -700,7 +705,7 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
                                    hdr);
     }
 
-    SetDeferredBuiltinVector(device, "vanto_LightmapFade", fade);
+    SetDeferredLightmapFade(fade);
     DeferredLightsInput lightsInput{
         *material, hdr ? cameraTarget : targets[3], cameraTarget, targets[2], loop->layerStencil, hdr};
     if (!RenderDeferredLights(context, results, lightsInput, pass))

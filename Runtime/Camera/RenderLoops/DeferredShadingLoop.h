@@ -96,6 +96,8 @@ RenderTexture* ResolveDeferredDepth(GfxDevice& device, RenderLoop& owner, Render
 // "vanto_Ambient" (linear in linear space) and "vanto_LightmapFade" with its last two values 1 for the base passes;
 // answers the full fade vector the lights take.
 Vector4f SetDeferredFrameValues(float farPlane, float shadowDistance, ShaderPassContext& pass);
+// "vanto_LightmapFade" as the lights take it.
+void SetDeferredLightmapFade(const Vector4f& fade);
 
 // A screen quad over a viewport rectangle (x, y, width, height in 0..1) under the 0..1 orthographic projection; each
 // corner carries the world point of that viewport corner at view depth `depth` as its normal.

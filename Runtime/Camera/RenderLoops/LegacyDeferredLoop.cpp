@@ -1,7 +1,6 @@
 #include "Runtime/Camera/RenderLoops/LegacyDeferredLoop.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "Runtime/Camera/BuiltinPassShaders.h"
 #include "Runtime/Camera/CameraRender.h"
@@ -302,16 +301,7 @@ bool RenderLegacyDeferredLighting(RenderLoop& owner, RenderLoopContext& context,
                                        kLightBufferSlot, owner);
         SetActiveWithCameraDepth(lightBuffer, cameraTarget, device);
         device.Clear(kLegacyClearColor, &noLight, 1.0f, 0);
-        SetDeferredFrameValues(far, shadowDistance, pass);
-        static const int s_LightmapFade = []
-        {
-            for (int i = 0; i < kBuiltinVectorCount; ++i)
-                if (std::string_view(GetBuiltinVectorParamName(i)) == "vanto_LightmapFade")
-                    return i;
-            return -1;
-        }();
-        if (s_LightmapFade >= 0)
-            device.SetBuiltinVector(s_LightmapFade, fade);
+        SetDeferredLightmapFade(fade);
         const DeferredLightsInput input{*material, lightBuffer, cameraTarget, normals, layers, hdr, true};
         if (!RenderDeferredLights(context, results, input, pass))
             return false;
@@ -324,6 +314,8 @@ bool RenderLegacyDeferredLighting(RenderLoop& owner, RenderLoopContext& context,
         RenderTexture::SetActive(lightBuffer);
         device.Clear(kLegacyClearColor, &noLight, 1.0f, 0);
     }
+    // The final pass takes the fade as the base pass did.
+    SetDeferredLightmapFade(Vector4f(fade.x, fade.y, 1.0f, 1.0f));
     ForgetDestroyedShaders(sorted);
     ForgetDestroyedShaders(forwardObjects);
 
