@@ -898,8 +898,9 @@ TEST_P(DeferredShadingPixelTest, ProbesFillTheReflectionsBufferByTheirVolumesAnd
     Readback() = ReflectionsReadback();
 }
 
-// A diffuse surface has no specular colour, so the reflections composed into the light target leave the deferred
-// image equal to the forward one, and the reflections' events come between the G-buffer's and the lights'.
+// A diffuse surface has no specular colour, so the reflections composed into the light target (G-buffer target 3, or
+// the camera's own in high dynamic range) leave the deferred image equal to the forward one, and the reflections'
+// events come between the G-buffer's and the lights'.
 TEST_P(DeferredShadingPixelTest, ReflectionsComposeByTheSurfacesSpecularColourBetweenTheirEvents)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -929,13 +930,21 @@ TEST_P(DeferredShadingPixelTest, ReflectionsComposeByTheSurfacesSpecularColourBe
     record.boxSize = Vector3f(40.0f, 40.0f, 40.0f);
     manager->AddProbe(record);
     manager->Update();
-    const std::vector<uint32_t> forward = Render(device, camera, 1);
-    EventLog().clear();
-    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    for (const bool hdr : {false, true})
+    {
+        SCOPED_TRACE(hdr ? "high dynamic range" : "low dynamic range");
+        camera.SetHDR(hdr);
+        camera.SetRenderingPath(3);
+        if (hdr && !camera.CalculateUsingHDR())
+            continue;
+        const std::vector<uint32_t> forward = Render(device, camera, 1);
+        EventLog().clear();
+        const std::vector<uint32_t> deferred = Render(device, camera, 3);
+        EXPECT_EQ((std::vector<int>{4, 5, 21, 22, 6, 7, 8, 9}), EventLog());
+        ExpectSameImage(forward, deferred);
+    }
     manager->RemoveProbe(record);
     manager->Update();
-    EXPECT_EQ((std::vector<int>{4, 5, 21, 22, 6, 7, 8, 9}), EventLog());
-    ExpectSameImage(forward, deferred);
 }
 
 // A script destroys a shader at one of the loop's events: a G-buffer object's at event 4, before its draws, or a
@@ -1058,8 +1067,8 @@ TEST_P(DeferredShadingPixelTest, TheSunsMapResolvedOnScreenShadesAsTheForwardIma
 }
 
 // The legacy light buffer: the lit scene drawn through the base pass, the light buffer and the final pass equals the
-// forward image, with the sun alone and with a point light around the camera; its events are the G-buffer's, the
-// lights' and the final pass's.
+// forward image, with the sun alone (in both ranges) and with a point light around the camera; its events are the
+// G-buffer's, the lights' and the final pass's.
 TEST_P(DeferredShadingPixelTest, TheLitSceneDrawnThroughTheLightBufferEqualsTheForwardImage)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -1084,8 +1093,13 @@ TEST_P(DeferredShadingPixelTest, TheLitSceneDrawnThroughTheLightBufferEqualsTheF
         buffer->Release();
     }
     SeenLightBuffer().camera = &camera;
+    for (const bool hdr : {false, true})
     {
-        SCOPED_TRACE("sun");
+        SCOPED_TRACE(hdr ? "sun, high dynamic range" : "sun");
+        camera.SetHDR(hdr);
+        camera.SetRenderingPath(2);
+        if (hdr && !camera.CalculateUsingHDR())
+            continue;
         const std::vector<uint32_t> forward = Render(device, camera, 1);
         EventLog().clear();
         const std::vector<uint32_t> legacy = Render(device, camera, 2);
@@ -1093,6 +1107,7 @@ TEST_P(DeferredShadingPixelTest, TheLitSceneDrawnThroughTheLightBufferEqualsTheF
         EXPECT_EQ("Light Buffer", SeenLightBuffer().name);
         ExpectSameImage(forward, legacy);
     }
+    camera.SetHDR(false);
     {
         SCOPED_TRACE("sun and a point light around the camera");
         Light& lamp =
