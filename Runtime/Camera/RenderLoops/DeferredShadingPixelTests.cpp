@@ -701,8 +701,9 @@ TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBu
     }
 }
 
-// A camera destroyed by a script at one of the deferred loop's events ends its render there: no later event runs,
-// nothing the loop took stays in use, and the next camera renders normally.
+// A camera destroyed by a script at one of the deferred loops' events (the reflections' too, and the legacy light
+// buffer's) ends its render there: no later event runs, nothing the loop took stays in use, and the next camera
+// renders normally.
 TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanly)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -712,19 +713,31 @@ TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanl
     if (!DeferredUsable())
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
     const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredReflections) = {
+        1, PPtr<ShaderReference>(m_Reflections->GetInstanceID())};
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
     AddLitScene();
-    for (int doomedAt : {4, 5, 6, 8})
+    struct Case
     {
-        SCOPED_TRACE(doomedAt);
+        int path;
+        int doomedAt;
+    };
+    const Case cases[] = {{3, 4}, {3, 5}, {3, 21}, {3, 22}, {3, 6}, {3, 8}, {2, 4}, {2, 5}, {2, 6}, {2, 8}};
+    for (const Case& c : cases)
+    {
+        const int doomedAt = c.doomedAt;
+        SCOPED_TRACE("path " + std::to_string(c.path) + ", event " + std::to_string(doomedAt));
         Camera& camera = MakeCamera("doomed");
         camera.SetNear(0.5f);
         camera.SetFar(50.0f);
         TransformOf(camera).SetPosition(Vector3f(0, 4, -4));
         TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
-        camera.SetRenderingPath(3);
-        for (int event : {4, 5, 6, 7, 8, 9})
+        camera.SetRenderingPath(c.path);
+        for (int event : {4, 5, 21, 22, 6, 7, 8, 9})
         {
             auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "doom");
             const CommandBufferStream::PluginCallbackFunction callback =
