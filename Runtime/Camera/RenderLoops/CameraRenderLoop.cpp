@@ -169,8 +169,10 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     GfxDevice& device = GetGfxDevice();
     {
         // Shadowed lights get their maps before anything is drawn with them; the camera's target comes back after.
+        // The deferred loops draw theirs themselves, fitted to the objects they light.
         const SavedRenderTarget saved(device);
-        RenderShadowMapStage(results, shadowMaps, CameraGlobalPassContext());
+        if (renderingPath != 2 && renderingPath != 3)
+            RenderShadowMapStage(results, shadowMaps, CameraGlobalPassContext());
         saved.Restore();
         SetupCameraMatrices(camera, true);
         // The maps left their own clip planes on the device.

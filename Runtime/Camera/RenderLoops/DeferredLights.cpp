@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/Light.h"
@@ -10,8 +11,11 @@
 #include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Camera/SavedRenderTarget.h"
 #include "Runtime/Camera/ScreenSpaceShadowMask.h"
 #include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Camera/ShadowMapJobHeader.h"
+#include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/ShadowMapSetup.h"
 #include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -25,10 +29,12 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -105,6 +111,15 @@ Matrix4x4f DeferredWorldToLight(const SharedLightData& light)
     return result;
 }
 
+// The light's shadow type here: a build without local lights' shadows leaves only directional lights shadowed.
+int DeferredShadowType(const SharedLightData& light)
+{
+    const BuildSettings* build = GetBuildSettingsPtr();
+    if (light.m_Type != kLightDirectional && build != nullptr && !build->hasLocalLightShadows)
+        return 0;
+    return light.m_Shadows.m_Type;
+}
+
 void DrawLightVolume(const Camera& camera, const ActiveLight& light, LightVolumeShape shape, const uint32_t* channels)
 {
     const SharedLightData& data = *light.lightData;
@@ -138,10 +153,10 @@ void DrawLightVolume(const Camera& camera, const ActiveLight& light, LightVolume
 }
 
 // The sun's cascaded map resolved on screen from the camera depth by the screen-space collector (as the forward
-// receivers get it); the mask takes the map's place in the camera's cache, so the forward objects drawn after the
-// lights sample the same mask. The cache entry afterwards (null when the cache lost it).
-const CachedShadowMap* CollectDeferredScreenSpaceShadows(RenderLoopContext& context, SharedLightData& light,
-                                                         const CachedShadowMap& cached, ShaderPassContext& pass)
+// receivers get it). The collector gives the map back to the pool; the mask (null without a collector) is the
+// caller's.
+RenderTexture* CollectDeferredScreenSpaceShadows(RenderLoopContext& context, SharedLightData& light,
+                                                 const CachedShadowMap& map, ShaderPassContext& pass)
 {
     const QualitySettings& quality = *GetQualitySettingsPtr();
     const int projection = quality.GetCurrent().shadowProjection;
@@ -151,20 +166,81 @@ const CachedShadowMap* CollectDeferredScreenSpaceShadows(RenderLoopContext& cont
     static const int s_WorldToShadow0 = DeferredBuiltinSlot("vanto_WorldToShadow0", true);
     static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
     GfxDevice& device = GetGfxDevice();
-    SetCascadedShadowShaderParams(cached.matrices, cached.cascadeCount, cached.splitDistances, cached.values, pass);
+    SetCascadedShadowShaderParams(map.matrices, map.cascadeCount, map.splitDistances, map.values, pass);
     SetShadowKeywords(pass, kLightDirectional, light.m_Shadows.m_Type, projection, false, SoftShadowsAllowed());
     if (s_WorldToShadow0 >= 0)
-        device.SetBuiltinMatrix(s_WorldToShadow0, cached.matrices[0]);
+        device.SetBuiltinMatrix(s_WorldToShadow0, map.matrices[0]);
     if (s_LightShadowData >= 0)
         device.SetBuiltinVector(s_LightShadowData,
                                 CalculateShadowFadeParameters(far, light.m_Shadows.m_Strength, distance, distance));
     RenderTexture* mask =
-        RenderScreenSpaceShadowMask(camera, light, cached.shadowMap, light.m_Shadows.m_Type, projection == 1, pass);
+        RenderScreenSpaceShadowMask(camera, light, map.shadowMap, light.m_Shadows.m_Type, projection == 1, pass);
     ClearShadowKeywords(pass);
     SetLightTypeKeyword(pass, light);
+    return mask;
+}
+
+// Draws a light's prepared map now. The map's own target, viewport and matrices give way to the camera's again.
+CachedShadowMap DrawDeferredShadowMap(ShadowMapJobHeader& job, ShaderPassContext& pass)
+{
+    GfxDevice& device = GetGfxDevice();
+    const SavedRenderTarget saved(device);
+    const Matrix4x4f view = device.GetViewMatrix();
+    const Matrix4x4f projection = device.GetProjectionMatrix();
+    CachedShadowMap drawn;
+    drawn.shadowMap = RenderShadowMap(job, pass);
+    for (int k = 0; k < kMaxShadowCascades; ++k)
+    {
+        drawn.matrices[k] = job.worldToShadow[k];
+        drawn.values[k] = job.splitSpheres[k];
+    }
+    std::copy(std::begin(job.splitDistances), std::end(job.splitDistances), drawn.splitDistances);
+    drawn.cascadeCount = job.cascadeCount;
+    saved.Restore();
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(view);
+    SetCameraWorldClipPlanes(device);
+    SetWorldTransformSign(device, false);
+    return drawn;
+}
+
+// The map a light is shadowed with this render: the camera's cached one, else the one drawn now from its job. A map
+// drawn now stays in the cache when forward objects will sample it (a directional light's only where the tier
+// resolves cascades on screen), else it is the light's own (`owned`) and goes back after the light is drawn. The
+// sun's map on such a tier becomes its screen-space mask, in the cache or owned alike.
+const CachedShadowMap* TakeDeferredShadowMap(RenderLoopContext& context, const DeferredLightList::Entry& entry,
+                                             bool forwardReceivers, CachedShadowMap& owned, ShaderPassContext& pass)
+{
+    SharedLightData& data = *entry.light->lightData;
+    ShadowMapCache* cache = context.shadowCache;
+    const bool screenSpace = data.m_Type == kLightDirectional && ForwardScreenSpaceShadowsWanted();
+    const CachedShadowMap* cached = cache != nullptr ? cache->Find(data.m_Owner) : nullptr;
+    if (cached == nullptr && entry.shadowJob != nullptr)
+    {
+        CachedShadowMap drawn = DrawDeferredShadowMap(*entry.shadowJob, pass);
+        if (drawn.shadowMap == nullptr)
+            return nullptr;
+        const bool keep = forwardReceivers && (data.m_Type != kLightDirectional || screenSpace);
+        if (keep && cache != nullptr && cache->Insert(data.m_Owner, drawn))
+            cached = cache->Find(data.m_Owner);
+        else
+        {
+            owned = drawn;
+            cached = &owned;
+        }
+    }
+    if (cached == nullptr || cached->shadowMap == nullptr || cached->screenSpaceMask || !screenSpace)
+        return cached;
+    RenderTexture* mask = CollectDeferredScreenSpaceShadows(context, data, *cached, pass);
+    if (cached == &owned)
+    {
+        owned.shadowMap = mask;
+        owned.screenSpaceMask = mask != nullptr;
+        return &owned;
+    }
     // The map went back to the pool: the cache must not hand it back a second time.
-    context.shadowCache->ReplaceMap(light.m_Owner, mask, mask != nullptr);
-    return context.shadowCache->Find(light.m_Owner);
+    cache->ReplaceMap(data.m_Owner, mask, mask != nullptr);
+    return cache->Find(data.m_Owner);
 }
 
 // The mark step: the light's volume, both faces and no colour, inverts bit 4 behind the surfaces inside it.
@@ -177,24 +253,23 @@ void MarkLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight&
     EndVolumeStencilMark(device);
 }
 
-void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, const DeferredLightsInput& input,
-                         ShaderPassContext& pass)
+void RenderDeferredLight(RenderLoopContext& context, const DeferredLightList::Entry& entry, bool forwardReceivers,
+                         const DeferredLightsInput& input, ShaderPassContext& pass)
 {
     GfxDevice& device = GetGfxDevice();
     Camera& camera = *context.camera;
+    const ActiveLight& light = *entry.light;
     const SharedLightData& data = *light.lightData;
     const int mode = DeferredLightPassMode(data.m_Type, data.m_BakedIndex, data.m_Lightmapping);
     ClearShadowKeywords(pass);
     SetLightTypeKeyword(pass, data);
-    // Hard shadows from the map the camera's shadow stage left in its cache, for directional and spot lights (one
-    // matrix), or the sun's map resolved on screen.
+    // Hard shadows from the light's map, for directional and spot lights (one matrix), or the sun's map resolved on
+    // screen.
     const QualitySettings* quality = GetQualitySettingsPtr();
-    const bool shadowsOn = quality != nullptr && quality->GetCurrent().shadows != 0 && data.m_Shadows.m_Type != 0;
+    const bool shadowsOn = quality != nullptr && quality->GetCurrent().shadows != 0 && DeferredShadowType(data) != 0;
+    CachedShadowMap owned;
     const CachedShadowMap* cached =
-        shadowsOn && context.shadowCache != nullptr ? context.shadowCache->Find(data.m_Owner) : nullptr;
-    if (cached != nullptr && cached->shadowMap != nullptr && !cached->screenSpaceMask &&
-        data.m_Type == kLightDirectional && ForwardScreenSpaceShadowsWanted())
-        cached = CollectDeferredScreenSpaceShadows(context, *light.lightData, *cached, pass);
+        shadowsOn ? TakeDeferredShadowMap(context, entry, forwardReceivers, owned, pass) : nullptr;
     if (cached != nullptr && cached->shadowMap != nullptr && cached->screenSpaceMask)
     {
         static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
@@ -283,10 +358,50 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, c
         device.SetBuiltinVector(s_LightmapFade, fade);
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);
+    if (owned.shadowMap != nullptr)
+        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+            pool->ReleaseTemporary(owned.shadowMap);
 }
 } // namespace
 
-bool RenderDeferredLights(RenderLoopContext& context, CullResults& results, const DeferredLightsInput& input,
+DeferredLightList::~DeferredLightList()
+{
+    for (Entry& entry : m_Entries)
+        ReleaseShadowMapJob(entry.shadowJob);
+}
+
+void DeferredLightList::Build(const CullResults& results, const ShadowMapCache* cache,
+                              const DeferredReceivers& receivers)
+{
+    const ActiveLights* lights = results.activeLights;
+    if (lights == nullptr)
+        return;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool shadows =
+        quality != nullptr && quality->GetCurrent().shadows != 0 && ShadowsEnabled(true) && !receivers.Empty();
+    const Vector3f min(receivers.bounds[0], receivers.bounds[1], receivers.bounds[2]);
+    const Vector3f max(receivers.bounds[3], receivers.bounds[4], receivers.bounds[5]);
+    const AABB box((min + max) * 0.5f, (max - min) * 0.5f);
+    const auto add = [&](const ActiveLight& light)
+    {
+        Entry entry;
+        entry.light = &light;
+        const SharedLightData& data = *light.lightData;
+        if (shadows && light.shadowSlot >= 0 && DeferredShadowType(data) != 0 &&
+            (cache == nullptr || cache->Find(data.m_Owner) == nullptr))
+            entry.shadowJob = PrepareShadowMapJob(results, light, &box);
+        m_Entries.push_back(entry);
+    };
+    const bool hasMain = lights->hasMainLight && !lights->lights.empty();
+    m_Entries.reserve(lights->lights.size());
+    for (size_t i = hasMain ? 1 : 0; i < lights->lights.size(); ++i)
+        add(lights->lights[i]);
+    if (hasMain)
+        add(lights->lights[0]);
+    forwardReceivers = receivers.forwardReceivers;
+}
+
+bool RenderDeferredLights(RenderLoopContext& context, const DeferredLightList& lights, const DeferredLightsInput& input,
                           ShaderPassContext& pass)
 {
     if (context.camera == nullptr)
@@ -309,15 +424,9 @@ bool RenderDeferredLights(RenderLoopContext& context, CullResults& results, cons
     device.SetWorldMatrix(Matrix4x4f::identity);
 
     bool alive = RaiseRenderLoopEvent(context, kCameraEventBeforeLighting);
-    const ActiveLights* lights = results.activeLights;
-    if (alive && lights != nullptr)
-    {
-        const bool hasMain = lights->hasMainLight && !lights->lights.empty();
-        for (size_t i = hasMain ? 1 : 0; i < lights->lights.size(); ++i)
-            RenderDeferredLight(context, lights->lights[i], input, pass);
-        if (hasMain)
-            RenderDeferredLight(context, lights->lights[0], input, pass);
-    }
+    if (alive)
+        for (const DeferredLightList::Entry& entry : lights.Entries())
+            RenderDeferredLight(context, entry, lights.forwardReceivers, input, pass);
     ClearShadowKeywords(pass);
     device.SetStencilState(disabled, 0);
     device.SetWorldMatrix(savedWorld);

@@ -471,6 +471,17 @@ bool DeferredReceivers::Empty() const
            bounds[4] == -kNoBound && bounds[5] == -kNoBound;
 }
 
+void DeferredReceivers::Widen(float by)
+{
+    if (Empty())
+        return;
+    for (int i = 0; i < 3; ++i)
+    {
+        bounds[i] -= by;
+        bounds[3 + i] += by;
+    }
+}
+
 void DeferredReceivers::Grow(const Vector3f& center, const Vector3f& extents)
 {
     for (int i = 0; i < 3; ++i)
@@ -651,12 +662,10 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     SyncFence(classifyFence);
     // Event 5 may have destroyed shaders: the depth passes and the forward loop read these lists.
     ForgetDestroyedShaders(forwardObjects);
-    if (!loop->receivers.Empty())
-        for (int i = 0; i < 3; ++i)
-        {
-            loop->receivers.bounds[i] -= 0.01f;
-            loop->receivers.bounds[3 + i] += 0.01f;
-        }
+    loop->receivers.Widen(0.01f);
+    // The shadow jobs fit their maps to the receivers while the depth passes draw.
+    DeferredLightList lightList;
+    lightList.Build(results, context.shadowCache, loop->receivers);
 
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (caps.supportsDepthTextures && (camera.GetDepthTextureMode() & Camera::kDepthTextureDepth) != 0 &&
@@ -708,7 +717,7 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     SetDeferredLightmapFade(fade);
     DeferredLightsInput lightsInput{
         *material, hdr ? cameraTarget : targets[3], cameraTarget, targets[2], loop->layerStencil, hdr};
-    if (!RenderDeferredLights(context, results, lightsInput, pass))
+    if (!RenderDeferredLights(context, lightList, lightsInput, pass))
         return false;
 
     if (hdr)

@@ -64,6 +64,7 @@ struct DeferredReceivers
     bool forwardReceivers = false;
     bool Empty() const;
     void Grow(const Vector3f& center, const Vector3f& extents);
+    void Widen(float by); // on every side, where the box is not empty
 };
 
 // Sub-shader of each object (its replacement's, else its shader's deferred one; -1 for none), the flags, the

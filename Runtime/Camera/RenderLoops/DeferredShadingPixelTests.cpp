@@ -145,6 +145,29 @@ private:
     bool m_Saved;
 };
 
+// A record that says the device has native shadow maps, as one that shows shadows would (Mesa's says no).
+class ShadowMapCapsScope
+{
+public:
+    ShadowMapCapsScope()
+        : m_Native(GetGraphicsCaps().hasNativeShadowMap),
+          m_Format(GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatShadowMap])
+    {
+        GetGraphicsCaps().hasNativeShadowMap = GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    }
+    ~ShadowMapCapsScope()
+    {
+        GetGraphicsCaps().hasNativeShadowMap = m_Native;
+        GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatShadowMap] = m_Format;
+    }
+    ShadowMapCapsScope(const ShadowMapCapsScope&) = delete;
+    ShadowMapCapsScope& operator=(const ShadowMapCapsScope&) = delete;
+
+private:
+    bool m_Native;
+    bool m_Format;
+};
+
 // What the light-buffer slot holds when the final pass begins.
 struct LightBufferSeen
 {
@@ -641,6 +664,65 @@ TEST_P(DeferredShadingPixelTest, TheSunsShadowFallsWhereTheForwardImageHasIt)
     EXPECT_EQ(forwardShaded, shaded);
 }
 
+// Both deferred loops draw a shadowed light's map themselves when they reach the light, between the lights' events
+// 6 and 7 (the light's events 0 and 1 bracket it), and give it back to the pool when no forward object samples it;
+// the shadow falls as in the forward image.
+TEST_P(DeferredShadingPixelTest, EachLoopDrawsALightsMapWhenItReachesTheLight)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
+    const ShadowMapCapsScope shadowMaps;
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    m_Quality.GetCurrent().shadows = 1;
+    m_Quality.GetCurrent().shadowProjection = 1;
+    Camera& camera = AddLitScene();
+    Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
+    AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
+    const std::vector<uint32_t> unshadowed = Render(device, camera, 3);
+    m_Sun->SetShadows(1);
+    for (int event : {0, 1})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "map");
+        CommandBufferRecorder(*buffer).PluginCallback(&LogLightEvent, event + 10);
+        ASSERT_TRUE(m_Sun->GetLightData().m_CommandBuffers.Add(event, *buffer));
+        buffer->Release();
+    }
+    for (int event : {5, 6, 7})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "lights");
+        CommandBufferRecorder(*buffer).PluginCallback(&LogDeferredEvent, event);
+        ASSERT_TRUE(camera.GetCommandBuffers().Add(event, *buffer));
+        buffer->Release();
+    }
+    EventLog().clear();
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    EXPECT_EQ((std::vector<int>{-10, -11}), EventLog()) << "the forward camera's stage draws the map first";
+    for (int path : {3, 2})
+    {
+        SCOPED_TRACE("path " + std::to_string(path));
+        EventLog().clear();
+        const std::vector<uint32_t> image = Render(device, camera, path);
+        EXPECT_EQ((std::vector<int>{5, 6, -10, -11, 7}), EventLog());
+        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the map went back after its light";
+        ExpectSameImage(forward, image, path == 2 ? 4 : 2);
+        int shaded = 0;
+        for (size_t i = 0; i < image.size(); ++i)
+            shaded += int((image[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+        EXPECT_GT(shaded, 0) << "the cube's shadow darkens part of the ground";
+    }
+}
+
 // A deferred camera asking for depth and normals gets them combined from its depth and G-buffer, a legacy-deferred one
 // from the depth-normals shader over its objects: either way the ground's view normal and depth ÷ far, as the forward
 // camera's depth-normals pass encodes them.
@@ -726,7 +808,8 @@ TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanl
         int path;
         int doomedAt;
     };
-    const Case cases[] = {{3, 4}, {3, 5}, {3, 21}, {3, 22}, {3, 6}, {3, 8}, {2, 4}, {2, 5}, {2, 6}, {2, 8}};
+    const Case cases[] = {{3, 4}, {3, 5}, {3, 21}, {3, 22}, {3, 6}, {3, 7}, {3, 8},
+                          {3, 9}, {2, 4}, {2, 5},  {2, 6},  {2, 7}, {2, 8}, {2, 9}};
     for (const Case& c : cases)
     {
         const int doomedAt = c.doomedAt;
@@ -985,9 +1068,11 @@ TEST_P(DeferredShadingPixelTest, AShaderDestroyedAtALoopEventIsNotDrawnAfterward
         bool drawnBefore;
     };
     const Case cases[] = {
-        {"Diffuse", kCameraEventBeforeGBuffer, false},  {"Diffuse", kCameraEventAfterGBuffer, true},
-        {"Unlit", kCameraEventAfterGBuffer, false},     {"Unlit", kCameraEventBeforeLighting, false},
-        {"Unlit", kCameraEventAfterReflections, false}, {"Unlit", kCameraEventBeforeFinalPass, false}};
+        {"Diffuse", kCameraEventBeforeGBuffer, false},   {"Diffuse", kCameraEventAfterGBuffer, true},
+        {"Unlit", kCameraEventAfterGBuffer, false},      {"Unlit", kCameraEventBeforeLighting, false},
+        {"Unlit", kCameraEventBeforeReflections, false}, {"Unlit", kCameraEventAfterReflections, false},
+        {"Unlit", kCameraEventAfterLighting, false},     {"Unlit", kCameraEventBeforeFinalPass, false},
+        {"Unlit", kCameraEventAfterFinalPass, false}};
     const std::vector<uint32_t> without = Render(device, camera, 3);
     for (const Case& c : cases)
     {

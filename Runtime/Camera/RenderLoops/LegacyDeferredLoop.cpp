@@ -222,6 +222,10 @@ bool RenderLegacyDeferredLighting(RenderLoop& owner, RenderLoopContext& context,
     dynamic_array<uint8_t> flags(kMemTempAlloc);
     DeferredReceivers receivers;
     ClassifyDeferredObjects(objects, order, classify, flags, receivers, forwardObjects);
+    receivers.Widen(0.01f);
+    // The shadow jobs fit their maps to the receivers while the base passes draw.
+    DeferredLightList lightList;
+    lightList.Build(results, context.shadowCache, receivers);
     // Drawn in the sorted order from here on.
     dynamic_array<RenderObjectData> sorted(kMemTempAlloc);
     dynamic_array<uint8_t> sortedFlags(kMemTempAlloc);
@@ -303,7 +307,7 @@ bool RenderLegacyDeferredLighting(RenderLoop& owner, RenderLoopContext& context,
         device.Clear(kLegacyClearColor, &noLight, 1.0f, 0);
         SetDeferredLightmapFade(fade);
         const DeferredLightsInput input{*material, lightBuffer, cameraTarget, normals, layers, hdr, true};
-        if (!RenderDeferredLights(context, results, input, pass))
+        if (!RenderDeferredLights(context, lightList, input, pass))
             return false;
     }
     else if (material != nullptr)
