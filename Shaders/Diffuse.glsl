@@ -32,7 +32,8 @@
 // with it: albedo × (light + indirect).
 // Shadow caster (PASS_SHADOWCASTER): position = MVP × vertex; the depth buffer holds the map. A map without depth
 // textures keeps the window depth z in colour: rgba = fract((1, 255, 255², 255³) × z) − (g, b, a, 0) / 255, so
-// that z = dot(rgba, (1, 1/255, 1/255², 1/255³)).
+// that z = dot(rgba, (1, 1/255, 1/255², 1/255³)). A point light's cube map (SHADOWS_CUBE) holds the distance to the
+// light in ranges, |world position − _LightPositionRange.xyz| × _LightPositionRange.w, in its float red channel.
 #ifdef SHADOWS_SCREEN
 #define SCREEN_POSITION 1
 #endif
@@ -43,7 +44,17 @@
 #ifdef PASS_SHADOWCASTER
 attribute vec4 in_POSITION0;
 uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }
+#ifdef SHADOWS_CUBE
+uniform highp mat4 vanto_ObjectToWorld;
+varying highp vec3 vWorldPos;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+#ifdef SHADOWS_CUBE
+    vWorldPos = (vanto_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0)).xyz;
+#endif
+}
 #else
 attribute vec4 in_POSITION0;
 attribute vec4 in_NORMAL0;
@@ -94,11 +105,17 @@ void main()
 #endif
 #endif
 #ifdef PASS_SHADOWCASTER
+#ifdef SHADOWS_CUBE
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 vWorldPos;
+void main() { gl_FragColor = vec4(length(vWorldPos - _LightPositionRange.xyz) * _LightPositionRange.w); }
+#else
 void main()
 {
     highp vec4 enc = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * gl_FragCoord.z);
     gl_FragColor = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 }
+#endif
 #else
 uniform lowp sampler2D _MainTex;
 uniform lowp vec4 _Color;

@@ -11,7 +11,9 @@
 // Like the forward diffuse, no cookie or cone is applied. SHADOWS_DEPTH (hard shadows of directional and spot lights)
 // multiplies the attenuation by 1 where p's depth in the map (vanto_WorldToShadow0 × p) is not beyond the map's
 // stored depth, else 0, as the forward diffuse's receivers do; SHADOWS_SCREEN (the sun's cascades resolved on screen)
-// multiplies it by the mask's red at the pixel. High dynamic range (VANTO_HDR_ON) writes the term, blended
+// multiplies it by the mask's red at the pixel; SHADOWS_CUBE (a point light's cube map of distances in ranges) by 1
+// where p's own distance, |p − _LightPositionRange.xyz| × _LightPositionRange.w, less a bias of 1 % of the range, is
+// not beyond the distance the map holds in p's direction from the light, else 0. High dynamic range (VANTO_HDR_ON) writes the term, blended
 // one-one; otherwise exp2(−term), blended by the destination colour, which multiplies the light buffer's exp2(−sum).
 // Pass 1 (PASS_FINAL, low dynamic range only) decodes the light buffer: colour = −log2(_LightBuffer), where the
 // stencil holds a G-buffer object (bit 7); the background keeps the camera's clear.
@@ -62,6 +64,10 @@ uniform mediump vec4 _LightColor;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#ifdef SHADOWS_CUBE
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+#endif
 #ifdef SHADOWS_DEPTH
 uniform highp mat4 vanto_WorldToShadow0;
 #ifdef SHADOWS_COMPARED
@@ -105,6 +111,10 @@ void main()
 #endif
 #ifdef SHADOWS_SCREEN
     attenuation *= texture2D(_ShadowMapTexture, uv).r;
+#endif
+#ifdef SHADOWS_CUBE
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    attenuation *= length(fromLight) * _LightPositionRange.w - 0.01 <= textureCube(_ShadowMapTexture, fromLight).r ? 1.0 : 0.0;
 #endif
     mediump vec3 term = albedo * _LightColor.rgb * max(0.0, dot(n, l)) * attenuation;
 #ifdef VANTO_HDR_ON

@@ -217,7 +217,12 @@ const CachedShadowMap* TakeDeferredShadowMap(RenderLoopContext& context, const D
     const CachedShadowMap* cached = cache != nullptr ? cache->Find(data.m_Owner) : nullptr;
     if (cached == nullptr && entry.shadowJob != nullptr)
     {
+        // The casters draw with the light's keywords: a point light's cube map holds distances, not depths.
+        SetShadowKeywords(pass, data.m_Type, data.m_Shadows.m_Type,
+                          GetQualitySettingsPtr()->GetCurrent().shadowProjection, false, SoftShadowsAllowed());
         CachedShadowMap drawn = DrawDeferredShadowMap(*entry.shadowJob, pass);
+        ClearShadowKeywords(pass);
+        SetLightTypeKeyword(pass, data);
         if (drawn.shadowMap == nullptr)
             return nullptr;
         const bool keep = forwardReceivers && (data.m_Type != kLightDirectional || screenSpace);
@@ -263,8 +268,8 @@ void RenderDeferredLight(RenderLoopContext& context, const DeferredLightList::En
     const int mode = DeferredLightPassMode(data.m_Type, data.m_BakedIndex, data.m_Lightmapping);
     ClearShadowKeywords(pass);
     SetLightTypeKeyword(pass, data);
-    // Hard shadows from the light's map, for directional and spot lights (one matrix), or the sun's map resolved on
-    // screen.
+    // Hard shadows from the light's map: directional and spot lights' depth map (one matrix), a point light's cube
+    // map of distances, or the sun's map resolved on screen.
     const QualitySettings* quality = GetQualitySettingsPtr();
     const bool shadowsOn = quality != nullptr && quality->GetCurrent().shadows != 0 && DeferredShadowType(data) != 0;
     CachedShadowMap owned;
@@ -274,6 +279,20 @@ void RenderDeferredLight(RenderLoopContext& context, const DeferredLightList::En
     {
         static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
         pass.keywords.Enable(kShaderKeywordShadowsScreen);
+        pass.properties.SetTexture(s_ShadowMapTexture, cached->shadowMap);
+    }
+    else if (cached != nullptr && cached->shadowMap != nullptr && data.m_Type == kLightPoint)
+    {
+        static const int s_LightPositionRange = DeferredBuiltinSlot("_LightPositionRange", false);
+        static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
+        static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
+        pass.keywords.Enable(kShaderKeywordShadowsCube);
+        const Vector3f position = data.GetWorldPosition();
+        if (s_LightPositionRange >= 0)
+            device.SetBuiltinVector(s_LightPositionRange, Vector4f(position.x, position.y, position.z,
+                                                                   data.m_Range != 0.0f ? 1.0f / data.m_Range : 0.0f));
+        if (s_LightShadowData >= 0)
+            device.SetBuiltinVector(s_LightShadowData, Vector4f(1.0f - data.m_Shadows.m_Strength, 0.0f, 0.0f, 0.0f));
         pass.properties.SetTexture(s_ShadowMapTexture, cached->shadowMap);
     }
     else if (cached != nullptr && cached->shadowMap != nullptr &&

@@ -723,6 +723,59 @@ TEST_P(DeferredShadingPixelTest, EachLoopDrawsALightsMapWhenItReachesTheLight)
     }
 }
 
+// A shadowed point light's cube map of distances, drawn when the loop reaches the light, darkens the ground behind a
+// floating box (seen from the light) and nothing the light sees directly; the map goes back to the pool after it.
+TEST_P(DeferredShadingPixelTest, APointLightsCubeShadowDarkensTheGroundBehindABox)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const GraphicsCaps& record = GetGraphicsCaps();
+    if (!record.supportsRenderTextureFormat[14] && !record.supportsRenderTextureFormat[12] &&
+        !record.supportsRenderTextureFormat[15])
+        GTEST_SKIP() << "cube shadow maps need a float colour target";
+    const DeferredCapsScope caps(true);
+    const ShadowMapCapsScope shadowMaps;
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Quality.GetCurrent().shadows = 1;
+    Camera& camera = AddLitScene();
+    m_Sun->SetEnabled(false);
+    Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
+    AddBox(Vector3f(2.0f, 1.2f, 0.8f), Vector3f(0.3f, 0.3f, 0.3f), caster, 0, 1);
+    Light& lamp = AddLight(kLightPoint, Vector3f(2.0f, 3.0f, -1.0f), Quaternionf::identity(), {1, 1, 1, 1});
+    lamp.SetRange(40.0f);
+    const auto sample = [&](const Vector3f& world)
+    {
+        const auto [x, y] = PixelOf(camera, world);
+        return device.ReadPixel(x, y) & 0xFFu;
+    };
+    const Vector3f behind(2.0f, 0.05f, 1.95f); // on the line from the lamp through the box's centre
+    const Vector3f open(-1.5f, 0.05f, 2.5f);
+    const std::vector<uint32_t> unshadowed = Render(device, camera, 3);
+    const uint32_t behindLit = sample(behind);
+    const uint32_t openLit = sample(open);
+    lamp.SetShadows(1);
+    const std::vector<uint32_t> shadowed = Render(device, camera, 3);
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the cube map went back after its light";
+    EXPECT_LT(sample(behind) + 40u, behindLit) << "the box's shadow falls behind it";
+    EXPECT_NEAR(int(sample(open)), int(openLit), 2) << "ground the lamp sees directly stays lit";
+    int darker = 0;
+    int lighter = 0;
+    for (size_t i = 0; i < shadowed.size(); ++i)
+    {
+        darker += int((shadowed[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+        lighter += int((shadowed[i] & 0xFFu) > (unshadowed[i] & 0xFFu) + 2u);
+    }
+    EXPECT_GT(darker, 0);
+    EXPECT_EQ(0, lighter) << "a shadow only takes light away";
+}
+
 // A deferred camera asking for depth and normals gets them combined from its depth and G-buffer, a legacy-deferred one
 // from the depth-normals shader over its objects: either way the ground's view normal and depth ÷ far, as the forward
 // camera's depth-normals pass encodes them.
