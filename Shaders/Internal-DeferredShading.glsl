@@ -10,7 +10,8 @@
 // light's own space; _LightPos.w is 1 / range², so |q|² × _LightPos.w is the forward's squared distance in ranges).
 // Like the forward diffuse, no cookie or cone is applied. SHADOWS_DEPTH (hard shadows of directional and spot lights)
 // multiplies the attenuation by 1 where p's depth in the map (vanto_WorldToShadow0 × p) is not beyond the map's
-// stored depth, else 0, as the forward diffuse's receivers do; SHADOWS_SCREEN (the sun's cascades resolved on screen)
+// stored depth, else 0, as the forward diffuse's receivers do; with SHADOWS_SOFT the mean of that test at the four
+// points _ShadowOffsets0-3 (half a texel diagonally) around the shadow coordinate; SHADOWS_SCREEN (the sun's cascades resolved on screen)
 // multiplies it by the mask's red at the pixel; SHADOWS_CUBE (a point light's cube map of distances in ranges) by 1
 // where p's own distance, |p − _LightPositionRange.xyz| × _LightPositionRange.w, less a bias of 1 % of the range, is
 // not beyond the distance the map holds in p's direction from the light, else 0. High dynamic range (VANTO_HDR_ON) writes the term, blended
@@ -70,6 +71,12 @@ uniform highp vec4 _LightPositionRange;
 #endif
 #ifdef SHADOWS_DEPTH
 uniform highp mat4 vanto_WorldToShadow0;
+#ifdef SHADOWS_SOFT
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+#endif
 #ifdef SHADOWS_COMPARED
 uniform highp sampler2DShadow _ShadowMapTexture;
 #else
@@ -78,6 +85,17 @@ uniform highp sampler2D _ShadowMapTexture;
 #endif
 varying highp vec3 vScreen;
 varying highp vec3 vRay;
+#ifdef SHADOWS_DEPTH
+// 1 where the point's depth in the map is not beyond the stored depth, else 0.
+mediump float ShadowTest(highp vec3 sc)
+{
+#ifdef SHADOWS_COMPARED
+    return shadow2DEXT(_ShadowMapTexture, sc);
+#else
+    return sc.z <= texture2D(_ShadowMapTexture, sc.xy).r ? 1.0 : 0.0;
+#endif
+}
+#endif
 void main()
 {
     highp vec2 uv = vScreen.xy / vScreen.z * 0.5 + 0.5;
@@ -103,10 +121,12 @@ void main()
 #endif
 #ifdef SHADOWS_DEPTH
     highp vec4 shadowCoord = vanto_WorldToShadow0 * vec4(p, 1.0);
-#ifdef SHADOWS_COMPARED
-    attenuation *= shadow2DEXT(_ShadowMapTexture, shadowCoord.xyz / shadowCoord.w);
+    highp vec3 sc = shadowCoord.xyz / shadowCoord.w;
+#ifdef SHADOWS_SOFT
+    attenuation *= 0.25 * (ShadowTest(sc + _ShadowOffsets0.xyz) + ShadowTest(sc + _ShadowOffsets1.xyz) +
+                           ShadowTest(sc + _ShadowOffsets2.xyz) + ShadowTest(sc + _ShadowOffsets3.xyz));
 #else
-    attenuation *= shadowCoord.z / shadowCoord.w <= texture2D(_ShadowMapTexture, shadowCoord.xy / shadowCoord.w).r ? 1.0 : 0.0;
+    attenuation *= ShadowTest(sc);
 #endif
 #endif
 #ifdef SHADOWS_SCREEN

@@ -248,6 +248,19 @@ const CachedShadowMap* TakeDeferredShadowMap(RenderLoopContext& context, const D
     return cache->Find(data.m_Owner);
 }
 
+// "_ShadowOffsets0-3": the four diagonal half-texel steps of a map's soft-shadow taps.
+void SetDeferredShadowOffsets(GfxDevice& device, const RenderTexture& map)
+{
+    static const int s_ShadowOffsets0 = DeferredBuiltinSlot("_ShadowOffsets0", false);
+    if (s_ShadowOffsets0 < 0)
+        return;
+    const float u = map.GetWidth() > 0 ? 0.5f / float(map.GetWidth()) : 0.0f;
+    const float v = map.GetHeight() > 0 ? 0.5f / float(map.GetHeight()) : 0.0f;
+    const Vector4f offsets[4] = {{-u, -v, 0, 0}, {u, -v, 0, 0}, {-u, v, 0, 0}, {u, v, 0, 0}};
+    for (int i = 0; i < 4; ++i)
+        device.SetBuiltinVector(s_ShadowOffsets0 + i, offsets[i]);
+}
+
 // The mark step: the light's volume, both faces and no colour, inverts bit 4 behind the surfaces inside it.
 void MarkLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight& light, LightVolumeShape shape,
                      ShaderPassContext& pass, uint8_t layerMask)
@@ -302,6 +315,11 @@ void RenderDeferredLight(RenderLoopContext& context, const DeferredLightList::En
         static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
         static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
         pass.keywords.Enable(kShaderKeywordShadowsDepth);
+        // Soft shadows average four taps half a texel around the shadow coordinate (where the quality level allows
+        // them).
+        if (data.m_Shadows.m_Type == 2 && SoftShadowsAllowed())
+            pass.keywords.Enable(kShaderKeywordShadowsSoft);
+        SetDeferredShadowOffsets(device, *cached->shadowMap);
         if (s_WorldToShadow0 >= 0)
             device.SetBuiltinMatrix(s_WorldToShadow0, cached->matrices[0]);
         if (s_LightShadowData >= 0)

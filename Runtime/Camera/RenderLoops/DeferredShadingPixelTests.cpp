@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -776,6 +777,74 @@ TEST_P(DeferredShadingPixelTest, APointLightsCubeShadowDarkensTheGroundBehindABo
     EXPECT_EQ(0, lighter) << "a shadow only takes light away";
 }
 
+// A soft sun shadow from a depth map averages four taps half a texel apart: its edge on the ground passes through
+// values between the lit and the shadowed ground, wider than a hard shadow's edge, whose ground pixels are either.
+TEST_P(DeferredShadingPixelTest, ASoftShadowsEdgeBlendsBetweenLitAndShadowedGround)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    const ShadowMapCapsScope shadowMaps;
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Quality.GetCurrent().shadows = 2;
+    m_Quality.GetCurrent().shadowProjection = 1;
+    Camera& camera = AddLitScene();
+    Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
+    AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
+    const auto whole = [&]()
+    {
+        camera.SetRenderingPath(3);
+        CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                pixels.push_back(device.ReadPixel(x, y) & 0xFFu);
+        return pixels;
+    };
+    const std::vector<uint32_t> unshadowed = whole();
+    // The lit ground's red: the most common value of the unshadowed image.
+    std::map<uint32_t, int> counts;
+    for (uint32_t red : unshadowed)
+        ++counts[red];
+    const uint32_t lit =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    struct Edge
+    {
+        int shadowed = 0;
+        int between = 0;
+    };
+    const auto edge = [&](int shadowType)
+    {
+        m_Sun->SetShadows(shadowType);
+        const std::vector<uint32_t> image = whole();
+        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+        uint32_t darkest = lit;
+        for (size_t i = 0; i < image.size(); ++i)
+            if (unshadowed[i] == lit)
+                darkest = std::min(darkest, image[i]);
+        Edge result;
+        for (size_t i = 0; i < image.size(); ++i)
+            if (unshadowed[i] == lit)
+            {
+                result.shadowed += int(image[i] + 2u < lit);
+                result.between += int(image[i] > darkest + 2u && image[i] + 2u < lit);
+            }
+        return result;
+    };
+    const Edge hard = edge(1);
+    const Edge soft = edge(2);
+    EXPECT_GT(hard.shadowed, 0) << "the hard shadow darkens the ground";
+    EXPECT_GT(soft.shadowed, 0) << "the soft shadow darkens the ground";
+    EXPECT_GT(soft.between, hard.between) << "the soft edge is wider";
+}
+
 // A deferred camera asking for depth and normals gets them combined from its depth and G-buffer, a legacy-deferred one
 // from the depth-normals shader over its objects: either way the ground's view normal and depth ÷ far, as the forward
 // camera's depth-normals pass encodes them.
@@ -837,8 +906,8 @@ TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBu
 }
 
 // A camera destroyed by a script at one of the deferred loops' events (the reflections' too, and the legacy light
-// buffer's) ends its render there: no later event runs, nothing the loop took stays in use, and the next camera
-// renders normally.
+// buffer's) ends its render there: no later event runs, nothing the loop took stays in use (its shadow job ends too),
+// and the next camera renders normally.
 TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanly)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -849,6 +918,11 @@ TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanl
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
     const DeferredCapsScope caps(true);
     const LegacyCapsScope legacy(true);
+    // The sun's shadow job is in flight from the classification to its light: a camera gone before then ends it.
+    const ShadowMapCapsScope shadowMaps;
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    m_Quality.GetCurrent().shadows = 1;
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
     m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredReflections) = {
@@ -856,6 +930,9 @@ TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanl
     m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
         1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
     AddLitScene();
+    m_Sun->SetShadows(1);
+    Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
+    AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
     struct Case
     {
         int path;
