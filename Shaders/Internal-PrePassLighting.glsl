@@ -2,7 +2,7 @@
 // Legacy deferred lighting: one light into the light buffer, as Internal-DeferredShading's light pass but without the
 // albedo (the objects' final pass multiplies it in): the surface point is rebuilt from the camera depth, N =
 // _CameraNormalsTexture's rgb × 2 − 1, and term = _LightColor.rgb × max(0, N·L) × attenuation × shadow, with the same
-// L, attenuation and shadows. Pass 0 (low dynamic range) writes exp2(−term), multiplied into a buffer cleared to white,
+// L, attenuation and shadows (depth maps, soft depth maps, point lights' cube maps, the sun's screen-space mask). Pass 0 (low dynamic range) writes exp2(−term), multiplied into a buffer cleared to white,
 // so the buffer holds exp2(−sum); pass 1 (PASS_HDR) writes the term, added into a buffer cleared to black.
 #ifdef VERTEX
 attribute vec4 in_POSITION0;
@@ -40,6 +40,10 @@ uniform mediump vec4 _LightColor;
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
 #endif
+#ifdef SHADOWS_CUBE
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+#endif
 #ifdef SHADOWS_DEPTH
 uniform highp mat4 vanto_WorldToShadow0;
 #ifdef SHADOWS_COMPARED
@@ -47,9 +51,25 @@ uniform highp sampler2DShadow _ShadowMapTexture;
 #else
 uniform highp sampler2D _ShadowMapTexture;
 #endif
+#ifdef SHADOWS_SOFT
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+#endif
 #endif
 varying highp vec3 vScreen;
 varying highp vec3 vRay;
+#ifdef SHADOWS_DEPTH
+mediump float ShadowTest(highp vec3 sc)
+{
+#ifdef SHADOWS_COMPARED
+    return shadow2DEXT(_ShadowMapTexture, sc);
+#else
+    return sc.z <= texture2D(_ShadowMapTexture, sc.xy).r ? 1.0 : 0.0;
+#endif
+}
+#endif
 void main()
 {
     highp vec2 uv = vScreen.xy / vScreen.z * 0.5 + 0.5;
@@ -74,11 +94,17 @@ void main()
 #endif
 #ifdef SHADOWS_DEPTH
     highp vec4 shadowCoord = vanto_WorldToShadow0 * vec4(p, 1.0);
-#ifdef SHADOWS_COMPARED
-    attenuation *= shadow2DEXT(_ShadowMapTexture, shadowCoord.xyz / shadowCoord.w);
+    highp vec3 sc = shadowCoord.xyz / shadowCoord.w;
+#ifdef SHADOWS_SOFT
+    attenuation *= 0.25 * (ShadowTest(sc + _ShadowOffsets0.xyz) + ShadowTest(sc + _ShadowOffsets1.xyz) +
+                           ShadowTest(sc + _ShadowOffsets2.xyz) + ShadowTest(sc + _ShadowOffsets3.xyz));
 #else
-    attenuation *= shadowCoord.z / shadowCoord.w <= texture2D(_ShadowMapTexture, shadowCoord.xy / shadowCoord.w).r ? 1.0 : 0.0;
+    attenuation *= ShadowTest(sc);
 #endif
+#endif
+#ifdef SHADOWS_CUBE
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    attenuation *= length(fromLight) * _LightPositionRange.w - 0.01 <= textureCube(_ShadowMapTexture, fromLight).r ? 1.0 : 0.0;
 #endif
 #ifdef SHADOWS_SCREEN
     attenuation *= texture2D(_ShadowMapTexture, uv).r;

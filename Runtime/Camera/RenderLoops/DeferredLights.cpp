@@ -297,22 +297,18 @@ void RenderDeferredLight(RenderLoopContext& context, const DeferredLightList::En
     else if (cached != nullptr && cached->shadowMap != nullptr && data.m_Type == kLightPoint)
     {
         static const int s_LightPositionRange = DeferredBuiltinSlot("_LightPositionRange", false);
-        static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
         static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
         pass.keywords.Enable(kShaderKeywordShadowsCube);
         const Vector3f position = data.GetWorldPosition();
         if (s_LightPositionRange >= 0)
             device.SetBuiltinVector(s_LightPositionRange, Vector4f(position.x, position.y, position.z,
                                                                    data.m_Range != 0.0f ? 1.0f / data.m_Range : 0.0f));
-        if (s_LightShadowData >= 0)
-            device.SetBuiltinVector(s_LightShadowData, Vector4f(1.0f - data.m_Shadows.m_Strength, 0.0f, 0.0f, 0.0f));
         pass.properties.SetTexture(s_ShadowMapTexture, cached->shadowMap);
     }
     else if (cached != nullptr && cached->shadowMap != nullptr &&
              (data.m_Type == kLightDirectional || data.m_Type == kLightSpot))
     {
         static const int s_WorldToShadow0 = DeferredBuiltinSlot("vanto_WorldToShadow0", true);
-        static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
         static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
         pass.keywords.Enable(kShaderKeywordShadowsDepth);
         // Soft shadows average four taps half a texel around the shadow coordinate (where the quality level allows
@@ -322,8 +318,6 @@ void RenderDeferredLight(RenderLoopContext& context, const DeferredLightList::En
         SetDeferredShadowOffsets(device, *cached->shadowMap);
         if (s_WorldToShadow0 >= 0)
             device.SetBuiltinMatrix(s_WorldToShadow0, cached->matrices[0]);
-        if (s_LightShadowData >= 0)
-            device.SetBuiltinVector(s_LightShadowData, Vector4f(1.0f - data.m_Shadows.m_Strength, 0.0f, 0.0f, 0.0f));
         pass.properties.SetTexture(s_ShadowMapTexture, cached->shadowMap);
     }
 
@@ -371,13 +365,18 @@ void RenderDeferredLight(RenderLoopContext& context, const DeferredLightList::En
         MarkLightVolume(device, camera, light, shape, pass, layerMask);
 
     static const int s_LightmapFade = DeferredBuiltinSlot("vanto_LightmapFade", false);
+    static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
     const Vector4f fade = s_LightmapFade >= 0 ? device.GetBuiltinVector(s_LightmapFade) : Vector4f(0, 0, 0, 0);
     const int passes = mode == 2 ? 2 : 1;
     for (int i = 0; i < passes; ++i)
     {
-        // The first pass lights without the lightmap fade, the second of a mode-2 light with it.
+        // The first pass lights without the lightmap fade and fades the shadow out; the second of a mode-2 light has
+        // the lightmap fade and no shadow fade.
         if (s_LightmapFade >= 0)
             device.SetBuiltinVector(s_LightmapFade, i == 0 ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade);
+        if (s_LightShadowData >= 0)
+            device.SetBuiltinVector(s_LightShadowData, Vector4f(1.0f - data.m_Shadows.m_Strength, fade.y,
+                                                                i == 0 ? fade.z : 0.0f, i == 0 ? fade.w : 0.0f));
         if (!input.legacy)
         {
             input.material.SetFloat(s_SrcBlend, input.hdr ? kDeferredBlendOne : kDeferredBlendDstColor);

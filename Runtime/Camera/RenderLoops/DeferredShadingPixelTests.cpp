@@ -739,11 +739,14 @@ TEST_P(DeferredShadingPixelTest, APointLightsCubeShadowDarkensTheGroundBehindABo
         !record.supportsRenderTextureFormat[15])
         GTEST_SKIP() << "cube shadow maps need a float colour target";
     const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
     const ShadowMapCapsScope shadowMaps;
     BuildSettings build(kMemTest);
     const ManagerScope builds(ManagerContext::kBuildSettings, &build);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
     m_Quality.GetCurrent().shadows = 1;
     Camera& camera = AddLitScene();
     m_Sun->SetEnabled(false);
@@ -758,23 +761,28 @@ TEST_P(DeferredShadingPixelTest, APointLightsCubeShadowDarkensTheGroundBehindABo
     };
     const Vector3f behind(2.0f, 0.05f, 1.95f); // on the line from the lamp through the box's centre
     const Vector3f open(-1.5f, 0.05f, 2.5f);
-    const std::vector<uint32_t> unshadowed = Render(device, camera, 3);
-    const uint32_t behindLit = sample(behind);
-    const uint32_t openLit = sample(open);
-    lamp.SetShadows(1);
-    const std::vector<uint32_t> shadowed = Render(device, camera, 3);
-    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the cube map went back after its light";
-    EXPECT_LT(sample(behind) + 40u, behindLit) << "the box's shadow falls behind it";
-    EXPECT_NEAR(int(sample(open)), int(openLit), 2) << "ground the lamp sees directly stays lit";
-    int darker = 0;
-    int lighter = 0;
-    for (size_t i = 0; i < shadowed.size(); ++i)
+    for (int path : {3, 2})
     {
-        darker += int((shadowed[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
-        lighter += int((shadowed[i] & 0xFFu) > (unshadowed[i] & 0xFFu) + 2u);
+        SCOPED_TRACE("path " + std::to_string(path));
+        lamp.SetShadows(0);
+        const std::vector<uint32_t> unshadowed = Render(device, camera, path);
+        const uint32_t behindLit = sample(behind);
+        const uint32_t openLit = sample(open);
+        lamp.SetShadows(1);
+        const std::vector<uint32_t> shadowed = Render(device, camera, path);
+        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the cube map went back after its light";
+        EXPECT_LT(sample(behind) + 40u, behindLit) << "the box's shadow falls behind it";
+        EXPECT_NEAR(int(sample(open)), int(openLit), 2) << "ground the lamp sees directly stays lit";
+        int darker = 0;
+        int lighter = 0;
+        for (size_t i = 0; i < shadowed.size(); ++i)
+        {
+            darker += int((shadowed[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+            lighter += int((shadowed[i] & 0xFFu) > (unshadowed[i] & 0xFFu) + 2u);
+        }
+        EXPECT_GT(darker, 0);
+        EXPECT_EQ(0, lighter) << "a shadow only takes light away";
     }
-    EXPECT_GT(darker, 0);
-    EXPECT_EQ(0, lighter) << "a shadow only takes light away";
 }
 
 // A soft sun shadow from a depth map averages four taps half a texel apart: its edge on the ground passes through
@@ -788,19 +796,23 @@ TEST_P(DeferredShadingPixelTest, ASoftShadowsEdgeBlendsBetweenLitAndShadowedGrou
     if (!DeferredUsable())
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
     const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
     const ShadowMapCapsScope shadowMaps;
     BuildSettings build(kMemTest);
     const ManagerScope builds(ManagerContext::kBuildSettings, &build);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
     m_Quality.GetCurrent().shadows = 2;
     m_Quality.GetCurrent().shadowProjection = 1;
     Camera& camera = AddLitScene();
     Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
     AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
+    int path = 3;
     const auto whole = [&]()
     {
-        camera.SetRenderingPath(3);
+        camera.SetRenderingPath(path);
         CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
         std::vector<uint32_t> pixels;
         for (int y = 0; y < 64; ++y)
@@ -808,41 +820,47 @@ TEST_P(DeferredShadingPixelTest, ASoftShadowsEdgeBlendsBetweenLitAndShadowedGrou
                 pixels.push_back(device.ReadPixel(x, y) & 0xFFu);
         return pixels;
     };
-    const std::vector<uint32_t> unshadowed = whole();
-    // The lit ground's red: the most common value of the unshadowed image.
-    std::map<uint32_t, int> counts;
-    for (uint32_t red : unshadowed)
-        ++counts[red];
-    const uint32_t lit =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    struct Edge
+    for (const int p : {3, 2})
     {
-        int shadowed = 0;
-        int between = 0;
-    };
-    const auto edge = [&](int shadowType)
-    {
-        m_Sun->SetShadows(shadowType);
-        const std::vector<uint32_t> image = whole();
-        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
-        uint32_t darkest = lit;
-        for (size_t i = 0; i < image.size(); ++i)
-            if (unshadowed[i] == lit)
-                darkest = std::min(darkest, image[i]);
-        Edge result;
-        for (size_t i = 0; i < image.size(); ++i)
-            if (unshadowed[i] == lit)
-            {
-                result.shadowed += int(image[i] + 2u < lit);
-                result.between += int(image[i] > darkest + 2u && image[i] + 2u < lit);
-            }
-        return result;
-    };
-    const Edge hard = edge(1);
-    const Edge soft = edge(2);
-    EXPECT_GT(hard.shadowed, 0) << "the hard shadow darkens the ground";
-    EXPECT_GT(soft.shadowed, 0) << "the soft shadow darkens the ground";
-    EXPECT_GT(soft.between, hard.between) << "the soft edge is wider";
+        SCOPED_TRACE("path " + std::to_string(p));
+        path = p;
+        m_Sun->SetShadows(0);
+        const std::vector<uint32_t> unshadowed = whole();
+        // The lit ground's red: the most common value of the unshadowed image.
+        std::map<uint32_t, int> counts;
+        for (uint32_t red : unshadowed)
+            ++counts[red];
+        const uint32_t lit =
+            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        struct Edge
+        {
+            int shadowed = 0;
+            int between = 0;
+        };
+        const auto edge = [&](int shadowType)
+        {
+            m_Sun->SetShadows(shadowType);
+            const std::vector<uint32_t> image = whole();
+            EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+            uint32_t darkest = lit;
+            for (size_t i = 0; i < image.size(); ++i)
+                if (unshadowed[i] == lit)
+                    darkest = std::min(darkest, image[i]);
+            Edge result;
+            for (size_t i = 0; i < image.size(); ++i)
+                if (unshadowed[i] == lit)
+                {
+                    result.shadowed += int(image[i] + 2u < lit);
+                    result.between += int(image[i] > darkest + 2u && image[i] + 2u < lit);
+                }
+            return result;
+        };
+        const Edge hard = edge(1);
+        const Edge soft = edge(2);
+        EXPECT_GT(hard.shadowed, 0) << "the hard shadow darkens the ground";
+        EXPECT_GT(soft.shadowed, 0) << "the soft shadow darkens the ground";
+        EXPECT_GT(soft.between, hard.between) << "the soft edge is wider";
+    }
 }
 
 // A deferred camera asking for depth and normals gets them combined from its depth and G-buffer, a legacy-deferred one
