@@ -724,8 +724,9 @@ TEST_P(DeferredShadingPixelTest, EachLoopDrawsALightsMapWhenItReachesTheLight)
     }
 }
 
-// A shadowed point light's cube map of distances, drawn when the loop reaches the light, darkens the ground behind a
-// floating box (seen from the light) and nothing the light sees directly; the map goes back to the pool after it.
+// A shadowed point light's cube map of distances, drawn when either deferred loop reaches the light, darkens the ground
+// behind a floating box (seen from the light) and nothing the light sees directly; the map goes back to the pool after
+// it.
 TEST_P(DeferredShadingPixelTest, APointLightsCubeShadowDarkensTheGroundBehindABox)
 {
     GLESTestDevice device(GetParam(), 64, 64);
