@@ -724,10 +724,10 @@ TEST_P(DeferredShadingPixelTest, EachLoopDrawsALightsMapWhenItReachesTheLight)
     }
 }
 
-// A shadowed point light's cube map of distances, drawn when either deferred loop reaches the light, darkens the ground
-// behind a floating box (seen from the light) and nothing the light sees directly; the map goes back to the pool after
-// it.
-TEST_P(DeferredShadingPixelTest, APointLightsCubeShadowDarkensTheGroundBehindABox)
+// A shadowed local light's map (a point light's cube map of distances, a spot light's depth map), drawn when either
+// deferred loop reaches the light, darkens the ground behind a floating box (seen from the light) and nothing the light
+// sees directly; the map goes back to the pool after it.
+TEST_P(DeferredShadingPixelTest, ALocalLightsShadowDarkensTheGroundBehindABox)
 {
     GLESTestDevice device(GetParam(), 64, 64);
     VANTO_REQUIRE_GLES_DEVICE(device);
@@ -736,9 +736,11 @@ TEST_P(DeferredShadingPixelTest, APointLightsCubeShadowDarkensTheGroundBehindABo
     if (!DeferredUsable())
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
     const GraphicsCaps& record = GetGraphicsCaps();
-    if (!record.supportsRenderTextureFormat[14] && !record.supportsRenderTextureFormat[12] &&
-        !record.supportsRenderTextureFormat[15])
-        GTEST_SKIP() << "cube shadow maps need a float colour target";
+    const bool cubeMaps = record.supportsRenderTextureFormat[14] || record.supportsRenderTextureFormat[12] ||
+                          record.supportsRenderTextureFormat[15];
+    ScopedBuiltinResourcesFile resources; // the volumes' meshes
+    std::string error;
+    ASSERT_TRUE(resources.Open(error)) << error;
     const DeferredCapsScope caps(true);
     const LegacyCapsScope legacy(true);
     const ShadowMapCapsScope shadowMaps;
@@ -755,6 +757,11 @@ TEST_P(DeferredShadingPixelTest, APointLightsCubeShadowDarkensTheGroundBehindABo
     AddBox(Vector3f(2.0f, 1.2f, 0.8f), Vector3f(0.3f, 0.3f, 0.3f), caster, 0, 1);
     Light& lamp = AddLight(kLightPoint, Vector3f(2.0f, 3.0f, -1.0f), Quaternionf::identity(), {1, 1, 1, 1});
     lamp.SetRange(40.0f);
+    // A spot light at the lamp, looking down at the box, wide enough to light the open ground too.
+    Light& spot = AddLight(kLightSpot, Vector3f(2.0f, 3.0f, -1.0f),
+                           AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f), {1, 1, 1, 1});
+    spot.SetRange(40.0f);
+    spot.SetSpotAngle(110.0f);
     const auto sample = [&](const Vector3f& world)
     {
         const auto [x, y] = PixelOf(camera, world);
@@ -762,16 +769,27 @@ TEST_P(DeferredShadingPixelTest, APointLightsCubeShadowDarkensTheGroundBehindABo
     };
     const Vector3f behind(2.0f, 0.05f, 1.95f); // on the line from the lamp through the box's centre
     const Vector3f open(-1.5f, 0.05f, 2.5f);
-    for (int path : {3, 2})
+    struct Case
     {
-        SCOPED_TRACE("path " + std::to_string(path));
-        lamp.SetShadows(0);
+        Light* light;
+        int path;
+    };
+    for (const Case c : {Case{&lamp, 3}, Case{&lamp, 2}, Case{&spot, 3}, Case{&spot, 2}})
+    {
+        const int path = c.path;
+        Light& light = *c.light;
+        SCOPED_TRACE(std::string(&light == &lamp ? "point" : "spot") + ", path " + std::to_string(path));
+        if (&light == &lamp && !cubeMaps)
+            continue; // cube shadow maps need a float colour target
+        lamp.SetEnabled(&light == &lamp);
+        spot.SetEnabled(&light == &spot);
+        light.SetShadows(0);
         const std::vector<uint32_t> unshadowed = Render(device, camera, path);
         const uint32_t behindLit = sample(behind);
         const uint32_t openLit = sample(open);
-        lamp.SetShadows(1);
+        light.SetShadows(1);
         const std::vector<uint32_t> shadowed = Render(device, camera, path);
-        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the cube map went back after its light";
+        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the map went back after its light";
         EXPECT_LT(sample(behind) + 40u, behindLit) << "the box's shadow falls behind it";
         EXPECT_NEAR(int(sample(open)), int(openLit), 2) << "ground the lamp sees directly stays lit";
         int darker = 0;
