@@ -726,7 +726,7 @@ TEST_P(DeferredShadingPixelTest, EachLoopDrawsALightsMapWhenItReachesTheLight)
 
 // A shadowed local light's map (a point light's cube map of distances, a spot light's depth map), drawn when either
 // deferred loop reaches the light, darkens the ground behind a floating box (seen from the light) and nothing the light
-// sees directly; the map goes back to the pool after it.
+// sees directly, in both dynamic ranges; the map goes back to the pool after it.
 TEST_P(DeferredShadingPixelTest, ALocalLightsShadowDarkensTheGroundBehindABox)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -773,14 +773,22 @@ TEST_P(DeferredShadingPixelTest, ALocalLightsShadowDarkensTheGroundBehindABox)
     {
         Light* light;
         int path;
+        bool hdr;
     };
-    for (const Case c : {Case{&lamp, 3}, Case{&lamp, 2}, Case{&spot, 3}, Case{&spot, 2}})
+    const Case cases[] = {{&lamp, 3, false}, {&lamp, 2, false}, {&spot, 3, false}, {&spot, 2, false},
+                          {&lamp, 3, true},  {&lamp, 2, true},  {&spot, 3, true},  {&spot, 2, true}};
+    for (const Case& c : cases)
     {
         const int path = c.path;
         Light& light = *c.light;
-        SCOPED_TRACE(std::string(&light == &lamp ? "point" : "spot") + ", path " + std::to_string(path));
+        SCOPED_TRACE(std::string(&light == &lamp ? "point" : "spot") + ", path " + std::to_string(path) +
+                     (c.hdr ? ", high dynamic range" : ""));
         if (&light == &lamp && !cubeMaps)
             continue; // cube shadow maps need a float colour target
+        camera.SetHDR(c.hdr);
+        camera.SetRenderingPath(path);
+        if (c.hdr && !camera.CalculateUsingHDR())
+            continue;
         lamp.SetEnabled(&light == &lamp);
         spot.SetEnabled(&light == &spot);
         light.SetShadows(0);
@@ -802,6 +810,7 @@ TEST_P(DeferredShadingPixelTest, ALocalLightsShadowDarkensTheGroundBehindABox)
         EXPECT_GT(darker, 0);
         EXPECT_EQ(0, lighter) << "a shadow only takes light away";
     }
+    camera.SetHDR(false);
 }
 
 // A soft sun shadow from a depth map averages four taps half a texel apart: its edge on the ground passes through
