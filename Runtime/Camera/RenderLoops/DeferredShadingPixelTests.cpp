@@ -667,7 +667,7 @@ TEST_P(DeferredShadingPixelTest, TheSunsShadowFallsWhereTheForwardImageHasIt)
 
 // Both deferred loops draw a shadowed light's map themselves when they reach the light, between the lights' events
 // 6 and 7 (the light's events 0 and 1 bracket it), and give it back to the pool when no forward object samples it;
-// the shadow falls as in the forward image.
+// the shadow falls as in the forward image. A quality level without shadows draws none.
 TEST_P(DeferredShadingPixelTest, EachLoopDrawsALightsMapWhenItReachesTheLight)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -721,6 +721,16 @@ TEST_P(DeferredShadingPixelTest, EachLoopDrawsALightsMapWhenItReachesTheLight)
         for (size_t i = 0; i < image.size(); ++i)
             shaded += int((image[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
         EXPECT_GT(shaded, 0) << "the cube's shadow darkens part of the ground";
+    }
+    // A quality level without shadows draws no map, and the light is unshadowed.
+    m_Quality.GetCurrent().shadows = 0;
+    for (int path : {3, 2})
+    {
+        SCOPED_TRACE("no shadows, path " + std::to_string(path));
+        EventLog().clear();
+        const std::vector<uint32_t> image = Render(device, camera, path);
+        EXPECT_EQ((std::vector<int>{5, 6, 7}), EventLog());
+        ExpectSameImage(unshadowed, image, path == 2 ? 4 : 0);
     }
 }
 
@@ -809,6 +819,11 @@ TEST_P(DeferredShadingPixelTest, ALocalLightsShadowDarkensTheGroundBehindABox)
         }
         EXPECT_GT(darker, 0);
         EXPECT_EQ(0, lighter) << "a shadow only takes light away";
+        // A build without local lights' shadows leaves them unshadowed.
+        build.hasLocalLightShadows = false;
+        const std::vector<uint32_t> withoutLocal = Render(device, camera, path);
+        build.hasLocalLightShadows = true;
+        ExpectSameImage(unshadowed, withoutLocal, 0);
     }
     camera.SetHDR(false);
 }
