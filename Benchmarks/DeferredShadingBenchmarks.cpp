@@ -42,6 +42,7 @@ struct DeferredFrameBench
     static void InitializeClasses()
     {
         GetGraphicsCaps().renderingPath3Supported = true;
+        GetGraphicsCaps().renderingPath2Supported = true;
         Light::InitializeClass();
         CreateLightManager();
     }
@@ -56,6 +57,7 @@ struct DeferredFrameBench
     // The blit shaders the deferred frame copies depth with, found by name as the player finds them.
     ScriptMapper mapper{kMemDefault};
     Shader* deferred = nullptr;
+    Shader* legacy = nullptr;
     Camera* camera = nullptr;
     std::vector<Light*> lamps;
 
@@ -71,6 +73,7 @@ struct DeferredFrameBench
         quality.GetCurrent().pixelLightCount = 64;
         SetManagerByIndex(ManagerContext::kQualitySettings, &quality);
         deferred = LoadAuthoredShader("Internal-DeferredShading", error);
+        legacy = LoadAuthoredShader("Internal-PrePassLighting", error);
         for (const char* file : {"BlitCopy", "BlitCopyDepth"})
             if (Shader* blit = LoadAuthoredShader(file, error))
                 mapper.GetShaders().Insert(blit->GetInstanceID(), blit->GetName());
@@ -82,6 +85,9 @@ struct DeferredFrameBench
         if (deferred != nullptr)
             graphics.GetBuiltinShaderSettings(kBuiltinDeferredShading) = {
                 1, PPtr<ShaderReference>(deferred->GetInstanceID())};
+        if (legacy != nullptr)
+            graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+                1, PPtr<ShaderReference>(legacy->GetInstanceID())};
         SetManagerByIndex(ManagerContext::kGraphicsSettings, &graphics);
         Mesh* cube = MakeBenchBox(Vector3f(0.5f, 0.5f, 0.5f));
         Mesh* ground = MakeBenchBox(Vector3f(40.0f, 0.05f, 40.0f));
@@ -121,7 +127,7 @@ struct DeferredFrameBench
         return *light;
     }
 
-    bool Ready() const { return frame.Ready() && resourcesOpen && deferred != nullptr; }
+    bool Ready() const { return frame.Ready() && resourcesOpen && deferred != nullptr && legacy != nullptr; }
 };
 
 DeferredFrameBench* s_Bench = nullptr;
@@ -144,8 +150,8 @@ const InitCleanupRegistrar s_ResourcesCleanup(
     1 << 20);
 } // namespace
 
-// Args: the rendering path (1 forward, 3 deferred shading) and the number of point lights on. One iteration: one
-// whole camera frame, finished on the device.
+// Args: the rendering path (1 forward, 2 legacy light buffer, 3 deferred shading) and the number of point lights on.
+// One iteration: one whole camera frame, finished on the device.
 void BM_DeferredAgainstForwardFrame(benchmark::State& state)
 {
     DeferredFrameBench& bench = GetDeferredFrameBench();
@@ -176,6 +182,6 @@ void BM_DeferredAgainstForwardFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DeferredAgainstForwardFrame)
     ->ArgNames({"path", "lights"})
-    ->ArgsProduct({{1, 3}, {1, 8, 32}})
+    ->ArgsProduct({{1, 2, 3}, {1, 8, 32}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -26,14 +26,35 @@
 // (N × 0.5 + 0.5, 1), target 3 = albedo × indirect, the forward base's indirect term (ambient, lightmap or probes)
 // without the light colour term; in low dynamic range (no VANTO_HDR_ON) target 3 holds exp2(−value), so that lights
 // blended by multiplication add up. The lights then add albedo × light colour × max(0, N·L) × attenuation.
+// Legacy light buffer: the base pass (PASS_PREPASS_BASE) writes (N × 0.5 + 0.5, 0) (no specular power); the final pass
+// (PASS_PREPASS_FINAL) takes the light the buffer gathered at its own screen position, light = _LightBuffer.rgb with
+// VANTO_HDR_ON, else −log2(_LightBuffer.rgb), in place of the light colour term, and draws the forward base's colour
+// with it: albedo × (light + indirect).
 // Shadow caster (PASS_SHADOWCASTER): position = MVP × vertex; the depth buffer holds the map. A map without depth
 // textures keeps the window depth z in colour: rgba = fract((1, 255, 255², 255³) × z) − (g, b, a, 0) / 255, so
-// that z = dot(rgba, (1, 1/255, 1/255², 1/255³)).
+// that z = dot(rgba, (1, 1/255, 1/255², 1/255³)). A point light's cube map (SHADOWS_CUBE) holds the distance to the
+// light in ranges, |world position − _LightPositionRange.xyz| × _LightPositionRange.w, in its float red channel.
+#ifdef SHADOWS_SCREEN
+#define SCREEN_POSITION 1
+#endif
+#ifdef PASS_PREPASS_FINAL
+#define SCREEN_POSITION 1
+#endif
 #ifdef VERTEX
 #ifdef PASS_SHADOWCASTER
 attribute vec4 in_POSITION0;
 uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }
+#ifdef SHADOWS_CUBE
+uniform highp mat4 vanto_ObjectToWorld;
+varying highp vec3 vWorldPos;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+#ifdef SHADOWS_CUBE
+    vWorldPos = (vanto_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0)).xyz;
+#endif
+}
 #else
 attribute vec4 in_POSITION0;
 attribute vec4 in_NORMAL0;
@@ -55,13 +76,13 @@ varying highp vec2 vDynamicLightmapUV;
 varying highp vec2 vUV;
 varying mediump vec3 vNormal;
 varying highp vec3 vWorldPos;
-#ifdef SHADOWS_SCREEN
+#ifdef SCREEN_POSITION
 varying highp vec3 vScreen;
 #endif
 void main()
 {
     gl_Position = glstate_matrix_mvp * in_POSITION0;
-#ifdef SHADOWS_SCREEN
+#ifdef SCREEN_POSITION
     vScreen = gl_Position.xyw;
 #endif
     vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
@@ -84,11 +105,17 @@ void main()
 #endif
 #endif
 #ifdef PASS_SHADOWCASTER
+#ifdef SHADOWS_CUBE
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 vWorldPos;
+void main() { gl_FragColor = vec4(length(vWorldPos - _LightPositionRange.xyz) * _LightPositionRange.w); }
+#else
 void main()
 {
     highp vec4 enc = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * gl_FragCoord.z);
     gl_FragColor = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 }
+#endif
 #else
 uniform lowp sampler2D _MainTex;
 uniform lowp vec4 _Color;
@@ -105,7 +132,12 @@ uniform highp sampler2D _ShadowMapTexture;
 #endif
 #ifdef SHADOWS_SCREEN
 uniform lowp sampler2D _ShadowMapTexture;
+#endif
+#ifdef SCREEN_POSITION
 varying highp vec3 vScreen;
+#endif
+#ifdef PASS_PREPASS_FINAL
+uniform mediump sampler2D _LightBuffer;
 #endif
 #ifdef PASS_ADD
 uniform highp mat4 vanto_WorldToLight;
@@ -134,11 +166,23 @@ varying mediump vec3 vNormal;
 varying highp vec3 vWorldPos;
 void main()
 {
+#ifdef PASS_PREPASS_BASE
+    gl_FragColor = vec4(normalize(vNormal) * 0.5 + 0.5, 0.0);
+#else
     lowp vec4 albedo = texture2D(_MainTex, vUV) * _Color;
-    highp vec3 toLight = _WorldSpaceLightPos0.xyz - vWorldPos * _WorldSpaceLightPos0.w;
     mediump vec3 n = normalize(vNormal);
+#ifdef PASS_PREPASS_FINAL
+    mediump vec3 gathered = texture2D(_LightBuffer, vScreen.xy / vScreen.z * 0.5 + 0.5).rgb;
+#ifdef VANTO_HDR_ON
+    mediump vec3 light = gathered;
+#else
+    mediump vec3 light = -log2(gathered);
+#endif
+#else
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz - vWorldPos * _WorldSpaceLightPos0.w;
     mediump float lambert = max(0.0, dot(n, normalize(toLight)));
     mediump vec3 light = _LightColor0.rgb * lambert;
+#endif
 #ifdef SHADOWS_DEPTH
     highp vec4 shadowCoord = vanto_WorldToShadow0 * vec4(vWorldPos, 1.0);
 #ifdef SHADOWS_COMPARED
@@ -177,6 +221,7 @@ void main()
     gl_FragColor = vec4(albedo.rgb, 1.0);
 #else
     gl_FragColor = vec4(albedo.rgb * light, albedo.a);
+#endif
 #endif
 }
 #endif

@@ -10,7 +10,11 @@
 // light's own space; _LightPos.w is 1 / range², so |q|² × _LightPos.w is the forward's squared distance in ranges).
 // Like the forward diffuse, no cookie or cone is applied. SHADOWS_DEPTH (hard shadows of directional and spot lights)
 // multiplies the attenuation by 1 where p's depth in the map (vanto_WorldToShadow0 × p) is not beyond the map's
-// stored depth, else 0, as the forward diffuse's receivers do. High dynamic range (VANTO_HDR_ON) writes the term, blended
+// stored depth, else 0, as the forward diffuse's receivers do; with SHADOWS_SOFT the mean of that test at the four
+// points _ShadowOffsets0-3 (half a texel diagonally) around the shadow coordinate; SHADOWS_SCREEN (the sun's cascades resolved on screen)
+// multiplies it by the mask's red at the pixel; SHADOWS_CUBE (a point light's cube map of distances in ranges) by 1
+// where p's own distance, |p − _LightPositionRange.xyz| × _LightPositionRange.w, less a bias of 1 % of the range, is
+// not beyond the distance the map holds in p's direction from the light, else 0. High dynamic range (VANTO_HDR_ON) writes the term, blended
 // one-one; otherwise exp2(−term), blended by the destination colour, which multiplies the light buffer's exp2(−sum).
 // Pass 1 (PASS_FINAL, low dynamic range only) decodes the light buffer: colour = −log2(_LightBuffer), where the
 // stencil holds a G-buffer object (bit 7); the background keeps the camera's clear.
@@ -58,8 +62,21 @@ uniform highp mat4 vanto_WorldToLight;
 uniform highp vec4 _LightPos;
 uniform mediump vec4 _LightDir;
 uniform mediump vec4 _LightColor;
+#ifdef SHADOWS_SCREEN
+uniform lowp sampler2D _ShadowMapTexture;
+#endif
+#ifdef SHADOWS_CUBE
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+#endif
 #ifdef SHADOWS_DEPTH
 uniform highp mat4 vanto_WorldToShadow0;
+#ifdef SHADOWS_SOFT
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+#endif
 #ifdef SHADOWS_COMPARED
 uniform highp sampler2DShadow _ShadowMapTexture;
 #else
@@ -68,6 +85,17 @@ uniform highp sampler2D _ShadowMapTexture;
 #endif
 varying highp vec3 vScreen;
 varying highp vec3 vRay;
+#ifdef SHADOWS_DEPTH
+// 1 where the point's depth in the map is not beyond the stored depth, else 0.
+mediump float ShadowTest(highp vec3 sc)
+{
+#ifdef SHADOWS_COMPARED
+    return shadow2DEXT(_ShadowMapTexture, sc);
+#else
+    return sc.z <= texture2D(_ShadowMapTexture, sc.xy).r ? 1.0 : 0.0;
+#endif
+}
+#endif
 void main()
 {
     highp vec2 uv = vScreen.xy / vScreen.z * 0.5 + 0.5;
@@ -93,11 +121,20 @@ void main()
 #endif
 #ifdef SHADOWS_DEPTH
     highp vec4 shadowCoord = vanto_WorldToShadow0 * vec4(p, 1.0);
-#ifdef SHADOWS_COMPARED
-    attenuation *= shadow2DEXT(_ShadowMapTexture, shadowCoord.xyz / shadowCoord.w);
+    highp vec3 sc = shadowCoord.xyz / shadowCoord.w;
+#ifdef SHADOWS_SOFT
+    attenuation *= 0.25 * (ShadowTest(sc + _ShadowOffsets0.xyz) + ShadowTest(sc + _ShadowOffsets1.xyz) +
+                           ShadowTest(sc + _ShadowOffsets2.xyz) + ShadowTest(sc + _ShadowOffsets3.xyz));
 #else
-    attenuation *= shadowCoord.z / shadowCoord.w <= texture2D(_ShadowMapTexture, shadowCoord.xy / shadowCoord.w).r ? 1.0 : 0.0;
+    attenuation *= ShadowTest(sc);
 #endif
+#endif
+#ifdef SHADOWS_SCREEN
+    attenuation *= texture2D(_ShadowMapTexture, uv).r;
+#endif
+#ifdef SHADOWS_CUBE
+    highp vec3 fromLight = p - _LightPositionRange.xyz;
+    attenuation *= length(fromLight) * _LightPositionRange.w - 0.01 <= textureCube(_ShadowMapTexture, fromLight).r ? 1.0 : 0.0;
 #endif
     mediump vec3 term = albedo * _LightColor.rgb * max(0.0, dot(n, l)) * attenuation;
 #ifdef VANTO_HDR_ON

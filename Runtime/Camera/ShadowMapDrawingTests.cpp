@@ -11,6 +11,7 @@
 #include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraDepthTextures.h"
+#include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/CameraStereoRender.h"
 #include "Runtime/Camera/Light.h"
@@ -131,101 +132,33 @@ protected:
 
     bool Start(GLESTestDevice& device)
     {
-        m_Swap.Install(device.Device());
-        m_Started = true;
-        RenderTexture::InitializeSurfaceMap();
-        ReleaseBuiltinTextures();
-        GetBuiltinTextures().Create();
-        m_OwnsContext = gShaderPassContext == nullptr;
-        if (m_OwnsContext)
-            ShaderPassContext::CreateGlobal();
-        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit"})
-        {
-            std::string error;
-            Shader* shader = LoadAuthoredShader(file, error);
-            EXPECT_NE(nullptr, shader) << error;
-            if (shader == nullptr || !shader->IsSupported())
-                return false;
-            m_Objects.push_back(shader);
-            m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
-            if (std::string(file) == "Diffuse")
-                m_Diffuse = shader;
-            m_Unlit = shader;
-        }
-        m_Mapper.GetShaders().RebuildNameIndex();
-        m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
-        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
-        Graphics::CreateBlitMaterials();
+        if (!m_Scene.Start(device, {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit"}))
+            return false;
+        m_Diffuse = m_Scene.Loaded("Diffuse");
+        m_Unlit = m_Scene.Loaded("Unlit");
         return true;
     }
     void Finish()
     {
-        if (!m_Started)
+        if (!m_Scene.Started())
             return;
-        for (GameObject* gameObject : m_GameObjects)
-            DestroyGameObjectHierarchy(*gameObject);
-        m_GameObjects.clear();
-        RenderTexture::SetActive(nullptr);
-        GetRenderManager().SetCurrentCamera(nullptr);
-        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
-            pool->DestroyAll();
-        for (Object* object : m_Objects)
-            DestroyAndFreeObject(object);
-        m_Objects.clear();
-        Graphics::ForgetBlitMaterials();
-        SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
-        ReleaseBuiltinTextures();
-        if (m_OwnsContext)
-            ShaderPassContext::DestroyGlobal();
-        RenderTexture::CleanupSurfaceMap();
-        m_Swap.Restore();
-        m_Started = false;
+        m_Scene.ReleaseSceneObjects();
+        m_Scene.Finish();
     }
 
     // A box mesh of the given half sizes around its origin (outward faces), drawn unlit.
     MeshRenderer& AddBox(const Vector3f& centre, const Vector3f& half, int castShadows, Material* shared = nullptr)
     {
-        Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
-        m_Objects.insert(m_Objects.begin(), mesh);
-        std::vector<Vector3f> positions;
-        std::vector<Vector3f> normals;
-        std::vector<uint32_t> indices;
-        for (int axis = 0; axis < 3; ++axis)
-            for (float side : {-1.0f, 1.0f})
-            {
-                Vector3f normal = Vector3f::zero;
-                normal[axis] = side;
-                const int u = (axis + 1) % 3;
-                const int v = (axis + 2) % 3;
-                const uint32_t base = static_cast<uint32_t>(positions.size());
-                const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-                for (const auto& c : corners)
-                {
-                    float p[3];
-                    p[axis] = side * half[axis];
-                    p[u] = c[0] * half[u];
-                    p[v] = c[1] * half[v];
-                    positions.emplace_back(p[0], p[1], p[2]);
-                    normals.push_back(normal);
-                }
-                const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
-                for (uint32_t i : order[side > 0 ? 0 : 1])
-                    indices.push_back(base + i);
-            }
-        mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
-        mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
-        EXPECT_TRUE(
-            mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
-        // Without its buffers on the device the mesh's node draws nothing.
-        mesh->UploadToDevice();
+        // Without its buffers on the device the mesh's node draws nothing: the scene uploads them.
+        Mesh* mesh = &m_Scene.MakeBoxMesh(half, true);
         Material* material = shared;
         if (material == nullptr)
         {
             material = Material::CreateMaterial(m_Unlit, 0);
-            m_Objects.insert(m_Objects.begin(), material);
+            m_Scene.objects.insert(m_Scene.objects.begin(), material);
         }
         GameObject& gameObject = CreateGameObject("box", {"Transform", "MeshFilter", "MeshRenderer"});
-        m_GameObjects.push_back(&gameObject);
+        m_Scene.gameObjects.push_back(&gameObject);
         gameObject.QueryTransform()->SetPosition(centre);
         static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter))
             ->SetSharedMeshID(mesh->GetInstanceID());
@@ -239,7 +172,7 @@ protected:
     Light& AddSun()
     {
         GameObject& gameObject = CreateGameObject("sun", {"Transform", "Light"});
-        m_GameObjects.push_back(&gameObject);
+        m_Scene.gameObjects.push_back(&gameObject);
         Light& light = *static_cast<Light*>(gameObject.QueryComponentByType(&TypeOf::Light));
         light.SetType(kLightDirectional);
         light.SetShadows(1);
@@ -333,7 +266,7 @@ protected:
         const Vector3f colour(0.5f, 0.45f, 0.35f);
         ShadowedGround scene;
         scene.material = Material::CreateMaterial(m_Diffuse, 0);
-        m_Objects.insert(m_Objects.begin(), scene.material);
+        m_Scene.objects.insert(m_Scene.objects.begin(), scene.material);
         scene.material->SetColor(FastPropertyName("_Color"), {albedo.x, albedo.y, albedo.z, 1.0f});
         AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0, scene.material).SetReceiveShadows(true);
         AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
@@ -377,16 +310,10 @@ protected:
 
     QualitySettings m_Quality{kMemTest};
     Object* m_PreviousQuality = nullptr;
-    GfxDeviceTestSwap m_Swap;
-    ScriptMapper m_Mapper{kMemTest};
-    Object* m_PreviousMapper = nullptr;
-    bool m_Started = false;
-    bool m_OwnsContext = false;
+    CameraPixelScene m_Scene;
     Shader* m_Unlit = nullptr;
     Shader* m_Diffuse = nullptr;
     Camera* m_View = nullptr;
-    std::vector<Object*> m_Objects;
-    std::vector<GameObject*> m_GameObjects;
 };
 
 // The copy reads a depth texture's stored depth, not a comparison against it.
@@ -592,23 +519,6 @@ private:
     bool m_Format;
 };
 
-// Installs a manager for the scope and puts back the one it replaced.
-class ManagerScope
-{
-public:
-    ManagerScope(int index, Object* manager) : m_Index(index), m_Saved(GetManagerByIndex(index))
-    {
-        SetManagerByIndex(index, manager);
-    }
-    ~ManagerScope() { SetManagerByIndex(m_Index, m_Saved); }
-    ManagerScope(const ManagerScope&) = delete;
-    ManagerScope& operator=(const ManagerScope&) = delete;
-
-private:
-    int m_Index;
-    Object* m_Saved;
-};
-
 // Settings whose tiers draw forward with cascades, installed for one scope.
 class CascadeTierScope
 {
@@ -672,7 +582,7 @@ TEST_P(ShadowMapLevelPixelTest, TheGroundSamplesTheScreenSpaceMaskTheCollectorRe
     std::string error;
     Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
     ASSERT_NE(nullptr, collector) << error;
-    m_Objects.insert(m_Objects.begin(), collector);
+    m_Scene.objects.insert(m_Scene.objects.begin(), collector);
     const NativeShadowMapsScope native;
     BuildSettings ownBuild(kMemTest);
     const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
@@ -768,7 +678,7 @@ TEST_P(ShadowMapLevelPixelTest, ASunDestroyedByItsOwnMaskEventFinishesTheFrame)
     std::string error;
     Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
     ASSERT_NE(nullptr, collector) << error;
-    m_Objects.insert(m_Objects.begin(), collector);
+    m_Scene.objects.insert(m_Scene.objects.begin(), collector);
     const NativeShadowMapsScope native;
     BuildSettings ownBuild(kMemTest);
     const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
@@ -785,7 +695,7 @@ TEST_P(ShadowMapLevelPixelTest, ASunDestroyedByItsOwnMaskEventFinishesTheFrame)
     ASSERT_TRUE(scene.sun->GetLightData().m_CommandBuffers.Add(2, *buffer));
     buffer->Release();
     DoomedSun() = &scene.sun->GetGameObject();
-    m_GameObjects.erase(std::find(m_GameObjects.begin(), m_GameObjects.end(), DoomedSun()));
+    m_Scene.gameObjects.erase(std::find(m_Scene.gameObjects.begin(), m_Scene.gameObjects.end(), DoomedSun()));
     CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
     EXPECT_EQ(nullptr, DoomedSun()) << "the event ran";
     CameraStandaloneRender(*scene.camera, kCameraRenderSetViewport, nullptr, "");
@@ -892,7 +802,7 @@ TEST_P(ShadowMapLevelPixelTest, AStereoCameraDrawsTheMapWithTheCullsMatricesAndE
     std::string error;
     Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
     ASSERT_NE(nullptr, collector) << error;
-    m_Objects.insert(m_Objects.begin(), collector);
+    m_Scene.objects.insert(m_Scene.objects.begin(), collector);
     const NativeShadowMapsScope native;
     BuildSettings ownBuild(kMemTest);
     const ManagerScope build(ManagerContext::kBuildSettings, &ownBuild);
@@ -969,8 +879,8 @@ TEST_P(ShadowMapLevelPixelTest, TheCameraDepthTextureHoldsTheAnalyticDepthOfAWal
     m_Quality.GetCurrent().softParticles = true;
     Material* opaque = Material::CreateMaterial(m_Unlit, 0);
     Material* beyond = Material::CreateMaterial(m_Unlit, 0);
-    m_Objects.insert(m_Objects.begin(), opaque);
-    m_Objects.insert(m_Objects.begin(), beyond);
+    m_Scene.objects.insert(m_Scene.objects.begin(), opaque);
+    m_Scene.objects.insert(m_Scene.objects.begin(), beyond);
     opaque->SetCustomRenderQueue(2500);
     beyond->SetCustomRenderQueue(2501);
     // Walls facing the camera: z = 2 in the lower left of the view, z = 1.5 in the lower right, and over the upper
@@ -980,10 +890,10 @@ TEST_P(ShadowMapLevelPixelTest, TheCameraDepthTextureHoldsTheAnalyticDepthOfAWal
     std::string error;
     Shader* noCaster = LoadAuthoredShader("Internal-DepthNormals", error);
     ASSERT_NE(nullptr, noCaster) << error;
-    m_Objects.insert(m_Objects.begin(), noCaster);
+    m_Scene.objects.insert(m_Scene.objects.begin(), noCaster);
     ASSERT_EQ(nullptr, noCaster->GetShadowCasterPass(noCaster->GetActiveSubShaderIndex()).first);
     Material* uncast = Material::CreateMaterial(noCaster, 0);
-    m_Objects.insert(m_Objects.begin(), uncast);
+    m_Scene.objects.insert(m_Scene.objects.begin(), uncast);
     AddBox(Vector3f(0, 2.0f, 2.05f), Vector3f(4.0f, 2.0f, 0.05f), 0, uncast);
     Camera& camera = MakeCamera("depth");
     camera.SetFov(90.0f);
@@ -1044,7 +954,7 @@ TEST_P(ShadowMapLevelPixelTest, TheListFormsDrawOnlyTheListedSlots)
     std::string error;
     Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
     ASSERT_NE(nullptr, depthNormals) << error;
-    m_Objects.insert(m_Objects.begin(), depthNormals);
+    m_Scene.objects.insert(m_Scene.objects.begin(), depthNormals);
     Camera& camera = MakeCamera("list");
     camera.SetFov(90.0f);
     camera.SetNear(0.5f);
@@ -1063,6 +973,8 @@ TEST_P(ShadowMapLevelPixelTest, TheListFormsDrawOnlyTheListedSlots)
         RenderObjectData object{};
         object.nodeIndex = static_cast<uint32_t>(i);
         object.materialIndex = 0;
+        object.shader = node.materials[0].sharedData->shader;
+        object.shaderID = object.shader->GetInstanceID();
         object.distanceKey = node.worldAABB.m_Center.z;
         list.push_back(object);
     }
@@ -1149,7 +1061,7 @@ TEST_P(ShadowMapLevelPixelTest, TheDepthNormalsTextureHoldsTheViewNormalAndDepth
     std::string error;
     Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
     ASSERT_NE(nullptr, depthNormals) << error;
-    m_Objects.insert(m_Objects.begin(), depthNormals);
+    m_Scene.objects.insert(m_Scene.objects.begin(), depthNormals);
     GraphicsSettings graphics(kMemTest);
     struct GraphicsScope
     {
@@ -1228,8 +1140,8 @@ TEST_F(ShadowMapPixelTest, ALightDestroyedWhileItsSetUpJobRunsStillGetsItsMapDra
     CullResults results;
     ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
     ASSERT_NE(nullptr, header);
-    GameObject* sun = m_GameObjects.back();
-    m_GameObjects.pop_back();
+    GameObject* sun = m_Scene.gameObjects.back();
+    m_Scene.gameObjects.pop_back();
     DestroyGameObjectHierarchy(*sun);
     RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
     ASSERT_NE(nullptr, map);
@@ -1250,7 +1162,7 @@ TEST_F(ShadowMapPixelTest, AShadowedLightWithoutCastersGetsNoMapAndTheCameraStil
     ASSERT_TRUE(Start(device));
     LogEventsOf(AddCubeScene());
     // The cube (second object) casts nothing now.
-    static_cast<MeshRenderer*>(m_GameObjects[1]->QueryComponentByType(&TypeOf::MeshRenderer))->SetCastShadows(0);
+    static_cast<MeshRenderer*>(m_Scene.gameObjects[1]->QueryComponentByType(&TypeOf::MeshRenderer))->SetCastShadows(0);
     {
         CullResults results;
         EXPECT_EQ(nullptr, CullAndPrepareShadowedLight(*m_View, results));
@@ -1328,7 +1240,7 @@ TEST_F(ShadowMapPixelTest, TheAfterCastersEventRunsOncePerMapWithTheMapAsItsCurr
 
     Light& sun = AddCubeScene();
     Material* shared = Material::CreateMaterial(m_Unlit, 0);
-    m_Objects.insert(m_Objects.begin(), shared);
+    m_Scene.objects.insert(m_Scene.objects.begin(), shared);
     for (int i = 0; i < 299; ++i)
         AddBox(Vector3f(float(i % 20) * 0.3f - 3.0f, 1.0f, float(i / 20) * 0.3f - 2.0f), Vector3f(0.1f, 0.1f, 0.1f), 1,
                shared);
@@ -1575,7 +1487,7 @@ TEST_F(ShadowMapPixelTest, SmallCastersOfOneMaterialLeaveTheSameMapWithAndWithou
     SetManagerByIndex(ManagerContext::kBuildSettings, &ownBuild);
     AddCubeScene();
     Material* shared = Material::CreateMaterial(m_Unlit, 0);
-    m_Objects.insert(m_Objects.begin(), shared);
+    m_Scene.objects.insert(m_Scene.objects.begin(), shared);
     for (float x : {-3.0f, -1.5f, 1.5f, 3.0f})
         AddBox(Vector3f(x, 1.5f, 2.0f), Vector3f(0.25f, 0.25f, 0.25f), 1, shared);
     std::vector<uint8_t> maps[2];
@@ -1612,7 +1524,7 @@ TEST_F(ShadowMapPixelTest, CastersOfOneMaterialWithDifferentFadeSignsEachGetTheP
     ASSERT_TRUE(Start(device));
     AddCubeScene();
     Material* shared = Material::CreateMaterial(m_Unlit, 0);
-    m_Objects.insert(m_Objects.begin(), shared);
+    m_Scene.objects.insert(m_Scene.objects.begin(), shared);
     for (float x : {-3.0f, -1.5f, 1.5f, 3.0f})
         AddBox(Vector3f(x, 1.5f, 2.0f), Vector3f(0.25f, 0.25f, 0.25f), 1, shared);
     int passes[2] = {};

@@ -65,6 +65,7 @@ struct ReflectionProbeRecord
     Vector3f boxSize{10.0f, 10.0f, 10.0f};
     Vector3f boxOffset = Vector3f::zero;
     bool boxProjection = false;
+    float blendDistance = 1.0f; // how far outside its box the probe fades out
     bool hdr = true;
     bool occlusionCulling = true;
     float nearClip = 0.3f;

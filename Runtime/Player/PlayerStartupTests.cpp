@@ -159,6 +159,8 @@ void StartAndStopInOrder()
                    "the graphics settings name no default sprite material drawing with the sprite shader");
     for (const auto& [pass, name] :
          {std::pair<int, const char*>{kBuiltinDeferredShading, "Hidden/Internal-DeferredShading"},
+          std::pair<int, const char*>{kBuiltinDeferredReflections, "Hidden/Internal-DeferredReflections"},
+          std::pair<int, const char*>{kBuiltinLegacyDeferredLighting, "Hidden/Internal-PrePassLighting"},
           std::pair<int, const char*>{kBuiltinMotionVectors, "Hidden/Internal-MotionVectors"},
           std::pair<int, const char*>{kBuiltinLightHalo, "Hidden/Internal-Halo"},
           std::pair<int, const char*>{kBuiltinLensFlare, "Hidden/Internal-Flare"}})

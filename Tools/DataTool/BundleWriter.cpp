@@ -3227,8 +3227,9 @@ bool WritePreloadedShaders(const std::vector<BundleWriter::ShaderVariantCollecti
     return true;
 }
 
-// The managers' graphics settings: the built-in resources' default sprite material, deferred-shading, motion-vector,
-// light-halo and lens-flare shaders, and the preloaded collections, which the managers file must already refer to.
+// The managers' graphics settings: the built-in resources' default sprite material, deferred-shading, deferred-
+// reflections, legacy deferred lighting, motion-vector, light-halo and lens-flare shaders, and the preloaded
+// collections, which the managers file must already refer to.
 bool WriteManagersGraphicsSettings(FileObjects& managers, const std::vector<BuiltinShaderEntry>& builtinShaders,
                                    const std::vector<int32_t>& preloaded, std::string& error)
 {
@@ -3238,6 +3239,8 @@ bool WriteManagersGraphicsSettings(FileObjects& managers, const std::vector<Buil
         return false;
     const std::pair<const char*, SerializedReference*> passShaders[] = {
         {"Hidden/Internal-DeferredShading", &record.deferred.shader},
+        {"Hidden/Internal-DeferredReflections", &record.deferredReflections.shader},
+        {"Hidden/Internal-PrePassLighting", &record.legacyDeferred.shader},
         {"Hidden/Internal-MotionVectors", &record.motionVectors.shader},
         {"Hidden/Internal-Halo", &record.lightHalo.shader},
         {"Hidden/Internal-Flare", &record.lensFlare.shader}};

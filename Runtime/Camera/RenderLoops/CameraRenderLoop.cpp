@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/LegacyDeferredLoop.h"
 #include "Runtime/Camera/RenderLoops/MotionVectorLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
@@ -168,8 +169,10 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     GfxDevice& device = GetGfxDevice();
     {
         // Shadowed lights get their maps before anything is drawn with them; the camera's target comes back after.
+        // The deferred loops draw theirs themselves, fitted to the objects they light.
         const SavedRenderTarget saved(device);
-        RenderShadowMapStage(results, shadowMaps, CameraGlobalPassContext());
+        if (renderingPath != 2 && renderingPath != 3)
+            RenderShadowMapStage(results, shadowMaps, CameraGlobalPassContext());
         saved.Restore();
         SetupCameraMatrices(camera, true);
         // The maps left their own clip planes on the device.
@@ -187,10 +190,22 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
         if (!RenderForwardLoop(*context, forwardObjects, true, !outputs.shaded))
             return;
     }
+    else if (renderingPath == 2)
+    {
+        // The light buffer takes what it can; the rest is drawn forward over the lit image, without a clear.
+        dynamic_array<RenderObjectData> forwardObjects(kMemTempJobAlloc);
+        DeferredShadingOutputs outputs;
+        if (!RenderLegacyDeferredLighting(loop, *context, context->opaqueObjects, forwardObjects, results, outputs))
+            return;
+        if (!RenderForwardLoop(*context, forwardObjects, true, false))
+            return;
+    }
     else if (!RenderForwardLoop(*context, context->opaqueObjects, true, true))
         return;
     if (!RenderSkyboxStage(*context))
         return;
+    // The forward and skybox events may have destroyed shaders the motion vectors would draw with.
+    DropObjectsOfDestroyedShaders(*context);
     RenderMotionVectors(loop, *context);
     if (!RenderImageEffectStage(loop, nullptr, true))
         return;
@@ -392,6 +407,20 @@ bool RaiseRenderLoopCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue
             lists.ExecuteEvent(cameraEvent, context, queue);
     }
     return InstanceIDToObjectThreadSafe(instanceID, false) == &camera;
+}
+
+bool RaiseRenderLoopEvent(RenderLoopContext& context, int cameraEvent)
+{
+    if (context.camera == nullptr || context.commandBufferQueue == nullptr)
+        return true;
+    return RaiseRenderLoopCameraEvent(*context.camera, cameraEvent, *context.commandBufferQueue);
+}
+
+void ForgetDestroyedShaders(dynamic_array<RenderObjectData>& objects)
+{
+    for (RenderObjectData& object : objects)
+        if (object.shader != nullptr && FindObjectInRegistry(object.shaderID) != object.shader)
+            object.shader = nullptr;
 }
 
 namespace CameraRenderLoop

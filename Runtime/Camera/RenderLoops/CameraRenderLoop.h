@@ -127,6 +127,8 @@ enum CameraEvent : int
     kCameraEventBeforeImageEffects = 18,
     kCameraEventAfterImageEffects = 19,
     kCameraEventAfterEverything = 20, // raised by the camera render itself, after the GUI layer
+    kCameraEventBeforeReflections = 21,
+    kCameraEventAfterReflections = 22,
 };
 using CameraEventHandler = void (*)(Camera& camera, int cameraEvent, RenderNodeQueue& queue);
 // Who executes the camera's command buffers at each event; null (the default) executes nothing.
@@ -134,6 +136,11 @@ void SetCameraEventHandler(CameraEventHandler handler);
 // Command buffers run outside code: it may destroy the camera, and the camera's loop and context with it. False
 // when the camera is gone afterwards; the caller must then stop touching the camera and its loop.
 bool RaiseRenderLoopCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue& queue);
+// The same through a loop's context: true when it has no camera or no command buffers to run.
+bool RaiseRenderLoopEvent(RenderLoopContext& context, int cameraEvent);
+// A camera event's scripts may destroy a shader the objects were gathered with: those objects lose their shader (and
+// are not drawn). Checked by identifier, as a freed shader's memory may hold another one by now.
+void ForgetDestroyedShaders(dynamic_array<RenderObjectData>& objects);
 
 namespace CameraRenderLoop
 {

@@ -132,3 +132,48 @@ VolumeMarkState MakeVolumeMarkState(uint8_t compareValue, int reference)
     state.depth.depthFunc = kFuncLEqual;
     return state;
 }
+
+ProbeVolumeCase ClassifyProbeVolume(float depth, float radius, float nearPlane, float farPlane)
+{
+    const bool crossesFar = 0.999f * farPlane <= depth + radius;
+    const bool crossesNear = 1.001f * nearPlane >= depth - radius;
+    if (crossesNear && crossesFar)
+        return ProbeVolumeCase::kQuad;
+    if (crossesNear)
+        return ProbeVolumeCase::kInside;
+    return crossesFar ? ProbeVolumeCase::kBeyond : ProbeVolumeCase::kMarked;
+}
+
+DeferredLightPassState MakeProbePassState(ProbeVolumeCase volumeCase)
+{
+    DeferredLightPassState state;
+    state.stencil = EqualKeepStencil(kGBufferStencilObject);
+    state.stencilRef = kGBufferStencilObject;
+    if (volumeCase == ProbeVolumeCase::kMarked)
+    {
+        // Lights exactly the marked pixels and clears their mark, ready for the next volume.
+        state.stencil.readMask = kGBufferStencilObject | kGBufferStencilVolumeMark;
+        state.stencil.writeMask = kGBufferStencilVolumeMark;
+        state.stencil.stencilPassOpFront = state.stencil.stencilPassOpBack = kStencilOpZero;
+        state.stencil.stencilFailOpFront = state.stencil.stencilFailOpBack = kStencilOpZero;
+        state.stencil.stencilZFailOpFront = state.stencil.stencilZFailOpBack = kStencilOpZero;
+        state.stencilRef = kGBufferStencilObject | kGBufferStencilVolumeMark;
+    }
+    const bool inside = volumeCase == ProbeVolumeCase::kInside;
+    state.raster.cullMode = inside ? kCullFront : kCullBack;
+    state.depth.depthWrite = 0;
+    state.depth.depthFunc = inside ? kFuncGreater : kFuncLEqual;
+    return state;
+}
+
+bool ProbeDrawsBefore(int importanceA, float extentsSquaredA, int importanceB, float extentsSquaredB)
+{
+    if (importanceA != importanceB)
+        return importanceA < importanceB;
+    return extentsSquaredA > extentsSquaredB;
+}
+
+float ProbeShaderBlendDistance(float blendDistance)
+{
+    return blendDistance > 0.001f ? blendDistance : 0.001f;
+}

@@ -7,6 +7,15 @@
 struct ActiveLight;
 class ActiveLights;
 
+// Blend factors as the deferred shaders' blend properties take them.
+constexpr float kDeferredBlendZero = 0.0f;
+constexpr float kDeferredBlendOne = 1.0f;
+constexpr float kDeferredBlendDstColor = 2.0f;
+constexpr float kDeferredBlendSrcAlpha = 5.0f;
+constexpr float kDeferredBlendOneMinusSrcAlpha = 10.0f;
+// A screen quad's view depth over the near plane, so that the near plane does not clip it.
+constexpr float kDeferredQuadDepthFactor = 1.001f;
+
 // Which layers carry a stencil bit in the G-buffer: the layers some light leaves out, the first four of them (in
 // layer order) taking bits 3, 2, 1 and 0. The fifth and later excluded layers get no bit, so no light can leave
 // them out: the lights draw over them.
@@ -78,3 +87,25 @@ struct VolumeMarkState
     DepthStateDesc depth;
 };
 VolumeMarkState MakeVolumeMarkState(uint8_t compareValue, int reference);
+
+// How a reflection probe's box is drawn, from its bounding sphere against the camera's planes.
+enum class ProbeVolumeCase : uint8_t
+{
+    kQuad,   // the sphere reaches both planes: a full-screen quad
+    kInside, // through the near plane only: the box's back faces behind the surfaces, depth test greater
+    kBeyond, // through the far plane only: the box once, without marking
+    kMarked, // between the planes: marked in bit 4 first, then lit where marked
+};
+
+// `depth` is the box centre's view depth, `radius` the length of its half-size widened by the blend distance.
+ProbeVolumeCase ClassifyProbeVolume(float depth, float radius, float nearPlane, float farPlane);
+
+// Stencil, raster and depth state of a probe's lit draw (the quad keeps its pass's own state).
+DeferredLightPassState MakeProbePassState(ProbeVolumeCase volumeCase);
+
+// Draw order of the probes: lower importance first; of equal importance the one whose box extents are longer
+// first, so that smaller probes are blended over larger ones.
+bool ProbeDrawsBefore(int importanceA, float extentsSquaredA, int importanceB, float extentsSquaredB);
+
+// The blend distance the shader divides by: never below 0.001.
+float ProbeShaderBlendDistance(float blendDistance);

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/DeferredLightRules.h"
+#include "Runtime/Camera/RenderLoops/DeferredReflections.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -190,4 +191,68 @@ TEST(DeferredLightRulesTest, TheLightVolumeMeshesHoldTheirUnitVolumesAndFaceOutw
                 }
         }
     }
+}
+
+TEST(DeferredLightRulesTest, AProbeBoxIsAQuadInsideMarkedOrPlainByItsSphereAgainstThePlanes)
+{
+    // Near 0.5, far 50: the near test is 1.001 × near >= depth − radius, the far one 0.999 × far <= depth + radius.
+    struct Case
+    {
+        float depth;
+        float radius;
+        ProbeVolumeCase expected;
+    };
+    const Case cases[] = {
+        {10.0f, 60.0f, ProbeVolumeCase::kQuad},   {10.0f, 9.4995f, ProbeVolumeCase::kInside}, // exactly at 1.001 × near
+        {10.0f, 9.49f, ProbeVolumeCase::kMarked}, {45.0f, 4.95f, ProbeVolumeCase::kBeyond},   // exactly at 0.999 × far
+        {45.0f, 4.94f, ProbeVolumeCase::kMarked}, {-5.0f, 1.0f, ProbeVolumeCase::kInside},    // behind the camera
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, ClassifyProbeVolume(c.depth, c.radius, 0.5f, 50.0f)) << c.depth << " " << c.radius;
+}
+
+TEST(DeferredLightRulesTest, AProbesLitDrawTestsTheObjectBitAndAMarkedOneAlsoClearsItsMark)
+{
+    const DeferredLightPassState plain = MakeProbePassState(ProbeVolumeCase::kMarked);
+    EXPECT_EQ(0x90, plain.stencil.readMask);
+    EXPECT_EQ(0x10, plain.stencil.writeMask);
+    EXPECT_EQ(0x90, plain.stencilRef);
+    EXPECT_EQ(kFuncEqual, plain.stencil.stencilFuncFront);
+    EXPECT_EQ(kFuncEqual, plain.stencil.stencilFuncBack);
+    for (uint8_t op :
+         {plain.stencil.stencilPassOpFront, plain.stencil.stencilFailOpBack, plain.stencil.stencilZFailOpFront})
+        EXPECT_EQ(kStencilOpZero, op);
+    for (ProbeVolumeCase unmarked : {ProbeVolumeCase::kInside, ProbeVolumeCase::kBeyond})
+    {
+        const DeferredLightPassState state = MakeProbePassState(unmarked);
+        EXPECT_EQ(0x80, state.stencil.readMask);
+        EXPECT_EQ(0xFF, state.stencil.writeMask);
+        EXPECT_EQ(128, state.stencilRef);
+        EXPECT_EQ(kStencilOpKeep, state.stencil.stencilPassOpFront);
+    }
+    const DeferredLightPassState inside = MakeProbePassState(ProbeVolumeCase::kInside);
+    EXPECT_EQ(kCullFront, inside.raster.cullMode);
+    EXPECT_EQ(kFuncGreater, inside.depth.depthFunc);
+    EXPECT_EQ(0, inside.depth.depthWrite);
+}
+
+TEST(DeferredLightRulesTest, ProbesDrawByImportanceThenLargestFirstAndBlendAtLeastAThousandth)
+{
+    EXPECT_TRUE(ProbeDrawsBefore(1, 1.0f, 2, 100.0f));
+    EXPECT_FALSE(ProbeDrawsBefore(2, 100.0f, 1, 1.0f));
+    EXPECT_TRUE(ProbeDrawsBefore(1, 100.0f, 1, 1.0f));
+    EXPECT_FALSE(ProbeDrawsBefore(1, 1.0f, 1, 100.0f));
+    EXPECT_FALSE(ProbeDrawsBefore(1, 4.0f, 1, 4.0f)); // a strict order
+    EXPECT_EQ(0.001f, ProbeShaderBlendDistance(0.0f));
+    EXPECT_EQ(0.001f, ProbeShaderBlendDistance(-2.0f));
+    EXPECT_EQ(0.5f, ProbeShaderBlendDistance(0.5f));
+}
+
+TEST(DeferredLightRulesTest, TheReflectionsBufferIsHalfFloatForHighRangeThenTenBitThenEightBit)
+{
+    EXPECT_EQ(2, DeferredReflectionsFormat(true, true, true));
+    EXPECT_EQ(8, DeferredReflectionsFormat(true, false, true));
+    EXPECT_EQ(8, DeferredReflectionsFormat(false, true, true));
+    EXPECT_EQ(0, DeferredReflectionsFormat(false, true, false));
+    EXPECT_EQ(0, DeferredReflectionsFormat(true, false, false));
 }

@@ -1,13 +1,22 @@
 #include "Runtime/Camera/RenderLoops/DeferredLights.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/RenderLoops/DeferredReflections.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Camera/SavedRenderTarget.h"
+#include "Runtime/Camera/ScreenSpaceShadowMask.h"
 #include "Runtime/Camera/ShadowMapCache.h"
+#include "Runtime/Camera/ShadowMapJobHeader.h"
+#include "Runtime/Camera/ShadowMapRendering.h"
+#include "Runtime/Camera/ShadowMapSetup.h"
 #include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -20,20 +29,18 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 namespace
 {
-constexpr float kQuadDepthFactor = 1.001f;
-constexpr float kBlendOne = 1.0f;
-constexpr float kBlendZero = 0.0f;
-constexpr float kBlendDstColor = 2.0f;
 
 // The light volumes' meshes, found once by name and kept as instance identifiers.
 struct DeferredVolumeMeshSet
@@ -104,13 +111,22 @@ Matrix4x4f DeferredWorldToLight(const SharedLightData& light)
     return result;
 }
 
+// The light's shadow type here: a build without local lights' shadows leaves only directional lights shadowed.
+int DeferredShadowType(const SharedLightData& light)
+{
+    const BuildSettings* build = GetBuildSettingsPtr();
+    if (light.m_Type != kLightDirectional && build != nullptr && !build->hasLocalLightShadows)
+        return 0;
+    return light.m_Shadows.m_Type;
+}
+
 void DrawLightVolume(const Camera& camera, const ActiveLight& light, LightVolumeShape shape, const uint32_t* channels)
 {
     const SharedLightData& data = *light.lightData;
     const float r = data.m_Range;
     if (shape == LightVolumeShape::kQuad)
     {
-        DrawCameraQuad(camera, light.screenRects[0], kQuadDepthFactor * camera.GetProjectionNear());
+        DrawCameraQuad(camera, light.screenRects[0], kDeferredQuadDepthFactor * camera.GetProjectionNear());
         return;
     }
     Mesh* mesh = DeferredVolumeMesh(shape);
@@ -136,53 +152,172 @@ void DrawLightVolume(const Camera& camera, const ActiveLight& light, LightVolume
     Graphics::DrawMeshNow(channels, *mesh, matrix, -1);
 }
 
-struct LightPassStates
+// The sun's cascaded map resolved on screen from the camera depth by the screen-space collector (as the forward
+// receivers get it). The collector gives the map back to the pool; the mask (null without a collector) is the
+// caller's.
+RenderTexture* CollectDeferredScreenSpaceShadows(RenderLoopContext& context, SharedLightData& light,
+                                                 const CachedShadowMap& map, ShaderPassContext& pass)
 {
-    const DeviceStencilState* disabledStencil;
-    const DeviceBlendState* noColor;
-    const DeviceBlendState* allColor;
-};
+    const QualitySettings& quality = *GetQualitySettingsPtr();
+    const int projection = quality.GetCurrent().shadowProjection;
+    Camera& camera = *context.camera;
+    const float far = camera.GetProjectionFar();
+    const float distance = std::min(quality.GetShadowDistance(), far);
+    static const int s_WorldToShadow0 = DeferredBuiltinSlot("vanto_WorldToShadow0", true);
+    static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
+    GfxDevice& device = GetGfxDevice();
+    SetCascadedShadowShaderParams(map.matrices, map.cascadeCount, map.splitDistances, map.values, pass);
+    SetShadowKeywords(pass, kLightDirectional, light.m_Shadows.m_Type, projection, false, SoftShadowsAllowed());
+    if (s_WorldToShadow0 >= 0)
+        device.SetBuiltinMatrix(s_WorldToShadow0, map.matrices[0]);
+    if (s_LightShadowData >= 0)
+        device.SetBuiltinVector(s_LightShadowData,
+                                CalculateShadowFadeParameters(far, light.m_Shadows.m_Strength, distance, distance));
+    RenderTexture* mask =
+        RenderScreenSpaceShadowMask(camera, light, map.shadowMap, light.m_Shadows.m_Type, projection == 1, pass);
+    ClearShadowKeywords(pass);
+    SetLightTypeKeyword(pass, light);
+    return mask;
+}
+
+// Draws a light's prepared map now. The map's own target, viewport and matrices give way to the camera's again.
+CachedShadowMap DrawDeferredShadowMap(ShadowMapJobHeader& job, ShaderPassContext& pass)
+{
+    GfxDevice& device = GetGfxDevice();
+    const SavedRenderTarget saved(device);
+    const Matrix4x4f view = device.GetViewMatrix();
+    const Matrix4x4f projection = device.GetProjectionMatrix();
+    CachedShadowMap drawn;
+    drawn.shadowMap = RenderShadowMap(job, pass);
+    for (int k = 0; k < kMaxShadowCascades; ++k)
+    {
+        drawn.matrices[k] = job.worldToShadow[k];
+        drawn.values[k] = job.splitSpheres[k];
+    }
+    std::copy(std::begin(job.splitDistances), std::end(job.splitDistances), drawn.splitDistances);
+    drawn.cascadeCount = job.cascadeCount;
+    saved.Restore();
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(view);
+    SetCameraWorldClipPlanes(device);
+    SetWorldTransformSign(device, false);
+    return drawn;
+}
+
+// The map a light is shadowed with this render: the camera's cached one, else the one drawn now from its job. A map
+// drawn now stays in the cache when forward objects will sample it (a directional light's only where the tier
+// resolves cascades on screen), else it is the light's own (`owned`) and goes back after the light is drawn. The
+// sun's map on such a tier becomes its screen-space mask, in the cache or owned alike.
+const CachedShadowMap* TakeDeferredShadowMap(RenderLoopContext& context, const DeferredLightList::Entry& entry,
+                                             bool forwardReceivers, CachedShadowMap& owned, ShaderPassContext& pass)
+{
+    SharedLightData& data = *entry.light->lightData;
+    ShadowMapCache* cache = context.shadowCache;
+    const bool screenSpace = data.m_Type == kLightDirectional && ForwardScreenSpaceShadowsWanted();
+    const CachedShadowMap* cached = cache != nullptr ? cache->Find(data.m_Owner) : nullptr;
+    if (cached == nullptr && entry.shadowJob != nullptr)
+    {
+        // The casters draw with the light's keywords: a point light's cube map holds distances, not depths.
+        SetShadowKeywords(pass, data.m_Type, data.m_Shadows.m_Type,
+                          GetQualitySettingsPtr()->GetCurrent().shadowProjection, false, SoftShadowsAllowed());
+        CachedShadowMap drawn = DrawDeferredShadowMap(*entry.shadowJob, pass);
+        ClearShadowKeywords(pass);
+        SetLightTypeKeyword(pass, data);
+        if (drawn.shadowMap == nullptr)
+            return nullptr;
+        const bool keep = forwardReceivers && (data.m_Type != kLightDirectional || screenSpace);
+        if (keep && cache != nullptr && cache->Insert(data.m_Owner, drawn))
+            cached = cache->Find(data.m_Owner);
+        else
+        {
+            owned = drawn;
+            cached = &owned;
+        }
+    }
+    if (cached == nullptr || cached->shadowMap == nullptr || cached->screenSpaceMask || !screenSpace)
+        return cached;
+    RenderTexture* mask = CollectDeferredScreenSpaceShadows(context, data, *cached, pass);
+    if (cached == &owned)
+    {
+        owned.shadowMap = mask;
+        owned.screenSpaceMask = mask != nullptr;
+        return &owned;
+    }
+    // The map went back to the pool: the cache must not hand it back a second time.
+    cache->ReplaceMap(data.m_Owner, mask, mask != nullptr);
+    return cache->Find(data.m_Owner);
+}
+
+// "_ShadowOffsets0-3": the four diagonal half-texel steps of a map's soft-shadow taps.
+void SetDeferredShadowOffsets(GfxDevice& device, const RenderTexture& map)
+{
+    static const int s_ShadowOffsets0 = DeferredBuiltinSlot("_ShadowOffsets0", false);
+    if (s_ShadowOffsets0 < 0)
+        return;
+    const float u = map.GetWidth() > 0 ? 0.5f / float(map.GetWidth()) : 0.0f;
+    const float v = map.GetHeight() > 0 ? 0.5f / float(map.GetHeight()) : 0.0f;
+    const Vector4f offsets[4] = {{-u, -v, 0, 0}, {u, -v, 0, 0}, {-u, v, 0, 0}, {u, v, 0, 0}};
+    for (int i = 0; i < 4; ++i)
+        device.SetBuiltinVector(s_ShadowOffsets0 + i, offsets[i]);
+}
 
 // The mark step: the light's volume, both faces and no colour, inverts bit 4 behind the surfaces inside it.
 void MarkLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight& light, LightVolumeShape shape,
-                     Material& material, ShaderPassContext& pass, uint8_t layerMask, const LightPassStates& states)
+                     ShaderPassContext& pass, uint8_t layerMask)
 {
-    const uint32_t* channels = material.SetPass(0, pass, 0);
-    device.SetBlendState(states.noColor);
-    const VolumeMarkState mark = MakeVolumeMarkState(layerMask, 192);
-    device.SetRasterState(device.CreateRasterState(mark.raster));
-    device.SetDepthState(device.CreateDepthState(mark.depth));
-    device.SetStencilState(device.CreateStencilState(mark.stencil), mark.stencilRef);
+    const uint32_t* channels =
+        BeginVolumeStencilMark(device, pass, layerMask, kGBufferStencilObject | kGBufferStencilNotLightmapped);
     DrawLightVolume(camera, light, shape, channels);
-    device.SetBlendState(states.allColor);
+    EndVolumeStencilMark(device);
 }
 
-void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, const DeferredLightsInput& input,
-                         ShaderPassContext& pass, const LightPassStates& states)
+void RenderDeferredLight(RenderLoopContext& context, const DeferredLightList::Entry& entry, bool forwardReceivers,
+                         const DeferredLightsInput& input, ShaderPassContext& pass)
 {
     GfxDevice& device = GetGfxDevice();
     Camera& camera = *context.camera;
+    const ActiveLight& light = *entry.light;
     const SharedLightData& data = *light.lightData;
     const int mode = DeferredLightPassMode(data.m_Type, data.m_BakedIndex, data.m_Lightmapping);
     ClearShadowKeywords(pass);
     SetLightTypeKeyword(pass, data);
-    // Hard shadows from the map the camera's shadow stage left in its cache, for directional and spot lights (one
-    // matrix); maps drawn here, cubes, cascades and screen-space masks are not taken yet.
+    // Hard shadows from the light's map: directional and spot lights' depth map (one matrix), a point light's cube
+    // map of distances, or the sun's map resolved on screen.
     const QualitySettings* quality = GetQualitySettingsPtr();
-    const bool shadowsOn = quality != nullptr && quality->GetCurrent().shadows != 0 && data.m_Shadows.m_Type != 0;
+    const bool shadowsOn = quality != nullptr && quality->GetCurrent().shadows != 0 && DeferredShadowType(data) != 0;
+    CachedShadowMap owned;
     const CachedShadowMap* cached =
-        shadowsOn && context.shadowCache != nullptr ? context.shadowCache->Find(data.m_Owner) : nullptr;
-    if (cached != nullptr && cached->shadowMap != nullptr && !cached->screenSpaceMask &&
-        (data.m_Type == kLightDirectional || data.m_Type == kLightSpot))
+        shadowsOn ? TakeDeferredShadowMap(context, entry, forwardReceivers, owned, pass) : nullptr;
+    if (cached != nullptr && cached->shadowMap != nullptr && cached->screenSpaceMask)
+    {
+        static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
+        pass.keywords.Enable(kShaderKeywordShadowsScreen);
+        pass.properties.SetTexture(s_ShadowMapTexture, cached->shadowMap);
+    }
+    else if (cached != nullptr && cached->shadowMap != nullptr && data.m_Type == kLightPoint)
+    {
+        static const int s_LightPositionRange = DeferredBuiltinSlot("_LightPositionRange", false);
+        static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
+        pass.keywords.Enable(kShaderKeywordShadowsCube);
+        const Vector3f position = data.GetWorldPosition();
+        if (s_LightPositionRange >= 0)
+            device.SetBuiltinVector(s_LightPositionRange, Vector4f(position.x, position.y, position.z,
+                                                                   data.m_Range != 0.0f ? 1.0f / data.m_Range : 0.0f));
+        pass.properties.SetTexture(s_ShadowMapTexture, cached->shadowMap);
+    }
+    else if (cached != nullptr && cached->shadowMap != nullptr &&
+             (data.m_Type == kLightDirectional || data.m_Type == kLightSpot))
     {
         static const int s_WorldToShadow0 = DeferredBuiltinSlot("vanto_WorldToShadow0", true);
-        static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
         static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
         pass.keywords.Enable(kShaderKeywordShadowsDepth);
+        // Soft shadows average four taps half a texel around the shadow coordinate (where the quality level allows
+        // them).
+        if (data.m_Shadows.m_Type == 2 && SoftShadowsAllowed())
+            pass.keywords.Enable(kShaderKeywordShadowsSoft);
+        SetDeferredShadowOffsets(device, *cached->shadowMap);
         if (s_WorldToShadow0 >= 0)
             device.SetBuiltinMatrix(s_WorldToShadow0, cached->matrices[0]);
-        if (s_LightShadowData >= 0)
-            device.SetBuiltinVector(s_LightShadowData, Vector4f(1.0f - data.m_Shadows.m_Strength, 0.0f, 0.0f, 0.0f));
         pass.properties.SetTexture(s_ShadowMapTexture, cached->shadowMap);
     }
 
@@ -227,19 +362,27 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, c
     if (quad)
         SetupOrthoProjection(device, 0.0f, camera.GetProjectionFar());
     if (UsesVolumeMark(data.m_Type, mode, light.crossesNearPlane, light.crossesFarPlane))
-        MarkLightVolume(device, camera, light, shape, input.material, pass, layerMask, states);
+        MarkLightVolume(device, camera, light, shape, pass, layerMask);
 
     static const int s_LightmapFade = DeferredBuiltinSlot("vanto_LightmapFade", false);
+    static const int s_LightShadowData = DeferredBuiltinSlot("_LightShadowData", false);
     const Vector4f fade = s_LightmapFade >= 0 ? device.GetBuiltinVector(s_LightmapFade) : Vector4f(0, 0, 0, 0);
     const int passes = mode == 2 ? 2 : 1;
     for (int i = 0; i < passes; ++i)
     {
-        // The first pass lights without the lightmap fade, the second of a mode-2 light with it.
+        // The first pass lights without the lightmap fade and fades the shadow out; the second of a mode-2 light has
+        // the lightmap fade and no shadow fade.
         if (s_LightmapFade >= 0)
             device.SetBuiltinVector(s_LightmapFade, i == 0 ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade);
-        input.material.SetFloat(s_SrcBlend, input.hdr ? kBlendOne : kBlendDstColor);
-        input.material.SetFloat(s_DstBlend, input.hdr ? kBlendOne : kBlendZero);
-        const uint32_t* channels = input.material.SetPass(0, pass, 0);
+        if (s_LightShadowData >= 0)
+            device.SetBuiltinVector(s_LightShadowData, Vector4f(1.0f - data.m_Shadows.m_Strength, fade.y,
+                                                                i == 0 ? fade.z : 0.0f, i == 0 ? fade.w : 0.0f));
+        if (!input.legacy)
+        {
+            input.material.SetFloat(s_SrcBlend, input.hdr ? kDeferredBlendOne : kDeferredBlendDstColor);
+            input.material.SetFloat(s_DstBlend, input.hdr ? kDeferredBlendOne : kDeferredBlendZero);
+        }
+        const uint32_t* channels = input.material.SetPass(input.legacy && input.hdr ? 1 : 0, pass, 0);
         const DeferredLightPassState state =
             MakeDeferredLightPassState(data.m_Type, mode, i, layerMask, light.crossesNearPlane, light.crossesFarPlane);
         device.SetStencilState(device.CreateStencilState(state.stencil), state.stencilRef);
@@ -251,10 +394,50 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, c
         device.SetBuiltinVector(s_LightmapFade, fade);
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);
+    if (owned.shadowMap != nullptr)
+        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+            pool->ReleaseTemporary(owned.shadowMap);
 }
 } // namespace
 
-bool RenderDeferredLights(RenderLoopContext& context, CullResults& results, const DeferredLightsInput& input,
+DeferredLightList::~DeferredLightList()
+{
+    for (Entry& entry : m_Entries)
+        ReleaseShadowMapJob(entry.shadowJob);
+}
+
+void DeferredLightList::Build(const CullResults& results, const ShadowMapCache* cache,
+                              const DeferredReceivers& receivers)
+{
+    const ActiveLights* lights = results.activeLights;
+    if (lights == nullptr)
+        return;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool shadows =
+        quality != nullptr && quality->GetCurrent().shadows != 0 && ShadowsEnabled(true) && !receivers.Empty();
+    const Vector3f min(receivers.bounds[0], receivers.bounds[1], receivers.bounds[2]);
+    const Vector3f max(receivers.bounds[3], receivers.bounds[4], receivers.bounds[5]);
+    const AABB box((min + max) * 0.5f, (max - min) * 0.5f);
+    const auto add = [&](const ActiveLight& light)
+    {
+        Entry entry;
+        entry.light = &light;
+        const SharedLightData& data = *light.lightData;
+        if (shadows && light.shadowSlot >= 0 && DeferredShadowType(data) != 0 &&
+            (cache == nullptr || cache->Find(data.m_Owner) == nullptr))
+            entry.shadowJob = PrepareShadowMapJob(results, light, &box);
+        m_Entries.push_back(entry);
+    };
+    const bool hasMain = lights->hasMainLight && !lights->lights.empty();
+    m_Entries.reserve(lights->lights.size());
+    for (size_t i = hasMain ? 1 : 0; i < lights->lights.size(); ++i)
+        add(lights->lights[i]);
+    if (hasMain)
+        add(lights->lights[0]);
+    forwardReceivers = receivers.forwardReceivers;
+}
+
+bool RenderDeferredLights(RenderLoopContext& context, const DeferredLightList& lights, const DeferredLightsInput& input,
                           ShaderPassContext& pass)
 {
     if (context.camera == nullptr)
@@ -269,41 +452,22 @@ bool RenderDeferredLights(RenderLoopContext& context, CullResults& results, cons
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
     SetWorldTransformSign(device, false);
-    StencilStateDesc disabled;
-    disabled.readMask = disabled.writeMask = 0xFF;
-    disabled.stencilFuncFront = disabled.stencilFuncBack = kFuncAlways;
-    BlendStateDesc noColor;
-    BlendStateDesc allColor;
-    for (int i = 0; i < kMaxSupportedRenderTargets; ++i)
-    {
-        for (BlendStateDesc* desc : {&noColor, &allColor})
-        {
-            desc->rt[i].srcBlend = desc->rt[i].srcBlendAlpha = 1;
-            desc->rt[i].destBlend = desc->rt[i].destBlendAlpha = 0;
-            desc->rt[i].writeMask = kColorWriteAll;
-        }
-    }
-    noColor.rt[0].writeMask = 0;
-    const LightPassStates states{device.CreateStencilState(disabled), device.CreateBlendState(noColor),
-                                 device.CreateBlendState(allColor)};
+    StencilStateDesc disabledDesc;
+    disabledDesc.readMask = disabledDesc.writeMask = 0xFF;
+    disabledDesc.stencilFuncFront = disabledDesc.stencilFuncBack = kFuncAlways;
+    const DeviceStencilState* disabled = device.CreateStencilState(disabledDesc);
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
     device.SetWorldMatrix(Matrix4x4f::identity);
 
-    bool alive = RaiseRenderLoopCameraEvent(*context.camera, kCameraEventBeforeLighting, *context.commandBufferQueue);
-    const ActiveLights* lights = results.activeLights;
-    if (alive && lights != nullptr)
-    {
-        const bool hasMain = lights->hasMainLight && !lights->lights.empty();
-        for (size_t i = hasMain ? 1 : 0; i < lights->lights.size(); ++i)
-            RenderDeferredLight(context, lights->lights[i], input, pass, states);
-        if (hasMain)
-            RenderDeferredLight(context, lights->lights[0], input, pass, states);
-    }
+    bool alive = RaiseRenderLoopEvent(context, kCameraEventBeforeLighting);
+    if (alive)
+        for (const DeferredLightList::Entry& entry : lights.Entries())
+            RenderDeferredLight(context, entry, lights.forwardReceivers, input, pass);
     ClearShadowKeywords(pass);
-    device.SetStencilState(states.disabledStencil, 0);
+    device.SetStencilState(disabled, 0);
     device.SetWorldMatrix(savedWorld);
     device.SetWireframe(wireframe);
     if (!alive)
         return false;
-    return RaiseRenderLoopCameraEvent(*context.camera, kCameraEventAfterLighting, *context.commandBufferQueue);
+    return RaiseRenderLoopEvent(context, kCameraEventAfterLighting);
 }

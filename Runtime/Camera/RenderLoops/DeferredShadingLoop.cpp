@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/DeferredLights.h"
+#include "Runtime/Camera/RenderLoops/DeferredReflections.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Camera/SavedRenderTarget.h"
 #include "Runtime/Camera/ShadowSupport.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -58,8 +60,6 @@ constexpr int kGBufferTargetCount = 4;
 constexpr int kGBufferFirstSlot = 10;
 constexpr int kDeferredDepthSlot = 5;
 constexpr int kDepthNormalsSlot = 4;
-// The shader's path slot of its "Deferred" passes (its light mode's render path).
-constexpr int kDeferredShaderPath = 4;
 constexpr int kRTFormat2101010 = 8;
 constexpr uint32_t kClearColor = 1;
 constexpr uint32_t kClearAll = 7;
@@ -100,6 +100,7 @@ public:
     LayerStencilTable layerStencil;
     DeferredClassifyInput classify;
     int lightProbesKeyword = -1;
+    uint32_t shadersDestroyed = 0; // the shaders destroyed when the objects were last checked
     uint8_t flags = 0;
 
 protected:
@@ -215,31 +216,6 @@ void RenderGBufferJob(GfxDeviceAsyncCommandArg* command, void* userData)
     pass.keywords.Disable(kKeywordInstancingOn);
 }
 
-// Linear value of a gamma colour channel, as the ambient built-in takes it in linear space.
-float DeferredGammaToLinear(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    if (c == 1.0f)
-        return 1.0f;
-    return std::pow(c, 2.2f);
-}
-
-const DeviceStencilState* CreateGBufferStencil(GfxDevice& device)
-{
-    StencilStateDesc desc;
-    desc.stencilEnable = 1;
-    desc.readMask = 0xFF;
-    desc.writeMask = static_cast<uint8_t>(~kGBufferStencilVolumeMark);
-    desc.stencilFuncFront = desc.stencilFuncBack = kFuncAlways;
-    desc.stencilPassOpFront = desc.stencilPassOpBack = kStencilOpReplace;
-    desc.stencilFailOpFront = desc.stencilFailOpBack = kStencilOpKeep;
-    desc.stencilZFailOpFront = desc.stencilZFailOpBack = kStencilOpKeep;
-    return device.CreateStencilState(desc);
-}
-
 RenderTexture* TakeGBufferTarget(int format, int readWrite)
 {
     RenderTexture* texture = GetRenderTexturePool().GetTemporary(-1, -1, 0, format, 0, readWrite, 0, 1);
@@ -249,13 +225,6 @@ RenderTexture* TakeGBufferTarget(int format, int readWrite)
     texture->SetFilterMode(0);
     texture->Create(nullptr, nullptr);
     return texture;
-}
-
-bool RaiseDeferredEvent(RenderLoopContext& context, int cameraEvent)
-{
-    if (context.camera == nullptr || context.commandBufferQueue == nullptr)
-        return true;
-    return RaiseRenderLoopCameraEvent(*context.camera, cameraEvent, *context.commandBufferQueue);
 }
 
 // Fills the G-buffer: false when a camera event destroyed the camera.
@@ -298,8 +267,16 @@ bool RenderGBuffer(DeferredRenderLoop& loop, RenderLoop& owner, RenderTexture* c
         RenderTexture::SetActiveSurfaces(kGBufferTargetCount, colors, depth, textures, 0, -1, 0, 0);
     device.SetViewMatrix(context.worldToCamera);
 
-    if (!RaiseDeferredEvent(context, kCameraEventBeforeGBuffer))
+    if (!RaiseRenderLoopEvent(context, kCameraEventBeforeGBuffer))
         return false;
+    if (Shader::GetDestroyedCount() != loop.shadersDestroyed)
+    {
+        // The classification still reads the shaders.
+        SyncFence(classifyFence);
+        ForgetDestroyedShaders(loop.objects);
+        ForgetDestroyedShaders(*loop.forwardObjects);
+        loop.shadersDestroyed = Shader::GetDestroyedCount();
+    }
 
     if (const LightmapSettings* settings = GetLightmapSettings())
     {
@@ -330,38 +307,7 @@ bool RenderGBuffer(DeferredRenderLoop& loop, RenderLoop& owner, RenderTexture* c
     for (GBufferScratch* scratch : scratches)
         VantoDelete(scratch, kMemTempJobAlloc);
     device.SetStencilState(nullptr, 0);
-    return RaiseDeferredEvent(context, kCameraEventAfterGBuffer);
-}
-
-// The camera depth the lights read. The ES devices cannot sample the target's depth surface, and a blit of a
-// depth-stencil surface is not dependable there, so the G-buffer's objects draw their depth again into "Deferred
-// Depth" (the depth pass over the loop's list); other devices sample the target itself.
-RenderTexture* ResolveDeferredDepth(GfxDevice& device, RenderLoop& owner, RenderLoopContext& context,
-                                    const dynamic_array<RenderObjectData>& objects, RenderTexture* cameraTarget,
-                                    ShaderPassContext& pass, bool& isCopy)
-{
-    isCopy = false;
-    const GfxDeviceRenderer renderer = device.GetRenderer();
-    if (renderer != kGfxRendererOpenGLES3x && renderer != kGfxRendererOpenGLCore)
-        return cameraTarget;
-    const int depthFormat = cameraTarget != nullptr ? cameraTarget->GetDepthFormat() : 2;
-    RenderTexture* depth =
-        GetRenderTexturePool().GetTemporary(-1, -1, depthFormat, kRTFormatDepth, kTemporaryRTDepthSurfaceHint, 1, 0, 1);
-    if (depth == nullptr || context.scene == nullptr)
-        return nullptr;
-    depth->SetName("Deferred Depth");
-    depth->SetFilterMode(0);
-    depth->ApplySettings();
-    SetRenderLoopTarget(owner, kDeferredDepthSlot, depth);
-    const SavedRenderTarget saved(device);
-    RenderTexture::SetActive(depth);
-    const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
-    device.Clear(kClearAll, &white, 1.0f, 0);
-    device.SetViewMatrix(context.worldToCamera);
-    RenderDepthPassForList(objects, *context.scene, context.noReplacement, false, pass);
-    saved.Restore();
-    isCopy = true;
-    return depth;
+    return RaiseRenderLoopEvent(context, kCameraEventAfterGBuffer);
 }
 
 void RenderDeferredFinalPass(Camera& camera, RenderTexture* cameraTarget, RenderTexture* lightTarget,
@@ -420,6 +366,71 @@ void SetDeferredGlobalTexture(ShaderPassContext& pass, const char* name, RenderT
 }
 } // namespace
 
+const DeviceStencilState* CreateGBufferStencil(GfxDevice& device)
+{
+    StencilStateDesc desc;
+    desc.stencilEnable = 1;
+    desc.readMask = 0xFF;
+    desc.writeMask = static_cast<uint8_t>(~kGBufferStencilVolumeMark);
+    desc.stencilFuncFront = desc.stencilFuncBack = kFuncAlways;
+    desc.stencilPassOpFront = desc.stencilPassOpBack = kStencilOpReplace;
+    desc.stencilFailOpFront = desc.stencilFailOpBack = kStencilOpKeep;
+    desc.stencilZFailOpFront = desc.stencilZFailOpBack = kStencilOpKeep;
+    return device.CreateStencilState(desc);
+}
+
+// The camera depth the lights read. The ES devices cannot sample the target's depth surface, and a blit of a
+// depth-stencil surface is not dependable there, so the G-buffer's objects draw their depth again into "Deferred
+// Depth" (the depth pass over the loop's list); other devices sample the target itself.
+RenderTexture* ResolveDeferredDepth(GfxDevice& device, RenderLoop& owner, RenderLoopContext& context,
+                                    const dynamic_array<RenderObjectData>& objects, RenderTexture* cameraTarget,
+                                    ShaderPassContext& pass, bool& isCopy)
+{
+    isCopy = false;
+    const GfxDeviceRenderer renderer = device.GetRenderer();
+    if (renderer != kGfxRendererOpenGLES3x && renderer != kGfxRendererOpenGLCore)
+        return cameraTarget;
+    const int depthFormat = cameraTarget != nullptr ? cameraTarget->GetDepthFormat() : 2;
+    RenderTexture* depth =
+        GetRenderTexturePool().GetTemporary(-1, -1, depthFormat, kRTFormatDepth, kTemporaryRTDepthSurfaceHint, 1, 0, 1);
+    if (depth == nullptr || context.scene == nullptr)
+        return nullptr;
+    depth->SetName("Deferred Depth");
+    depth->SetFilterMode(0);
+    depth->ApplySettings();
+    SetRenderLoopTarget(owner, kDeferredDepthSlot, depth);
+    const SavedRenderTarget saved(device);
+    RenderTexture::SetActive(depth);
+    const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
+    device.Clear(kClearAll, &white, 1.0f, 0);
+    device.SetViewMatrix(context.worldToCamera);
+    RenderDepthPassForList(objects, *context.scene, context.noReplacement, false, pass);
+    saved.Restore();
+    isCopy = true;
+    return depth;
+}
+
+void SetDeferredLightmapFade(const Vector4f& fade)
+{
+    SetDeferredBuiltinVector(GetGfxDevice(), "vanto_LightmapFade", fade);
+}
+
+Vector4f SetDeferredFrameValues(float farPlane, float shadowDistance, ShaderPassContext& pass)
+{
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+    {
+        settings->PushAmbientVectors();
+        ColorRGBAf ambient = settings->GetLegacyAmbient();
+        if (IsActiveColorSpaceLinear())
+            ambient = GammaToLinearSpace(ambient);
+        pass.properties.SetVector(FastPropertyName("vanto_Ambient"),
+                                  Vector4f(ambient.r, ambient.g, ambient.b, ambient.a), 0);
+    }
+    const Vector4f fade = CalculateShadowFadeParameters(farPlane, 1.0f, shadowDistance, shadowDistance);
+    SetDeferredBuiltinVector(GetGfxDevice(), "vanto_LightmapFade", Vector4f(fade.x, fade.y, 1.0f, 1.0f));
+    return fade;
+}
+
 bool DeferredObjectLess::operator()(int32_t ia, int32_t ib) const
 {
     const RenderObjectData& a = objects[ia];
@@ -460,6 +471,17 @@ bool DeferredReceivers::Empty() const
            bounds[4] == -kNoBound && bounds[5] == -kNoBound;
 }
 
+void DeferredReceivers::Widen(float by)
+{
+    if (Empty())
+        return;
+    for (int i = 0; i < 3; ++i)
+    {
+        bounds[i] -= by;
+        bounds[3 + i] += by;
+    }
+}
+
 void DeferredReceivers::Grow(const Vector3f& center, const Vector3f& extents)
 {
     for (int i = 0; i < 3; ++i)
@@ -483,8 +505,7 @@ void ClassifyDeferredObjects(dynamic_array<RenderObjectData>& objects, const dyn
         if (object.subShaderIndex == -1)
         {
             const ShaderLab::IntShader* form = object.shader != nullptr ? object.shader->GetIntShader() : nullptr;
-            object.subShaderIndex =
-                static_cast<int16_t>(form != nullptr ? form->pathSubShader[kDeferredShaderPath] : -1);
+            object.subShaderIndex = static_cast<int16_t>(form != nullptr ? form->pathSubShader[input.shaderPath] : -1);
         }
         const Vector3f& e = node.worldAABB.m_Extent;
         const float reach = std::fabs(e.x * f.x) + std::fabs(e.y * f.y) + std::fabs(e.z * f.z);
@@ -588,6 +609,7 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     if (build != nullptr && build->enableDynamicBatching && !pass.jobifiedRendering)
         loop->flags |= kDeferredLoopDynamicBatching;
     loop->objects = opaque;
+    loop->shadersDestroyed = Shader::GetDestroyedCount();
     loop->forwardObjects = &forwardObjects;
     loop->order.resize_uninitialized(opaque.size());
     for (size_t i = 0; i < opaque.size(); ++i)
@@ -625,18 +647,7 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
         ClassifyJob(loop);
     }
 
-    if (RenderSettings* settings = GetRenderSettingsPtr())
-    {
-        settings->PushAmbientVectors();
-        ColorRGBAf ambient = settings->GetLegacyAmbient();
-        if (IsActiveColorSpaceLinear())
-            ambient = ColorRGBAf(DeferredGammaToLinear(ambient.r), DeferredGammaToLinear(ambient.g),
-                                 DeferredGammaToLinear(ambient.b), ambient.a);
-        pass.properties.SetVector(FastPropertyName("vanto_Ambient"),
-                                  Vector4f(ambient.r, ambient.g, ambient.b, ambient.a), 0);
-    }
-    const Vector4f fade = CalculateShadowFadeParameters(far, 1.0f, shadowDistance, shadowDistance);
-    SetDeferredBuiltinVector(device, "vanto_LightmapFade", Vector4f(fade.x, fade.y, 1.0f, 1.0f));
+    const Vector4f fade = SetDeferredFrameValues(far, shadowDistance, pass);
     if (hdr)
         pass.keywords.Enable(GetShaderKeywordMap().Create("VANTO_HDR_ON"));
     else
@@ -649,12 +660,12 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     if (!RenderGBuffer(*loop, owner, cameraTarget, targets, hdr, classifyFence, device))
         return false;
     SyncFence(classifyFence);
-    if (!loop->receivers.Empty())
-        for (int i = 0; i < 3; ++i)
-        {
-            loop->receivers.bounds[i] -= 0.01f;
-            loop->receivers.bounds[3 + i] += 0.01f;
-        }
+    // Event 5 may have destroyed shaders: the depth passes and the forward loop read these lists.
+    ForgetDestroyedShaders(forwardObjects);
+    loop->receivers.Widen(0.01f);
+    // The shadow jobs fit their maps to the receivers while the depth passes draw.
+    DeferredLightList lightList;
+    lightList.Build(results, context.shadowCache, loop->receivers);
 
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (caps.supportsDepthTextures && (camera.GetDepthTextureMode() & Camera::kDepthTextureDepth) != 0 &&
@@ -678,6 +689,7 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     for (size_t i = 0; i < loop->objects.size(); ++i)
         if (loop->objects[i].subShaderIndex >= 0 && (loop->objectFlags[i] & kDeferredObjectForward) == 0)
             gbufferObjects.push_back(loop->objects[i]);
+    ForgetDestroyedShaders(gbufferObjects);
     RenderTexture* depthTexture =
         ResolveDeferredDepth(device, owner, context, gbufferObjects, cameraTarget, pass, outputs.depthTextureIsCopy);
     outputs.depthTexture = depthTexture;
@@ -693,24 +705,33 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
         }
     }
 
-    SetDeferredBuiltinVector(device, "vanto_LightmapFade", fade);
+    if (Material* reflections = GetBuiltinPassMaterial(kBuiltinDeferredReflections))
+    {
+        RenderTexture* buffer = nullptr;
+        if (!RenderDeferredReflections(owner, context, cameraTarget, *reflections, pass, buffer))
+            return false;
+        ComposeDeferredReflections(camera, buffer, hdr ? cameraTarget : targets[3], cameraTarget, *reflections, pass,
+                                   hdr);
+    }
+
+    SetDeferredLightmapFade(fade);
     DeferredLightsInput lightsInput{
         *material, hdr ? cameraTarget : targets[3], cameraTarget, targets[2], loop->layerStencil, hdr};
-    if (!RenderDeferredLights(context, results, lightsInput, pass))
+    if (!RenderDeferredLights(context, lightList, lightsInput, pass))
         return false;
 
     if (hdr)
     {
-        if (!RaiseDeferredEvent(context, kCameraEventBeforeFinalPass) ||
-            !RaiseDeferredEvent(context, kCameraEventAfterFinalPass))
+        if (!RaiseRenderLoopEvent(context, kCameraEventBeforeFinalPass) ||
+            !RaiseRenderLoopEvent(context, kCameraEventAfterFinalPass))
             return false;
     }
     else
     {
-        if (!RaiseDeferredEvent(context, kCameraEventBeforeFinalPass))
+        if (!RaiseRenderLoopEvent(context, kCameraEventBeforeFinalPass))
             return false;
         RenderDeferredFinalPass(camera, cameraTarget, targets[3], *material, pass, device);
-        if (!RaiseDeferredEvent(context, kCameraEventAfterFinalPass))
+        if (!RaiseRenderLoopEvent(context, kCameraEventAfterFinalPass))
             return false;
     }
 
@@ -725,5 +746,7 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     }
     device.SetViewMatrix(context.worldToCamera);
     SetWorldTransformSign(device, false);
+    // The lights', reflections' and final pass's events come before the forward loop draws this list.
+    ForgetDestroyedShaders(forwardObjects);
     return true;
 }

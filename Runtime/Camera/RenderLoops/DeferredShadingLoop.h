@@ -7,8 +7,12 @@
 #include "Runtime/Camera/RenderLoops/DeferredLightRules.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Math/Vector4f.h"
 
 class Camera;
+class GfxDevice;
+struct DeviceStencilState;
+struct ShaderPassContext;
 struct CullResults;
 class RenderTexture;
 class SharedRendererScene;
@@ -49,6 +53,7 @@ struct DeferredClassifyInput
     bool mainLightMixed = false;
     bool probeCells = false;  // light probes with cells exist
     bool fixedProbes = false; // light probes with positions exist
+    int shaderPath = 4;       // the shader's render-path slot whose sub-shader takes the objects
 };
 
 // The receivers' box and whether a forward object lies within the shadow distance.
@@ -59,6 +64,7 @@ struct DeferredReceivers
     bool forwardReceivers = false;
     bool Empty() const;
     void Grow(const Vector3f& center, const Vector3f& extents);
+    void Widen(float by); // on every side, where the box is not empty
 };
 
 // Sub-shader of each object (its replacement's, else its shader's deferred one; -1 for none), the flags, the
@@ -78,6 +84,21 @@ uint8_t GBufferStencilValue(const RenderNode& node, uint8_t objectFlags, bool li
 bool RenderDeferredShading(RenderLoop& loop, RenderLoopContext& context, const dynamic_array<RenderObjectData>& opaque,
                            dynamic_array<RenderObjectData>& forwardObjects, CullResults& results,
                            DeferredShadingOutputs& outputs);
+
+// The stencil state of the deferred base passes: every bit but the volume mark written with the object's value.
+const DeviceStencilState* CreateGBufferStencil(GfxDevice& device);
+
+// The camera depth the lights read: on the ES devices `objects` draw their depth again into "Deferred Depth" (loop
+// slot 5, `isCopy` set); other devices sample the camera target itself.
+RenderTexture* ResolveDeferredDepth(GfxDevice& device, RenderLoop& owner, RenderLoopContext& context,
+                                    const dynamic_array<RenderObjectData>& objects, RenderTexture* cameraTarget,
+                                    ShaderPassContext& pass, bool& isCopy);
+
+// "vanto_Ambient" (linear in linear space) and "vanto_LightmapFade" with its last two values 1 for the base passes;
+// answers the full fade vector the lights take.
+Vector4f SetDeferredFrameValues(float farPlane, float shadowDistance, ShaderPassContext& pass);
+// "vanto_LightmapFade" as the lights take it.
+void SetDeferredLightmapFade(const Vector4f& fade);
 
 // A screen quad over a viewport rectangle (x, y, width, height in 0..1) under the 0..1 orthographic projection; each
 // corner carries the world point of that viewport corner at view depth `depth` as its normal.

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Runtime/Camera/BuiltinPassShaders.h"
+#include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
@@ -24,13 +27,16 @@
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/ReflectionProbeManager.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -68,22 +74,45 @@ void DestroyDeferredCameraAt(int eventID)
         DestroyGameObjectHierarchy(*camera);
 }
 
-// Installs a manager for the scope and puts back the one it replaced.
-class ManagerScope
+// Light events go into the log negated, beside the camera's.
+void LogLightEvent(int eventID)
 {
-public:
-    ManagerScope(int index, Object* manager) : m_Index(index), m_Saved(GetManagerByIndex(index))
-    {
-        SetManagerByIndex(index, manager);
-    }
-    ~ManagerScope() { SetManagerByIndex(m_Index, m_Saved); }
-    ManagerScope(const ManagerScope&) = delete;
-    ManagerScope& operator=(const ManagerScope&) = delete;
+    EventLog().push_back(-eventID);
+}
 
-private:
-    int m_Index;
-    Object* m_Saved;
+// A script that destroys a shader from inside the render, at the event the buffer is attached to.
+Shader*& DoomedShader()
+{
+    static Shader* s_Shader = nullptr;
+    return s_Shader;
+}
+void DestroyShaderAt(int eventID)
+{
+    EventLog().push_back(eventID);
+    if (Shader* shader = std::exchange(DoomedShader(), nullptr))
+        DestroyAndFreeObject(shader);
+}
+
+// What the reflections buffer holds when the probes are drawn: read at event 22, while it is still the target.
+struct ReflectionsReadback
+{
+    GLESTestDevice* device = nullptr;
+    std::vector<std::pair<int, int>> points;
+    std::vector<uint32_t> pixels;
 };
+ReflectionsReadback& Readback()
+{
+    static ReflectionsReadback s_Readback;
+    return s_Readback;
+}
+void ReadReflectionsBuffer(int eventID)
+{
+    EventLog().push_back(eventID);
+    ReflectionsReadback& readback = Readback();
+    readback.pixels.clear();
+    for (const auto& [x, y] : readback.points)
+        readback.pixels.push_back(readback.device->ReadPixel(x, y));
+}
 
 // The capability record's deferred-shading answer for one scope (Mesa's own record says no).
 class DeferredCapsScope
@@ -100,6 +129,68 @@ public:
 private:
     bool m_Saved;
 };
+
+// The capability record's legacy deferred answer for one scope (Mesa's own record says no).
+class LegacyCapsScope
+{
+public:
+    explicit LegacyCapsScope(bool on) : m_Saved(GetGraphicsCaps().renderingPath2Supported)
+    {
+        GetGraphicsCaps().renderingPath2Supported = on;
+    }
+    ~LegacyCapsScope() { GetGraphicsCaps().renderingPath2Supported = m_Saved; }
+    LegacyCapsScope(const LegacyCapsScope&) = delete;
+    LegacyCapsScope& operator=(const LegacyCapsScope&) = delete;
+
+private:
+    bool m_Saved;
+};
+
+// A record that says the device has native shadow maps, as one that shows shadows would (Mesa's says no).
+class ShadowMapCapsScope
+{
+public:
+    ShadowMapCapsScope()
+        : m_Native(GetGraphicsCaps().hasNativeShadowMap),
+          m_Format(GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatShadowMap])
+    {
+        GetGraphicsCaps().hasNativeShadowMap = GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    }
+    ~ShadowMapCapsScope()
+    {
+        GetGraphicsCaps().hasNativeShadowMap = m_Native;
+        GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatShadowMap] = m_Format;
+    }
+    ShadowMapCapsScope(const ShadowMapCapsScope&) = delete;
+    ShadowMapCapsScope& operator=(const ShadowMapCapsScope&) = delete;
+
+private:
+    bool m_Native;
+    bool m_Format;
+};
+
+// What the light-buffer slot holds when the final pass begins.
+struct LightBufferSeen
+{
+    Camera* camera = nullptr;
+    std::string name;
+    int width = 0;
+    int height = 0;
+};
+LightBufferSeen& SeenLightBuffer()
+{
+    static LightBufferSeen s_Seen;
+    return s_Seen;
+}
+void ReadLightBufferSlot(int eventID)
+{
+    EventLog().push_back(eventID);
+    LightBufferSeen& seen = SeenLightBuffer();
+    RenderTexture* texture = GetRenderLoopTarget(GetCameraRenderLoop(*seen.camera), 8);
+    seen.name = texture != nullptr ? texture->GetName() : "";
+    seen.width = texture != nullptr ? texture->GetWidth() : 0;
+    seen.height = texture != nullptr ? texture->GetHeight() : 0;
+}
 
 // A diffuse ground and cube under a coloured sun and flat ambient, seen by a 64 × 64 camera, drawn forward and then
 // with deferred shading through the authored G-buffer pass and "Hidden/Internal-DeferredShading".
@@ -144,37 +235,16 @@ protected:
     // Shaders are read with the deferred capability on, so that their "Deferred" passes are kept.
     bool Start(GLESTestDevice& device)
     {
-        m_Swap.Install(device.Device());
-        m_Started = true;
-        RenderTexture::InitializeSurfaceMap();
-        ReleaseBuiltinTextures();
-        GetBuiltinTextures().Create();
-        m_OwnsContext = gShaderPassContext == nullptr;
-        if (m_OwnsContext)
-            ShaderPassContext::CreateGlobal();
         const DeferredCapsScope caps(true);
-        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
-                                 "Internal-CombineDepthNormals"})
-        {
-            std::string error;
-            Shader* shader = LoadAuthoredShader(file, error);
-            EXPECT_NE(nullptr, shader) << error;
-            if (shader == nullptr || !shader->IsSupported())
-                return false;
-            m_Objects.push_back(shader);
-            m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
-            const std::string name = file;
-            if (name == "Diffuse")
-                m_Diffuse = shader;
-            else if (name == "Unlit")
-                m_Unlit = shader;
-            else if (name == "Internal-DeferredShading")
-                m_Deferred = shader;
-        }
-        m_Mapper.GetShaders().RebuildNameIndex();
-        m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
-        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
-        Graphics::CreateBlitMaterials();
+        if (!m_Scene.Start(device, {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
+                                    "Internal-CombineDepthNormals", "Internal-StencilWrite",
+                                    "Internal-DeferredReflections", "Internal-PrePassLighting"}))
+            return false;
+        m_Diffuse = m_Scene.Loaded("Diffuse");
+        m_Unlit = m_Scene.Loaded("Unlit");
+        m_Deferred = m_Scene.Loaded("Internal-DeferredShading");
+        m_Reflections = m_Scene.Loaded("Internal-DeferredReflections");
+        m_Legacy = m_Scene.Loaded("Internal-PrePassLighting");
         for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
             m_Graphics.GetTierSettings(tier).renderingPath = 1;
         m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredShading) = {
@@ -184,15 +254,9 @@ protected:
     }
     void Finish()
     {
-        if (!m_Started)
+        if (!m_Scene.Started())
             return;
-        for (GameObject* gameObject : m_GameObjects)
-            DestroyGameObjectHierarchy(*gameObject);
-        m_GameObjects.clear();
-        RenderTexture::SetActive(nullptr);
-        GetRenderManager().SetCurrentCamera(nullptr);
-        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
-            pool->DestroyAll();
+        m_Scene.ReleaseSceneObjects();
         // The passes keep their materials across cameras: with a pass on and no shader each answers the one it
         // kept, which goes with the test's shaders.
         for (int type = 0; type < kBuiltinShaderTypeCount; ++type)
@@ -202,57 +266,16 @@ protected:
                 DestroyAndFreeObject(material);
         }
         m_GraphicsScope.reset();
-        for (Object* object : m_Objects)
-            DestroyAndFreeObject(object);
-        m_Objects.clear();
-        Graphics::ForgetBlitMaterials();
-        SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
-        ReleaseBuiltinTextures();
-        if (m_OwnsContext)
-            ShaderPassContext::DestroyGlobal();
-        RenderTexture::CleanupSurfaceMap();
-        m_Swap.Restore();
-        m_Started = false;
+        m_Scene.Finish();
     }
 
     // A box of the given half sizes (outward faces) drawn with `material` on `layer`.
     MeshRenderer& AddBox(const Vector3f& centre, const Vector3f& half, Material& material, int layer = 0,
                          int castShadows = 0)
     {
-        Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
-        m_Objects.insert(m_Objects.begin(), mesh);
-        std::vector<Vector3f> positions;
-        std::vector<Vector3f> normals;
-        std::vector<uint32_t> indices;
-        for (int axis = 0; axis < 3; ++axis)
-            for (float side : {-1.0f, 1.0f})
-            {
-                Vector3f normal = Vector3f::zero;
-                normal[axis] = side;
-                const int u = (axis + 1) % 3;
-                const int v = (axis + 2) % 3;
-                const uint32_t base = static_cast<uint32_t>(positions.size());
-                const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-                for (const auto& c : corners)
-                {
-                    float p[3];
-                    p[axis] = side * half[axis];
-                    p[u] = c[0] * half[u];
-                    p[v] = c[1] * half[v];
-                    positions.emplace_back(p[0], p[1], p[2]);
-                    normals.push_back(normal);
-                }
-                const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
-                for (uint32_t i : order[side > 0 ? 0 : 1])
-                    indices.push_back(base + i);
-            }
-        mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
-        mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
-        EXPECT_TRUE(
-            mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
-        mesh->UploadToDevice();
+        Mesh* mesh = &m_Scene.MakeBoxMesh(half, true);
         GameObject& gameObject = CreateGameObject("box", {"Transform", "MeshFilter", "MeshRenderer"});
-        m_GameObjects.push_back(&gameObject);
+        m_Scene.gameObjects.push_back(&gameObject);
         gameObject.SetLayer(layer);
         gameObject.QueryTransform()->SetPosition(centre);
         static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter))
@@ -267,7 +290,7 @@ protected:
     Material& MakeMaterial(Shader* shader, const ColorRGBAf& color)
     {
         Material* material = Material::CreateMaterial(shader, 0);
-        m_Objects.insert(m_Objects.begin(), material);
+        m_Scene.objects.insert(m_Scene.objects.begin(), material);
         material->SetColor(FastPropertyName("_Color"), color);
         return *material;
     }
@@ -275,7 +298,7 @@ protected:
     Light& AddLight(int type, const Vector3f& position, const Quaternionf& rotation, const ColorRGBAf& color)
     {
         GameObject& gameObject = CreateGameObject("light", {"Transform", "Light"});
-        m_GameObjects.push_back(&gameObject);
+        m_Scene.gameObjects.push_back(&gameObject);
         Light& light = *static_cast<Light*>(gameObject.QueryComponentByType(&TypeOf::Light));
         light.SetType(type);
         light.SetShadows(0);
@@ -312,13 +335,39 @@ protected:
         return camera;
     }
 
+    // The pixel a world point falls on.
+    static std::pair<int, int> PixelOf(const Camera& camera, const Vector3f& world)
+    {
+        const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(world.x, world.y, world.z, 1.0f));
+        return {int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f)),
+                int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f))};
+    }
+
     // The pixel at the centre of the cube's top face.
     static uint32_t CubeTop(GLESTestDevice& device, const Camera& camera)
     {
-        const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(0.0f, 1.05f, 0.0f, 1.0f));
-        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
-        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+        const auto [px, py] = PixelOf(camera, Vector3f(0.0f, 1.05f, 0.0f));
         return device.ReadPixel(px, py);
+    }
+
+    // A 4 × 4 cube texture of one colour.
+    Cubemap& MakeColourCube(const ColorRGBA32& colour)
+    {
+        auto* cube = static_cast<Cubemap*>(Object::AssignNewInstanceID(VANTO_NEW(Cubemap, kMemTest)(kMemTest)));
+        cube->Reset();
+        m_Scene.objects.insert(m_Scene.objects.begin(), cube);
+        EXPECT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, 0));
+        SharedTextureData& image = *cube->GetImage();
+        uint8_t* texel = image.GetBytes();
+        for (int i = 0; i < 6 * 16; ++i, texel += 4)
+        {
+            texel[0] = colour.r;
+            texel[1] = colour.g;
+            texel[2] = colour.b;
+            texel[3] = colour.a;
+        }
+        cube->Apply(false, false);
+        return *cube;
     }
 
     std::vector<uint32_t> Render(GLESTestDevice& device, Camera& camera, int path)
@@ -332,7 +381,8 @@ protected:
         return pixels;
     }
 
-    static void ExpectSameImage(const std::vector<uint32_t>& forward, const std::vector<uint32_t>& deferred)
+    static void ExpectSameImage(const std::vector<uint32_t>& forward, const std::vector<uint32_t>& deferred,
+                                int tolerance = 2)
     {
         ASSERT_EQ(forward.size(), deferred.size());
         int worst = 0;
@@ -342,8 +392,8 @@ protected:
                 const int a = int((forward[i] >> (8 * c)) & 0xFFu);
                 const int b = int((deferred[i] >> (8 * c)) & 0xFFu);
                 worst = std::max(worst, std::abs(a - b));
-                EXPECT_NEAR(a, b, 2) << "sample " << i << " channel " << c << std::hex << " forward " << forward[i]
-                                     << " deferred " << deferred[i];
+                EXPECT_NEAR(a, b, tolerance) << "sample " << i << " channel " << c << std::hex << " forward "
+                                             << forward[i] << " deferred " << deferred[i];
             }
         RecordProperty("worst", worst);
     }
@@ -361,17 +411,13 @@ protected:
     RenderSettings m_Settings{kMemTest};
     GraphicsSettings m_Graphics{kMemTest};
     std::unique_ptr<ManagerScope> m_GraphicsScope;
-    GfxDeviceTestSwap m_Swap;
-    ScriptMapper m_Mapper{kMemTest};
-    Object* m_PreviousMapper = nullptr;
-    bool m_Started = false;
-    bool m_OwnsContext = false;
+    CameraPixelScene m_Scene;
     Shader* m_Unlit = nullptr;
     Shader* m_Diffuse = nullptr;
     Shader* m_Deferred = nullptr;
+    Shader* m_Reflections = nullptr;
+    Shader* m_Legacy = nullptr;
     Light* m_Sun = nullptr;
-    std::vector<Object*> m_Objects;
-    std::vector<GameObject*> m_GameObjects;
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, DeferredShadingPixelTest, ::testing::Values(2, 3),
@@ -619,9 +665,10 @@ TEST_P(DeferredShadingPixelTest, TheSunsShadowFallsWhereTheForwardImageHasIt)
     EXPECT_EQ(forwardShaded, shaded);
 }
 
-// A deferred camera asking for depth and normals gets them combined from its depth and G-buffer: the ground's view
-// normal and depth ÷ far, as the forward camera's depth-normals pass encodes them.
-TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBuffersNormals)
+// Both deferred loops draw a shadowed light's map themselves when they reach the light, between the lights' events
+// 6 and 7 (the light's events 0 and 1 bracket it), and give it back to the pool when no forward object samples it;
+// the shadow falls as in the forward image. A quality level without shadows draws none.
+TEST_P(DeferredShadingPixelTest, EachLoopDrawsALightsMapWhenItReachesTheLight)
 {
     GLESTestDevice device(GetParam(), 64, 64);
     VANTO_REQUIRE_GLES_DEVICE(device);
@@ -630,42 +677,298 @@ TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBu
     if (!DeferredUsable())
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
     const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
+    const ShadowMapCapsScope shadowMaps;
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    m_Quality.GetCurrent().shadows = 1;
+    m_Quality.GetCurrent().shadowProjection = 1;
+    Camera& camera = AddLitScene();
+    Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
+    AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
+    const std::vector<uint32_t> unshadowed = Render(device, camera, 3);
+    m_Sun->SetShadows(1);
+    for (int event : {0, 1})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "map");
+        CommandBufferRecorder(*buffer).PluginCallback(&LogLightEvent, event + 10);
+        ASSERT_TRUE(m_Sun->GetLightData().m_CommandBuffers.Add(event, *buffer));
+        buffer->Release();
+    }
+    for (int event : {5, 6, 7})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "lights");
+        CommandBufferRecorder(*buffer).PluginCallback(&LogDeferredEvent, event);
+        ASSERT_TRUE(camera.GetCommandBuffers().Add(event, *buffer));
+        buffer->Release();
+    }
+    EventLog().clear();
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    EXPECT_EQ((std::vector<int>{-10, -11}), EventLog()) << "the forward camera's stage draws the map first";
+    for (int path : {3, 2})
+    {
+        SCOPED_TRACE("path " + std::to_string(path));
+        EventLog().clear();
+        const std::vector<uint32_t> image = Render(device, camera, path);
+        EXPECT_EQ((std::vector<int>{5, 6, -10, -11, 7}), EventLog());
+        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the map went back after its light";
+        ExpectSameImage(forward, image, path == 2 ? 4 : 2);
+        int shaded = 0;
+        for (size_t i = 0; i < image.size(); ++i)
+            shaded += int((image[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+        EXPECT_GT(shaded, 0) << "the cube's shadow darkens part of the ground";
+    }
+    // A quality level without shadows draws no map, and the light is unshadowed.
+    m_Quality.GetCurrent().shadows = 0;
+    for (int path : {3, 2})
+    {
+        SCOPED_TRACE("no shadows, path " + std::to_string(path));
+        EventLog().clear();
+        const std::vector<uint32_t> image = Render(device, camera, path);
+        EXPECT_EQ((std::vector<int>{5, 6, 7}), EventLog());
+        ExpectSameImage(unshadowed, image, path == 2 ? 4 : 0);
+    }
+}
+
+// A shadowed local light's map (a point light's cube map of distances, a spot light's depth map), drawn when either
+// deferred loop reaches the light, darkens the ground behind a floating box (seen from the light) and nothing the light
+// sees directly, in both dynamic ranges; the map goes back to the pool after it.
+TEST_P(DeferredShadingPixelTest, ALocalLightsShadowDarkensTheGroundBehindABox)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const GraphicsCaps& record = GetGraphicsCaps();
+    const bool cubeMaps = record.supportsRenderTextureFormat[14] || record.supportsRenderTextureFormat[12] ||
+                          record.supportsRenderTextureFormat[15];
+    ScopedBuiltinResourcesFile resources; // the volumes' meshes
+    std::string error;
+    ASSERT_TRUE(resources.Open(error)) << error;
+    const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
+    const ShadowMapCapsScope shadowMaps;
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    m_Quality.GetCurrent().shadows = 1;
+    Camera& camera = AddLitScene();
+    m_Sun->SetEnabled(false);
+    Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
+    AddBox(Vector3f(2.0f, 1.2f, 0.8f), Vector3f(0.3f, 0.3f, 0.3f), caster, 0, 1);
+    Light& lamp = AddLight(kLightPoint, Vector3f(2.0f, 3.0f, -1.0f), Quaternionf::identity(), {1, 1, 1, 1});
+    lamp.SetRange(40.0f);
+    // A spot light at the lamp, looking down at the box, wide enough to light the open ground too.
+    Light& spot = AddLight(kLightSpot, Vector3f(2.0f, 3.0f, -1.0f),
+                           AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f), {1, 1, 1, 1});
+    spot.SetRange(40.0f);
+    spot.SetSpotAngle(110.0f);
+    const auto sample = [&](const Vector3f& world)
+    {
+        const auto [x, y] = PixelOf(camera, world);
+        return device.ReadPixel(x, y) & 0xFFu;
+    };
+    const Vector3f behind(2.0f, 0.05f, 1.95f); // on the line from the lamp through the box's centre
+    const Vector3f open(-1.5f, 0.05f, 2.5f);
+    struct Case
+    {
+        Light* light;
+        int path;
+        bool hdr;
+    };
+    const Case cases[] = {{&lamp, 3, false}, {&lamp, 2, false}, {&spot, 3, false}, {&spot, 2, false},
+                          {&lamp, 3, true},  {&lamp, 2, true},  {&spot, 3, true},  {&spot, 2, true}};
+    for (const Case& c : cases)
+    {
+        const int path = c.path;
+        Light& light = *c.light;
+        SCOPED_TRACE(std::string(&light == &lamp ? "point" : "spot") + ", path " + std::to_string(path) +
+                     (c.hdr ? ", high dynamic range" : ""));
+        if (&light == &lamp && !cubeMaps)
+            continue; // cube shadow maps need a float colour target
+        camera.SetHDR(c.hdr);
+        camera.SetRenderingPath(path);
+        if (c.hdr && !camera.CalculateUsingHDR())
+            continue;
+        lamp.SetEnabled(&light == &lamp);
+        spot.SetEnabled(&light == &spot);
+        light.SetShadows(0);
+        const std::vector<uint32_t> unshadowed = Render(device, camera, path);
+        const uint32_t behindLit = sample(behind);
+        const uint32_t openLit = sample(open);
+        light.SetShadows(1);
+        const std::vector<uint32_t> shadowed = Render(device, camera, path);
+        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the map went back after its light";
+        EXPECT_LT(sample(behind) + 40u, behindLit) << "the box's shadow falls behind it";
+        EXPECT_NEAR(int(sample(open)), int(openLit), 2) << "ground the lamp sees directly stays lit";
+        int darker = 0;
+        int lighter = 0;
+        for (size_t i = 0; i < shadowed.size(); ++i)
+        {
+            darker += int((shadowed[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+            lighter += int((shadowed[i] & 0xFFu) > (unshadowed[i] & 0xFFu) + 2u);
+        }
+        EXPECT_GT(darker, 0);
+        EXPECT_EQ(0, lighter) << "a shadow only takes light away";
+        // A build without local lights' shadows leaves them unshadowed.
+        build.hasLocalLightShadows = false;
+        const std::vector<uint32_t> withoutLocal = Render(device, camera, path);
+        build.hasLocalLightShadows = true;
+        ExpectSameImage(unshadowed, withoutLocal, 0);
+    }
+    camera.SetHDR(false);
+}
+
+// A soft sun shadow from a depth map averages four taps half a texel apart: its edge on the ground passes through
+// values between the lit and the shadowed ground, wider than a hard shadow's edge, whose ground pixels are either.
+TEST_P(DeferredShadingPixelTest, ASoftShadowsEdgeBlendsBetweenLitAndShadowedGround)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
+    const ShadowMapCapsScope shadowMaps;
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    m_Quality.GetCurrent().shadows = 2;
+    m_Quality.GetCurrent().shadowProjection = 1;
+    Camera& camera = AddLitScene();
+    Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
+    AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
+    int path = 3;
+    const auto whole = [&]()
+    {
+        camera.SetRenderingPath(path);
+        CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                pixels.push_back(device.ReadPixel(x, y) & 0xFFu);
+        return pixels;
+    };
+    for (const int p : {3, 2})
+    {
+        SCOPED_TRACE("path " + std::to_string(p));
+        path = p;
+        m_Sun->SetShadows(0);
+        const std::vector<uint32_t> unshadowed = whole();
+        // The lit ground's red: the most common value of the unshadowed image.
+        std::map<uint32_t, int> counts;
+        for (uint32_t red : unshadowed)
+            ++counts[red];
+        const uint32_t lit =
+            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        struct Edge
+        {
+            int shadowed = 0;
+            int between = 0;
+        };
+        const auto edge = [&](int shadowType)
+        {
+            m_Sun->SetShadows(shadowType);
+            const std::vector<uint32_t> image = whole();
+            EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+            uint32_t darkest = lit;
+            for (size_t i = 0; i < image.size(); ++i)
+                if (unshadowed[i] == lit)
+                    darkest = std::min(darkest, image[i]);
+            Edge result;
+            for (size_t i = 0; i < image.size(); ++i)
+                if (unshadowed[i] == lit)
+                {
+                    result.shadowed += int(image[i] + 2u < lit);
+                    result.between += int(image[i] > darkest + 2u && image[i] + 2u < lit);
+                }
+            return result;
+        };
+        const Edge hard = edge(1);
+        const Edge soft = edge(2);
+        EXPECT_GT(hard.shadowed, 0) << "the hard shadow darkens the ground";
+        EXPECT_GT(soft.shadowed, 0) << "the soft shadow darkens the ground";
+        EXPECT_GT(soft.between, hard.between) << "the soft edge is wider";
+    }
+}
+
+// A deferred camera asking for depth and normals gets them combined from its depth and G-buffer, a legacy-deferred one
+// from the depth-normals shader over its objects: either way the ground's view normal and depth ÷ far, as the forward
+// camera's depth-normals pass encodes them.
+TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBuffersNormals)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    std::string error;
+    Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
+    ASSERT_NE(nullptr, depthNormals) << error;
+    m_Scene.objects.insert(m_Scene.objects.begin(), depthNormals);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDepthNormals) = {1,
+                                                                 PPtr<ShaderReference>(depthNormals->GetInstanceID())};
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
     Camera& camera = AddLitScene();
     camera.SetDepthTextureMode(Camera::kDepthTextureDepthNormals);
-    Render(device, camera, 3);
-    const int offset = gShaderPassContext->properties.FindTexture(FastPropertyName("_CameraDepthNormalsTexture"));
-    ASSERT_GE(offset, 0);
-    const TextureID published = gShaderPassContext->properties.GetTextureValueAt(offset).textureID;
-    RenderTexture* texture = nullptr;
-    dynamic_array<Object*> textures(kMemTest);
-    Object::FindObjectsOfType(&TypeOf::RenderTexture, textures, false);
-    for (Object* object : textures)
-        if (static_cast<RenderTexture*>(object)->GetTextureID() == published)
-            texture = static_cast<RenderTexture*>(object);
-    ASSERT_NE(nullptr, texture);
-    EXPECT_STREQ("Camera DepthNormals", texture->GetName());
-    RenderTexture::SetActive(texture);
-    // A ground point: its view normal is the world up seen from the camera pitched 45° down.
-    const Vector3f ground(1.5f, 0.05f, 1.0f);
-    const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(ground.x, ground.y, ground.z, 1.0f));
-    const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
-    const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
-    uint32_t pixel = 0;
-    ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
-    ASSERT_TRUE(device.Device().ReadbackImage(image, px, py, 1, 1, 0, 0));
-    const Vector3f up = camera.GetWorldToCameraMatrix().MultiplyVector3(Vector3f(0, 1, 0));
-    EXPECT_NEAR((up.x * 0.5f + 0.5f) * 255.0f, float(pixel & 0xFFu), 3.0f);
-    EXPECT_NEAR((up.y * 0.5f + 0.5f) * 255.0f, float((pixel >> 8) & 0xFFu), 3.0f);
-    const float depth = -camera.GetWorldToCameraMatrix().MultiplyPoint3(ground).z / camera.GetFar();
-    const float decoded = float((pixel >> 16) & 0xFFu) / 255.0f + float((pixel >> 24) & 0xFFu) / 65025.0f;
-    EXPECT_NEAR(depth, decoded, 2.0f / 255.0f);
-    RenderTexture::SetActive(nullptr);
+    for (int path : {3, 2})
+    {
+        SCOPED_TRACE(path);
+        Render(device, camera, path);
+        const int offset = gShaderPassContext->properties.FindTexture(FastPropertyName("_CameraDepthNormalsTexture"));
+        ASSERT_GE(offset, 0);
+        const TextureID published = gShaderPassContext->properties.GetTextureValueAt(offset).textureID;
+        RenderTexture* texture = nullptr;
+        dynamic_array<Object*> textures(kMemTest);
+        Object::FindObjectsOfType(&TypeOf::RenderTexture, textures, false);
+        for (Object* object : textures)
+            if (static_cast<RenderTexture*>(object)->GetTextureID() == published)
+                texture = static_cast<RenderTexture*>(object);
+        ASSERT_NE(nullptr, texture);
+        EXPECT_STREQ("Camera DepthNormals", texture->GetName());
+        RenderTexture::SetActive(texture);
+        // A ground point: its view normal is the world up seen from the camera pitched 45° down.
+        const Vector3f ground(1.5f, 0.05f, 1.0f);
+        const Vector4f clip =
+            camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(ground.x, ground.y, ground.z, 1.0f));
+        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+        uint32_t pixel = 0;
+        ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+        ASSERT_TRUE(device.Device().ReadbackImage(image, px, py, 1, 1, 0, 0));
+        const Vector3f up = camera.GetWorldToCameraMatrix().MultiplyVector3(Vector3f(0, 1, 0));
+        EXPECT_NEAR((up.x * 0.5f + 0.5f) * 255.0f, float(pixel & 0xFFu), 3.0f);
+        EXPECT_NEAR((up.y * 0.5f + 0.5f) * 255.0f, float((pixel >> 8) & 0xFFu), 3.0f);
+        const float depth = -camera.GetWorldToCameraMatrix().MultiplyPoint3(ground).z / camera.GetFar();
+        const float decoded = float((pixel >> 16) & 0xFFu) / 255.0f + float((pixel >> 24) & 0xFFu) / 65025.0f;
+        EXPECT_NEAR(depth, decoded, 2.0f / 255.0f);
+        RenderTexture::SetActive(nullptr);
+    }
 }
 
-// A camera destroyed by a script at one of the deferred loop's events ends its render there: no later event runs,
-// nothing the loop took stays in use, and the next camera renders normally.
+// A camera destroyed by a script at one of the deferred loops' events (the reflections' too, and the legacy light
+// buffer's) ends its render there: no later event runs, nothing the loop took stays in use (its shadow job ends too),
+// and the next camera renders normally.
 TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanly)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -675,19 +978,40 @@ TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanl
     if (!DeferredUsable())
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
     const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
+    // The sun's shadow job is in flight from the classification to its light: a camera gone before then ends it.
+    const ShadowMapCapsScope shadowMaps;
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    m_Quality.GetCurrent().shadows = 1;
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredReflections) = {
+        1, PPtr<ShaderReference>(m_Reflections->GetInstanceID())};
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
     AddLitScene();
-    for (int doomedAt : {4, 5, 6, 8})
+    m_Sun->SetShadows(1);
+    Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
+    AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
+    struct Case
     {
-        SCOPED_TRACE(doomedAt);
+        int path;
+        int doomedAt;
+    };
+    const Case cases[] = {{3, 4}, {3, 5}, {3, 21}, {3, 22}, {3, 6}, {3, 7}, {3, 8},
+                          {3, 9}, {2, 4}, {2, 5},  {2, 6},  {2, 7}, {2, 8}, {2, 9}};
+    for (const Case& c : cases)
+    {
+        const int doomedAt = c.doomedAt;
+        SCOPED_TRACE("path " + std::to_string(c.path) + ", event " + std::to_string(doomedAt));
         Camera& camera = MakeCamera("doomed");
         camera.SetNear(0.5f);
         camera.SetFar(50.0f);
         TransformOf(camera).SetPosition(Vector3f(0, 4, -4));
         TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
-        camera.SetRenderingPath(3);
-        for (int event : {4, 5, 6, 7, 8, 9})
+        camera.SetRenderingPath(c.path);
+        for (int event : {4, 5, 21, 22, 6, 7, 8, 9})
         {
             auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "doom");
             const CommandBufferStream::PluginCallbackFunction callback =
@@ -761,5 +1085,362 @@ TEST_P(DeferredShadingPixelTest, TheSortAndClassificationOnTheWorkersGiveTheSame
     const std::vector<uint32_t> forward = Render(device, camera, 1);
     const std::vector<uint32_t> deferred = Render(device, camera, 3);
     ExpectSameImage(forward, deferred);
+}
+
+// The reflections buffer as the probes leave it, read at event 22: the cube's top, a far ground point and the
+// background. A probe round both planes is a screen quad, one through the near plane its box's back faces, one
+// between the planes is marked first; lower importance draws first and, of equal importance, the larger box; a blend
+// distance of 0 still shows the probe inside its box. The background holds no surface and stays clear.
+TEST_P(DeferredShadingPixelTest, ProbesFillTheReflectionsBufferByTheirVolumesAndOrder)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    ScopedBuiltinResourcesFile resources;
+    std::string error;
+    ASSERT_TRUE(resources.Open(error)) << error;
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    ReflectionProbeManager* manager = GetReflectionProbeManagerPtr();
+    ASSERT_NE(nullptr, manager);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredReflections) = {
+        1, PPtr<ShaderReference>(m_Reflections->GetInstanceID())};
+    Camera& camera = AddLitScene();
+    const int32_t red = MakeColourCube({200, 40, 40, 255}).GetInstanceID();
+    const int32_t green = MakeColourCube({40, 200, 80, 255}).GetInstanceID();
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "read");
+    CommandBufferRecorder(*buffer).PluginCallback(&ReadReflectionsBuffer, kCameraEventAfterReflections);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterReflections, *buffer));
+    buffer->Release();
+    Readback().device = &device;
+    Readback().points = {
+        PixelOf(camera, Vector3f(0.0f, 1.05f, 0.0f)), PixelOf(camera, Vector3f(3.0f, 0.05f, 2.0f)), {32, 62}};
+
+    struct Probe
+    {
+        Vector3f centre;
+        float size;
+        int importance;
+        float blend;
+        int32_t cube;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Probe> probes;
+        int32_t top;    // the colour the cube's top reads, 0 for none
+        int32_t ground; // and the far ground point
+    };
+    const Vector3f origin(0.0f, 0.0f, 0.0f);
+    const Vector3f cubeCentre(0.0f, 0.55f, 0.0f);
+    const Case cases[] = {
+        {"round both planes: a screen quad", {{origin, 200.0f, 1, 1.0f, red}}, red, red},
+        {"through the near plane: back faces", {{origin, 40.0f, 1, 1.0f, red}}, red, red},
+        {"between the planes: marked, blend distance 0", {{cubeCentre, 2.0f, 1, 0.0f, green}}, green, 0},
+        {"equal importance: the smaller over the larger",
+         {{cubeCentre, 2.0f, 1, 0.0f, green}, {origin, 40.0f, 1, 1.0f, red}},
+         green,
+         red},
+        {"higher importance drawn last", {{cubeCentre, 2.0f, 1, 0.0f, green}, {origin, 40.0f, 2, 1.0f, red}}, red, red},
+    };
+    const auto expected = [](int32_t cube, int32_t red) -> std::vector<int>
+    {
+        if (cube == 0)
+            return {0, 0, 0};
+        return cube == red ? std::vector<int>{200, 40, 40} : std::vector<int>{40, 200, 80};
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<ReflectionProbeRecord>> records;
+        for (const Probe& probe : c.probes)
+        {
+            auto& record = *records.emplace_back(std::make_unique<ReflectionProbeRecord>());
+            record.mode = ReflectionProbeRecord::kModeCustom;
+            record.customTexture = probe.cube;
+            record.boxSize = Vector3f(probe.size, probe.size, probe.size);
+            record.boxOffset = probe.centre;
+            record.importance = probe.importance;
+            record.blendDistance = probe.blend;
+            manager->AddProbe(record);
+        }
+        manager->Update();
+        EventLog().clear();
+        Render(device, camera, 3);
+        for (auto& record : records)
+            manager->RemoveProbe(*record);
+        manager->Update();
+        EXPECT_EQ((std::vector<int>{kCameraEventAfterReflections}), EventLog());
+        ASSERT_EQ(3u, Readback().pixels.size());
+        const std::vector<int> wanted[3] = {expected(c.top, red), expected(c.ground, red), {0, 0, 0}};
+        for (int i = 0; i < 3; ++i)
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(wanted[i][channel], int((Readback().pixels[i] >> (8 * channel)) & 0xFFu), 2)
+                    << "point " << i << " channel " << channel << std::hex << " read " << Readback().pixels[i];
+    }
+    Readback() = ReflectionsReadback();
+}
+
+// A diffuse surface has no specular colour, so the reflections composed into the light target (G-buffer target 3, or
+// the camera's own in high dynamic range) leave the deferred image equal to the forward one, and the reflections'
+// events come between the G-buffer's and the lights'.
+TEST_P(DeferredShadingPixelTest, ReflectionsComposeByTheSurfacesSpecularColourBetweenTheirEvents)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    ReflectionProbeManager* manager = GetReflectionProbeManagerPtr();
+    ASSERT_NE(nullptr, manager);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredReflections) = {
+        1, PPtr<ShaderReference>(m_Reflections->GetInstanceID())};
+    Camera& camera = AddLitScene();
+    for (int event : {4, 5, 21, 22, 6, 7, 8, 9})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "log");
+        CommandBufferRecorder(*buffer).PluginCallback(&LogDeferredEvent, event);
+        ASSERT_TRUE(camera.GetCommandBuffers().Add(event, *buffer));
+        buffer->Release();
+    }
+    ReflectionProbeRecord record;
+    record.mode = ReflectionProbeRecord::kModeCustom;
+    record.customTexture = MakeColourCube({255, 255, 255, 255}).GetInstanceID();
+    record.boxSize = Vector3f(40.0f, 40.0f, 40.0f);
+    manager->AddProbe(record);
+    manager->Update();
+    for (const bool hdr : {false, true})
+    {
+        SCOPED_TRACE(hdr ? "high dynamic range" : "low dynamic range");
+        camera.SetHDR(hdr);
+        camera.SetRenderingPath(3);
+        if (hdr && !camera.CalculateUsingHDR())
+            continue;
+        const std::vector<uint32_t> forward = Render(device, camera, 1);
+        EventLog().clear();
+        const std::vector<uint32_t> deferred = Render(device, camera, 3);
+        EXPECT_EQ((std::vector<int>{4, 5, 21, 22, 6, 7, 8, 9}), EventLog());
+        ExpectSameImage(forward, deferred);
+    }
+    manager->RemoveProbe(record);
+    manager->Update();
+}
+
+// A script destroys a shader at one of the loop's events: a G-buffer object's at event 4, before its draws, or a
+// forward object's at a later event, before the forward loop draws it. Its objects are then not drawn (the image is
+// the one without them) and nothing reads the freed shader (ASan runs this too). A G-buffer object whose shader goes
+// at event 5 was drawn already; the passes after it must still not read the shader.
+TEST_P(DeferredShadingPixelTest, AShaderDestroyedAtALoopEventIsNotDrawnAfterwards)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredReflections) = {
+        1, PPtr<ShaderReference>(m_Reflections->GetInstanceID())};
+    Camera& camera = AddLitScene();
+    struct Case
+    {
+        const char* file; // a copy of it draws the extra box
+        int event;
+        bool drawnBefore;
+    };
+    const Case cases[] = {
+        {"Diffuse", kCameraEventBeforeGBuffer, false},   {"Diffuse", kCameraEventAfterGBuffer, true},
+        {"Unlit", kCameraEventAfterGBuffer, false},      {"Unlit", kCameraEventBeforeLighting, false},
+        {"Unlit", kCameraEventBeforeReflections, false}, {"Unlit", kCameraEventAfterReflections, false},
+        {"Unlit", kCameraEventAfterLighting, false},     {"Unlit", kCameraEventBeforeFinalPass, false},
+        {"Unlit", kCameraEventAfterFinalPass, false}};
+    const std::vector<uint32_t> without = Render(device, camera, 3);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " at event " + std::to_string(c.event));
+        DeferredCapsScope read(true);
+        std::string error;
+        Shader* copy = LoadAuthoredShader(c.file, error);
+        ASSERT_NE(nullptr, copy) << error;
+        Material& material = MakeMaterial(copy, {1.0f, 0.0f, 1.0f, 1.0f});
+        MeshRenderer& box = AddBox(Vector3f(0.0f, 1.0f, -1.5f), Vector3f(0.6f, 0.6f, 0.6f), material);
+        EXPECT_NE(without, Render(device, camera, 3)) << "the box is drawn while its shader lives";
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "kill");
+        CommandBufferRecorder(*buffer).PluginCallback(&DestroyShaderAt, c.event);
+        ASSERT_TRUE(camera.GetCommandBuffers().Add(c.event, *buffer));
+        DoomedShader() = copy;
+        EventLog().clear();
+        const std::vector<uint32_t> after = Render(device, camera, 3);
+        EXPECT_EQ(nullptr, DoomedShader()) << "the event ran";
+        EXPECT_EQ((std::vector<int>{c.event}), EventLog());
+        if (!c.drawnBefore)
+            ExpectSameImage(without, after);
+        camera.GetCommandBuffers().Remove(c.event, *buffer);
+        buffer->Release();
+        box.SetEnabled(false);
+    }
+}
+
+// With the tier's screen-space shadows the sun's map is resolved on screen by the collector (between the light's
+// events 2 and 3, once) when the deferred lights reach the sun, and the sun's pass samples that mask: the image equals
+// the forward one, in which the receivers sample the same mask.
+TEST_P(DeferredShadingPixelTest, TheSunsMapResolvedOnScreenShadesAsTheForwardImage)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    std::string error;
+    Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
+    ASSERT_NE(nullptr, collector) << error;
+    m_Scene.objects.insert(m_Scene.objects.begin(), collector);
+    const DeferredCapsScope caps(true);
+    GraphicsCaps& record = GetGraphicsCaps();
+    const bool native = record.hasNativeShadowMap;
+    const bool format = record.supportsRenderTextureFormat[kRTFormatShadowMap];
+    record.hasNativeShadowMap = record.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    struct RecordRestore
+    {
+        GraphicsCaps& record;
+        bool native, format;
+        ~RecordRestore()
+        {
+            record.hasNativeShadowMap = native;
+            record.supportsRenderTextureFormat[kRTFormatShadowMap] = format;
+        }
+    } restore{record, native, format};
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+        m_Graphics.GetTierSettings(tier).useCascadedShadowMaps = true;
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {
+        1, PPtr<ShaderReference>(collector->GetInstanceID())};
+    m_Quality.GetCurrent().shadows = 1;
+    m_Quality.GetCurrent().shadowProjection = 1;
+    Camera& camera = AddLitScene();
+    // A deferred caster: the forward loop draws nothing, so only the lights can have resolved the mask.
+    Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
+    AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
+    const std::vector<uint32_t> unshadowed = Render(device, camera, 3);
+    m_Sun->SetShadows(1);
+    for (int event : {2, 3})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "mask");
+        CommandBufferRecorder(*buffer).PluginCallback(&LogLightEvent, event);
+        ASSERT_TRUE(m_Sun->GetLightData().m_CommandBuffers.Add(event, *buffer));
+        buffer->Release();
+    }
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    EventLog().clear();
+    const std::vector<uint32_t> deferred = Render(device, camera, 3);
+    EXPECT_EQ((std::vector<int>{-2, -3}), EventLog()) << "the collector ran once, between the light's events";
+    ExpectSameImage(forward, deferred);
+    int shaded = 0;
+    for (size_t i = 0; i < deferred.size(); ++i)
+        shaded += int((deferred[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+    EXPECT_GT(shaded, 0) << "the caster's shadow darkens part of the ground";
+}
+
+// The legacy light buffer: the lit scene drawn through the base pass, the light buffer and the final pass equals the
+// forward image, with the sun alone (in both ranges) and with a point light around the camera; its events are the
+// G-buffer's, the lights' and the final pass's.
+TEST_P(DeferredShadingPixelTest, TheLitSceneDrawnThroughTheLightBufferEqualsTheForwardImage)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the lights need depth textures";
+    const LegacyCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    Camera& camera = AddLitScene();
+    camera.SetRenderingPath(2);
+    ASSERT_EQ(2, camera.CalculateRenderingPath());
+    for (int event : {4, 5, 6, 7, 8, 9})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "log");
+        CommandBufferRecorder(*buffer).PluginCallback(event == 8 ? &ReadLightBufferSlot : &LogDeferredEvent, event);
+        ASSERT_TRUE(camera.GetCommandBuffers().Add(event, *buffer));
+        buffer->Release();
+    }
+    SeenLightBuffer().camera = &camera;
+    for (const bool hdr : {false, true})
+    {
+        SCOPED_TRACE(hdr ? "sun, high dynamic range" : "sun");
+        camera.SetHDR(hdr);
+        camera.SetRenderingPath(2);
+        if (hdr && !camera.CalculateUsingHDR())
+            continue;
+        const std::vector<uint32_t> forward = Render(device, camera, 1);
+        EventLog().clear();
+        const std::vector<uint32_t> legacy = Render(device, camera, 2);
+        EXPECT_EQ((std::vector<int>{4, 5, 6, 7, 8, 9}), EventLog());
+        EXPECT_EQ("Light Buffer", SeenLightBuffer().name);
+        ExpectSameImage(forward, legacy);
+    }
+    camera.SetHDR(false);
+    {
+        SCOPED_TRACE("sun and a point light around the camera");
+        Light& lamp =
+            AddLight(kLightPoint, Vector3f(0.5f, 3.0f, -2.5f), Quaternionf::identity(), {0.6f, 0.3f, 0.2f, 1});
+        lamp.SetRange(80.0f);
+        const std::vector<uint32_t> forward = Render(device, camera, 1);
+        const std::vector<uint32_t> legacy = Render(device, camera, 2);
+        // The low range's 8-bit buffer holds exp2(−light): one step at a buffer value v is 1 / (255 v ln 2) of light,
+        // so where two lights add up the decoded light is a few steps coarser than the forward sum.
+        ExpectSameImage(forward, legacy, 4);
+    }
+    SeenLightBuffer() = LightBufferSeen();
+}
+
+// Without lights a 16 × 16 "Fake Light Buffer" of no light stands in, so the objects show their ambient alone; an
+// object whose shader has no legacy-deferred passes is drawn forward, by neither pass.
+TEST_P(DeferredShadingPixelTest, WithoutLightsAFakeLightBufferStandsInAndUnlitObjectsAreDrawnForward)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the lights need depth textures";
+    const LegacyCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    Camera& camera = AddLitScene();
+    m_Sun->SetEnabled(false);
+    Material& unlit = MakeMaterial(m_Unlit, {1.0f, 0.0f, 0.0f, 1.0f});
+    AddBox(Vector3f(-1.5f, 0.5f, -1.0f), Vector3f(0.3f, 0.3f, 0.3f), unlit);
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "seen");
+    CommandBufferRecorder(*buffer).PluginCallback(&ReadLightBufferSlot, 8);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(8, *buffer));
+    buffer->Release();
+    SeenLightBuffer().camera = &camera;
+    const std::vector<uint32_t> forward = Render(device, camera, 1);
+    const std::vector<uint32_t> legacy = Render(device, camera, 2);
+    EXPECT_EQ("Fake Light Buffer", SeenLightBuffer().name);
+    EXPECT_EQ(16, SeenLightBuffer().width);
+    EXPECT_EQ(16, SeenLightBuffer().height);
+    ExpectSameImage(forward, legacy);
+    SeenLightBuffer() = LightBufferSeen();
 }
 } // namespace

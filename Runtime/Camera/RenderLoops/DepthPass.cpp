@@ -345,13 +345,15 @@ private:
     bool m_Jobs = false;
 };
 
-// The list's slots in its order, at their own distance keys.
+// The list's slots in its order, at their own distance keys. An object without a shader (one a camera event
+// destroyed) is left out: its material may still point at the freed shader.
 template <typename Builder>
 void AddListSlots(Builder& builder, const RenderNodeQueue& queue, const dynamic_array<RenderObjectData>& objects)
 {
     for (const RenderObjectData& object : objects)
-        builder.AddSlot(queue.GetNode(static_cast<int>(object.nodeIndex)), static_cast<int>(object.nodeIndex),
-                        object.materialIndex, object.distanceKey);
+        if (object.shader != nullptr)
+            builder.AddSlot(queue.GetNode(static_cast<int>(object.nodeIndex)), static_cast<int>(object.nodeIndex),
+                            object.materialIndex, object.distanceKey);
 }
 } // namespace
 

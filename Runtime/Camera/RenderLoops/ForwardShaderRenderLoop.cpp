@@ -493,12 +493,6 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
     }
 }
 
-bool CameraStillAlive(RenderLoopContext& context, int cameraEvent)
-{
-    if (context.camera == nullptr || context.commandBufferQueue == nullptr)
-        return true;
-    return RaiseRenderLoopCameraEvent(*context.camera, cameraEvent, *context.commandBufferQueue);
-}
 } // namespace
 
 void SplitForwardSlices(uint32_t entryCount, int jobs, dynamic_array<ForwardSlice>& out)
@@ -825,16 +819,12 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
         }
     } release{loopContext, sortFence, extraFence, scratches};
 
-    if (!CameraStillAlive(loopContext, opaque ? kCameraEventBeforeForwardOpaque : kCameraEventBeforeForwardAlpha))
+    if (!RaiseRenderLoopEvent(loopContext, opaque ? kCameraEventBeforeForwardOpaque : kCameraEventBeforeForwardAlpha))
         return false;
-    // The event's scripts may have destroyed a shader the entries were built with: its objects are not drawn.
-    // Checked by identifier (a freed shader's memory may hold another one by now).
     if (Shader::GetDestroyedCount() != shadersDestroyed)
     {
         SyncFence(sortFence);
-        for (RenderObjectData& object : objects)
-            if (object.shader != nullptr && FindObjectInRegistry(object.shaderID) != object.shader)
-                object.shader = nullptr;
+        ForgetDestroyedShaders(objects);
     }
 
     const BuildSettings* build = GetBuildSettingsPtr();
@@ -880,7 +870,7 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
     device.ExecuteAsync(static_cast<int>(scratches.size()), &ForwardLoopSlice,
                         reinterpret_cast<GfxDeviceAsyncCommandArg**>(scratches.data()), this, drawAfter);
     device.SetViewMatrix(loopContext.worldToCamera);
-    return CameraStillAlive(loopContext, opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha);
+    return RaiseRenderLoopEvent(loopContext, opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha);
 }
 
 bool RenderForwardLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque,

@@ -243,11 +243,9 @@ const ActiveLight* PrepareForwardShadows(ForwardShadows& shadows, const ShadowMa
 void ActivateForwardShadows(ForwardShadows& shadows, ShadowMapCache* cache, ShaderPassContext& context, Camera* camera)
 {
     ClearShadowKeywords(context);
-    const BuildSettings* build = GetBuildSettingsPtr();
     const QualitySettings* quality = GetQualitySettingsPtr();
     const QualitySetting current = quality != nullptr ? quality->GetCurrent() : QualitySetting();
-    shadows.soft = build != nullptr && build->hasShadows && build->hasSoftShadows &&
-                   !GetGraphicsCaps().disablesSoftShadows && current.shadows > 1 && current.shadowDistance > 0.0f;
+    shadows.soft = SoftShadowsAllowed();
     shadows.shadowProjection = current.shadowProjection;
     shadows.inUse = shadows.mainShadowLight != nullptr || !shadows.shadowLights.empty();
     if (camera != nullptr)
@@ -314,6 +312,15 @@ void SelectForwardShadow(GfxDevice& device, ShaderPassContext& context, const Fo
         SetForwardShadowConstants(device, context, shadows, *entry, entry->screenSpace);
     else
         ClearShadowKeywords(context);
+}
+
+bool SoftShadowsAllowed()
+{
+    const BuildSettings* build = GetBuildSettingsPtr();
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const QualitySetting current = quality != nullptr ? quality->GetCurrent() : QualitySetting();
+    return build != nullptr && build->hasShadows && build->hasSoftShadows && !GetGraphicsCaps().disablesSoftShadows &&
+           current.shadows > 1 && current.shadowDistance > 0.0f;
 }
 
 bool ForwardScreenSpaceShadowsWanted()

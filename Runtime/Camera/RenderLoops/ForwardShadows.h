@@ -88,3 +88,5 @@ void ReleaseForwardShadows(ForwardShadows& shadows);
 void ReleaseForwardScreenSpaceShadows(ForwardShadows& shadows);
 // The tier asks for screen-space shadows: a directional light's map is resolved into a mask before drawing.
 bool ForwardScreenSpaceShadowsWanted();
+// Soft shadows: the build has them, the device allows them and the quality level asks for them within a distance.
+bool SoftShadowsAllowed();

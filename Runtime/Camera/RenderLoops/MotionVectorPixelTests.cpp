@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/BuiltinPassShaders.h"
+#include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/MotionVectorLoop.h"
@@ -53,6 +55,18 @@ MotionProbe& Probe()
 {
     static MotionProbe s_Probe;
     return s_Probe;
+}
+
+// A script that destroys a shader from inside the render.
+Shader*& DoomedMotionShader()
+{
+    static Shader* s_Shader = nullptr;
+    return s_Shader;
+}
+void DestroyMotionShader(int)
+{
+    if (Shader* shader = std::exchange(DoomedMotionShader(), nullptr))
+        DestroyAndFreeObject(shader);
 }
 
 void ReadMotionVectors(int)
@@ -163,32 +177,10 @@ protected:
 
     bool Start(GLESTestDevice& device)
     {
-        m_Swap.Install(device.Device());
-        m_Started = true;
-        RenderTexture::InitializeSurfaceMap();
-        ReleaseBuiltinTextures();
-        GetBuiltinTextures().Create();
-        m_OwnsContext = gShaderPassContext == nullptr;
-        if (m_OwnsContext)
-            ShaderPassContext::CreateGlobal();
-        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Unlit", "Internal-MotionVectors"})
-        {
-            std::string error;
-            Shader* shader = LoadAuthoredShader(file, error);
-            EXPECT_NE(nullptr, shader) << error;
-            if (shader == nullptr || !shader->IsSupported())
-                return false;
-            m_Objects.push_back(shader);
-            m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
-            if (std::string(file) == "Unlit")
-                m_Unlit = shader;
-            else if (std::string(file) == "Internal-MotionVectors")
-                m_Motion = shader;
-        }
-        m_Mapper.GetShaders().RebuildNameIndex();
-        m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
-        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
-        Graphics::CreateBlitMaterials();
+        if (!m_Scene.Start(device, {"BlitCopy", "BlitCopyDepth", "Unlit", "Internal-MotionVectors"}))
+            return false;
+        m_Unlit = m_Scene.Loaded("Unlit");
+        m_Motion = m_Scene.Loaded("Internal-MotionVectors");
         for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
             m_Graphics.GetTierSettings(tier).renderingPath = 1;
         m_Graphics.GetBuiltinShaderSettings(kBuiltinMotionVectors) = {1,
@@ -200,30 +192,14 @@ protected:
     }
     void Finish()
     {
-        if (!m_Started)
+        if (!m_Scene.Started())
             return;
-        for (GameObject* gameObject : m_GameObjects)
-            DestroyGameObjectHierarchy(*gameObject);
-        m_GameObjects.clear();
-        RenderTexture::SetActive(nullptr);
-        GetRenderManager().SetCurrentCamera(nullptr);
-        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
-            pool->DestroyAll();
+        m_Scene.ReleaseSceneObjects();
         // The kept pass material would outlive its shader and answer for the next test's settings.
         if (Material* material = GetBuiltinPassMaterial(kBuiltinMotionVectors))
             DestroyAndFreeObject(material);
         SetManagerByIndex(ManagerContext::kGraphicsSettings, m_PreviousGraphics);
-        for (Object* object : m_Objects)
-            DestroyAndFreeObject(object);
-        m_Objects.clear();
-        Graphics::ForgetBlitMaterials();
-        SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
-        ReleaseBuiltinTextures();
-        if (m_OwnsContext)
-            ShaderPassContext::DestroyGlobal();
-        RenderTexture::CleanupSurfaceMap();
-        m_Swap.Restore();
-        m_Started = false;
+        m_Scene.Finish();
     }
 
     bool MotionUsable() const
@@ -235,37 +211,11 @@ protected:
 
     MeshRenderer& AddBox(const Vector3f& centre, Shader* shader, int motionMode = 1)
     {
-        Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
-        m_Objects.insert(m_Objects.begin(), mesh);
-        std::vector<Vector3f> positions;
-        std::vector<uint32_t> indices;
-        for (int axis = 0; axis < 3; ++axis)
-            for (float side : {-1.0f, 1.0f})
-            {
-                const int u = (axis + 1) % 3;
-                const int v = (axis + 2) % 3;
-                const uint32_t base = static_cast<uint32_t>(positions.size());
-                const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-                for (const auto& c : corners)
-                {
-                    float p[3];
-                    p[axis] = side * 0.5f;
-                    p[u] = c[0] * 0.5f;
-                    p[v] = c[1] * 0.5f;
-                    positions.emplace_back(p[0], p[1], p[2]);
-                }
-                const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
-                for (uint32_t i : order[side > 0 ? 0 : 1])
-                    indices.push_back(base + i);
-            }
-        mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
-        EXPECT_TRUE(
-            mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
-        mesh->UploadToDevice();
+        Mesh* mesh = &m_Scene.MakeBoxMesh(Vector3f(0.5f, 0.5f, 0.5f), false);
         Material* material = Material::CreateMaterial(shader, 0);
-        m_Objects.insert(m_Objects.begin(), material);
+        m_Scene.objects.insert(m_Scene.objects.begin(), material);
         GameObject& gameObject = CreateGameObject("box", {"Transform", "MeshFilter", "MeshRenderer"});
-        m_GameObjects.push_back(&gameObject);
+        m_Scene.gameObjects.push_back(&gameObject);
         gameObject.QueryTransform()->SetPosition(centre);
         static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter))
             ->SetSharedMeshID(mesh->GetInstanceID());
@@ -334,15 +284,9 @@ protected:
 
     GraphicsSettings m_Graphics{kMemTest};
     Object* m_PreviousGraphics = nullptr;
-    GfxDeviceTestSwap m_Swap;
-    ScriptMapper m_Mapper{kMemTest};
-    Object* m_PreviousMapper = nullptr;
-    bool m_Started = false;
-    bool m_OwnsContext = false;
+    CameraPixelScene m_Scene;
     Shader* m_Unlit = nullptr;
     Shader* m_Motion = nullptr;
-    std::vector<Object*> m_Objects;
-    std::vector<GameObject*> m_GameObjects;
     std::vector<int32_t> m_RendererIDs;
 };
 
@@ -412,7 +356,7 @@ TEST_P(MotionVectorPixelTest, AMovedObjectReadsBackItsScreenMotion)
             DestroyAndFreeObject(target);
         DestroyGameObjectHierarchy(camera.GetGameObject());
         DestroyGameObjectHierarchy(box.GetGameObject());
-        m_GameObjects.pop_back();
+        m_Scene.gameObjects.pop_back();
     }
 }
 
@@ -430,7 +374,7 @@ TEST_P(MotionVectorPixelTest, StillObjectsFollowTheirModeAndOwnPassesAreUsed)
     std::string error;
     Shader* own = LoadBakedShader(kOwnMotionDescription, kOwnMotionGlsl, error);
     ASSERT_NE(nullptr, own) << error;
-    m_Objects.push_back(own);
+    m_Scene.objects.push_back(own);
 
     Camera& camera = AddCamera(Camera::kDepthTextureDepth | Camera::kDepthTextureMotionVectors);
     const struct
@@ -468,7 +412,7 @@ TEST_P(MotionVectorPixelTest, StillObjectsFollowTheirModeAndOwnPassesAreUsed)
         if (box != nullptr)
         {
             DestroyGameObjectHierarchy(box->GetGameObject());
-            m_GameObjects.pop_back();
+            m_Scene.gameObjects.pop_back();
         }
     }
 }
@@ -541,5 +485,34 @@ TEST_P(MotionVectorPixelTest, ManyMovedObjectsSortedOnTheWorkersEachReadTheirMot
         ExpectMotion(ExpectedMotion(viewProjection, viewProjection, face, face - offset), MotionAt(camera, face),
                      "a moved box");
     }
+}
+
+// A script destroys a moved box's shader after the opaque objects, once the box is drawn and before the motion vectors:
+// the box gets none (its pixels read no motion) and nothing reads the freed shader (ASan runs this too).
+TEST_P(MotionVectorPixelTest, AShaderDestroyedBeforeTheMotionVectorsDrawsNoneOfIt)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!MotionUsable())
+        GTEST_SKIP() << "no depth textures or two-channel half-float targets";
+    std::string error;
+    Shader* copy = LoadAuthoredShader("Unlit", error);
+    ASSERT_NE(nullptr, copy) << error;
+    Camera& camera = AddCamera(Camera::kDepthTextureDepth | Camera::kDepthTextureMotionVectors);
+    MeshRenderer& box = AddBox(Vector3f(0, 0, 0), copy);
+    RenderFrame(camera);
+    const Vector3f moved(0.4f, -0.2f, 0.0f);
+    box.GetGameObject().QueryTransform()->SetPosition(moved);
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "kill");
+    CommandBufferRecorder(*buffer).PluginCallback(&DestroyMotionShader, 0);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterForwardOpaque, *buffer));
+    buffer->Release();
+    DoomedMotionShader() = copy;
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ(nullptr, DoomedMotionShader()) << "the event ran";
+    ASSERT_TRUE(Probe().sawTexture);
+    ExpectMotion(Vector2f(0.0f, 0.0f), MotionAt(camera, moved + Vector3f(0.0f, 0.0f, -0.5f)), "the box's front face");
 }
 } // namespace
