@@ -81,8 +81,8 @@ TEST_F(PlayableBindingsTest, ACreatedMixerConnectsAndAnswersThroughItsHandle)
     auto inputCount = Native<int32_t(const PlayableHandle*)>(DIRECTOR "Playable::INTERNAL_CALL_GetInputCountInternal");
     EXPECT_EQ(1, inputCount(&parent));
 
-    auto getInput =
-        Native<void(const PlayableHandle*, int32_t, PlayableHandle*)>(DIRECTOR "Playable::INTERNAL_CALL_GetInputInternal");
+    auto getInput = Native<void(const PlayableHandle*, int32_t, PlayableHandle*)>(
+        DIRECTOR "Playable::INTERNAL_CALL_GetInputInternal");
     PlayableHandle input;
     getInput(&parent, 0, &input);
     EXPECT_EQ(child.node, input.node);
@@ -111,7 +111,10 @@ TEST_F(PlayableBindingsTest, BadHandlesRaiseTheCheckMessages)
               Raised([&] { GetTime(PlayableHandle{}); }));
     EXPECT_EQ("System.NullReferenceException: This playable is null. Call IsValid() on playables to verify that they "
               "are valid before calling methods on them.",
-              Raised([&] { GetTime(PlayableHandle{nullptr, 10}); }));
+              Raised(
+                  [&] {
+                      GetTime(PlayableHandle{nullptr, 10});
+                  }));
     const PlayableHandle target = Create();
     EXPECT_EQ("System.InvalidOperationException: The playable passed as an argument is invalid. It may have been "
               "deleted.",
@@ -119,8 +122,8 @@ TEST_F(PlayableBindingsTest, BadHandlesRaiseTheCheckMessages)
     EXPECT_TRUE(Connect(PlayableHandle{nullptr, 10}, target)) << "a handle without node is no source";
     Destroy(target);
 
-    auto castTo = Native<ScriptingObject*(ScriptingObject*, PlayableHandleNode*, int32_t)>(
-        DIRECTOR "Playables::CastToInternal");
+    auto castTo =
+        Native<ScriptingObject*(ScriptingObject*, PlayableHandleNode*, int32_t)>(DIRECTOR "Playables::CastToInternal");
     EXPECT_EQ(nullptr, castTo(nullptr, live.node, live.version)) << "a stale version answers null";
 }
 

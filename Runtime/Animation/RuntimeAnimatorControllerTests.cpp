@@ -41,9 +41,9 @@ std::vector<Heard> s_Heard;
 const ListedController* s_Controller = nullptr;
 void RecordControllerMessage(Object* receiver, int, const MessageData&)
 {
-    s_Heard.push_back(Heard{receiver->GetInstanceID(),
-                            s_Controller != nullptr ? const_cast<ListedController*>(s_Controller)->GetUserList().GetSize()
-                                                    : 0u});
+    s_Heard.push_back(
+        Heard{receiver->GetInstanceID(),
+              s_Controller != nullptr ? const_cast<ListedController*>(s_Controller)->GetUserList().GetSize() : 0u});
 }
 
 class ControllerLinksTest : public ::testing::Test

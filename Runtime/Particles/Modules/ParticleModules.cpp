@@ -262,7 +262,6 @@ template <class TransferFunction> void EmissionModule::Transfer(TransferFunction
 }
 VANTO_PARTICLE_TRANSFER_KINDS(EmissionModule);
 
-
 void TrailModule::Reset()
 {
     enabled = false;
