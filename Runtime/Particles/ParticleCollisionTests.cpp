@@ -268,7 +268,8 @@ TEST_F(ParticleCollisionTest, WorldCollisionsGoThroughTheRaycastInterfaceAndReco
     ParticleCollisionEvent event;
     std::memcpy(&event, system.GetStore().collisionEvents.data(), sizeof event);
     EXPECT_EQ(77, event.colliderInstanceID);
-    EXPECT_EQ(0, event.particleIndex);
+    EXPECT_EQ(event.colliderInstanceID, event.otherInstanceID)
+        << "a collider without a rigid body is its own hit object";
     EXPECT_EQ(1.0f, event.normal[1]);
     EXPECT_EQ(-2.0f, event.velocity[1]) << "the velocity before the response";
 

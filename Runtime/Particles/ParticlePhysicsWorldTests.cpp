@@ -122,6 +122,34 @@ TEST_F(ParticlePhysicsWorldTest, ParticlesBounceOffABoxColliderAndBothGameObject
     EXPECT_EQ(expected, ParticleHitProbe::Log());
 }
 
+// Two colliders of one rigid body are one hit object: its game object and the system's hear of the hits once each.
+TEST_F(ParticlePhysicsWorldTest, ParticlesHittingTwoCollidersOfOneBodyTellTheBodyOnce)
+{
+    GameObject& body = MakeObject("Body", Vector3f(5.0f, 0.0f, 0.0f));
+    AddBody(body).SetUseGravity(false);
+    BoxCollider& upper =
+        MakeBox("Upper", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(1.0f, 2.0f, 4.0f), body.QueryTransform());
+    MakeBox("Lower", Vector3f(0.0f, -1.5f, 0.0f), Vector3f(1.0f, 2.0f, 4.0f), body.QueryTransform());
+    ParticleSystem& system =
+        MakeParticles({{4.37f, 1.5f, 0.0f}, {4.37f, -1.5f, 0.0f}, {4.38f, 1.0f, 1.0f}}, Vector3f(2.0f, 0.0f, 0.0f));
+    ParticleHitProbe::Attach(system.GetGameObject());
+    ParticleHitProbe::Attach(body);
+    ParticleHitProbe::Attach(upper.GetGameObject());
+    CollisionModule& collision = system.GetCollisionModule();
+    collision.enabled = true;
+    collision.type = CollisionModule::kWorld;
+    collision.collisionMessages = true;
+    collision.radiusScale = 1.0f;
+    system.Step(0, 0.02f);
+    const ParticleStore& store = system.GetStore();
+    ASSERT_EQ(3u, store.collisionEvents.size() / sizeof(ParticleCollisionEvent));
+    ParticleCollisionEvent event;
+    std::memcpy(&event, store.collisionEvents.data(), sizeof event);
+    EXPECT_NE(event.colliderInstanceID, event.otherInstanceID) << "the hit object is the body, not its collider";
+    const std::vector<std::string> expected = {"Particles<-Body", "Body<-Particles"};
+    EXPECT_EQ(expected, ParticleHitProbe::Log());
+}
+
 TEST_F(ParticlePhysicsWorldTest, ABouncedParticleIsNotTurnedBackByTheSweepThatStartsAtTheWall)
 {
     // Four steps of 0.025 s: after the bounce the next step's sweep begins touching the face, moving away.

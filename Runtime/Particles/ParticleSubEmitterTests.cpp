@@ -368,6 +368,7 @@ protected:
         {
             ParticleCollisionEvent event{};
             event.colliderInstanceID = collider;
+            event.otherInstanceID = collider; // a collider without a rigid body
             const auto* bytes = reinterpret_cast<const uint8_t*>(&event);
             for (size_t b = 0; b < sizeof event; ++b)
                 store.collisionEvents.push_back(bytes[b]);
@@ -376,9 +377,9 @@ protected:
     }
 };
 
-// Events on A, B, A, A send one pair per collider, the smaller identifier first: to the system's game object with
+// Events on A, B, A, A send one pair per hit object, the smaller identifier first: to the system's game object with
 // the collider's, then to the collider's with the system's.
-TEST_F(ParticleMessagesTest, CollisionMessagesGoOncePerColliderInIdentifierOrder)
+TEST_F(ParticleMessagesTest, CollisionMessagesGoOncePerHitObjectInIdentifierOrder)
 {
     ParticleSystem& system = MakeSystem("Parent");
     system.GetCollisionModule().enabled = true;

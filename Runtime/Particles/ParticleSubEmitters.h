@@ -60,7 +60,8 @@ struct ParticleCollisionEvent
     float normal[3];
     float velocity[3];
     int32_t colliderInstanceID;
-    int32_t particleIndex;
+    // The collider's rigid body, or the collider when it has none: messages go once per such object.
+    int32_t otherInstanceID;
 };
 static_assert(sizeof(ParticleCollisionEvent) == 44);
 

@@ -54,7 +54,7 @@ void SortCollisionEvents(ParticleCollisionEvent* events, size_t count)
 {
     std::sort(events, events + count,
               [](const ParticleCollisionEvent& a, const ParticleCollisionEvent& b)
-              { return a.colliderInstanceID < b.colliderInstanceID; });
+              { return a.otherInstanceID < b.otherInstanceID; });
 }
 
 void ParticleSystem::DispatchCallbacks()
@@ -65,7 +65,7 @@ void ParticleSystem::DispatchCallbacks()
     ParticleStore& store = GetStore();
     if (m_CollisionModule.enabled && m_CollisionModule.collisionMessages && !store.collisionEvents.empty())
     {
-        // Equal colliders are neighbours, whatever order the events were recorded in.
+        // Events of one hit object are neighbours, whatever order they were recorded in.
         const size_t count = store.collisionEvents.size() / sizeof(ParticleCollisionEvent);
         auto* events = reinterpret_cast<ParticleCollisionEvent*>(store.collisionEvents.data());
         SortCollisionEvents(events, count);
@@ -74,7 +74,7 @@ void ParticleSystem::DispatchCallbacks()
         // A handler may change the particles and their events: the list is read afresh at every step.
         for (size_t k = 0; k < store.collisionEvents.size() / sizeof(ParticleCollisionEvent); ++k)
         {
-            const int32_t collider = EventAt(store, k).colliderInstanceID;
+            const int32_t collider = EventAt(store, k).otherInstanceID;
             if (sent && collider == lastCollider)
                 continue;
             sent = true;

@@ -433,7 +433,7 @@ void CollisionModule::Respond(const ParticleSystemSettings& settings, const Part
                                                {normal.x, normal.y, normal.z},
                                                {velocity.x, velocity.y, velocity.z},
                                                info.colliderId,
-                                               info.index};
+                                               info.otherId};
             const size_t at = store.collisionEvents.size();
             store.collisionEvents.resize_uninitialized(at + sizeof event);
             std::memcpy(store.collisionEvents.data() + at, &event, sizeof event);
