@@ -368,6 +368,7 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
             input.useCullingSphere = shadowData.useSphere;
             input.cullingSphereCenter = shadowData.sphereCenter;
             input.cullingSphereRadius = shadowData.sphereRadius;
+            input.cullResults = &results;
             CullLights(*lights, input, *results.activeLights);
         }
         // The caster jobs read the renderer lists while the visible-list jobs finish.

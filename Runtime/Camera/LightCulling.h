@@ -102,6 +102,9 @@ struct LightCullingInput
     Vector3f cullingSphereCenter;
     float cullingSphereRadius = 0.0f;
     bool useCullingSphere = false;
+    // The camera's cull, its visible lists complete: the additional-light callbacks light only what it sees. Null
+    // for a light cull outside a camera's.
+    const CullResults* cullResults = nullptr;
 };
 
 // The view as the additional-light callbacks and the local-light fill see it.

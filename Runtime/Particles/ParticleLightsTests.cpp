@@ -10,6 +10,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Particles/ParticleRendererSettings.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 
 namespace
@@ -53,6 +54,41 @@ protected:
         const size_t first = system.GetParticleCount();
         AddParticles(system, n, 10.0f);
         system.GetLightsModule().SelectLightParticles(system.GetStore(), first, n);
+    }
+
+    // A playing world-space system with a point-light template 30 units down -z and three lit particles between.
+    ParticleSystem& MakePlayingLitSystem()
+    {
+        Light& light = MakeTemplate(kLightPoint);
+        light.GetGameObject().QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, -30.0f));
+        ParticleSystem& system = MakeSystem();
+        system.Stop(kParticleStopEmittingAndClear);
+        system.GetEmissionModule().enabled = false;
+        system.GetSettings().moveWithTransform = kParticleWorldSpace;
+        LightsModule& lights = system.GetLightsModule();
+        lights.enabled = true;
+        lights.light = &light;
+        system.Play();
+        AddParticles(system, 3, 10.0f);
+        system.GetStore().EnsureLightBits();
+        for (size_t i = 0; i < 3; ++i)
+        {
+            system.GetStore().lightBits.Set(i, true);
+            system.GetStore().positionZ[i] = -10.0f - static_cast<float>(i);
+        }
+        return system;
+    }
+
+    // A camera at the origin looking down -z.
+    static LightCullingInput CameraLooking(Plane (&planes)[6])
+    {
+        LightCullingInput input;
+        input.worldToClip.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+        ExtractProjectionPlanes(input.worldToClip, planes);
+        input.cullingPlanes = planes;
+        input.cullingPlaneCount = 6;
+        input.viewDirection = Vector3f(0.0f, 0.0f, -1.0f);
+        return input;
     }
 
     Light& MakeTemplate(int32_t type)
@@ -246,6 +282,39 @@ TEST_F(ParticleLightsTest, ThreeSizesScaleTheRangeByTheirAreaOrForMeshesTheirVol
     }
 }
 
+// A camera's cull lights with the particles of the systems it draws only: a system whose renderer is not in its
+// visible list adds no lights to it.
+TEST_F(ParticleLightsTest, ACamerasCullTakesTheLightsOfTheSystemsItDrawsOnly)
+{
+    ParticleSystem& system = MakePlayingLitSystem();
+    system.Step(0, 0.01f);
+    ASSERT_EQ(3u, system.GetLightsModule().GetActiveLightCount());
+    Vanto::Component* renderer = system.GetGameObject().QueryComponentByType(&TypeOf::ParticleSystemRenderer);
+    if (renderer == nullptr)
+    {
+        EngineString error;
+        renderer =
+            AddComponentInternal(system.GetGameObject(), TypeOf::ParticleSystemRenderer.persistentTypeID, &error);
+        ASSERT_NE(nullptr, renderer) << error.c_str();
+    }
+    Plane planes[6];
+    LightCullingInput input = CameraLooking(planes);
+    CullResults results;
+    input.cullResults = &results;
+    ActiveLights out;
+    CullLights(GetLightManager(), input, out);
+    EXPECT_EQ(1u, out.onScreenPointCount) << "the template alone: the camera does not draw the system";
+    out.Clear();
+
+    auto** visible = static_cast<BaseRenderer**>(VANTO_MALLOC(kMemTempJobAlloc, sizeof(BaseRenderer*)));
+    visible[0] = static_cast<ParticleSystemRenderer*>(renderer);
+    results.kindVisibleLists[kRendererKindParticleSystem] = visible;
+    results.kindVisibleCounts[kRendererKindParticleSystem] = 1;
+    CullLights(GetLightManager(), input, out);
+    EXPECT_EQ(4u, out.onScreenPointCount) << "the template and the three particle lights";
+    out.Clear();
+}
+
 TEST_F(ParticleLightsTest, WithoutATemplateNoLightsAreBuiltOrSubmitted)
 {
     ParticleSystem& system = MakeLitSystem(4);
@@ -272,23 +341,8 @@ class ParticleLightCullingTest : public ParticleLightsTest, public testing::With
 // A playing system's lights join a camera's light culling after the scene's point lights, counted with them.
 TEST_P(ParticleLightCullingTest, LightCullingAsksThePlayingSystemsForTheirLights)
 {
-    Light& light = MakeTemplate(kLightPoint);
-    light.GetGameObject().QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, -30.0f));
-    ParticleSystem& system = MakeSystem();
-    system.Stop(kParticleStopEmittingAndClear);
-    system.GetEmissionModule().enabled = false;
-    system.GetSettings().moveWithTransform = kParticleWorldSpace;
+    ParticleSystem& system = MakePlayingLitSystem();
     LightsModule& lights = system.GetLightsModule();
-    lights.enabled = true;
-    lights.light = &light;
-    system.Play();
-    AddParticles(system, 3, 10.0f);
-    system.GetStore().EnsureLightBits();
-    for (size_t i = 0; i < 3; ++i)
-    {
-        system.GetStore().lightBits.Set(i, true);
-        system.GetStore().positionZ[i] = -10.0f - static_cast<float>(i);
-    }
     if (GetParam())
     {
         // The frame's jobs are still running on a worker when the camera culls its lights.
@@ -302,12 +356,7 @@ TEST_P(ParticleLightCullingTest, LightCullingAsksThePlayingSystemsForTheirLights
     }
 
     Plane planes[6];
-    LightCullingInput input;
-    input.worldToClip.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
-    ExtractProjectionPlanes(input.worldToClip, planes);
-    input.cullingPlanes = planes;
-    input.cullingPlaneCount = 6;
-    input.viewDirection = Vector3f(0.0f, 0.0f, -1.0f);
+    const LightCullingInput input = CameraLooking(planes);
     ActiveLights out;
     CullLights(GetLightManager(), input, out);
     EXPECT_EQ(4u, out.onScreenPointCount) << "the template and the three particle lights";

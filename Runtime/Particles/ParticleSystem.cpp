@@ -19,6 +19,7 @@
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Particles/ParticlePropertyBindings.h"
 #include "Runtime/Particles/ParticleSystemRegistry.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleTransfer.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Serialize/AllowNameConversionTable.h"
@@ -78,7 +79,23 @@ void ParticleSystemOnTransformChanged(Object* receiver, int, const MessageData& 
     if (root != nullptr)
         SpreadPlayOnAwake(*root, rootSystem->GetSettings().playOnAwake);
 }
-// The lights of every playing system with a lights module, after the scene's lights of the type.
+// Whether the camera whose lights are culled draws the system's renderer; any system counts without a camera's cull.
+bool CameraSeesSystem(const LightCullView& view, const ParticleSystem& system)
+{
+    const CullResults* results = view.input != nullptr ? view.input->cullResults : nullptr;
+    if (results == nullptr)
+        return true;
+    const Vanto::Component* renderer = system.GetGameObject().QueryComponentByType(&TypeOf::ParticleSystemRenderer);
+    if (renderer == nullptr)
+        return false;
+    const BaseRenderer* drawn = static_cast<const ParticleSystemRenderer*>(renderer);
+    BaseRenderer* const* visible = results->kindVisibleLists[kRendererKindParticleSystem];
+    return visible != nullptr && std::find(visible, visible + results->kindVisibleCounts[kRendererKindParticleSystem],
+                                           drawn) != visible + results->kindVisibleCounts[kRendererKindParticleSystem];
+}
+
+// The lights of every playing system with a lights module that the camera sees, after the scene's lights of the
+// type.
 void SubmitParticleLights(const LightCullView& view, ActiveLights& out, uint64_t& counter, int32_t type)
 {
     // The update jobs build the lights: a cull that comes before the frame's wait finishes them first.
@@ -88,7 +105,7 @@ void SubmitParticleLights(const LightCullView& view, ActiveLights& out, uint64_t
     if (registry == nullptr)
         return;
     for (const ParticleSystem* system : registry->systems)
-        if (system->GetLightsModule().enabled && !system->GetPlayState().culled)
+        if (system->GetLightsModule().enabled && !system->GetPlayState().culled && CameraSeesSystem(view, *system))
             counter += system->GetLightsModule().SubmitLights(view, out, type);
 }
 } // namespace
