@@ -222,8 +222,23 @@ void TerrainRenderer::SetNeighbors(TerrainRenderer* top, TerrainRenderer* right,
     m_Neighbors[kLeft] = left;
 }
 
+TerrainRendererLink& TerrainRenderer::GetFrameLink()
+{
+    if (m_FrameLink == nullptr)
+        m_FrameLink = VANTO_NEW(TerrainRendererLink, kMemTerrain)(*this);
+    return *m_FrameLink;
+}
+
+void TerrainRenderer::CutFrameLink()
+{
+    if (m_FrameLink != nullptr)
+        m_FrameLink->Cut();
+    m_FrameLink = nullptr;
+}
+
 void TerrainRenderer::RebuildNodes()
 {
+    CutFrameLink();
     ReleaseChosen();
     for (TerrainPatchNode& node : m_Nodes)
         ReleaseNode(node);
@@ -523,7 +538,7 @@ void TerrainRenderer::AddPatchRenderers(TerrainPatchNode& node, const DrawParame
     const AABB localBounds(node.bounds.m_Center - m_Position, node.bounds.m_Extent);
     const int castShadows = parameters.castShadows ? 2 : 0;
     const int32_t anchor = parameters.probeAnchor != nullptr ? parameters.probeAnchor->GetInstanceID() : 0;
-    QuadTreeNodeRenderer::Settings settings{this,
+    QuadTreeNodeRenderer::Settings settings{&GetFrameLink(),
                                             &node,
                                             matrix,
                                             localBounds,
@@ -715,6 +730,7 @@ void TerrainRenderer::ReleaseBuffers()
 
 void TerrainRenderer::ReleaseEverything()
 {
+    CutFrameLink();
     ReleaseBuffers();
     m_Nodes.clear_dealloc();
     m_LevelStart.clear_dealloc();

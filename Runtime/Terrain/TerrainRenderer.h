@@ -13,6 +13,7 @@ class Material;
 class ShaderPropertySheet;
 class SharedGfxBuffer;
 class Transform;
+class TerrainRendererLink;
 class VertexFormat;
 
 // One patch of one level of the quadtree: 17 x 17 vertices over 16 * 2^level heightmap intervals a side.
@@ -132,6 +133,8 @@ public:
     SharedGfxBuffer* GetIndexBuffer(int edgeMask);
     // The layout's shared format, made on first call; null before graphics start-up.
     VertexFormat* GetVertexFormat();
+    // What the patch renderers handed out reach this renderer through; cut when its nodes go.
+    TerrainRendererLink& GetFrameLink();
 
     // The shared strip of a patch whose sides of clear mask bits are stitched to a coarser neighbour: 16-bit
     // indices into the 17 x 17 vertices (vertex 17 * i + j), every triangle facing up. Null (count 0) when the
@@ -160,6 +163,7 @@ private:
     void ReleaseNode(TerrainPatchNode& node);
     void ReleaseSubtree(int node);
     void ReleaseEverything();
+    void CutFrameLink();
     int ChildIndex(int node, int child) const;
     int ParentIndex(int node) const;
 
@@ -182,4 +186,6 @@ private:
     dynamic_array<SharedGfxBuffer*> m_VertexBufferPool{kMemTerrain};
     SharedGfxBuffer* m_IndexBuffers[16] = {};
     VertexFormat* m_VertexFormat = nullptr;
+    // Held by the patch renderers handed out until their frame ends; cut when the nodes they point at go.
+    TerrainRendererLink* m_FrameLink = nullptr;
 };
