@@ -88,7 +88,8 @@ public:
     const Heightmap* ResolveHeightmap() const;
     int GetLevels() const { return m_Levels; }
 
-    const TerrainRenderer* GetNeighbor(int side) const { return m_Neighbors[side]; }
+    // Null once the neighbour's nodes went (a script may destroy its terrain between culling and drawing).
+    TerrainRenderer* GetNeighbor(int side) const;
     void SetNeighbors(TerrainRenderer* top, TerrainRenderer* right, TerrainRenderer* bottom, TerrainRenderer* left);
 
     // Takes the camera's position and projection for this pass and selects the patches from the root.
@@ -169,7 +170,8 @@ private:
 
     int32_t m_TerrainData;
     Vector3f m_Position;
-    TerrainRenderer* m_Neighbors[4] = {};
+    // The neighbours' frame links, each held until the next SetNeighbors or the destruction.
+    TerrainRendererLink* m_Neighbors[4] = {};
     dynamic_array<TerrainPatchNode> m_Nodes{kMemTerrain};
     // Index of each level's first node.
     dynamic_array<int> m_LevelStart{kMemTerrain};

@@ -419,4 +419,44 @@ TEST_F(TerrainRendererTest, PatchesOfATerrainWhoseRenderersWentBeforeTheirNodesA
             DestroyGameObjectHierarchy(*gameObject);
     }
 }
+// A neighbouring terrain destroyed between culling and filling leaves the kept terrain's patches to fill their
+// border vertices without it: the link to the gone renderer reads as no neighbour.
+TEST_F(TerrainRendererTest, PatchesFillAfterTheirNeighbouringTerrainWentBetweenCullingAndFilling)
+{
+    Camera& camera = CameraAt(Vector3f(120.0f, 10.0f, 60.0f));
+    TerrainData& data = MakeData(3);
+    Terrain& kept = MakeTerrain(&data, "Kept");
+    Terrain& right = MakeTerrain(&data, "Right");
+    right.GetGameObject().QueryTransform()->SetPosition(Vector3f(128.0f, 0.0f, 0.0f));
+    kept.SetNeighbors(0, 0, right.GetInstanceID(), 0);
+    right.SetNeighbors(kept.GetInstanceID(), 0, 0, 0);
+    Cull(camera);
+    ASSERT_EQ(1u, kept.GetCameraRenderers().size());
+    const TerrainRenderer& patches = *kept.GetCameraRenderers()[0].patches;
+    ASSERT_NE(nullptr, patches.GetNeighbor(TerrainRenderer::kRight));
+    DestroyGameObjectHierarchy(right.GetGameObject());
+    EXPECT_EQ(nullptr, patches.GetNeighbor(TerrainRenderer::kRight));
+
+    IntermediateRenderers& drawn = camera.GetIntermediateRenderers();
+    ASSERT_LT(0, drawn.GetCount());
+    RenderNodeQueue queue;
+    int keptPatches = 0;
+    int filled = 0;
+    for (int i = 0; i < drawn.GetCount(); ++i)
+    {
+        auto& patch = static_cast<QuadTreeNodeRenderer&>(drawn.GetRenderer(i));
+        const TerrainPatchNode* node = patch.GetNode();
+        keptPatches += node >= &patches.GetNode(0) && node <= &patches.GetNode(patches.GetNodeCount() - 1) ? 1 : 0;
+        RenderNodeCullEntry entry;
+        entry.renderer = &patch;
+        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+        if (patch.FillRenderNode(queue, entry) >= 0)
+            ++filled;
+        else
+            queue.RemoveLastNode();
+    }
+    EXPECT_LT(0, keptPatches);
+    EXPECT_EQ(keptPatches, filled) << "the right terrain's patches went with it; the kept ones all fill";
+    queue.Clear();
+}
 } // namespace
