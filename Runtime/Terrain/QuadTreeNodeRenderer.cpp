@@ -91,7 +91,8 @@ QuadTreeNodeRenderer* QuadTreeNodeRenderer::Create(const Settings& settings)
     renderer->SetLightmapST(1, settings.lightmapST[1]);
     renderer->SetPropertyBlock(settings.propertyBlock);
     renderer->m_Link = settings.link;
-    renderer->m_Link->Retain();
+    if (renderer->m_Link != nullptr)
+        renderer->m_Link->Retain();
     renderer->m_Node = settings.node;
     (settings.camera != nullptr ? settings.camera->GetIntermediateRenderers() : GetGlobalIntermediateRenderers())
         .Add(*renderer);
@@ -100,7 +101,7 @@ QuadTreeNodeRenderer* QuadTreeNodeRenderer::Create(const Settings& settings)
 
 int QuadTreeNodeRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& entry)
 {
-    TerrainRenderer* terrainRenderer = m_Link->Get();
+    TerrainRenderer* terrainRenderer = m_Link != nullptr ? m_Link->Get() : nullptr;
     if (terrainRenderer == nullptr || m_Node == nullptr)
         return -1;
     terrainRenderer->UpdateNodeBuffers(*m_Node);
@@ -130,7 +131,8 @@ int QuadTreeNodeRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullE
 
 void QuadTreeNodeRenderer::Destroy()
 {
-    m_Link->Release();
+    if (m_Link != nullptr)
+        m_Link->Release();
     this->~QuadTreeNodeRenderer();
     s_QuadTreeNodePool->Deallocate(this);
 }

@@ -42,7 +42,7 @@ class QuadTreeNodeRenderer final : public IntermediateRenderer
 public:
     struct Settings
     {
-        TerrainRendererLink* link;
+        TerrainRendererLink* link; // none: the renderer adds no render node
         TerrainPatchNode* node;
         Matrix4x4f matrix;
         AABB localBounds;

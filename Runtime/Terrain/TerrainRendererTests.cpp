@@ -349,24 +349,32 @@ TEST_F(TerrainRendererTest, ADrawnPatchReadsTheHeightmapThroughItsOwnBuffersAndG
     EXPECT_EQ(0u, renderer.GetPooledVertexBufferCount());
 }
 
-TEST_F(TerrainRendererTest, APatchRendererWithoutItsNodeAddsNoRenderNode)
+TEST_F(TerrainRendererTest, APatchRendererWithoutItsNodeOrItsRendererAddsNoRenderNode)
 {
     TerrainData& data = MakeData(3);
     Camera& camera = CameraAt(Vector3f(-1000.0f, 0.0f, -1000.0f));
     TerrainRenderer renderer(data.GetInstanceID(), Vector3f(0.0f, 0.0f, 0.0f));
-    TerrainRendererLink* link = &renderer.GetFrameLink();
-    QuadTreeNodeRenderer::Settings settings{link, nullptr, Matrix4x4f::identity, AABB::zero, 0,       0,      0,
-                                            0,    0,       0xFFFFFFFFu,          nullptr,    nullptr, &camera};
-    const Vector4f st[2] = {{1, 1, 0, 0}, {1, 1, 0, 0}};
-    settings.lightmapST = st;
-    QuadTreeNodeRenderer* patch = QuadTreeNodeRenderer::Create(settings);
-    ASSERT_NE(nullptr, patch);
-    RenderNodeQueue queue;
-    RenderNodeCullEntry entry;
-    entry.renderer = patch;
-    entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-    EXPECT_EQ(-1, patch->FillRenderNode(queue, entry));
-    queue.RemoveLastNode();
+    TerrainPatchNode& root = renderer.GetNode(renderer.GetRootIndex());
+    const struct
+    {
+        TerrainRendererLink* link;
+        TerrainPatchNode* node;
+    } cases[] = {{&renderer.GetFrameLink(), nullptr}, {nullptr, &root}};
+    for (const auto& c : cases)
+    {
+        QuadTreeNodeRenderer::Settings settings{c.link, c.node, Matrix4x4f::identity, AABB::zero, 0,       0,      0,
+                                                0,      0,      0xFFFFFFFFu,          nullptr,    nullptr, &camera};
+        const Vector4f st[2] = {{1, 1, 0, 0}, {1, 1, 0, 0}};
+        settings.lightmapST = st;
+        QuadTreeNodeRenderer* patch = QuadTreeNodeRenderer::Create(settings);
+        ASSERT_NE(nullptr, patch);
+        RenderNodeQueue queue;
+        RenderNodeCullEntry entry;
+        entry.renderer = patch;
+        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+        EXPECT_EQ(-1, patch->FillRenderNode(queue, entry));
+        queue.RemoveLastNode();
+    }
 }
 
 // Scripts run between a camera's culling and the filling of its render nodes (its pre-render messages) may take
