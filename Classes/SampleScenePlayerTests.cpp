@@ -42,10 +42,13 @@ constexpr float kGroundY = -1.0f;
 constexpr float kGroundHalf = 5.0f;
 const Vector3f kTowerMin(2.0f, -1.0f, 1.0f);
 const Vector3f kTowerMax(4.0f, 3.0f, 3.0f);
-// The terrain "Hills": 33 x 33 samples 2 apart and 3 high at (-32, -8, 20). The reference does not shade it: the
-// pixels whose ray meets its box first are only checked to be drawn.
+// The terrain "Hills": 33 x 33 samples 2 apart and 3 high at (-32, -8, 20), its control map giving the west half
+// (x < 0) to the layer "HillsMoss" and the east half to "HillsSand". Its hills' normals are not traced: a pixel whose
+// ray meets its box first shows its half's layer colour lit by the ambient and some share (0..1) of the sun.
 const Vector3f kTerrainMin(-32.0f, -8.0f, 20.0f);
 const Vector3f kTerrainMax(32.0f, -5.0f, 84.0f);
+const Vector3f kMossAlbedo(0x66 / 255.0f, 0x8c / 255.0f, 0x40 / 255.0f);
+const Vector3f kSandAlbedo(0xcc / 255.0f, 0xb3 / 255.0f, 0x73 / 255.0f);
 // The badge: position (0.85, 0.8), scale 0, pixel inset (-16, -16, 32, 32) over a 4 × 4 checker, top row first
 // (scaled to 128 × 128 texels, which load from the resource file beside the assets).
 constexpr float kBadgePosition[2] = {0.85f, 0.8f};
@@ -181,6 +184,27 @@ int Channel(uint32_t pixel, int c)
     return int(pixel >> (16 - 8 * c) & 0xff);
 }
 
+// Whether a drawn pixel is `albedo` lit by the ambient and the sun at the share that fits it best, within 2.
+bool IsLitAlbedo(uint32_t pixel, const Vector3f& albedo, const Vector3f& ambient, const Vector3f& sun)
+{
+    float numerator = 0.0f;
+    float denominator = 0.0f;
+    for (int c = 0; c < 3; ++c)
+    {
+        const float lit = albedo[c] * sun[c] * 255.0f;
+        numerator += lit * (float(Channel(pixel, c)) - albedo[c] * ambient[c] * 255.0f);
+        denominator += lit * lit;
+    }
+    const float share = std::clamp(numerator / denominator, 0.0f, 1.0f);
+    for (int c = 0; c < 3; ++c)
+    {
+        const float wanted = std::min(albedo[c] * (ambient[c] + sun[c] * share), 1.0f) * 255.0f;
+        if (std::abs(wanted - float(Channel(pixel, c))) > 2.0f)
+            return false;
+    }
+    return true;
+}
+
 // The badge's pixel rectangle (bottom-left origin): position × screen minus half the (zero) scale, plus the
 // inset, its edges rounded half up.
 struct PixelRect
@@ -276,14 +300,15 @@ TEST_F(SampleScenePlayerTest, TheSampleSceneIsDrawnAsComputedFromItsDescription)
     const std::vector<ReferenceLight> lights = {sun};
     std::vector<int> checked(9, 0);
     int litMismatches = 0;
-    int terrainDrawn = 0;
+    int terrainHalves[2] = {0, 0}; // west, east
     for (int top = 0; top < kHeight; ++top)
         for (int x = 0; x < kWidth; ++x)
         {
             const int y = kHeight - 1 - top;
             if (x >= badge.left - 1 && x <= badge.right && y >= badge.bottom - 1 && y <= badge.top)
                 continue;
-            const Hit hit = Trace(RayThrough(float(x) + 0.5f, float(top) + 0.5f));
+            const Vector3f ray = RayThrough(float(x) + 0.5f, float(top) + 0.5f);
+            const Hit hit = Trace(ray);
             bool settled = true;
             for (int dy = -1; dy <= 1 && settled; ++dy)
                 for (int dx = -1; dx <= 1 && settled; ++dx)
@@ -292,11 +317,21 @@ TEST_F(SampleScenePlayerTest, TheSampleSceneIsDrawnAsComputedFromItsDescription)
                 continue;
             ++checked[size_t(hit.surface)];
             const uint32_t actual = at(x, top);
-            if (hit.surface == Surface::kTerrain)
+            // The camera stands at x = 0: a ray's side of the control map's split is the sign of its x, and the
+            // columns beside the middle one may sample either half.
+            if (hit.surface == Surface::kTerrain && actual != background && std::abs(float(x) + 0.5f - kWidth / 2) > 3)
             {
-                terrainDrawn += actual != background ? 1 : 0;
+                const bool east = ray.x > 0.0f;
+                const Vector3f& albedo = east ? kSandAlbedo : kMossAlbedo;
+                if (IsLitAlbedo(actual, albedo, kAmbient, kSunColour))
+                    ++terrainHalves[east ? 1 : 0];
+                else if (++litMismatches <= 5)
+                    ADD_FAILURE() << "terrain at " << x << "," << top << " (" << (east ? "sand" : "moss")
+                                  << " half) drawn " << std::hex << actual;
                 continue;
             }
+            if (hit.surface == Surface::kTerrain)
+                continue;
             if (hit.surface == Surface::kNone)
             {
                 if (actual != background && ++litMismatches <= 5)
@@ -318,7 +353,8 @@ TEST_F(SampleScenePlayerTest, TheSampleSceneIsDrawnAsComputedFromItsDescription)
             }
         }
     EXPECT_EQ(0, litMismatches);
-    EXPECT_GT(terrainDrawn, 100) << "the terrain's patches are drawn";
+    EXPECT_GT(terrainHalves[0], 100) << "the terrain's moss half is drawn";
+    EXPECT_GT(terrainHalves[1], 100) << "the terrain's sand half is drawn";
     // The camera sees the ground, the tower's front and its left side (lit at a shallow angle), and the sky.
     EXPECT_GT(checked[size_t(Surface::kNone)], 1000);
     EXPECT_GT(checked[size_t(Surface::kGround)], 1000);

@@ -153,6 +153,35 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
               named);
 }
 
+// A baked shader finds the shaders it names only in its own dependency list (no name map is asked): the terrain's
+// first pass, read from the file, reaches its add pass and base-map shader there.
+TEST_F(BuiltinResourcesFile, ABuiltinShaderFindsTheShadersItNamesInItsOwnDependencies)
+{
+    PersistentManager& persistent = GetPersistentManager();
+    const auto read = [&](const char* name) -> Shader*
+    {
+        for (const BuiltinShaderEntry& entry : m_Shaders)
+            if (entry.name == name)
+                return dynamic_cast<Shader*>(persistent.ReadAndActivateObject(persistent.GetInstanceIDFromPathAndFileID(
+                    BuiltinResourceManager::kResourceFilePath, entry.localIdentifier)));
+        return nullptr;
+    };
+    Shader* firstPass = read("Nature/Terrain/Diffuse");
+    ASSERT_NE(nullptr, firstPass);
+    Shader* addPass = firstPass->GetDependency("AddPassShader");
+    ASSERT_NE(nullptr, addPass);
+    EXPECT_STREQ("Hidden/TerrainEngine/Splatmap/Diffuse-AddPass", addPass->GetName());
+    Shader* baseMap = firstPass->GetDependency("BaseMapShader");
+    ASSERT_NE(nullptr, baseMap);
+    EXPECT_STREQ("Legacy Shaders/Diffuse", baseMap->GetName());
+    EXPECT_EQ(nullptr, firstPass->GetDependency("NoSuchDependency"));
+    // A shader naming none keeps an empty list.
+    EXPECT_EQ(nullptr, baseMap->GetDependency("AddPassShader"));
+    DestroyAndFreeObject(addPass);
+    DestroyAndFreeObject(baseMap);
+    DestroyAndFreeObject(firstPass);
+}
+
 // The default font: dynamic, over the embedded DejaVu Sans, drawing with its material's font shader into
 // its own 8-bit alpha texture.
 TEST_F(BuiltinResourcesFile, TheDefaultFontIsADynamicFontWithItsMaterialAndTexture)

@@ -26,7 +26,10 @@ namespace
 {
 const char* const kTerrainBundleDescription = R"({
   "scene": "Assets/Scenes/Terrain.vanto",
-  "terrains": [ { "name": "Hills", "sampleSpacing": 2, "height": 8, "hills": 1 } ],
+  "textures": [ { "name": "Grass", "pixels": [ ["40a040ff"] ] }, { "name": "Rock", "pixels": [ ["808080ff"] ] },
+                { "name": "Control", "size": [4, 4], "pixels": [ ["ff000000", "00ff0000"] ] } ],
+  "terrains": [ { "name": "Hills", "sampleSpacing": 2, "height": 8, "hills": 1, "layers": ["Grass", "Rock"],
+                  "alphamap": "Control" } ],
   "gameObjects": [ { "name": "Ground", "position": [10, -2, 0], "terrain": "Hills" },
                    { "name": "Near", "position": [20, 10, -20], "camera": {} },
                    { "name": "Far", "position": [40, 30, -60], "camera": { "depth": 1 } } ]
@@ -72,6 +75,26 @@ void BundledTerrainLoadsWithItsData()
                            std::abs(height - 6.0f) < 0.01f,
                        "the middle height is " + std::to_string(height));
     }
+    // The layers refer to their textures, tiling once over 8 x 8 samples, and the alphamap weighs them by halves.
+    if (data != nullptr)
+    {
+        SplatDatabase& splats = data->GetSplatDatabase();
+        const Texture2D* grass = splats.m_Splats.size() == 2 ? splats.m_Splats[0].texture.Resolve() : nullptr;
+        const Texture2D* rock = splats.m_Splats.size() == 2 ? splats.m_Splats[1].texture.Resolve() : nullptr;
+        findings.Check(grass != nullptr && std::string(grass->GetName()) == "Grass" && rock != nullptr &&
+                           std::string(rock->GetName()) == "Rock",
+                       std::to_string(splats.m_Splats.size()) + " layers, not Grass and Rock");
+        findings.Check(splats.m_Splats.size() == 2 && splats.m_Splats[1].tileSize == Vector2f(16.0f, 16.0f),
+                       "the layers do not tile over 8 x 8 samples");
+        findings.Check(splats.m_AlphaTextures.size() == 1 && splats.m_AlphamapResolution == 4,
+                       "the alphamap is not the described one");
+        dynamic_array<uint8_t> weights(kMemTempAlloc);
+        splats.GetAlphamapWeights(weights, false);
+        // Texel (column, row) at (row * 4 + column) * 2 + layer: columns 0-1 on the first layer, 2-3 on the second.
+        findings.Check(weights.size() == 32 && weights[0] == 255 && weights[1] == 0 && weights[2 * 2] == 0 &&
+                           weights[2 * 2 + 1] == 255 && weights[(3 * 4 + 1) * 2] == 255,
+                       "the alphamap does not give each half its layer");
+    }
     findings.Check(GetTerrainManager() != nullptr && GetTerrainManager()->GetActiveTerrains().size() == 1,
                    "the terrain is not active");
 
@@ -104,7 +127,52 @@ void BundledTerrainLoadsWithItsData()
     EngineCoreShutdown();
     findings.Finish();
 }
+
+// Layers and alphamaps the writer cannot make are refused with the reason.
+void BrokenTerrainLayersAreRefused()
+{
+    StartupChildFindings findings;
+    EngineCoreInitialize();
+    InitializeEngine();
+    {
+        BundleWriter writer;
+        std::string error;
+        findings.Check(!writer.ParseDescription(R"({ "terrains": [ { "name": "T",
+                           "layers": ["a", "b", "c", "d", "e"] } ] })",
+                                                error) &&
+                           error.find("terrain \"T\" has more than four \"layers\"") != std::string::npos,
+                       "five layers: " + error);
+    }
+    const char* const textures = R"("textures": [ { "name": "A", "pixels": [ ["ffffffff"] ] },
+                                                  { "name": "Wide", "pixels": [ ["ff000000", "00ff0000"] ] } ],)";
+    const char* const unwritable[][2] = {
+        {R"("terrains": [ { "name": "T", "layers": ["A", "B"] } ] })", "terrain \"T\" names no texture \"B\""},
+        {R"("terrains": [ { "name": "T", "layers": ["A"], "alphamap": "C" } ] })",
+         "terrain \"T\" names no texture \"C\""},
+        {R"("terrains": [ { "name": "T", "layers": ["A"], "alphamap": "Wide" } ] })",
+         "the alphamap of terrain \"T\" is not square"},
+    };
+    for (const auto& [terrains, reason] : unwritable)
+    {
+        TemporaryFolder folder;
+        findings.Check(folder.Create("bundleterrain"), "no temporary folder");
+        BundleWriter writer;
+        std::string error;
+        const std::string json = std::string("{ ") + textures + terrains;
+        findings.Check(writer.ParseDescription(json, error), "not parsed: " + error);
+        findings.Check(!writer.Write(folder.GetPath(), error) && error.find(reason) != std::string::npos,
+                       std::string(reason) + ": " + error);
+    }
+    EngineCoreShutdown();
+    findings.Finish();
+}
 } // namespace
+
+TEST(BundleTerrain, BrokenTerrainLayersAreRefusedWithTheReason)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(BrokenTerrainLayersAreRefused(), testing::ExitedWithCode(0), "^$");
+}
 
 TEST(BundleTerrain, ABundledTerrainLoadsWithItsDataAndIsActive)
 {

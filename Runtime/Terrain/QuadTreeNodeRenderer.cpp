@@ -62,6 +62,19 @@ void ReleasePatchNode(RenderNode* nodes, int nodeIndex)
 }
 } // namespace
 
+void TerrainRendererLink::Release()
+{
+    if (--m_Holders == 0 && m_Renderer == nullptr)
+        VantoDelete(this, kMemTerrain);
+}
+
+void TerrainRendererLink::Cut()
+{
+    m_Renderer = nullptr;
+    if (m_Holders == 0)
+        VantoDelete(this, kMemTerrain);
+}
+
 QuadTreeNodeRenderer* QuadTreeNodeRenderer::Create(const Settings& settings)
 {
     void* block = s_QuadTreeNodePool != nullptr ? s_QuadTreeNodePool->Allocate() : nullptr;
@@ -77,7 +90,9 @@ QuadTreeNodeRenderer* QuadTreeNodeRenderer::Create(const Settings& settings)
     renderer->SetLightmapST(0, settings.lightmapST[0]);
     renderer->SetLightmapST(1, settings.lightmapST[1]);
     renderer->SetPropertyBlock(settings.propertyBlock);
-    renderer->m_Renderer = settings.renderer;
+    renderer->m_Link = settings.link;
+    if (renderer->m_Link != nullptr)
+        renderer->m_Link->Retain();
     renderer->m_Node = settings.node;
     (settings.camera != nullptr ? settings.camera->GetIntermediateRenderers() : GetGlobalIntermediateRenderers())
         .Add(*renderer);
@@ -86,9 +101,10 @@ QuadTreeNodeRenderer* QuadTreeNodeRenderer::Create(const Settings& settings)
 
 int QuadTreeNodeRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& entry)
 {
-    if (m_Renderer == nullptr || m_Node == nullptr)
+    TerrainRenderer* terrainRenderer = m_Link != nullptr ? m_Link->Get() : nullptr;
+    if (terrainRenderer == nullptr || m_Node == nullptr)
         return -1;
-    m_Renderer->UpdateNodeBuffers(*m_Node);
+    terrainRenderer->UpdateNodeBuffers(*m_Node);
     SharedGfxBuffer* vertices = m_Node->vertexBuffer;
     SharedGfxBuffer* indices = m_Node->indexBuffer;
     if (vertices == nullptr || indices == nullptr)
@@ -105,7 +121,7 @@ int QuadTreeNodeRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullE
     vertices->AddRef();
     indices->AddRef();
     const size_t indexBytes = indices->GetBuffer() != nullptr ? indices->GetBuffer()->size : 0;
-    *data = PatchNodeData{m_Renderer->GetVertexFormat(), vertices, indices,
+    *data = PatchNodeData{terrainRenderer->GetVertexFormat(), vertices, indices,
                           static_cast<uint32_t>(TerrainRenderer::kVertexStride), static_cast<uint32_t>(indexBytes / 2)};
     node.customData = data;
     node.drawCallback = &DrawPatchNode;
@@ -115,6 +131,8 @@ int QuadTreeNodeRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullE
 
 void QuadTreeNodeRenderer::Destroy()
 {
+    if (m_Link != nullptr)
+        m_Link->Release();
     this->~QuadTreeNodeRenderer();
     s_QuadTreeNodePool->Deallocate(this);
 }

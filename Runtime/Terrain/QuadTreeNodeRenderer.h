@@ -11,6 +11,30 @@ class ShaderPropertySheet;
 class TerrainRenderer;
 struct TerrainPatchNode;
 
+// How one frame's patch renderers reach the terrain renderer that chose them. Scripts run between culling and
+// filling the render nodes (a camera's pre-render messages) may disable or destroy the terrain, or give it other
+// data: the terrain renderer cuts the link when its nodes go, and the last of the frame's renderers frees it.
+// Main thread only.
+class TerrainRendererLink
+{
+public:
+    explicit TerrainRendererLink(TerrainRenderer& renderer) : m_Renderer(&renderer) {}
+    TerrainRendererLink(const TerrainRendererLink&) = delete;
+    TerrainRendererLink& operator=(const TerrainRendererLink&) = delete;
+
+    // Null once cut.
+    TerrainRenderer* Get() const { return m_Renderer; }
+    void Retain() { ++m_Holders; }
+    // Frees the link when no renderer holds it and it is cut.
+    void Release();
+    // The terrain renderer's nodes go: no holder reaches them any more. Frees the link when no renderer holds it.
+    void Cut();
+
+private:
+    TerrainRenderer* m_Renderer;
+    uint32_t m_Holders = 0;
+};
+
 // One chosen terrain patch drawn with one material for one frame. The node's buffers are made current when the
 // render node is filled, and the render node holds its own references to them until it is cleaned up.
 class QuadTreeNodeRenderer final : public IntermediateRenderer
@@ -18,7 +42,7 @@ class QuadTreeNodeRenderer final : public IntermediateRenderer
 public:
     struct Settings
     {
-        TerrainRenderer* renderer;
+        TerrainRendererLink* link; // none: the renderer adds no render node
         TerrainPatchNode* node;
         Matrix4x4f matrix;
         AABB localBounds;
@@ -49,6 +73,6 @@ private:
     QuadTreeNodeRenderer() = default;
     ~QuadTreeNodeRenderer() override = default;
 
-    TerrainRenderer* m_Renderer = nullptr;
+    TerrainRendererLink* m_Link = nullptr;
     TerrainPatchNode* m_Node = nullptr;
 };

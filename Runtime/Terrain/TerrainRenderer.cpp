@@ -204,6 +204,7 @@ TerrainRenderer::TerrainRenderer(int32_t terrainData, const Vector3f& position)
 
 TerrainRenderer::~TerrainRenderer()
 {
+    SetNeighbors(nullptr, nullptr, nullptr, nullptr);
     ReleaseEverything();
 }
 
@@ -213,17 +214,44 @@ const Heightmap* TerrainRenderer::ResolveHeightmap() const
     return data != nullptr ? &data->GetHeightmap() : nullptr;
 }
 
+TerrainRenderer* TerrainRenderer::GetNeighbor(int side) const
+{
+    return m_Neighbors[side] != nullptr ? m_Neighbors[side]->Get() : nullptr;
+}
+
 void TerrainRenderer::SetNeighbors(TerrainRenderer* top, TerrainRenderer* right, TerrainRenderer* bottom,
                                    TerrainRenderer* left)
 {
-    m_Neighbors[kTop] = top;
-    m_Neighbors[kRight] = right;
-    m_Neighbors[kBottom] = bottom;
-    m_Neighbors[kLeft] = left;
+    TerrainRenderer* const given[4] = {top, right, bottom, left};
+    const int sides[4] = {kTop, kRight, kBottom, kLeft};
+    for (int i = 0; i < 4; ++i)
+    {
+        TerrainRendererLink* link = given[i] != nullptr ? &given[i]->GetFrameLink() : nullptr;
+        if (link != nullptr)
+            link->Retain();
+        if (m_Neighbors[sides[i]] != nullptr)
+            m_Neighbors[sides[i]]->Release();
+        m_Neighbors[sides[i]] = link;
+    }
+}
+
+TerrainRendererLink& TerrainRenderer::GetFrameLink()
+{
+    if (m_FrameLink == nullptr)
+        m_FrameLink = VANTO_NEW(TerrainRendererLink, kMemTerrain)(*this);
+    return *m_FrameLink;
+}
+
+void TerrainRenderer::CutFrameLink()
+{
+    if (m_FrameLink != nullptr)
+        m_FrameLink->Cut();
+    m_FrameLink = nullptr;
 }
 
 void TerrainRenderer::RebuildNodes()
 {
+    CutFrameLink();
     ReleaseChosen();
     for (TerrainPatchNode& node : m_Nodes)
         ReleaseNode(node);
@@ -366,27 +394,27 @@ TerrainRenderer::Found TerrainRenderer::FindSameLevelNode(int x, int z, int leve
         const int n = 1 << (renderer->m_Levels - level);
         if (x < 0)
         {
-            if (x != -1 || renderer->m_Neighbors[kLeft] == nullptr)
+            if (x != -1 || renderer->GetNeighbor(kLeft) == nullptr)
                 return {nullptr, -1};
-            renderer = renderer->m_Neighbors[kLeft];
+            renderer = renderer->GetNeighbor(kLeft);
             x = n - 1;
             continue;
         }
         if (z >= 0 && z < n && x < n)
             return {renderer, renderer->GetNodeIndex(x, z, level)};
-        if (x == n && renderer->m_Neighbors[kRight] != nullptr)
+        if (x == n && renderer->GetNeighbor(kRight) != nullptr)
         {
-            renderer = renderer->m_Neighbors[kRight];
+            renderer = renderer->GetNeighbor(kRight);
             x = 0;
         }
-        else if (z == n && renderer->m_Neighbors[kTop] != nullptr)
+        else if (z == n && renderer->GetNeighbor(kTop) != nullptr)
         {
-            renderer = renderer->m_Neighbors[kTop];
+            renderer = renderer->GetNeighbor(kTop);
             z = 0;
         }
-        else if (z == -1 && renderer->m_Neighbors[kBottom] != nullptr)
+        else if (z == -1 && renderer->GetNeighbor(kBottom) != nullptr)
         {
-            renderer = renderer->m_Neighbors[kBottom];
+            renderer = renderer->GetNeighbor(kBottom);
             z = n - 1;
         }
         else
@@ -523,7 +551,7 @@ void TerrainRenderer::AddPatchRenderers(TerrainPatchNode& node, const DrawParame
     const AABB localBounds(node.bounds.m_Center - m_Position, node.bounds.m_Extent);
     const int castShadows = parameters.castShadows ? 2 : 0;
     const int32_t anchor = parameters.probeAnchor != nullptr ? parameters.probeAnchor->GetInstanceID() : 0;
-    QuadTreeNodeRenderer::Settings settings{this,
+    QuadTreeNodeRenderer::Settings settings{&GetFrameLink(),
                                             &node,
                                             matrix,
                                             localBounds,
@@ -715,6 +743,7 @@ void TerrainRenderer::ReleaseBuffers()
 
 void TerrainRenderer::ReleaseEverything()
 {
+    CutFrameLink();
     ReleaseBuffers();
     m_Nodes.clear_dealloc();
     m_LevelStart.clear_dealloc();

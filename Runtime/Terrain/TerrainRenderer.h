@@ -13,6 +13,7 @@ class Material;
 class ShaderPropertySheet;
 class SharedGfxBuffer;
 class Transform;
+class TerrainRendererLink;
 class VertexFormat;
 
 // One patch of one level of the quadtree: 17 x 17 vertices over 16 * 2^level heightmap intervals a side.
@@ -87,7 +88,8 @@ public:
     const Heightmap* ResolveHeightmap() const;
     int GetLevels() const { return m_Levels; }
 
-    const TerrainRenderer* GetNeighbor(int side) const { return m_Neighbors[side]; }
+    // Null once the neighbour's nodes went (a script may destroy its terrain between culling and drawing).
+    TerrainRenderer* GetNeighbor(int side) const;
     void SetNeighbors(TerrainRenderer* top, TerrainRenderer* right, TerrainRenderer* bottom, TerrainRenderer* left);
 
     // Takes the camera's position and projection for this pass and selects the patches from the root.
@@ -132,6 +134,8 @@ public:
     SharedGfxBuffer* GetIndexBuffer(int edgeMask);
     // The layout's shared format, made on first call; null before graphics start-up.
     VertexFormat* GetVertexFormat();
+    // What the patch renderers handed out reach this renderer through; cut when its nodes go.
+    TerrainRendererLink& GetFrameLink();
 
     // The shared strip of a patch whose sides of clear mask bits are stitched to a coarser neighbour: 16-bit
     // indices into the 17 x 17 vertices (vertex 17 * i + j), every triangle facing up. Null (count 0) when the
@@ -160,12 +164,14 @@ private:
     void ReleaseNode(TerrainPatchNode& node);
     void ReleaseSubtree(int node);
     void ReleaseEverything();
+    void CutFrameLink();
     int ChildIndex(int node, int child) const;
     int ParentIndex(int node) const;
 
     int32_t m_TerrainData;
     Vector3f m_Position;
-    TerrainRenderer* m_Neighbors[4] = {};
+    // The neighbours' frame links, each held until the next SetNeighbors or the destruction.
+    TerrainRendererLink* m_Neighbors[4] = {};
     dynamic_array<TerrainPatchNode> m_Nodes{kMemTerrain};
     // Index of each level's first node.
     dynamic_array<int> m_LevelStart{kMemTerrain};
@@ -182,4 +188,6 @@ private:
     dynamic_array<SharedGfxBuffer*> m_VertexBufferPool{kMemTerrain};
     SharedGfxBuffer* m_IndexBuffers[16] = {};
     VertexFormat* m_VertexFormat = nullptr;
+    // Held by the patch renderers handed out until their frame ends; cut when the nodes they point at go.
+    TerrainRendererLink* m_FrameLink = nullptr;
 };

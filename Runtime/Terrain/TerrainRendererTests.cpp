@@ -11,6 +11,8 @@
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/TriStripper.h"
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
+#include "Runtime/Terrain/Terrain.h"
+#include "Runtime/Terrain/TerrainChangedFlags.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
 
@@ -347,22 +349,122 @@ TEST_F(TerrainRendererTest, ADrawnPatchReadsTheHeightmapThroughItsOwnBuffersAndG
     EXPECT_EQ(0u, renderer.GetPooledVertexBufferCount());
 }
 
-TEST_F(TerrainRendererTest, APatchRendererWithoutItsNodeAddsNoRenderNode)
+TEST_F(TerrainRendererTest, APatchRendererWithoutItsNodeOrItsRendererAddsNoRenderNode)
 {
     TerrainData& data = MakeData(3);
     Camera& camera = CameraAt(Vector3f(-1000.0f, 0.0f, -1000.0f));
     TerrainRenderer renderer(data.GetInstanceID(), Vector3f(0.0f, 0.0f, 0.0f));
-    QuadTreeNodeRenderer::Settings settings{&renderer, nullptr, Matrix4x4f::identity, AABB::zero, 0,       0,      0,
-                                            0,         0,       0xFFFFFFFFu,          nullptr,    nullptr, &camera};
-    const Vector4f st[2] = {{1, 1, 0, 0}, {1, 1, 0, 0}};
-    settings.lightmapST = st;
-    QuadTreeNodeRenderer* patch = QuadTreeNodeRenderer::Create(settings);
-    ASSERT_NE(nullptr, patch);
+    TerrainPatchNode& root = renderer.GetNode(renderer.GetRootIndex());
+    const struct
+    {
+        TerrainRendererLink* link;
+        TerrainPatchNode* node;
+    } cases[] = {{&renderer.GetFrameLink(), nullptr}, {nullptr, &root}};
+    for (const auto& c : cases)
+    {
+        QuadTreeNodeRenderer::Settings settings{c.link, c.node, Matrix4x4f::identity, AABB::zero, 0,       0,      0,
+                                                0,      0,      0xFFFFFFFFu,          nullptr,    nullptr, &camera};
+        const Vector4f st[2] = {{1, 1, 0, 0}, {1, 1, 0, 0}};
+        settings.lightmapST = st;
+        QuadTreeNodeRenderer* patch = QuadTreeNodeRenderer::Create(settings);
+        ASSERT_NE(nullptr, patch);
+        RenderNodeQueue queue;
+        RenderNodeCullEntry entry;
+        entry.renderer = patch;
+        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+        EXPECT_EQ(-1, patch->FillRenderNode(queue, entry));
+        queue.RemoveLastNode();
+    }
+}
+
+// Scripts run between a camera's culling and the filling of its render nodes (its pre-render messages) may take
+// the terrain's renderers away: its patches handed to the camera then add no render node, and go with the frame.
+TEST_F(TerrainRendererTest, PatchesOfATerrainWhoseRenderersWentBeforeTheirNodesAreFilledAddNone)
+{
+    const struct
+    {
+        const char* script;
+        void (*run)(Terrain& terrain, TerrainData& other);
+        bool filled;
+    } cases[] = {
+        {"nothing", [](Terrain&, TerrainData&) {}, true},
+        {"disables the terrain", [](Terrain& terrain, TerrainData&) { terrain.SetEnabled(false); }, false},
+        {"destroys its game object",
+         [](Terrain& terrain, TerrainData&) { DestroyGameObjectHierarchy(terrain.GetGameObject()); }, false},
+        {"gives it other data",
+         [](Terrain& terrain, TerrainData& other) { terrain.SetTerrainData(other.GetInstanceID()); }, false},
+        {"flushes its renderers",
+         [](Terrain& terrain, TerrainData&) { terrain.OnTerrainChanged(kTerrainFlushRenderers); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        Camera& camera = CameraAt(Vector3f(20.0f, 10.0f, 20.0f));
+        Terrain& terrain = MakeTerrain(&MakeData(3));
+        const int32_t terrainObject = terrain.GetGameObject().GetInstanceID();
+        TerrainData& other = MakeData(3);
+        Cull(camera);
+        IntermediateRenderers& patches = camera.GetIntermediateRenderers();
+        ASSERT_LT(0, patches.GetCount());
+        c.run(terrain, other);
+        RenderNodeQueue queue;
+        int filled = 0;
+        for (int i = 0; i < patches.GetCount(); ++i)
+        {
+            RenderNodeCullEntry entry;
+            entry.renderer = &patches.GetRenderer(i);
+            entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+            if (patches.GetRenderer(i).FillRenderNode(queue, entry) >= 0)
+                ++filled;
+            else
+                queue.RemoveLastNode();
+        }
+        EXPECT_EQ(c.filled ? patches.GetCount() : 0, filled);
+        queue.Clear();
+        patches.Clear(0);
+        // The next case's camera sees only its own terrain.
+        if (auto* gameObject = static_cast<GameObject*>(FindObjectInRegistry(terrainObject)))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
+}
+// A neighbouring terrain destroyed between culling and filling leaves the kept terrain's patches to fill their
+// border vertices without it: the link to the gone renderer reads as no neighbour.
+TEST_F(TerrainRendererTest, PatchesFillAfterTheirNeighbouringTerrainWentBetweenCullingAndFilling)
+{
+    Camera& camera = CameraAt(Vector3f(120.0f, 10.0f, 60.0f));
+    TerrainData& data = MakeData(3);
+    Terrain& kept = MakeTerrain(&data, "Kept");
+    Terrain& right = MakeTerrain(&data, "Right");
+    right.GetGameObject().QueryTransform()->SetPosition(Vector3f(128.0f, 0.0f, 0.0f));
+    kept.SetNeighbors(0, 0, right.GetInstanceID(), 0);
+    right.SetNeighbors(kept.GetInstanceID(), 0, 0, 0);
+    Cull(camera);
+    ASSERT_EQ(1u, kept.GetCameraRenderers().size());
+    const TerrainRenderer& patches = *kept.GetCameraRenderers()[0].patches;
+    ASSERT_NE(nullptr, patches.GetNeighbor(TerrainRenderer::kRight));
+    DestroyGameObjectHierarchy(right.GetGameObject());
+    EXPECT_EQ(nullptr, patches.GetNeighbor(TerrainRenderer::kRight));
+
+    IntermediateRenderers& drawn = camera.GetIntermediateRenderers();
+    ASSERT_LT(0, drawn.GetCount());
     RenderNodeQueue queue;
-    RenderNodeCullEntry entry;
-    entry.renderer = patch;
-    entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-    EXPECT_EQ(-1, patch->FillRenderNode(queue, entry));
-    queue.RemoveLastNode();
+    int keptPatches = 0;
+    int filled = 0;
+    for (int i = 0; i < drawn.GetCount(); ++i)
+    {
+        auto& patch = static_cast<QuadTreeNodeRenderer&>(drawn.GetRenderer(i));
+        const TerrainPatchNode* node = patch.GetNode();
+        keptPatches += node >= &patches.GetNode(0) && node <= &patches.GetNode(patches.GetNodeCount() - 1) ? 1 : 0;
+        RenderNodeCullEntry entry;
+        entry.renderer = &patch;
+        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+        if (patch.FillRenderNode(queue, entry) >= 0)
+            ++filled;
+        else
+            queue.RemoveLastNode();
+    }
+    EXPECT_LT(0, keptPatches);
+    EXPECT_EQ(keptPatches, filled) << "the right terrain's patches went with it; the kept ones all fill";
+    queue.Clear();
 }
 } // namespace

@@ -133,7 +133,7 @@ TEST_P(TerrainSplatGLES, TwoLayersOnTheControlMapsHalvesDrawEachHalfInItsLayersC
         TerrainPatchNode& root = renderer.GetNode(renderer.GetRootIndex());
         root.edgeMask = TerrainRenderer::kAllSidesFull;
         const Vector4f st[2] = {{1, 1, 0, 0}, {1, 1, 0, 0}};
-        const QuadTreeNodeRenderer::Settings settings{&renderer,
+        const QuadTreeNodeRenderer::Settings settings{&renderer.GetFrameLink(),
                                                       &root,
                                                       Matrix4x4f::identity,
                                                       AABB::zero,

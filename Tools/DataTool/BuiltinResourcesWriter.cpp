@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -257,6 +258,8 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
     objects[kDefaultFontMaterialID] = {materialType, std::vector<uint8_t>(materialBytes.begin(), materialBytes.end())};
 
     int64_t nextFree = kFirstFreeBuiltinShaderID;
+    // Shaders naming others of the file are baked again once every identifier is known.
+    std::vector<std::tuple<const AuthoredShader*, int64_t, std::string_view>> naming;
     for (const AuthoredShader& authored : GetAuthoredShaders())
     {
         std::vector<std::pair<int64_t, std::string_view>> names;
@@ -270,9 +273,24 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
             BakedShader shader;
             if (!BakeShader(authored.description, authored.glsl, shader, error, name, authored.gpu))
                 return false;
+            if (!shader.namedShaders.empty())
+                naming.emplace_back(&authored, id, name);
             shaders.push_back({id, shader.name, fixed == kFixedBuiltinShaderIDs.end()});
             objects[id] = {shaderType, std::move(shader.object)};
         }
+    }
+    const BakedShaderLocator locate = [&shaders](std::string_view name)
+    {
+        const auto found = std::find_if(shaders.begin(), shaders.end(),
+                                        [&](const BuiltinShaderEntry& shader) { return shader.name == name; });
+        return found != shaders.end() ? found->localIdentifier : int64_t(0);
+    };
+    for (const auto& [authored, id, name] : naming)
+    {
+        BakedShader shader;
+        if (!BakeShader(authored->description, authored->glsl, shader, error, name, authored->gpu, locate))
+            return false;
+        objects[id].second = std::move(shader.object);
     }
     MaterialRecord sprites;
     sprites.name = "Sprites-Default";

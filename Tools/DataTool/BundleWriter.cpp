@@ -938,7 +938,9 @@ bool ReadTerrain(const rapidjson::Value& entry, BundleWriter::TerrainDescription
     float hills = static_cast<float>(terrain.hills);
     if (!ReadString(entry, "name", terrain.name, error) ||
         !ReadFloat(entry, "sampleSpacing", terrain.sampleSpacing, error) ||
-        !ReadFloat(entry, "height", terrain.height, error) || !ReadFloat(entry, "hills", hills, error))
+        !ReadFloat(entry, "height", terrain.height, error) || !ReadFloat(entry, "hills", hills, error) ||
+        !ReadStringList(entry, "layers", terrain.layers, error) ||
+        !ReadString(entry, "alphamap", terrain.alphamap, error))
         return false;
     if (terrain.name.empty())
     {
@@ -955,6 +957,12 @@ bool ReadTerrain(const rapidjson::Value& entry, BundleWriter::TerrainDescription
         return false;
     }
     terrain.hills = static_cast<int32_t>(hills);
+    // One alphamap holds four layers' weights.
+    if (terrain.layers.size() > 4)
+    {
+        error = "terrain \"" + terrain.name + "\" has more than four \"layers\"";
+        return false;
+    }
     return true;
 }
 
@@ -2014,6 +2022,8 @@ struct SceneWriter
             {
                 TerrainRecord record;
                 record.gameObject = owner;
+                // The legacy diffuse splat shaders are the ones the built-in resources hold.
+                record.materialType = 1;
                 if (!AssetReference(terrains, "terrain", description.terrain, record.terrainData, reason))
                     return false;
                 WriteTerrain(record, false, out);
@@ -2987,20 +2997,55 @@ bool WriteSceneTextures(const std::vector<BundleWriter::TextureDescription>& des
     return true;
 }
 
-// Each terrain's data, its heights rounded hills over a floor at a quarter of the full height.
-bool WriteSceneTerrains(const std::vector<BundleWriter::TerrainDescription>& descriptions, FileObjects& file,
-                        int64_t& nextPathID, std::map<std::string, int32_t>& out, std::string& error)
+// Each terrain's data, its heights rounded hills over a floor at a quarter of the full height, with its layers
+// and alphamap referring to the scene's textures.
+bool WriteSceneTerrains(const std::vector<BundleWriter::TerrainDescription>& descriptions,
+                        const std::vector<BundleWriter::TextureDescription>& textureDescriptions,
+                        const std::map<std::string, int32_t>& textures, FileObjects& file, int64_t& nextPathID,
+                        std::map<std::string, int32_t>& out, std::string& error)
 {
+    const auto reference =
+        [&](const BundleWriter::TerrainDescription& terrain, const std::string& name, SerializedReference& to)
+    {
+        const auto found = textures.find(name);
+        if (found == textures.end())
+        {
+            error = "terrain \"" + terrain.name + "\" names no texture \"" + name + "\"";
+            return false;
+        }
+        return file.Reference(found->second, to, error);
+    };
     for (const BundleWriter::TerrainDescription& description : descriptions)
     {
         const double frequency = 3.14159265358979 * description.hills / 32.0;
-        const TerrainDataRecord record = TerrainDataRecord::FromFormula(
+        TerrainDataRecord record = TerrainDataRecord::FromFormula(
             description.name.c_str(),
             [frequency](int x, int z) {
                 return static_cast<int32_t>(8191.5 +
                                             24574.5 * std::fabs(std::sin(frequency * x) * std::sin(frequency * z)));
             },
             description.sampleSpacing, description.height);
+        for (const std::string& layer : description.layers)
+        {
+            TerrainLayerRecord& added = record.layers.emplace_back();
+            added.tileSize[0] = added.tileSize[1] = 8.0f * description.sampleSpacing;
+            if (!reference(description, layer, added.texture))
+                return false;
+        }
+        if (!description.alphamap.empty())
+        {
+            const auto texels = std::find_if(textureDescriptions.begin(), textureDescriptions.end(),
+                                             [&](const BundleWriter::TextureDescription& texture)
+                                             { return texture.name == description.alphamap; });
+            if (texels != textureDescriptions.end() && texels->width != texels->height)
+            {
+                error = "the alphamap of terrain \"" + description.name + "\" is not square";
+                return false;
+            }
+            if (!reference(description, description.alphamap, record.alphamaps.emplace_back()))
+                return false;
+            record.alphamapResolution = texels->width;
+        }
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         WriteTerrainData(record, false, bytes);
         Object* data =
@@ -3918,7 +3963,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             !WriteSceneAnimatorControllers(m_AnimatorControllers, sharedAssets, made.nextAssetPathID, error) ||
             !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, made.nextAssetPathID, error) ||
             !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, made.nextAssetPathID, materials, error) ||
-            !WriteSceneTerrains(m_Terrains, sharedAssets, made.nextAssetPathID, terrains, error))
+            !WriteSceneTerrains(m_Terrains, m_Textures, textures, sharedAssets, made.nextAssetPathID, terrains, error))
             return false;
 
         made.level = std::make_unique<FileObjects>((data / ("level" + number)).string());

@@ -54,7 +54,8 @@ private:
 //                           "floatCurves": [ { "path": "Banner", "attribute": "m_SizeDelta.y", "classID": 224,
 //                                              "keys": [ [0, 0], [0.25, 48, 0, 0] ] } ],
 //                           "events": [ { "time": 0.25, "function": "OnRisen", "data": "" } ] } ],
-//     "terrains": [ { "name": "Hills", "sampleSpacing": 2, "height": 8, "hills": 2 } ],
+//     "terrains": [ { "name": "Hills", "sampleSpacing": 2, "height": 8, "hills": 2, "layers": [ "Moss", "Sand" ],
+//                     "alphamap": "HillsControl" } ],
 //     "renderSettings": { "ambientMode": "flat", "ambientSkyColor": [0.3, 0.3, 0.35], "ambientIntensity": 1 },
 //     "preloadedShaders": [ { "name": "Preloaded",
 //                             "variants": [ { "shader": "Legacy Shaders/Diffuse", "passType": "ForwardBase",
@@ -144,7 +145,11 @@ private:
 //
 // Terrains: each of "terrains" is a terrain data of 33 × 33 heights, written to the scene's assets: samples
 // "sampleSpacing" apart along x and z, rising to "height" in "hills" × "hills" rounded hills (0 gives a flat one)
-// from a floor at a quarter of it. "terrain" adds a terrain drawing the named terrain data to the game object.
+// from a floor at a quarter of it. "terrain" adds a terrain drawing the named terrain data to the game object with
+// the built-in legacy diffuse splat shaders.
+// "layers" (at most four) names the textures of its texture layers, one tile over 8 × 8 samples, and "alphamap" a
+// square texture of "textures" whose R, G, B and A weigh layers 0 to 3 across the terrain (its columns along x, its
+// rows along z); layers without an alphamap get one at load, all on the first layer.
 //
 // Physics: globalgamemanagers holds the default physics settings, and those of the modules the game does not run
 // (2D physics, navigation areas, legacy networking); level0 holds the scene's navigation settings, without data.
@@ -364,6 +369,8 @@ public:
         float sampleSpacing = 1.0f;
         float height = 10.0f;
         int32_t hills = 1;
+        std::vector<std::string> layers; // textures of "textures" by name, at most four
+        std::string alphamap;            // a square texture of "textures" weighing the layers; none when empty
     };
 
     struct MaterialDescription

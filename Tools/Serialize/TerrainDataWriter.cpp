@@ -26,10 +26,22 @@ void WriteTerrainData(const TerrainDataRecord& data, bool bigEndian, dynamic_arr
 {
     SerializeStream stream(bigEndian, out);
     stream.Bytes(reinterpret_cast<const uint8_t*>(data.name.data()), data.name.size());
-    // Texture layers: none, alpha maps none, resolutions 512, colour space not generated, both material flags.
-    stream.Int(0);
-    stream.Int(0);
-    stream.Int(512);
+    // Texture layers (no normal map, no offset, no specular, metallic or smoothness), alphamaps, the alphamap and
+    // base-map resolutions, colour space not generated, both material flags.
+    stream.Int(static_cast<int32_t>(data.layers.size()));
+    for (const TerrainLayerRecord& layer : data.layers)
+    {
+        stream.Reference(layer.texture);
+        stream.Reference({});
+        stream.Float(layer.tileSize[0]);
+        stream.Float(layer.tileSize[1]);
+        for (int i = 0; i < 7; ++i)
+            stream.Float(0.0f);
+    }
+    stream.Int(static_cast<int32_t>(data.alphamaps.size()));
+    for (const SerializedReference& alphamap : data.alphamaps)
+        stream.Reference(alphamap);
+    stream.Int(data.alphamapResolution);
     stream.Int(512);
     stream.Int(-1);
     stream.Byte(1);
@@ -85,7 +97,7 @@ void WriteTerrain(const TerrainRecord& terrain, bool bigEndian, dynamic_array<ui
     stream.Byte(1);        // draw trees and foliage
     stream.Align();
     stream.Int(1); // reflection probes
-    stream.Int(0); // material kind
+    stream.Int(terrain.materialType);
     for (const uint8_t byte : {127, 127, 127, 255})
         stream.Byte(byte);
     stream.Float(0.078125f);

@@ -8,12 +8,23 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Tools/Serialize/Texture2DWriter.h"
 
-// A terrain data as tools describe it: a name and a heightmap without texture layers, details or trees. The
-// heights are samples in 0..32766, (x, z) at x * side + z for side = 16 * 2^levels + 1; the patch tables are
-// left to the reader's consistency check.
+// One texture layer of a terrain data: its texture and how it tiles (world units a tile).
+struct TerrainLayerRecord
+{
+    SerializedReference texture;
+    float tileSize[2] = {15.0f, 15.0f};
+};
+
+// A terrain data as tools describe it: a name, texture layers weighed by alphamaps of `alphamapResolution`
+// texels a side (alphamap i holds layers 4i .. 4i + 3 in R, G, B, A) and a heightmap, without details or trees.
+// The heights are samples in 0..32766, (x, z) at x * side + z for side = 16 * 2^levels + 1; the patch tables
+// are left to the reader's consistency check.
 struct TerrainDataRecord
 {
     std::string name;
+    std::vector<TerrainLayerRecord> layers;
+    std::vector<SerializedReference> alphamaps;
+    int32_t alphamapResolution = 512;
     int32_t levels = 1;
     float thickness = 1.0f;
     // Distance between samples along x and z, and the height of the full sample range.
@@ -35,6 +46,8 @@ struct TerrainRecord
     SerializedReference gameObject;
     bool enabled = true;
     SerializedReference terrainData;
+    // The splat shader set: 0 the built-in standard shaders (a new terrain's), 1 the built-in legacy diffuse ones.
+    int32_t materialType = 0;
     // Baked and realtime lightmap indices; 0xFFFF for none.
     uint16_t lightmapIndex = 0xFFFF;
     uint16_t lightmapIndexDynamic = 0xFFFF;

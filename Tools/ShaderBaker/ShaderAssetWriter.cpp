@@ -8,6 +8,20 @@
 
 namespace
 {
+// A reference in its stored form (file 0, the object's local identifier), as a PPtr<Shader> is written.
+struct StoredShaderReference
+{
+    int32_t fileID = 0;
+    int64_t pathID = 0;
+
+    static const char* GetTypeString() { return "PPtr<Shader>"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(fileID, "m_FileID");
+        transfer.Transfer(pathID, "m_PathID");
+    }
+};
+
 // The Shader object's fields in stored order, with the blob arrays the runtime never writes.
 struct ShaderAssetImage
 {
@@ -15,6 +29,7 @@ struct ShaderAssetImage
     SerializedShader& parsedForm;
     ShaderBlobTableDesc table;
     bool baked;
+    std::vector<StoredShaderReference> dependencies;
 
     template <typename TransferFunction> void Transfer(TransferFunction& transfer)
     {
@@ -26,7 +41,6 @@ struct ShaderAssetImage
         transfer.TransferSTLStyleArray(table.decompressedLengths, "decompressedLengths");
         transfer.TransferSTLStyleArray(table.compressedBlob, "compressedBlob");
         transfer.Align();
-        std::vector<PPtr<Shader>> dependencies;
         transfer.TransferSTLStyleArray(dependencies, "m_Dependencies");
         transfer.Transfer(baked, "m_ShaderIsBaked");
         transfer.Align();
@@ -54,10 +68,12 @@ ShaderBlobTableDesc CompressShaderPlatformEntries(const std::vector<ShaderPlatfo
 }
 
 std::vector<uint8_t> WriteShaderAsset(const char* name, SerializedShader& parsedForm, const ShaderBlobTableDesc& table,
-                                      bool baked)
+                                      bool baked, const std::vector<ShaderAssetDependency>& dependencies)
 {
     Shader named(kMemShader);
     named.SetName(name);
-    ShaderAssetImage image{named, parsedForm, table, baked};
+    ShaderAssetImage image{named, parsedForm, table, baked, {}};
+    for (const ShaderAssetDependency& dependency : dependencies)
+        image.dependencies.push_back({0, dependency.localIdentifier});
     return WriteShaderRecord(image);
 }

@@ -24,7 +24,13 @@ struct ShaderPlatformEntryDesc
 // Compresses each entry's program blob into the table, in order.
 ShaderBlobTableDesc CompressShaderPlatformEntries(const std::vector<ShaderPlatformEntryDesc>& entries);
 
+// A shader of the same file that a baked shader names (a dependency or its fallback), by local identifier.
+struct ShaderAssetDependency
+{
+    int64_t localIdentifier = 0;
+};
+
 // The stream form of a Shader object: its name, the parsed form (each pass's name table rebuilt), the blob
-// table, no dependencies, and the baked flag.
+// table, the shaders of its own file it names (a baked shader finds them only there), and the baked flag.
 std::vector<uint8_t> WriteShaderAsset(const char* name, SerializedShader& parsedForm, const ShaderBlobTableDesc& table,
-                                      bool baked);
+                                      bool baked, const std::vector<ShaderAssetDependency>& dependencies = {});

@@ -520,7 +520,7 @@ bool BakeShaderParsedForm(std::string_view description, std::string_view glsl, S
 }
 
 bool BakeShader(std::string_view description, std::string_view glsl, BakedShader& out, std::string& error,
-                std::string_view name, std::string_view gpu)
+                std::string_view name, std::string_view gpu, const BakedShaderLocator& locate)
 {
     BakerContext context;
     context.gpu = gpu;
@@ -538,6 +538,19 @@ bool BakeShader(std::string_view description, std::string_view glsl, BakedShader
     if (!name.empty())
         parsed.m_Name = std::string(name).c_str();
     out.name = parsed.m_Name.c_str();
-    out.object = WriteShaderAsset(out.name.c_str(), parsed, CompressShaderPlatformEntries(platforms), true);
+    out.namedShaders.clear();
+    for (const SerializedShaderDependency& dependency : parsed.m_Dependencies)
+        out.namedShaders.emplace_back(dependency.to.c_str());
+    if (!parsed.m_FallbackName.empty())
+        out.namedShaders.emplace_back(parsed.m_FallbackName.c_str());
+    std::vector<ShaderAssetDependency> dependencies;
+    for (const std::string& named : out.namedShaders)
+    {
+        const int64_t found = locate ? locate(named) : 0;
+        if (found != 0)
+            dependencies.push_back({found});
+    }
+    out.object =
+        WriteShaderAsset(out.name.c_str(), parsed, CompressShaderPlatformEntries(platforms), true, dependencies);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,15 +39,23 @@ struct BakedShader
 {
     std::string name;
     std::vector<uint8_t> object; // the Shader object's stream form
+    // The shaders it names (its dependencies, then its fallback): a baked shader finds them only in its own list.
+    std::vector<std::string> namedShaders;
 };
+
+// Where a shader baked into the same file lies, by name; 0 when the file holds none of that name.
+using BakedShaderLocator = std::function<int64_t(std::string_view name)>;
 
 // False with the reason in `error` (naming the shader) when the description is invalid, a state value is bound to an
 // undeclared property, or the text lacks a `#version` line. A non-empty `name` replaces the description's (one
 // description baked under two names). A non-empty `gpu` (the text of Shaders/NAME.gpu in the phone GPU API's
 // shading language) adds the entries of platform 14 (see MetalProgramEntry.h); a parameter table that cannot be
 // read from the GLSL ES text then fails the bake.
+// `locate` (when given) finds the named shaders of the file being written: those found enter the object's dependency
+// list.
 [[nodiscard]] bool BakeShader(std::string_view description, std::string_view glsl, BakedShader& out, std::string& error,
-                              std::string_view name = {}, std::string_view gpu = {});
+                              std::string_view name = {}, std::string_view gpu = {},
+                              const BakedShaderLocator& locate = {});
 // As BakeShader, the parsed form and the program blob of platform 9 only (for tests and tools that inspect them).
 [[nodiscard]] bool BakeShaderParsedForm(std::string_view description, std::string_view glsl, SerializedShader& parsed,
                                         std::vector<uint8_t>& platform9Blob, std::string& error);
