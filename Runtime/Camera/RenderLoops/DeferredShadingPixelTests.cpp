@@ -136,10 +136,17 @@ std::vector<Matrix4x4f>& StereoMapProjections()
     static std::vector<Matrix4x4f> s_Projections;
     return s_Projections;
 }
+bool& RemoveDeviceAtStereoMap()
+{
+    static bool s_Remove = false;
+    return s_Remove;
+}
 void RecordStereoMapProjection(int eventID)
 {
     EventLog().push_back(-eventID);
     StereoMapProjections().push_back(StereoMapCamera()->GetProjectionMatrix());
+    if (std::exchange(RemoveDeviceAtStereoMap(), false))
+        SetIVRDevice(nullptr);
 }
 
 bool SameDeferredMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
@@ -1507,6 +1514,14 @@ TEST_P(DeferredShadingPixelTest, AStereoCameraDrawsTheSunsMapOnceWithTheCullsMat
             for (size_t i = 0; i < stereo.size(); ++i)
                 shaded += int((stereo[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
             EXPECT_GT(shaded, 0) << "the cube's shadow darkens part of the ground";
+
+            // A device removed while the first eye draws the map ends the render with nothing left in use.
+            SetIVRDevice(&vr);
+            RemoveDeviceAtStereoMap() = true;
+            CameraRenderStereo(camera, kCameraRenderSetViewport, 0, &CameraRenderEye, nullptr);
+            EXPECT_EQ(nullptr, GetIVRDevice()) << "the map's event ran";
+            EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+            EXPECT_TRUE(SameDeferredMatrix(vr.eyeProjection, camera.GetProjectionMatrix()));
         }
 }
 
