@@ -16,6 +16,8 @@
 #include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
 #include "Runtime/Camera/SavedRenderTarget.h"
 #include "Runtime/Camera/ShadowMapStage.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -407,6 +409,14 @@ bool RaiseRenderLoopCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue
             lists.ExecuteEvent(cameraEvent, context, queue);
     }
     return InstanceIDToObjectThreadSafe(instanceID, false) == &camera;
+}
+
+void SetRenderLoopView(RenderLoopContext& context)
+{
+    GetGfxDevice().SetViewMatrix(context.worldToCamera);
+    IVRDevice* vr = GetIVRDevice();
+    if (vr != nullptr && vr->IsActive() && context.camera != nullptr)
+        vr->SetCameraViewport(context.camera->GetNormalizedViewportRect());
 }
 
 bool RaiseRenderLoopEvent(RenderLoopContext& context, int cameraEvent)

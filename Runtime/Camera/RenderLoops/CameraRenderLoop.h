@@ -138,6 +138,8 @@ void SetCameraEventHandler(CameraEventHandler handler);
 bool RaiseRenderLoopCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue& queue);
 // The same through a loop's context: true when it has no camera or no command buffers to run.
 bool RaiseRenderLoopEvent(RenderLoopContext& context, int cameraEvent);
+// Loads the camera's view on the device and hands the camera's normalised viewport to an active VR device.
+void SetRenderLoopView(RenderLoopContext& context);
 // A camera event's scripts may destroy a shader the objects were gathered with: those objects lose their shader (and
 // are not drawn). Checked by identifier, as a freed shader's memory may hold another one by now.
 void ForgetDestroyedShaders(dynamic_array<RenderObjectData>& objects);

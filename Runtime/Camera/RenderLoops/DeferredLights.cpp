@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 #include "Runtime/Camera/ForwardLights.h"
@@ -173,8 +174,14 @@ RenderTexture* CollectDeferredScreenSpaceShadows(RenderLoopContext& context, Sha
     if (s_LightShadowData >= 0)
         device.SetBuiltinVector(s_LightShadowData,
                                 CalculateShadowFadeParameters(far, light.m_Shadows.m_Strength, distance, distance));
+    // The collector draws in its own orthographic space; a light sampling the map afterwards needs the camera's.
+    const Matrix4x4f view = device.GetViewMatrix();
+    const Matrix4x4f viewProjection = device.GetProjectionMatrix();
     RenderTexture* mask =
         RenderScreenSpaceShadowMask(camera, light, map.shadowMap, light.m_Shadows.m_Type, projection == 1, pass);
+    device.SetProjectionMatrix(viewProjection);
+    device.SetViewMatrix(view);
+    SetCameraWorldClipPlanes(device);
     ClearShadowKeywords(pass);
     SetLightTypeKeyword(pass, light);
     return mask;
@@ -206,13 +213,18 @@ CachedShadowMap DrawDeferredShadowMap(ShadowMapJobHeader& job, ShaderPassContext
 
 // The map a light is shadowed with this render: the camera's cached one, else the one drawn now from its job. A map
 // drawn now stays in the cache when forward objects will sample it (a directional light's only where the tier
-// resolves cascades on screen), else it is the light's own (`owned`) and goes back after the light is drawn. The
-// sun's map on such a tier becomes its screen-space mask, in the cache or owned alike.
+// resolves cascades on screen) or when the camera renders in stereo (the other eye takes it from there), else it is
+// the light's own (`owned`) and goes back after the light is drawn. The sun's map on such a tier becomes its
+// screen-space mask, in the cache or owned alike; in stereo each eye collects its own mask into `stereoMask` (the
+// caller's to give back) and the map stays as it is for the other eye.
 const CachedShadowMap* TakeDeferredShadowMap(RenderLoopContext& context, const DeferredLightList::Entry& entry,
-                                             bool forwardReceivers, CachedShadowMap& owned, ShaderPassContext& pass)
+                                             bool forwardReceivers, CachedShadowMap& owned, RenderTexture*& stereoMask,
+                                             ShaderPassContext& pass)
 {
     SharedLightData& data = *entry.light->lightData;
     ShadowMapCache* cache = context.shadowCache;
+    Camera& camera = *context.camera;
+    const bool stereo = camera.IsRenderingStereo();
     const bool screenSpace = data.m_Type == kLightDirectional && ForwardScreenSpaceShadowsWanted();
     const CachedShadowMap* cached = cache != nullptr ? cache->Find(data.m_Owner) : nullptr;
     if (cached == nullptr && entry.shadowJob != nullptr)
@@ -220,12 +232,22 @@ const CachedShadowMap* TakeDeferredShadowMap(RenderLoopContext& context, const D
         // The casters draw with the light's keywords: a point light's cube map holds distances, not depths.
         SetShadowKeywords(pass, data.m_Type, data.m_Shadows.m_Type,
                           GetQualitySettingsPtr()->GetCurrent().shadowProjection, false, SoftShadowsAllowed());
+        // Both eyes share the map: it is fitted and drawn as the cull saw the scene, not as the current eye does.
+        const bool mono = stereo && context.cullResults != nullptr;
+        const CameraMatrixState eyeMatrices = mono ? camera.GetMatrixState() : CameraMatrixState();
+        if (mono)
+        {
+            camera.SetWorldToCameraMatrix(context.cullResults->renderingParams.worldToCamera);
+            camera.SetProjectionMatrix(context.cullResults->renderingParams.projection);
+        }
         CachedShadowMap drawn = DrawDeferredShadowMap(*entry.shadowJob, pass);
+        if (mono)
+            camera.SetMatrixState(eyeMatrices);
         ClearShadowKeywords(pass);
         SetLightTypeKeyword(pass, data);
         if (drawn.shadowMap == nullptr)
             return nullptr;
-        const bool keep = forwardReceivers && (data.m_Type != kLightDirectional || screenSpace);
+        const bool keep = stereo || (forwardReceivers && (data.m_Type != kLightDirectional || screenSpace));
         if (keep && cache != nullptr && cache->Insert(data.m_Owner, drawn))
             cached = cache->Find(data.m_Owner);
         else
@@ -236,6 +258,14 @@ const CachedShadowMap* TakeDeferredShadowMap(RenderLoopContext& context, const D
     }
     if (cached == nullptr || cached->shadowMap == nullptr || cached->screenSpaceMask || !screenSpace)
         return cached;
+    if (stereo)
+    {
+        // The collector keeps the map only while the device still shows the eyes; a device gone mid-render would
+        // have it give back the map the cache still holds, so the light then samples the map itself.
+        if (camera.IsStereoEnabled())
+            stereoMask = CollectDeferredScreenSpaceShadows(context, data, *cached, pass);
+        return cached;
+    }
     RenderTexture* mask = CollectDeferredScreenSpaceShadows(context, data, *cached, pass);
     if (cached == &owned)
     {
@@ -286,13 +316,14 @@ void RenderDeferredLight(RenderLoopContext& context, const DeferredLightList::En
     const QualitySettings* quality = GetQualitySettingsPtr();
     const bool shadowsOn = quality != nullptr && quality->GetCurrent().shadows != 0 && DeferredShadowType(data) != 0;
     CachedShadowMap owned;
+    RenderTexture* stereoMask = nullptr;
     const CachedShadowMap* cached =
-        shadowsOn ? TakeDeferredShadowMap(context, entry, forwardReceivers, owned, pass) : nullptr;
-    if (cached != nullptr && cached->shadowMap != nullptr && cached->screenSpaceMask)
+        shadowsOn ? TakeDeferredShadowMap(context, entry, forwardReceivers, owned, stereoMask, pass) : nullptr;
+    if (stereoMask != nullptr || (cached != nullptr && cached->shadowMap != nullptr && cached->screenSpaceMask))
     {
         static const FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
         pass.keywords.Enable(kShaderKeywordShadowsScreen);
-        pass.properties.SetTexture(s_ShadowMapTexture, cached->shadowMap);
+        pass.properties.SetTexture(s_ShadowMapTexture, stereoMask != nullptr ? stereoMask : cached->shadowMap);
     }
     else if (cached != nullptr && cached->shadowMap != nullptr && data.m_Type == kLightPoint)
     {
@@ -394,9 +425,10 @@ void RenderDeferredLight(RenderLoopContext& context, const DeferredLightList::En
         device.SetBuiltinVector(s_LightmapFade, fade);
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);
-    if (owned.shadowMap != nullptr)
-        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
-            pool->ReleaseTemporary(owned.shadowMap);
+    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+        for (RenderTexture* texture : {owned.shadowMap, stereoMask})
+            if (texture != nullptr)
+                pool->ReleaseTemporary(texture);
 }
 } // namespace
 

@@ -265,7 +265,7 @@ bool RenderGBuffer(DeferredRenderLoop& loop, RenderLoop& owner, RenderTexture* c
     device.Clear(keepDepth ? kClearColor : kClearAll, &clear, 1.0f, 0);
     if (hdr)
         RenderTexture::SetActiveSurfaces(kGBufferTargetCount, colors, depth, textures, 0, -1, 0, 0);
-    device.SetViewMatrix(context.worldToCamera);
+    SetRenderLoopView(context);
 
     if (!RaiseRenderLoopEvent(context, kCameraEventBeforeGBuffer))
         return false;

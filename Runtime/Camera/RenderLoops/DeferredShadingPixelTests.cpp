@@ -11,12 +11,15 @@
 #include "Runtime/Camera/BuiltinPassShaders.h"
 #include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/CameraStereoRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
@@ -91,6 +94,67 @@ void DestroyShaderAt(int eventID)
     EventLog().push_back(eventID);
     if (Shader* shader = std::exchange(DoomedShader(), nullptr))
         DestroyAndFreeObject(shader);
+}
+
+// Both eyes see with the camera's own view and projection; the one cull for both eyes has a wider projection. Records
+// the viewports the loops hand it.
+class DeferredSameEyesDevice final : public IVRDevice
+{
+public:
+    bool AcceptPlayerPause(int) override { return true; }
+    void PlayerPauseChanged(bool) override {}
+    bool ClaimRunInBackground(bool) override { return false; }
+    bool GetEnabled() const override { return true; }
+    Matrix4x4f GetEyeViewMatrix(const Camera&, int) const override { return view; }
+    Matrix4x4f GetEyeProjectionMatrix(const Camera&, int) const override { return eyeProjection; }
+    void GetCombinedCullingMatrices(const Camera&, Matrix4x4f& cullView, Matrix4x4f& projection,
+                                    float& separation) const override
+    {
+        cullView = view;
+        projection = cullProjection;
+        separation = 0.0f;
+    }
+    float GetEyeAspect(const Rectf&, int, int) const override { return 1.0f; }
+    int GetEyeTextureWidth() const override { return 64; }
+    int GetEyeTextureHeight() const override { return 64; }
+    void SetCameraViewport(const Rectf& rect) override { viewports.push_back(rect); }
+
+    Matrix4x4f view;
+    Matrix4x4f eyeProjection;
+    Matrix4x4f cullProjection;
+    std::vector<Rectf> viewports;
+};
+
+// The camera whose projection a light's map event records.
+Camera*& StereoMapCamera()
+{
+    static Camera* s_Camera = nullptr;
+    return s_Camera;
+}
+std::vector<Matrix4x4f>& StereoMapProjections()
+{
+    static std::vector<Matrix4x4f> s_Projections;
+    return s_Projections;
+}
+bool& RemoveDeviceAtStereoMap()
+{
+    static bool s_Remove = false;
+    return s_Remove;
+}
+void RecordStereoMapProjection(int eventID)
+{
+    EventLog().push_back(-eventID);
+    StereoMapProjections().push_back(StereoMapCamera()->GetProjectionMatrix());
+    if (std::exchange(RemoveDeviceAtStereoMap(), false))
+        SetIVRDevice(nullptr);
+}
+
+bool SameDeferredMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    for (int i = 0; i < 16; ++i)
+        if (std::fabs(a.m_Data[i] - b.m_Data[i]) > 1e-5f)
+            return false;
+    return true;
 }
 
 // What the reflections buffer holds when the probes are drawn: read at event 22, while it is still the target.
@@ -1353,6 +1417,112 @@ TEST_P(DeferredShadingPixelTest, TheSunsMapResolvedOnScreenShadesAsTheForwardIma
     for (size_t i = 0; i < deferred.size(); ++i)
         shaded += int((deferred[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
     EXPECT_GT(shaded, 0) << "the caster's shadow darkens part of the ground";
+}
+
+// A stereo camera culled once for both eyes through either deferred loop: each eye hands the camera's viewport to the
+// VR device as the objects start; the sun's map is drawn once, while the camera holds the cull's matrices, and kept
+// for the second eye; on a tier resolving shadows on screen each eye still collects its mask, but the lights sample
+// the map. The image equals the mono one and the pool is empty after the frame.
+TEST_P(DeferredShadingPixelTest, AStereoCameraDrawsTheSunsMapOnceWithTheCullsMatricesForBothEyes)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    std::string error;
+    Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
+    ASSERT_NE(nullptr, collector) << error;
+    m_Scene.objects.insert(m_Scene.objects.begin(), collector);
+    const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
+    const ShadowMapCapsScope shadowMaps;
+    BuildSettings build(kMemTest);
+    const ManagerScope builds(ManagerContext::kBuildSettings, &build);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {
+        1, PPtr<ShaderReference>(collector->GetInstanceID())};
+    m_Quality.GetCurrent().shadows = 1;
+    m_Quality.GetCurrent().shadowProjection = 1;
+    Camera& camera = AddLitScene();
+    Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
+    AddBox(Vector3f(0.5f, 2.0f, -1.5f), Vector3f(0.5f, 0.5f, 0.5f), caster, 0, 1);
+    const std::vector<uint32_t> unshadowed = Render(device, camera, 3);
+    m_Sun->SetShadows(1);
+    for (int event : {0, 2})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "stereo");
+        CommandBufferRecorder(*buffer).PluginCallback(event == 0 ? &RecordStereoMapProjection : &LogLightEvent, event);
+        ASSERT_TRUE(m_Sun->GetLightData().m_CommandBuffers.Add(event, *buffer));
+        buffer->Release();
+    }
+
+    camera.SetAspect(1.0f);
+    DeferredSameEyesDevice vr;
+    vr.view = camera.GetWorldToCameraMatrix();
+    vr.eyeProjection = camera.GetProjectionMatrix();
+    camera.SetFov(80.0f);
+    vr.cullProjection = camera.GetProjectionMatrix();
+    camera.SetFov(60.0f);
+    ASSERT_FALSE(SameDeferredMatrix(vr.eyeProjection, vr.cullProjection));
+    StereoMapCamera() = &camera;
+    struct DeviceRestore
+    {
+        IVRDevice* previous = GetIVRDevice();
+        ~DeviceRestore()
+        {
+            SetIVRDevice(previous);
+            StereoMapCamera() = nullptr;
+        }
+    } restore;
+
+    for (bool screenSpace : {false, true})
+        for (int path : {3, 2})
+        {
+            SCOPED_TRACE(std::string(screenSpace ? "screen-space" : "map") + ", path " + std::to_string(path));
+            for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+                m_Graphics.GetTierSettings(tier).useCascadedShadowMaps = screenSpace;
+            SetIVRDevice(nullptr);
+            const std::vector<uint32_t> mono = Render(device, camera, path);
+
+            SetIVRDevice(&vr);
+            vr.viewports.clear();
+            StereoMapProjections().clear();
+            EventLog().clear();
+            CameraRenderStereo(camera, kCameraRenderSetViewport, 0, &CameraRenderEye, nullptr);
+            ASSERT_EQ(2u, vr.viewports.size()) << "each eye hands over the viewport";
+            for (const Rectf& rect : vr.viewports)
+                EXPECT_EQ(camera.GetNormalizedViewportRect(), rect);
+            ASSERT_EQ(1u, StereoMapProjections().size()) << "one map for both eyes";
+            EXPECT_TRUE(SameDeferredMatrix(vr.cullProjection, StereoMapProjections()[0]))
+                << "drawn with the cull's projection";
+            EXPECT_TRUE(SameDeferredMatrix(vr.eyeProjection, camera.GetProjectionMatrix()))
+                << "the camera's own is back";
+            const size_t masks = size_t(std::count(EventLog().begin(), EventLog().end(), -2));
+            EXPECT_EQ(screenSpace ? 2u : 0u, masks) << "a mask per eye";
+            EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the map and the masks went back";
+            std::vector<uint32_t> stereo;
+            for (int y = 2; y < 64; y += 5)
+                for (int x = 2; x < 64; x += 5)
+                    stereo.push_back(device.ReadPixel(x, y));
+            ExpectSameImage(mono, stereo);
+            int shaded = 0;
+            for (size_t i = 0; i < stereo.size(); ++i)
+                shaded += int((stereo[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+            EXPECT_GT(shaded, 0) << "the cube's shadow darkens part of the ground";
+
+            // A device removed while the first eye draws the map ends the render with nothing left in use.
+            SetIVRDevice(&vr);
+            RemoveDeviceAtStereoMap() = true;
+            CameraRenderStereo(camera, kCameraRenderSetViewport, 0, &CameraRenderEye, nullptr);
+            EXPECT_EQ(nullptr, GetIVRDevice()) << "the map's event ran";
+            EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+            EXPECT_TRUE(SameDeferredMatrix(vr.eyeProjection, camera.GetProjectionMatrix()));
+        }
 }
 
 // The legacy light buffer: the lit scene drawn through the base pass, the light buffer and the final pass equals the

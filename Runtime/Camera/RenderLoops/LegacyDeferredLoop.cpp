@@ -263,7 +263,7 @@ bool RenderLegacyDeferredLighting(RenderLoop& owner, RenderLoopContext& context,
     const ColorRGBAf clearNormals(0.0f, 0.0f, 0.0f, 0.0f);
     device.Clear(camera.GetClearFlags() == Camera::kClearNothing ? kLegacyClearColor : kLegacyClearAll, &clearNormals,
                  1.0f, 0);
-    device.SetViewMatrix(context.worldToCamera);
+    SetRenderLoopView(context);
     SetWorldTransformSign(device, false);
     if (!RaiseRenderLoopEvent(context, kCameraEventBeforeGBuffer))
         return false;

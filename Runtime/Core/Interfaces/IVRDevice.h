@@ -55,6 +55,8 @@ public:
     virtual void BeginEye(Camera&, int /*eye*/) {}
     virtual void EndEye(Camera&, int /*eye*/) {}
     virtual void EndStereoRendering(Camera&) {}
+    // The camera's normalised viewport rectangle, handed over as a deferred loop starts drawing its objects.
+    virtual void SetCameraViewport(const Rectf& /*normalizedRect*/) {}
     // The cameras that render to an eye.
     virtual void AddCamera(Camera&) {}
     virtual void RemoveCamera(Camera&) {}
