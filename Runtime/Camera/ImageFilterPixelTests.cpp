@@ -33,6 +33,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -245,6 +246,9 @@ protected:
     {
         m_Swap.Install(device.Device());
         m_Started = true;
+        // A camera's first script callback resolves the scripting classes, which reports each class a process
+        // without the scripting assemblies lacks: resolved here, so the tests that count messages count their own.
+        GetCommonScriptingClasses();
         // The tests count the pool's textures: start from an empty one whatever an earlier test left in it.
         if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
             pool->DestroyAll();
