@@ -347,95 +347,50 @@ void FillValueArrayWeight(ValueArrayWeight& weights, float value)
     std::fill_n(weights.m_FloatValues.Get(), weights.m_FloatCount, value);
 }
 
+namespace
+{
+// Sums one group's masked inputs: a value seen for the first time starts from zero with no weight.
+template <typename T, typename Sum>
+void AccumulateGroup(uint32_t count, T* value, float* weight, bool* begun, const T* in, const bool* has, float w,
+                     Sum add)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (!has[i])
+            continue;
+        if (!begun[i])
+        {
+            value[i] = T{};
+            weight[i] = 0.0f;
+            begun[i] = true;
+        }
+        weight[i] += w;
+        value[i] = add(value[i], in[i]);
+    }
+}
+} // namespace
+
 void AccumulateValues(ValueArray& accumulator, ValueArrayWeight& weights, ValueArrayMask& started,
                       const ValueArray& input, const ValueArrayMask& inputMask, float w)
 {
     // Raw pointers: the loops then keep no offset fields live across their stores.
-    {
-        float3* value = accumulator.m_PositionValues.Get();
-        float* weight = weights.m_PositionValues.Get();
-        bool* begun = started.m_PositionValues.Get();
-        const float3* in = input.m_PositionValues.Get();
-        const bool* has = inputMask.m_PositionValues.Get();
-        const uint32_t count = Least(accumulator.m_PositionCount, input.m_PositionCount, inputMask.m_PositionCount);
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (!has[i])
-                continue;
-            if (!begun[i])
-            {
-                value[i] = float3{};
-                weight[i] = 0.0f;
-                begun[i] = true;
-            }
-            weight[i] += w;
-            value[i] = Add(value[i], Scale(in[i], w));
-        }
-    }
-    {
-        float4* value = accumulator.m_QuaternionValues.Get();
-        float* weight = weights.m_QuaternionValues.Get();
-        bool* begun = started.m_QuaternionValues.Get();
-        const float4* in = input.m_QuaternionValues.Get();
-        const bool* has = inputMask.m_QuaternionValues.Get();
-        const uint32_t count =
-            Least(accumulator.m_QuaternionCount, input.m_QuaternionCount, inputMask.m_QuaternionCount);
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (!has[i])
-                continue;
-            if (!begun[i])
-            {
-                value[i] = float4{};
-                weight[i] = 0.0f;
-                begun[i] = true;
-            }
-            weight[i] += w;
-            value[i] = Add(value[i], Scale(QuatAlign(value[i], in[i]), w));
-        }
-    }
-    {
-        float3* value = accumulator.m_ScaleValues.Get();
-        float* weight = weights.m_ScaleValues.Get();
-        bool* begun = started.m_ScaleValues.Get();
-        const float3* in = input.m_ScaleValues.Get();
-        const bool* has = inputMask.m_ScaleValues.Get();
-        const uint32_t count = Least(accumulator.m_ScaleCount, input.m_ScaleCount, inputMask.m_ScaleCount);
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (!has[i])
-                continue;
-            if (!begun[i])
-            {
-                value[i] = float3{};
-                weight[i] = 0.0f;
-                begun[i] = true;
-            }
-            weight[i] += w;
-            value[i] = Add(value[i], Scale(in[i], w));
-        }
-    }
-    {
-        float* value = accumulator.m_FloatValues.Get();
-        float* weight = weights.m_FloatValues.Get();
-        bool* begun = started.m_FloatValues.Get();
-        const float* in = input.m_FloatValues.Get();
-        const bool* has = inputMask.m_FloatValues.Get();
-        const uint32_t count = Least(accumulator.m_FloatCount, input.m_FloatCount, inputMask.m_FloatCount);
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (!has[i])
-                continue;
-            if (!begun[i])
-            {
-                value[i] = 0.0f;
-                weight[i] = 0.0f;
-                begun[i] = true;
-            }
-            weight[i] += w;
-            value[i] += w * in[i];
-        }
-    }
+    const auto vector = [w](const float3& sum, const float3& in) { return Add(sum, Scale(in, w)); };
+    AccumulateGroup(Least(accumulator.m_PositionCount, input.m_PositionCount, inputMask.m_PositionCount),
+                    accumulator.m_PositionValues.Get(), weights.m_PositionValues.Get(), started.m_PositionValues.Get(),
+                    input.m_PositionValues.Get(), inputMask.m_PositionValues.Get(), w, vector);
+    AccumulateGroup(Least(accumulator.m_QuaternionCount, input.m_QuaternionCount, inputMask.m_QuaternionCount),
+                    accumulator.m_QuaternionValues.Get(), weights.m_QuaternionValues.Get(),
+                    started.m_QuaternionValues.Get(), input.m_QuaternionValues.Get(),
+                    inputMask.m_QuaternionValues.Get(), w,
+                    [w](const float4& sum, const float4& in) { return Add(sum, Scale(QuatAlign(sum, in), w)); });
+    AccumulateGroup(Least(accumulator.m_ScaleCount, input.m_ScaleCount, inputMask.m_ScaleCount),
+                    accumulator.m_ScaleValues.Get(), weights.m_ScaleValues.Get(), started.m_ScaleValues.Get(),
+                    input.m_ScaleValues.Get(), inputMask.m_ScaleValues.Get(), w, vector);
+    AccumulateGroup(Least(accumulator.m_FloatCount, input.m_FloatCount, inputMask.m_FloatCount),
+                    accumulator.m_FloatValues.Get(), weights.m_FloatValues.Get(), started.m_FloatValues.Get(),
+                    input.m_FloatValues.Get(), inputMask.m_FloatValues.Get(), w,
+                    [w](float sum, float in) { return sum + w * in; });
+    // Ints do not sum: the heaviest input wins.
     {
         int32_t* value = accumulator.m_IntValues.Get();
         float* weight = weights.m_IntValues.Get();
