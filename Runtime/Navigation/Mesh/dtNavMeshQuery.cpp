@@ -1,6 +1,7 @@
 #include "Runtime/Navigation/Mesh/dtNavMeshQuery.h"
 
 #include <cstring>
+#include <optional>
 
 #include "Runtime/Navigation/Mesh/dtNavGeometry.h"
 #include "Runtime/Navigation/Mesh/dtNavMemory.h"
@@ -478,9 +479,12 @@ dtResult stepPathSearch(dtNavMeshQuery& query, int maxIterations, int* outIterat
     return query.status;
 }
 
-dtResult finishPathSearch(dtNavMeshQuery& query, int* outCount)
+namespace
 {
-    *outCount = 0;
+// What both finishes answer before choosing a node: a failed search, a start that is the goal, or a chain
+// finished already (it is reversed once, so a second finish reports it as it stands).
+std::optional<dtResult> SettledFinish(dtNavMeshQuery& query, int* outCount)
+{
     if (dtFailed(query.status))
     {
         ClearSearch(query);
@@ -491,12 +495,20 @@ dtResult finishPathSearch(dtNavMeshQuery& query, int* outCount)
         *outCount = 1;
         return ResultSuccess;
     }
-    // Finished already: the chain is reversed once, so a second finish reports it as it stands.
     if (query.pathHead != nullptr)
     {
         *outCount = ChainLength(query);
         return dtSuccessKeepingDetails(query.status);
     }
+    return std::nullopt;
+}
+} // namespace
+
+dtResult finishPathSearch(dtNavMeshQuery& query, int* outCount)
+{
+    *outCount = 0;
+    if (const std::optional<dtResult> settled = SettledFinish(query, outCount))
+        return *settled;
     if (query.bestNode == nullptr)
         return ResultFailure;
     if (query.bestNode->ref != query.endRef)
@@ -510,21 +522,8 @@ dtResult finishPartialPathSearch(dtNavMeshQuery& query, int* outCount, const dtN
     *outCount = 0;
     if (existingCount <= 0)
         return ResultFailure;
-    if (dtFailed(query.status))
-    {
-        ClearSearch(query);
-        return ResultFailure;
-    }
-    if (query.startRef == query.endRef)
-    {
-        *outCount = 1;
-        return ResultSuccess;
-    }
-    if (query.pathHead != nullptr)
-    {
-        *outCount = ChainLength(query);
-        return dtSuccessKeepingDetails(query.status);
-    }
+    if (const std::optional<dtResult> settled = SettledFinish(query, outCount))
+        return *settled;
     for (int i = existingCount - 1; i >= 0; --i)
     {
         if (dtSearchNode* node = lookupNode(query.mainPool, existing[i]))
