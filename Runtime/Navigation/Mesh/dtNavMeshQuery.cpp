@@ -5,6 +5,7 @@
 
 #include "Runtime/Navigation/Mesh/dtNavGeometry.h"
 #include "Runtime/Navigation/Mesh/dtNavMemory.h"
+#include "Runtime/Navigation/Mesh/dtNavMeshInternal.h"
 
 namespace
 {
@@ -45,19 +46,11 @@ public:
             float nearest[3];
             if (dtFailed(nearestPointInPoly(m_Query, refs[i], m_Center, nearest)))
                 continue;
-            const float d = dtDistSqr(nearest, m_Center);
-            if (d < m_BestDistance)
-            {
-                m_BestDistance = d;
-                m_BestRef = refs[i];
-                dtCopy(m_BestPoint, nearest);
-            }
+            m_Best.Offer(refs[i], nearest, m_Center);
         }
     }
 
-    float m_BestDistance = kNavFloatMax;
-    dtNavRef m_BestRef = 0;
-    float m_BestPoint[3] = {0.0f, 0.0f, 0.0f};
+    dtmesh::NearestPoly m_Best;
 
 private:
     const dtNavMeshQuery& m_Query;
@@ -206,9 +199,9 @@ dtResult findNearestPoly(dtNavMeshQuery& query, const float* center, const float
     NearestPassableQuery nearest(query, filter, center);
     (void)queryPolysInBox(*query.mesh, center, halfExtents, nearest);
     if (outRef != nullptr)
-        *outRef = nearest.m_BestRef;
+        *outRef = nearest.m_Best.ref;
     if (outPoint != nullptr)
-        dtCopy(outPoint, nearest.m_BestPoint);
+        dtCopy(outPoint, nearest.m_Best.point);
     return ResultSuccess;
 }
 
