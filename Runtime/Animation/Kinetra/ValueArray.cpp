@@ -368,6 +368,18 @@ void AccumulateGroup(uint32_t count, T* value, float* weight, bool* begun, const
         value[i] = add(value[i], in[i]);
     }
 }
+
+// Tops up each started value whose weights sum below one with the default's share of what is missing.
+template <typename T, typename Fill>
+void FillShortfall(uint32_t count, T* value, const bool* started, const float* weights, const T* defaults, Fill fill)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const float weight = weights[i];
+        if (started[i] && weight < 1.0f)
+            value[i] = fill(value[i], defaults[i], 1.0f - weight);
+    }
+}
 } // namespace
 
 void AccumulateValues(ValueArray& accumulator, ValueArrayWeight& weights, ValueArrayMask& started,
@@ -422,39 +434,23 @@ void FinishAccumulation(ValueArray& accumulator, const ValueArrayMask& started, 
 {
     if (defaults != nullptr)
     {
-        const uint32_t positions =
-            Least(accumulator.m_PositionCount, started.m_PositionCount, defaults->m_PositionCount);
-        for (uint32_t i = 0; i < positions; ++i)
-        {
-            const float weight = weights.m_PositionValues[i];
-            if (started.m_PositionValues[i] && weight < 1.0f)
-                accumulator.m_PositionValues[i] =
-                    Add(accumulator.m_PositionValues[i], Scale(defaults->m_PositionValues[i], 1.0f - weight));
-        }
-        const uint32_t rotations =
-            Least(accumulator.m_QuaternionCount, started.m_QuaternionCount, defaults->m_QuaternionCount);
-        for (uint32_t i = 0; i < rotations; ++i)
-        {
-            const float weight = weights.m_QuaternionValues[i];
-            float4& value = accumulator.m_QuaternionValues[i];
-            if (started.m_QuaternionValues[i] && weight < 1.0f)
-                value = Add(value, Scale(QuatAlign(value, defaults->m_QuaternionValues[i]), 1.0f - weight));
-        }
-        const uint32_t scales = Least(accumulator.m_ScaleCount, started.m_ScaleCount, defaults->m_ScaleCount);
-        for (uint32_t i = 0; i < scales; ++i)
-        {
-            const float weight = weights.m_ScaleValues[i];
-            if (started.m_ScaleValues[i] && weight < 1.0f)
-                accumulator.m_ScaleValues[i] =
-                    Add(accumulator.m_ScaleValues[i], Scale(defaults->m_ScaleValues[i], 1.0f - weight));
-        }
-        const uint32_t floats = Least(accumulator.m_FloatCount, started.m_FloatCount, defaults->m_FloatCount);
-        for (uint32_t i = 0; i < floats; ++i)
-        {
-            const float weight = weights.m_FloatValues[i];
-            if (started.m_FloatValues[i] && weight < 1.0f)
-                accumulator.m_FloatValues[i] += (1.0f - weight) * defaults->m_FloatValues[i];
-        }
+        const auto vector = [](const float3& value, const float3& fill, float share)
+        { return Add(value, Scale(fill, share)); };
+        FillShortfall(Least(accumulator.m_PositionCount, started.m_PositionCount, defaults->m_PositionCount),
+                      accumulator.m_PositionValues.Get(), started.m_PositionValues.Get(),
+                      weights.m_PositionValues.Get(), defaults->m_PositionValues.Get(), vector);
+        FillShortfall(Least(accumulator.m_QuaternionCount, started.m_QuaternionCount, defaults->m_QuaternionCount),
+                      accumulator.m_QuaternionValues.Get(), started.m_QuaternionValues.Get(),
+                      weights.m_QuaternionValues.Get(), defaults->m_QuaternionValues.Get(),
+                      [](const float4& value, const float4& fill, float share)
+                      { return Add(value, Scale(QuatAlign(value, fill), share)); });
+        FillShortfall(Least(accumulator.m_ScaleCount, started.m_ScaleCount, defaults->m_ScaleCount),
+                      accumulator.m_ScaleValues.Get(), started.m_ScaleValues.Get(), weights.m_ScaleValues.Get(),
+                      defaults->m_ScaleValues.Get(), vector);
+        FillShortfall(Least(accumulator.m_FloatCount, started.m_FloatCount, defaults->m_FloatCount),
+                      accumulator.m_FloatValues.Get(), started.m_FloatValues.Get(), weights.m_FloatValues.Get(),
+                      defaults->m_FloatValues.Get(),
+                      [](float value, float fill, float share) { return value + share * fill; });
     }
     const uint32_t rotations = Least(accumulator.m_QuaternionCount, started.m_QuaternionCount);
     for (uint32_t i = 0; i < rotations; ++i)
