@@ -24,6 +24,7 @@
 #include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRegistry.h"
+#include "Runtime/Particles/TestData/ParticleCurveTestSupport.h"
 
 namespace
 {
@@ -112,22 +113,11 @@ public:
     }
 
 private:
-    static AnimationCurve Line(float from, float to)
-    {
-        AnimationCurve curve;
-        Keyframe a(0.0f, from);
-        Keyframe b(1.0f, to);
-        a.outSlope = b.inSlope = to - from;
-        curve.AddKey(a);
-        curve.AddKey(b);
-        return curve;
-    }
-
     static void SetCurve(MinMaxCurve& curve, float from, float to)
     {
         curve.minMaxState = kMinMaxCurveCurve;
         curve.scalar = 1.0f;
-        curve.maxCurve = Line(from, to);
+        curve.maxCurve = particletests::Line(from, to);
         curve.PrepareCurves();
     }
 

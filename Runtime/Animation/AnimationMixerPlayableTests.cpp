@@ -48,6 +48,14 @@ protected:
         kinetra::DestroyValueArrayConstant(const_cast<kinetra::ValueArrayConstant*>(m_Constant.values), m_Allocator);
     }
 
+    // The output's node state made again for a changed constant.
+    void RemakeOutput()
+    {
+        DestroyAnimationNodeState(m_Output, m_Allocator);
+        m_Bindings.constant = m_Constant;
+        m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
+    }
+
     template <typename T> T* Make()
     {
         T* playable = VANTO_NEW(T, kMemDirector)();
@@ -229,10 +237,8 @@ protected:
     void SetUp() override
     {
         AnimationMixerTest::SetUp();
-        DestroyAnimationNodeState(m_Output, m_Allocator);
         m_Constant.rootMotion = true;
-        m_Bindings.constant = m_Constant;
-        m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
+        RemakeOutput();
     }
     AnimationPosePlayable* Moving(float speed)
     {
@@ -269,10 +275,8 @@ protected:
     void SetUp() override
     {
         AnimationMixerTest::SetUp();
-        DestroyAnimationNodeState(m_Output, m_Allocator);
         m_Constant.human = true;
-        m_Bindings.constant = m_Constant;
-        m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
+        RemakeOutput();
     }
     AnimationPosePlayable* Posed(float muscle, float rootX, const kinetra::float4& rootRotation)
     {

@@ -17,12 +17,14 @@
 #include "Runtime/Particles/ParticleColorMultiply.h"
 #include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticlePropertyBindings.h"
+#include "Runtime/Particles/TestData/ParticleCurveTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 
 namespace
 {
 using particletests::AddParticles;
 using particletests::kTestFrame;
+using particletests::Line;
 using particletests::ParticleWorldTest;
 using ParticleLifetimeModulesTest = ParticleWorldTest;
 
@@ -52,18 +54,6 @@ Vector3f TotalVelocity(const ParticleStore& store, size_t i)
 {
     return Vector3f(store.velocityX[i] + store.animatedVelocityX[i], store.velocityY[i] + store.animatedVelocityY[i],
                     store.velocityZ[i] + store.animatedVelocityZ[i]);
-}
-
-// A curve falling linearly from `from` at time 0 to `to` at time 1.
-AnimationCurve Line(float from, float to)
-{
-    AnimationCurve curve;
-    Keyframe a(0.0f, from);
-    Keyframe b(1.0f, to);
-    a.outSlope = b.inSlope = to - from;
-    curve.AddKey(a);
-    curve.AddKey(b);
-    return curve;
 }
 
 // The render copies of the system's colours and sizes, as the geometry job makes them.

@@ -48,6 +48,16 @@ protected:
         return system;
     }
 
+    // One light update of a detached system: the lights of its flagged particles are built.
+    static void BuildLightsOnce(ParticleSystem& system)
+    {
+        LightsModule& lights = system.GetLightsModule();
+        ParticleSystemPlayState& state = system.GetPlayState();
+        lights.BeginUpdate(state);
+        lights.BuildLights(system.GetSettings(), state, system.GetShared());
+        lights.EndUpdate(state);
+    }
+
     // Adds n particles and lets the module choose among them.
     static void Emit(ParticleSystem& system, size_t n)
     {
@@ -154,10 +164,7 @@ TEST_F(ParticleLightsTest, AHundredLitParticlesBuildAHundredLightsAndTheFirstTwe
     }
     LightsModule& lights = system.GetLightsModule();
     lights.light = &light;
-    ParticleSystemPlayState& state = system.GetPlayState();
-    lights.BeginUpdate(state);
-    lights.BuildLights(system.GetSettings(), state, system.GetShared());
-    lights.EndUpdate(state);
+    BuildLightsOnce(system);
     ASSERT_EQ(100u, lights.GetActiveLightCount());
     EXPECT_LT(lights.GetActiveLight(0)->m_Owner, 0) << "a fresh identifier of its own";
 
@@ -199,10 +206,7 @@ TEST_F(ParticleLightsTest, LightsTakeTheParticleColourAndSizeAndASpotLooksAlongI
     store.velocityY[0] = 4.0f; // particle 1 rests: it looks along x
     LightsModule& lights = system.GetLightsModule();
     lights.light = &light;
-    ParticleSystemPlayState& state = system.GetPlayState();
-    lights.BeginUpdate(state);
-    lights.BuildLights(system.GetSettings(), state, system.GetShared());
-    lights.EndUpdate(state);
+    BuildLightsOnce(system);
     ASSERT_EQ(2u, lights.GetActiveLightCount());
     const SharedLightData& moving = *lights.GetActiveLight(0);
     EXPECT_FLOAT_EQ(1.0f, moving.m_Color.r);
@@ -214,9 +218,7 @@ TEST_F(ParticleLightsTest, LightsTakeTheParticleColourAndSizeAndASpotLooksAlongI
 
     // The next update reuses the same lights; another template starts afresh.
     const SharedLightData* first = lights.GetActiveLight(0);
-    lights.BeginUpdate(state);
-    lights.BuildLights(system.GetSettings(), state, system.GetShared());
-    lights.EndUpdate(state);
+    BuildLightsOnce(system);
     EXPECT_EQ(first, lights.GetActiveLight(1)) << "taken back from the free list";
 }
 
@@ -239,10 +241,7 @@ TEST_F(ParticleLightsTest, LightsTakeTheColourAndSizeOverLifetimeOfTheirParticle
     size.curve.SetConstant(0.5f);
     LightsModule& lights = system.GetLightsModule();
     lights.light = &light;
-    ParticleSystemPlayState& state = system.GetPlayState();
-    lights.BeginUpdate(state);
-    lights.BuildLights(system.GetSettings(), state, system.GetShared());
-    lights.EndUpdate(state);
+    BuildLightsOnce(system);
     ASSERT_EQ(1u, lights.GetActiveLightCount());
     const SharedLightData& lit = *lights.GetActiveLight(0);
     EXPECT_FLOAT_EQ(0.0f, lit.m_Color.r);
@@ -274,9 +273,7 @@ TEST_F(ParticleLightsTest, ThreeSizesScaleTheRangeByTheirAreaOrForMeshesTheirVol
     for (const auto& c : cases)
     {
         state.rendererMode = c.mode;
-        lights.BeginUpdate(state);
-        lights.BuildLights(system.GetSettings(), state, system.GetShared());
-        lights.EndUpdate(state);
+        BuildLightsOnce(system);
         ASSERT_EQ(1u, lights.GetActiveLightCount());
         EXPECT_NEAR(c.range, lights.GetActiveLight(0)->m_Range, 1e-4f) << c.mode;
     }
@@ -321,9 +318,7 @@ TEST_F(ParticleLightsTest, WithoutATemplateNoLightsAreBuiltOrSubmitted)
     for (size_t i = 0; i < 4; ++i)
         system.GetStore().lightBits.Set(i, true);
     LightsModule& lights = system.GetLightsModule();
-    lights.BeginUpdate(system.GetPlayState());
-    lights.BuildLights(system.GetSettings(), system.GetPlayState(), system.GetShared());
-    lights.EndUpdate(system.GetPlayState());
+    BuildLightsOnce(system);
     EXPECT_EQ(0u, lights.GetActiveLightCount());
     LightCullView view;
     ActiveLights out;

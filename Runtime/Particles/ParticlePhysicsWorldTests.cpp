@@ -85,6 +85,15 @@ protected:
         }
         return system;
     }
+    // World collisions at the particles' own radius, with collision messages.
+    static void CollideWithTheWorldTellingOfHits(ParticleSystem& system)
+    {
+        CollisionModule& collision = system.GetCollisionModule();
+        collision.enabled = true;
+        collision.type = CollisionModule::kWorld;
+        collision.collisionMessages = true;
+        collision.radiusScale = 1.0f;
+    }
 };
 
 TEST_F(ParticlePhysicsWorldTest, ParticlesBounceOffABoxColliderAndBothGameObjectsHearOfItOnce)
@@ -96,11 +105,7 @@ TEST_F(ParticlePhysicsWorldTest, ParticlesBounceOffABoxColliderAndBothGameObject
                       Vector3f(2.0f, 0.0f, 0.0f));
     ParticleHitProbe::Attach(system.GetGameObject());
     ParticleHitProbe::Attach(wall.GetGameObject());
-    CollisionModule& collision = system.GetCollisionModule();
-    collision.enabled = true;
-    collision.type = CollisionModule::kWorld;
-    collision.collisionMessages = true;
-    collision.radiusScale = 1.0f;
+    CollideWithTheWorldTellingOfHits(system);
     // One step of 0.02 s: each of the three moves 0.04 and reaches past the contact at 4.4.
     system.Step(0, 0.02f);
     const ParticleStore& store = system.GetStore();
@@ -135,11 +140,7 @@ TEST_F(ParticlePhysicsWorldTest, ParticlesHittingTwoCollidersOfOneBodyTellTheBod
     ParticleHitProbe::Attach(system.GetGameObject());
     ParticleHitProbe::Attach(body);
     ParticleHitProbe::Attach(upper.GetGameObject());
-    CollisionModule& collision = system.GetCollisionModule();
-    collision.enabled = true;
-    collision.type = CollisionModule::kWorld;
-    collision.collisionMessages = true;
-    collision.radiusScale = 1.0f;
+    CollideWithTheWorldTellingOfHits(system);
     system.Step(0, 0.02f);
     const ParticleStore& store = system.GetStore();
     ASSERT_EQ(3u, store.collisionEvents.size() / sizeof(ParticleCollisionEvent));

@@ -99,6 +99,16 @@ float Length(const float3& v)
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
+// A group read from one end (start or stop) of the clip's value deltas.
+xform ReadDeltaGroup(const ClipMuscleConstant& constant, int32_t group, float ValueDelta::*end)
+{
+    const ValueDelta* deltas = constant.m_ValueArrayDelta.Get();
+    const uint32_t count = constant.m_ValueArrayDeltaCount;
+    return ReadGroup(constant, group,
+                     [deltas, count, end](uint32_t curve, float missing)
+                     { return curve < count ? deltas[curve].*end : missing; });
+}
+
 // The foot's move in its previous frame when the body moves by `delta`: linear and angular speed.
 void FootSpeeds(const xform& previous, const xform& current, const xform& delta, float dt, float& speedT, float& speedQ)
 {
@@ -152,20 +162,12 @@ xform ReadTransformGroup(const ClipMuscleConstant& constant, const float* values
 
 xform ReadStartTransformGroup(const ClipMuscleConstant& constant, int32_t group)
 {
-    const ValueDelta* deltas = constant.m_ValueArrayDelta.Get();
-    const uint32_t count = constant.m_ValueArrayDeltaCount;
-    return ReadGroup(constant, group,
-                     [deltas, count](uint32_t curve, float missing)
-                     { return curve < count ? deltas[curve].m_Start : missing; });
+    return ReadDeltaGroup(constant, group, &ValueDelta::m_Start);
 }
 
 xform ReadStopTransformGroup(const ClipMuscleConstant& constant, int32_t group)
 {
-    const ValueDelta* deltas = constant.m_ValueArrayDelta.Get();
-    const uint32_t count = constant.m_ValueArrayDeltaCount;
-    return ReadGroup(constant, group,
-                     [deltas, count](uint32_t curve, float missing)
-                     { return curve < count ? deltas[curve].m_Stop : missing; });
+    return ReadDeltaGroup(constant, group, &ValueDelta::m_Stop);
 }
 
 xform RepeatDelta(const xform& delta, int32_t count)

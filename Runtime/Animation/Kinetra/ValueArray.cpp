@@ -347,95 +347,62 @@ void FillValueArrayWeight(ValueArrayWeight& weights, float value)
     std::fill_n(weights.m_FloatValues.Get(), weights.m_FloatCount, value);
 }
 
+namespace
+{
+// Sums one group's masked inputs: a value seen for the first time starts from zero with no weight.
+template <typename T, typename Sum>
+void AccumulateGroup(uint32_t count, T* value, float* weight, bool* begun, const T* in, const bool* has, float w,
+                     Sum add)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (!has[i])
+            continue;
+        if (!begun[i])
+        {
+            value[i] = T{};
+            weight[i] = 0.0f;
+            begun[i] = true;
+        }
+        weight[i] += w;
+        value[i] = add(value[i], in[i]);
+    }
+}
+
+// Tops up each started value whose weights sum below one with the default's share of what is missing.
+template <typename T, typename Fill>
+void FillShortfall(uint32_t count, T* value, const bool* started, const float* weights, const T* defaults, Fill fill)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const float weight = weights[i];
+        if (started[i] && weight < 1.0f)
+            value[i] = fill(value[i], defaults[i], 1.0f - weight);
+    }
+}
+} // namespace
+
 void AccumulateValues(ValueArray& accumulator, ValueArrayWeight& weights, ValueArrayMask& started,
                       const ValueArray& input, const ValueArrayMask& inputMask, float w)
 {
     // Raw pointers: the loops then keep no offset fields live across their stores.
-    {
-        float3* value = accumulator.m_PositionValues.Get();
-        float* weight = weights.m_PositionValues.Get();
-        bool* begun = started.m_PositionValues.Get();
-        const float3* in = input.m_PositionValues.Get();
-        const bool* has = inputMask.m_PositionValues.Get();
-        const uint32_t count = Least(accumulator.m_PositionCount, input.m_PositionCount, inputMask.m_PositionCount);
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (!has[i])
-                continue;
-            if (!begun[i])
-            {
-                value[i] = float3{};
-                weight[i] = 0.0f;
-                begun[i] = true;
-            }
-            weight[i] += w;
-            value[i] = Add(value[i], Scale(in[i], w));
-        }
-    }
-    {
-        float4* value = accumulator.m_QuaternionValues.Get();
-        float* weight = weights.m_QuaternionValues.Get();
-        bool* begun = started.m_QuaternionValues.Get();
-        const float4* in = input.m_QuaternionValues.Get();
-        const bool* has = inputMask.m_QuaternionValues.Get();
-        const uint32_t count =
-            Least(accumulator.m_QuaternionCount, input.m_QuaternionCount, inputMask.m_QuaternionCount);
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (!has[i])
-                continue;
-            if (!begun[i])
-            {
-                value[i] = float4{};
-                weight[i] = 0.0f;
-                begun[i] = true;
-            }
-            weight[i] += w;
-            value[i] = Add(value[i], Scale(QuatAlign(value[i], in[i]), w));
-        }
-    }
-    {
-        float3* value = accumulator.m_ScaleValues.Get();
-        float* weight = weights.m_ScaleValues.Get();
-        bool* begun = started.m_ScaleValues.Get();
-        const float3* in = input.m_ScaleValues.Get();
-        const bool* has = inputMask.m_ScaleValues.Get();
-        const uint32_t count = Least(accumulator.m_ScaleCount, input.m_ScaleCount, inputMask.m_ScaleCount);
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (!has[i])
-                continue;
-            if (!begun[i])
-            {
-                value[i] = float3{};
-                weight[i] = 0.0f;
-                begun[i] = true;
-            }
-            weight[i] += w;
-            value[i] = Add(value[i], Scale(in[i], w));
-        }
-    }
-    {
-        float* value = accumulator.m_FloatValues.Get();
-        float* weight = weights.m_FloatValues.Get();
-        bool* begun = started.m_FloatValues.Get();
-        const float* in = input.m_FloatValues.Get();
-        const bool* has = inputMask.m_FloatValues.Get();
-        const uint32_t count = Least(accumulator.m_FloatCount, input.m_FloatCount, inputMask.m_FloatCount);
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (!has[i])
-                continue;
-            if (!begun[i])
-            {
-                value[i] = 0.0f;
-                weight[i] = 0.0f;
-                begun[i] = true;
-            }
-            weight[i] += w;
-            value[i] += w * in[i];
-        }
-    }
+    const auto vector = [w](const float3& sum, const float3& in) { return Add(sum, Scale(in, w)); };
+    AccumulateGroup(Least(accumulator.m_PositionCount, input.m_PositionCount, inputMask.m_PositionCount),
+                    accumulator.m_PositionValues.Get(), weights.m_PositionValues.Get(), started.m_PositionValues.Get(),
+                    input.m_PositionValues.Get(), inputMask.m_PositionValues.Get(), w, vector);
+    AccumulateGroup(Least(accumulator.m_QuaternionCount, input.m_QuaternionCount, inputMask.m_QuaternionCount),
+                    accumulator.m_QuaternionValues.Get(), weights.m_QuaternionValues.Get(),
+                    started.m_QuaternionValues.Get(), input.m_QuaternionValues.Get(),
+                    inputMask.m_QuaternionValues.Get(), w,
+                    [w](const float4& sum, const float4& in) { return Add(sum, Scale(QuatAlign(sum, in), w)); });
+    AccumulateGroup(Least(accumulator.m_ScaleCount, input.m_ScaleCount, inputMask.m_ScaleCount),
+                    accumulator.m_ScaleValues.Get(), weights.m_ScaleValues.Get(), started.m_ScaleValues.Get(),
+                    input.m_ScaleValues.Get(), inputMask.m_ScaleValues.Get(), w, vector);
+    AccumulateGroup(Least(accumulator.m_FloatCount, input.m_FloatCount, inputMask.m_FloatCount),
+                    accumulator.m_FloatValues.Get(), weights.m_FloatValues.Get(), started.m_FloatValues.Get(),
+                    input.m_FloatValues.Get(), inputMask.m_FloatValues.Get(), w,
+                    [w](float sum, float in) { return sum + w * in; });
+    // Ints do not sum: the heaviest input wins.
     {
         int32_t* value = accumulator.m_IntValues.Get();
         float* weight = weights.m_IntValues.Get();
@@ -467,39 +434,23 @@ void FinishAccumulation(ValueArray& accumulator, const ValueArrayMask& started, 
 {
     if (defaults != nullptr)
     {
-        const uint32_t positions =
-            Least(accumulator.m_PositionCount, started.m_PositionCount, defaults->m_PositionCount);
-        for (uint32_t i = 0; i < positions; ++i)
-        {
-            const float weight = weights.m_PositionValues[i];
-            if (started.m_PositionValues[i] && weight < 1.0f)
-                accumulator.m_PositionValues[i] =
-                    Add(accumulator.m_PositionValues[i], Scale(defaults->m_PositionValues[i], 1.0f - weight));
-        }
-        const uint32_t rotations =
-            Least(accumulator.m_QuaternionCount, started.m_QuaternionCount, defaults->m_QuaternionCount);
-        for (uint32_t i = 0; i < rotations; ++i)
-        {
-            const float weight = weights.m_QuaternionValues[i];
-            float4& value = accumulator.m_QuaternionValues[i];
-            if (started.m_QuaternionValues[i] && weight < 1.0f)
-                value = Add(value, Scale(QuatAlign(value, defaults->m_QuaternionValues[i]), 1.0f - weight));
-        }
-        const uint32_t scales = Least(accumulator.m_ScaleCount, started.m_ScaleCount, defaults->m_ScaleCount);
-        for (uint32_t i = 0; i < scales; ++i)
-        {
-            const float weight = weights.m_ScaleValues[i];
-            if (started.m_ScaleValues[i] && weight < 1.0f)
-                accumulator.m_ScaleValues[i] =
-                    Add(accumulator.m_ScaleValues[i], Scale(defaults->m_ScaleValues[i], 1.0f - weight));
-        }
-        const uint32_t floats = Least(accumulator.m_FloatCount, started.m_FloatCount, defaults->m_FloatCount);
-        for (uint32_t i = 0; i < floats; ++i)
-        {
-            const float weight = weights.m_FloatValues[i];
-            if (started.m_FloatValues[i] && weight < 1.0f)
-                accumulator.m_FloatValues[i] += (1.0f - weight) * defaults->m_FloatValues[i];
-        }
+        const auto vector = [](const float3& value, const float3& fill, float share)
+        { return Add(value, Scale(fill, share)); };
+        FillShortfall(Least(accumulator.m_PositionCount, started.m_PositionCount, defaults->m_PositionCount),
+                      accumulator.m_PositionValues.Get(), started.m_PositionValues.Get(),
+                      weights.m_PositionValues.Get(), defaults->m_PositionValues.Get(), vector);
+        FillShortfall(Least(accumulator.m_QuaternionCount, started.m_QuaternionCount, defaults->m_QuaternionCount),
+                      accumulator.m_QuaternionValues.Get(), started.m_QuaternionValues.Get(),
+                      weights.m_QuaternionValues.Get(), defaults->m_QuaternionValues.Get(),
+                      [](const float4& value, const float4& fill, float share)
+                      { return Add(value, Scale(QuatAlign(value, fill), share)); });
+        FillShortfall(Least(accumulator.m_ScaleCount, started.m_ScaleCount, defaults->m_ScaleCount),
+                      accumulator.m_ScaleValues.Get(), started.m_ScaleValues.Get(), weights.m_ScaleValues.Get(),
+                      defaults->m_ScaleValues.Get(), vector);
+        FillShortfall(Least(accumulator.m_FloatCount, started.m_FloatCount, defaults->m_FloatCount),
+                      accumulator.m_FloatValues.Get(), started.m_FloatValues.Get(), weights.m_FloatValues.Get(),
+                      defaults->m_FloatValues.Get(),
+                      [](float value, float fill, float share) { return value + share * fill; });
     }
     const uint32_t rotations = Least(accumulator.m_QuaternionCount, started.m_QuaternionCount);
     for (uint32_t i = 0; i < rotations; ++i)

@@ -156,19 +156,11 @@ public:
             float nearest[3];
             if (!nearestPointOnDetail(tile, *polys[i], m_Center, nearest))
                 continue;
-            const float d = dtDistSqr(nearest, m_Center);
-            if (d < m_BestDistance)
-            {
-                m_BestDistance = d;
-                m_BestRef = refs[i];
-                dtCopy(m_BestPoint, nearest);
-            }
+            m_Best.Offer(refs[i], nearest, m_Center);
         }
     }
 
-    float m_BestDistance = kNavFloatMax;
-    dtNavRef m_BestRef = 0;
-    float m_BestPoint[3] = {0.0f, 0.0f, 0.0f};
+    dtmesh::NearestPoly m_Best;
 
 private:
     const float* m_Center;
@@ -579,6 +571,6 @@ dtNavRef findNearestPoly(const dtNavMesh& mesh, const float* center, const float
     NearestQuery query(center);
     (void)queryPolysInBox(mesh, center, halfExtents, query);
     if (outNearest != nullptr)
-        dtCopy(outNearest, query.m_BestPoint);
-    return query.m_BestRef;
+        dtCopy(outNearest, query.m_Best.point);
+    return query.m_Best.ref;
 }

@@ -3,6 +3,7 @@
 // What the mesh's own files share: the pools, the link lists and the tile linking steps.
 #include <cstring>
 
+#include "Runtime/Navigation/Mesh/dtNavGeometry.h"
 #include "Runtime/Navigation/Mesh/dtNavMemory.h"
 #include "Runtime/Navigation/Mesh/dtNavMesh.h"
 
@@ -12,6 +13,25 @@ namespace dtmesh
 constexpr int32_t kMaxTileSlots = 1 << 28;
 constexpr int32_t kMaxOffMeshSlots = 1 << 16;
 constexpr int32_t kMaxLinks = 1 << 30;
+
+// The polygon nearest a center among those offered, with its nearest point; the first of equals stays.
+struct NearestPoly
+{
+    float distance = kNavFloatMax;
+    dtNavRef ref = 0;
+    float point[3] = {0.0f, 0.0f, 0.0f};
+
+    void Offer(dtNavRef candidate, const float* nearest, const float* center)
+    {
+        const float d = dtDistSqr(nearest, center);
+        if (d < distance)
+        {
+            distance = d;
+            ref = candidate;
+            dtCopy(point, nearest);
+        }
+    }
+};
 
 inline void InitPoolRecord(dtMeshTile& tile)
 {

@@ -1,9 +1,11 @@
 #include "Runtime/Navigation/Mesh/dtNavMeshQuery.h"
 
 #include <cstring>
+#include <optional>
 
 #include "Runtime/Navigation/Mesh/dtNavGeometry.h"
 #include "Runtime/Navigation/Mesh/dtNavMemory.h"
+#include "Runtime/Navigation/Mesh/dtNavMeshInternal.h"
 
 namespace
 {
@@ -44,19 +46,11 @@ public:
             float nearest[3];
             if (dtFailed(nearestPointInPoly(m_Query, refs[i], m_Center, nearest)))
                 continue;
-            const float d = dtDistSqr(nearest, m_Center);
-            if (d < m_BestDistance)
-            {
-                m_BestDistance = d;
-                m_BestRef = refs[i];
-                dtCopy(m_BestPoint, nearest);
-            }
+            m_Best.Offer(refs[i], nearest, m_Center);
         }
     }
 
-    float m_BestDistance = kNavFloatMax;
-    dtNavRef m_BestRef = 0;
-    float m_BestPoint[3] = {0.0f, 0.0f, 0.0f};
+    dtmesh::NearestPoly m_Best;
 
 private:
     const dtNavMeshQuery& m_Query;
@@ -205,9 +199,9 @@ dtResult findNearestPoly(dtNavMeshQuery& query, const float* center, const float
     NearestPassableQuery nearest(query, filter, center);
     (void)queryPolysInBox(*query.mesh, center, halfExtents, nearest);
     if (outRef != nullptr)
-        *outRef = nearest.m_BestRef;
+        *outRef = nearest.m_Best.ref;
     if (outPoint != nullptr)
-        dtCopy(outPoint, nearest.m_BestPoint);
+        dtCopy(outPoint, nearest.m_Best.point);
     return ResultSuccess;
 }
 
@@ -478,9 +472,12 @@ dtResult stepPathSearch(dtNavMeshQuery& query, int maxIterations, int* outIterat
     return query.status;
 }
 
-dtResult finishPathSearch(dtNavMeshQuery& query, int* outCount)
+namespace
 {
-    *outCount = 0;
+// What both finishes answer before choosing a node: a failed search, a start that is the goal, or a chain
+// finished already (it is reversed once, so a second finish reports it as it stands).
+std::optional<dtResult> SettledFinish(dtNavMeshQuery& query, int* outCount)
+{
     if (dtFailed(query.status))
     {
         ClearSearch(query);
@@ -491,12 +488,20 @@ dtResult finishPathSearch(dtNavMeshQuery& query, int* outCount)
         *outCount = 1;
         return ResultSuccess;
     }
-    // Finished already: the chain is reversed once, so a second finish reports it as it stands.
     if (query.pathHead != nullptr)
     {
         *outCount = ChainLength(query);
         return dtSuccessKeepingDetails(query.status);
     }
+    return std::nullopt;
+}
+} // namespace
+
+dtResult finishPathSearch(dtNavMeshQuery& query, int* outCount)
+{
+    *outCount = 0;
+    if (const std::optional<dtResult> settled = SettledFinish(query, outCount))
+        return *settled;
     if (query.bestNode == nullptr)
         return ResultFailure;
     if (query.bestNode->ref != query.endRef)
@@ -510,21 +515,8 @@ dtResult finishPartialPathSearch(dtNavMeshQuery& query, int* outCount, const dtN
     *outCount = 0;
     if (existingCount <= 0)
         return ResultFailure;
-    if (dtFailed(query.status))
-    {
-        ClearSearch(query);
-        return ResultFailure;
-    }
-    if (query.startRef == query.endRef)
-    {
-        *outCount = 1;
-        return ResultSuccess;
-    }
-    if (query.pathHead != nullptr)
-    {
-        *outCount = ChainLength(query);
-        return dtSuccessKeepingDetails(query.status);
-    }
+    if (const std::optional<dtResult> settled = SettledFinish(query, outCount))
+        return *settled;
     for (int i = existingCount - 1; i >= 0; --i)
     {
         if (dtSearchNode* node = lookupNode(query.mainPool, existing[i]))

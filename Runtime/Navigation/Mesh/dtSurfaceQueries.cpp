@@ -119,6 +119,51 @@ int insertEdgeInterval(dtEdgeInterval* intervals, int count, int16_t tmin, int16
     return count + 1;
 }
 
+// One side of the funnel: its corner point and the polygon, kind and corridor index it came from.
+struct FunnelSide
+{
+    float point[3];
+    dtNavRef ref;
+    uint32_t kind;
+    int index;
+};
+
+enum class FunnelStep
+{
+    Kept,
+    Restart,
+    Done
+};
+
+// Moves `side` onto `portal` when that narrows the funnel; when it would cross `other`, `other`'s corner becomes
+// the apex (Restart), or ends the path (Done) at an unreferenced corner or a full buffer. `sign` orients the areas.
+FunnelStep NarrowSide(StraightPath& path, float* apex, int& apexIndex, FunnelSide& side, const FunnelSide& other,
+                      const float* portal, dtNavRef nextRef, uint32_t kind, int i, float sign)
+{
+    if (!(sign * TriArea2D(apex, side.point, portal) <= 0.0f))
+        return FunnelStep::Kept;
+    if (SamePoint(apex, side.point) || sign * TriArea2D(apex, other.point, portal) > 0.0f)
+    {
+        dtCopy(side.point, portal);
+        side.ref = nextRef;
+        side.kind = kind;
+        side.index = i;
+        return FunnelStep::Kept;
+    }
+    dtCopy(apex, other.point);
+    apexIndex = other.index;
+    const uint8_t flag = CornerFlag(other.ref, other.kind);
+    if (path.SameAsLast(apex))
+        path.ReplaceLast(flag, other.ref);
+    else
+    {
+        path.Append(apex, flag, other.ref);
+        if (other.ref == 0 || path.Full())
+            return FunnelStep::Done;
+    }
+    return FunnelStep::Restart;
+}
+
 // Writes one wall or portal segment when there is room.
 class SegmentWriter
 {
@@ -164,13 +209,11 @@ dtResult buildStraightPath(const dtNavMeshQuery& query, const float* startPos, c
 
     if (corridorLength >= 2)
     {
-        float apex[3], left[3], right[3];
+        float apex[3];
         dtCopy(apex, startPos);
-        dtCopy(left, startPos);
-        dtCopy(right, startPos);
-        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
-        dtNavRef leftRef = corridor[0], rightRef = corridor[0];
-        uint32_t leftKind = dtRefKind(corridor[0]), rightKind = leftKind;
+        int apexIndex = 0;
+        FunnelSide left{{startPos[0], startPos[1], startPos[2]}, corridor[0], dtRefKind(corridor[0]), 0};
+        FunnelSide right = left;
 
         for (int i = 0; i < corridorLength; ++i)
         {
@@ -214,68 +257,21 @@ dtResult buildStraightPath(const dtNavMeshQuery& query, const float* startPos, c
                 dtCopy(portalRight, endPos);
             }
 
-            bool restart = false;
-            if (TriArea2D(apex, right, portalRight) <= 0.0f)
+            // The right side tightens where the portal turns it inward (clockwise), the left where it turns
+            // counter-clockwise; the same test with the area's sign flipped.
+            FunnelStep step = NarrowSide(path, apex, apexIndex, right, left, portalRight, nextRef, kind, i, 1.0f);
+            if (step == FunnelStep::Kept)
+                step = NarrowSide(path, apex, apexIndex, left, right, portalLeft, nextRef, kind, i, -1.0f);
+            if (step == FunnelStep::Done)
             {
-                if (SamePoint(apex, right) || TriArea2D(apex, left, portalRight) > 0.0f)
-                {
-                    dtCopy(right, portalRight);
-                    rightRef = nextRef;
-                    rightKind = kind;
-                    rightIndex = i;
-                }
-                else
-                {
-                    dtCopy(apex, left);
-                    apexIndex = leftIndex;
-                    const uint8_t flag = CornerFlag(leftRef, leftKind);
-                    if (path.SameAsLast(apex))
-                        path.ReplaceLast(flag, leftRef);
-                    else
-                    {
-                        path.Append(apex, flag, leftRef);
-                        if (leftRef == 0 || path.Full())
-                        {
-                            *outCount = path.Count();
-                            return StraightPathResult(path);
-                        }
-                    }
-                    restart = true;
-                }
+                *outCount = path.Count();
+                return StraightPathResult(path);
             }
-            if (!restart && TriArea2D(apex, left, portalLeft) >= 0.0f)
+            if (step == FunnelStep::Restart)
             {
-                if (SamePoint(apex, left) || TriArea2D(apex, right, portalLeft) < 0.0f)
-                {
-                    dtCopy(left, portalLeft);
-                    leftRef = nextRef;
-                    leftKind = kind;
-                    leftIndex = i;
-                }
-                else
-                {
-                    dtCopy(apex, right);
-                    apexIndex = rightIndex;
-                    const uint8_t flag = CornerFlag(rightRef, rightKind);
-                    if (path.SameAsLast(apex))
-                        path.ReplaceLast(flag, rightRef);
-                    else
-                    {
-                        path.Append(apex, flag, rightRef);
-                        if (rightRef == 0 || path.Full())
-                        {
-                            *outCount = path.Count();
-                            return StraightPathResult(path);
-                        }
-                    }
-                    restart = true;
-                }
-            }
-            if (restart)
-            {
-                dtCopy(left, apex);
-                dtCopy(right, apex);
-                leftIndex = rightIndex = apexIndex;
+                dtCopy(left.point, apex);
+                dtCopy(right.point, apex);
+                left.index = right.index = apexIndex;
                 i = apexIndex;
             }
         }

@@ -50,6 +50,18 @@ void ResetRotationCurves(MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z)
     z.SetConstant(kQuarterPi);
 }
 
+// Both rotation modules store their curves alike.
+template <class TransferFunction>
+void TransferRotationCurves(TransferFunction& transfer, MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z,
+                            bool& separateAxes)
+{
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(z, "curve");
+    transfer.Transfer(separateAxes, "separateAxes");
+    transfer.Align();
+}
+
 // angularVelocity[axis] += sign * the curve at time(i), per processed axis, the variant chosen once per axis.
 template <class Time>
 void AddAngularVelocities(const MinMaxCurve* curves[3], bool separateAxes, ParticleStore& store, size_t first,
@@ -108,11 +120,7 @@ void RotationModule::Reset()
 template <class TransferFunction> void RotationModule::Transfer(TransferFunction& transfer)
 {
     TransferEnabled(transfer);
-    transfer.Transfer(x, "x");
-    transfer.Transfer(y, "y");
-    transfer.Transfer(curve, "curve");
-    transfer.Transfer(separateAxes, "separateAxes");
-    transfer.Align();
+    TransferRotationCurves(transfer, x, y, curve, separateAxes);
 }
 VANTO_PARTICLE_TRANSFER_KINDS(RotationModule);
 
@@ -180,11 +188,7 @@ void RotationBySpeedModule::CheckConsistency()
 template <class TransferFunction> void RotationBySpeedModule::Transfer(TransferFunction& transfer)
 {
     TransferEnabled(transfer);
-    transfer.Transfer(x, "x");
-    transfer.Transfer(y, "y");
-    transfer.Transfer(curve, "curve");
-    transfer.Transfer(separateAxes, "separateAxes");
-    transfer.Align();
+    TransferRotationCurves(transfer, x, y, curve, separateAxes);
     transfer.Transfer(range, "range", kParticleRangeMetaFlag);
 }
 VANTO_PARTICLE_TRANSFER_KINDS(RotationBySpeedModule);

@@ -26,104 +26,50 @@ b2PolygonShape SegmentPolygon(const b2Vector2& a, const b2Vector2& b, float radi
     return polygon;
 }
 
-b2PolygonShape CapsuleSegment(const b2BodyShape* bodyShape)
+// How a kind reads each of its two shapes before handing them to its collide function.
+template <typename Shape> struct AsShape
 {
-    const b2CapsuleShape& capsule = ShapeOf<b2CapsuleShape>(bodyShape);
-    return SegmentPolygon(capsule.m_Vertex1, capsule.m_Vertex2, capsule.m_Radius);
-}
+    static const Shape& Read(const b2BodyShape* bodyShape) { return ShapeOf<Shape>(bodyShape); }
+};
 
-class b2CircleContact final : public b2Contact
+struct CapsuleAsSegment
+{
+    static b2PolygonShape Read(const b2BodyShape* bodyShape)
+    {
+        const b2CapsuleShape& capsule = ShapeOf<b2CapsuleShape>(bodyShape);
+        return SegmentPolygon(capsule.m_Vertex1, capsule.m_Vertex2, capsule.m_Radius);
+    }
+};
+
+// The edge's neighbour vertices play no part against a capsule.
+struct EdgeAsSegment
+{
+    static b2PolygonShape Read(const b2BodyShape* bodyShape)
+    {
+        const b2EdgeShape& edge = ShapeOf<b2EdgeShape>(bodyShape);
+        return SegmentPolygon(edge.m_Vertex1, edge.m_Vertex2, edge.m_Radius);
+    }
+};
+
+template <auto Collide, typename ReadA, typename ReadB> class b2PairContact final : public b2Contact
 {
 public:
     using b2Contact::b2Contact;
     void Evaluate(b2ContactManifold* manifold, const b2Pose& xfA, const b2Pose& xfB) override
     {
-        b2CircleVsCircle(manifold, ShapeOf<b2CircleShape>(m_ShapeA), xfA, ShapeOf<b2CircleShape>(m_ShapeB), xfB);
+        Collide(manifold, ReadA::Read(m_ShapeA), xfA, ReadB::Read(m_ShapeB), xfB);
     }
 };
 
-class b2PolygonAndCircleContact final : public b2Contact
-{
-public:
-    using b2Contact::b2Contact;
-    void Evaluate(b2ContactManifold* manifold, const b2Pose& xfA, const b2Pose& xfB) override
-    {
-        b2PolygonVsCircle(manifold, ShapeOf<b2PolygonShape>(m_ShapeA), xfA, ShapeOf<b2CircleShape>(m_ShapeB), xfB);
-    }
-};
-
-class b2PolygonContact final : public b2Contact
-{
-public:
-    using b2Contact::b2Contact;
-    void Evaluate(b2ContactManifold* manifold, const b2Pose& xfA, const b2Pose& xfB) override
-    {
-        b2PolygonVsPolygon(manifold, ShapeOf<b2PolygonShape>(m_ShapeA), xfA, ShapeOf<b2PolygonShape>(m_ShapeB), xfB);
-    }
-};
-
-class b2EdgeAndCircleContact final : public b2Contact
-{
-public:
-    using b2Contact::b2Contact;
-    void Evaluate(b2ContactManifold* manifold, const b2Pose& xfA, const b2Pose& xfB) override
-    {
-        b2EdgeVsCircle(manifold, ShapeOf<b2EdgeShape>(m_ShapeA), xfA, ShapeOf<b2CircleShape>(m_ShapeB), xfB);
-    }
-};
-
-class b2EdgeAndPolygonContact final : public b2Contact
-{
-public:
-    using b2Contact::b2Contact;
-    void Evaluate(b2ContactManifold* manifold, const b2Pose& xfA, const b2Pose& xfB) override
-    {
-        b2EdgeVsPolygon(manifold, ShapeOf<b2EdgeShape>(m_ShapeA), xfA, ShapeOf<b2PolygonShape>(m_ShapeB), xfB);
-    }
-};
-
-class b2CapsuleContact final : public b2Contact
-{
-public:
-    using b2Contact::b2Contact;
-    void Evaluate(b2ContactManifold* manifold, const b2Pose& xfA, const b2Pose& xfB) override
-    {
-        b2CapsuleVsCapsule(manifold, CapsuleSegment(m_ShapeA), xfA, CapsuleSegment(m_ShapeB), xfB);
-    }
-};
-
-class b2CapsuleAndCircleContact final : public b2Contact
-{
-public:
-    using b2Contact::b2Contact;
-    void Evaluate(b2ContactManifold* manifold, const b2Pose& xfA, const b2Pose& xfB) override
-    {
-        b2PolygonVsCircle(manifold, CapsuleSegment(m_ShapeA), xfA, ShapeOf<b2CircleShape>(m_ShapeB), xfB);
-    }
-};
-
-class b2PolygonAndCapsuleContact final : public b2Contact
-{
-public:
-    using b2Contact::b2Contact;
-    void Evaluate(b2ContactManifold* manifold, const b2Pose& xfA, const b2Pose& xfB) override
-    {
-        b2CapsuleVsCapsule(manifold, ShapeOf<b2PolygonShape>(m_ShapeA), xfA, CapsuleSegment(m_ShapeB), xfB);
-    }
-};
-
-class b2EdgeAndCapsuleContact final : public b2Contact
-{
-public:
-    using b2Contact::b2Contact;
-    void Evaluate(b2ContactManifold* manifold, const b2Pose& xfA, const b2Pose& xfB) override
-    {
-        // The edge's neighbour vertices play no part against a capsule.
-        const b2EdgeShape& edge = ShapeOf<b2EdgeShape>(m_ShapeA);
-        b2CapsuleVsCapsule(manifold, SegmentPolygon(edge.m_Vertex1, edge.m_Vertex2, edge.m_Radius), xfA,
-                           CapsuleSegment(m_ShapeB), xfB);
-    }
-};
+using b2CircleContact = b2PairContact<&b2CircleVsCircle, AsShape<b2CircleShape>, AsShape<b2CircleShape>>;
+using b2PolygonAndCircleContact = b2PairContact<&b2PolygonVsCircle, AsShape<b2PolygonShape>, AsShape<b2CircleShape>>;
+using b2PolygonContact = b2PairContact<&b2PolygonVsPolygon, AsShape<b2PolygonShape>, AsShape<b2PolygonShape>>;
+using b2EdgeAndCircleContact = b2PairContact<&b2EdgeVsCircle, AsShape<b2EdgeShape>, AsShape<b2CircleShape>>;
+using b2EdgeAndPolygonContact = b2PairContact<&b2EdgeVsPolygon, AsShape<b2EdgeShape>, AsShape<b2PolygonShape>>;
+using b2CapsuleContact = b2PairContact<&b2CapsuleVsCapsule, CapsuleAsSegment, CapsuleAsSegment>;
+using b2CapsuleAndCircleContact = b2PairContact<&b2PolygonVsCircle, CapsuleAsSegment, AsShape<b2CircleShape>>;
+using b2PolygonAndCapsuleContact = b2PairContact<&b2CapsuleVsCapsule, AsShape<b2PolygonShape>, CapsuleAsSegment>;
+using b2EdgeAndCapsuleContact = b2PairContact<&b2CapsuleVsCapsule, EdgeAsSegment, CapsuleAsSegment>;
 
 static_assert(sizeof(b2CircleContact) == sizeof(b2Contact) && sizeof(b2PolygonContact) == sizeof(b2Contact) &&
                   sizeof(b2EdgeAndCapsuleContact) == sizeof(b2Contact),

@@ -28,6 +28,16 @@ struct PositionSolverManifold
     b2Vector2 point;
     float separation = 0.0f;
 
+    // A face of the shape posed at `face` against the clip point of the shape posed at `incident`.
+    void InitializeFace(const b2PositionConstraint& pc, const b2Pose& face, const b2Pose& incident, int32_t index)
+    {
+        normal = b2Rotate(face.q, pc.localNormal);
+        const b2Vector2 plane = b2Transform(face, pc.localPoint);
+        const b2Vector2 clip = b2Transform(incident, pc.localPoints[index]);
+        separation = b2Dot(clip - plane, normal) - pc.radiusA - pc.radiusB;
+        point = clip;
+    }
+
     void Initialize(const b2PositionConstraint& pc, const b2Pose& xfA, const b2Pose& xfB, int32_t index)
     {
         switch (pc.type)
@@ -43,24 +53,12 @@ struct PositionSolverManifold
             break;
         }
         case b2ContactManifold::kFaceA:
-        {
-            normal = b2Rotate(xfA.q, pc.localNormal);
-            const b2Vector2 plane = b2Transform(xfA, pc.localPoint);
-            const b2Vector2 clip = b2Transform(xfB, pc.localPoints[index]);
-            separation = b2Dot(clip - plane, normal) - pc.radiusA - pc.radiusB;
-            point = clip;
+            InitializeFace(pc, xfA, xfB, index);
             break;
-        }
         case b2ContactManifold::kFaceB:
-        {
-            normal = b2Rotate(xfB.q, pc.localNormal);
-            const b2Vector2 plane = b2Transform(xfB, pc.localPoint);
-            const b2Vector2 clip = b2Transform(xfA, pc.localPoints[index]);
-            separation = b2Dot(clip - plane, normal) - pc.radiusA - pc.radiusB;
-            point = clip;
+            InitializeFace(pc, xfB, xfA, index);
             normal = -normal; // A to B
             break;
-        }
         }
     }
 };
