@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
+
+#include "Runtime/Core/Threads/Thread.h"
 
 // A reader-writer spin lock in one 64-bit word: 0 free, n > 0 held by n readers, kWriter held by
 // one writer. Readers wait only while a writer holds the word; writers get no fairness and can
@@ -20,7 +23,10 @@ public:
             !m_Word.compare_exchange_weak(expected, expected + 1, std::memory_order_acquire, std::memory_order_relaxed))
         {
             if (expected == kWriter)
+            {
+                WaitUntil([](uint64_t word) { return word != kWriter; });
                 expected = 0;
+            }
         }
     }
     void UnlockShared() { m_Word.fetch_sub(1, std::memory_order_release); }
@@ -29,7 +35,10 @@ public:
     {
         uint64_t expected = 0;
         while (!m_Word.compare_exchange_weak(expected, kWriter, std::memory_order_acquire, std::memory_order_relaxed))
+        {
+            WaitUntil([](uint64_t word) { return word == 0; });
             expected = 0;
+        }
     }
     void Unlock() { m_Word.store(0, std::memory_order_release); }
 
@@ -60,5 +69,20 @@ public:
     static constexpr uint64_t kWriter = 0xFFFFFFF1u;
 
 private:
+    // A waiter only reads the word, so the holder's release is not held up by a stream of failing exchanges;
+    // after a short spin it gives its processor up, so waiters outnumbering the processors cannot keep the holder
+    // from running.
+    template <class Ready> void WaitUntil(Ready ready) const
+    {
+        constexpr int kSpins = 64;
+        for (int spin = 0; !ready(m_Word.load(std::memory_order_relaxed)); ++spin)
+        {
+            if (spin < kSpins)
+                SpinPause();
+            else
+                std::this_thread::yield();
+        }
+    }
+
     std::atomic<uint64_t> m_Word{0};
 };
