@@ -738,6 +738,14 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     if ((camera.GetDepthTextureMode() & Camera::kDepthTextureDepthNormals) != 0)
         outputs.depthNormalsTexture = RenderDepthNormalsTexture(owner, pass);
 
+    // The lights', reflections' and final pass's events come before the forward loop draws this list.
+    FinishDeferredLoop(camera, cameraTarget, context, forwardObjects, device);
+    return true;
+}
+
+void FinishDeferredLoop(const Camera& camera, RenderTexture* cameraTarget, const RenderLoopContext& context,
+                        dynamic_array<RenderObjectData>& forwardObjects, GfxDevice& device)
+{
     RenderTexture::SetActive(cameraTarget);
     if (camera.GetClearStencilAfterLightingPass())
     {
@@ -746,7 +754,5 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     }
     device.SetViewMatrix(context.worldToCamera);
     SetWorldTransformSign(device, false);
-    // The lights', reflections' and final pass's events come before the forward loop draws this list.
     ForgetDestroyedShaders(forwardObjects);
-    return true;
 }

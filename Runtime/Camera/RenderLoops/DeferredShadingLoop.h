@@ -85,6 +85,11 @@ bool RenderDeferredShading(RenderLoop& loop, RenderLoopContext& context, const d
                            dynamic_array<RenderObjectData>& forwardObjects, CullResults& results,
                            DeferredShadingOutputs& outputs);
 
+// The end of both deferred loops: the camera's target current again, its stencil cleared when the camera asks for
+// it, the camera's view back, and the forward list rid of the shaders the loop's events destroyed.
+void FinishDeferredLoop(const Camera& camera, RenderTexture* cameraTarget, const RenderLoopContext& context,
+                        dynamic_array<RenderObjectData>& forwardObjects, GfxDevice& device);
+
 // The stencil state of the deferred base passes: every bit but the volume mark written with the object's value.
 const DeviceStencilState* CreateGBufferStencil(GfxDevice& device);
 

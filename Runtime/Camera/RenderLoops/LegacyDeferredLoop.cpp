@@ -46,7 +46,6 @@ constexpr int kFakeLightBufferSize = 16;
 constexpr uint16_t kLegacyNoLightmap = 0xFFFE;
 constexpr uint32_t kLegacyClearColor = 1;
 constexpr uint32_t kLegacyClearAll = 7;
-constexpr uint32_t kLegacyClearStencil = 4;
 constexpr int kLegacyNodeDrawInstancing = 2;
 
 // One pass kind (base or final) over the objects that have a legacy-deferred sub-shader, batched without dynamic
@@ -347,14 +346,6 @@ bool RenderLegacyDeferredLighting(RenderLoop& owner, RenderLoopContext& context,
         ForgetDestroyedShaders(sorted);
         outputs.depthNormalsTexture = RenderLegacyDepthNormals(owner, context, sorted, pass, device);
     }
-    RenderTexture::SetActive(cameraTarget);
-    if (camera.GetClearStencilAfterLightingPass())
-    {
-        const ColorRGBAf black(0.0f, 0.0f, 0.0f, 0.0f);
-        device.Clear(kLegacyClearStencil, &black, 1.0f, 0);
-    }
-    device.SetViewMatrix(context.worldToCamera);
-    SetWorldTransformSign(device, false);
-    ForgetDestroyedShaders(forwardObjects);
+    FinishDeferredLoop(camera, cameraTarget, context, forwardObjects, device);
     return true;
 }
