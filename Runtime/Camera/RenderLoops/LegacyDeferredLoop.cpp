@@ -27,6 +27,7 @@
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
