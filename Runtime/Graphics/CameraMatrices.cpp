@@ -464,10 +464,15 @@ Ray Camera::ViewportPointToRay(const Vector2f& viewport) const
 
 Vector3f Camera::ViewportToCameraPoint(const Vector3f& viewport) const
 {
+    const Matrix4x4f& projection = GetProjectionMatrix();
     Matrix4x4f inverse;
-    static_cast<void>(GetProjectionMatrix().Invert(inverse));
-    const Vector3f n(2.0f * viewport.x - 1.0f, 2.0f * viewport.y - 1.0f,
-                     2.0f * ((viewport.z - m_NearClip) / m_FarClip) - 1.0f);
+    static_cast<void>(projection.Invert(inverse));
+    // The normalised depth the projection gives the distance: a linear stand-in for it unprojects a perspective
+    // camera's x and y at another distance than the one asked for (the shadow collector's rays came out short).
+    const Vector4f depth = CameraTransformHomogeneous(projection, Vector3f(0.0f, 0.0f, -viewport.z));
+    const float depthNDC =
+        std::abs(depth.w) > kCameraMinimumW ? depth.z / depth.w : 2.0f * ((viewport.z - m_NearClip) / m_FarClip) - 1.0f;
+    const Vector3f n(2.0f * viewport.x - 1.0f, 2.0f * viewport.y - 1.0f, depthNDC);
     const Vector4f h = CameraTransformHomogeneous(inverse, n);
     if (std::abs(h.w) <= kCameraMinimumW)
         return Vector3f(0.0f, 0.0f, viewport.z);

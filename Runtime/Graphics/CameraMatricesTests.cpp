@@ -418,6 +418,19 @@ TEST_F(CameraMatricesTest, ViewportToCameraPointUnprojectsAtTheGivenDepth)
     EXPECT_NEAR(0.0f, centre.x, 1e-5f);
     EXPECT_NEAR(0.0f, centre.y, 1e-5f);
     EXPECT_EQ(10.0f, centre.z);
+    // Fov 90, aspect 1: a corner lies as far to the side as the distance, near, in between and at the far plane.
+    for (const float distance : {camera.GetNear(), 10.0f, 500.0f, camera.GetFar()})
+    {
+        SCOPED_TRACE(distance);
+        const Vector3f corner = camera.ViewportToCameraPoint(Vector3f(1.0f, 0.0f, distance));
+        EXPECT_NEAR(distance, corner.x, distance * 1e-4f);
+        EXPECT_NEAR(-distance, corner.y, distance * 1e-4f);
+        EXPECT_EQ(distance, corner.z);
+    }
     EXPECT_NEAR(2.0f * 1000.0f, camera.GetFarPlaneWorldWidth(), 1.0f) << "fov 90, aspect 1: twice the distance";
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5.0f);
+    for (const float distance : {camera.GetNear(), 10.0f, camera.GetFar()})
+        EXPECT_NEAR(5.0f, camera.ViewportToCameraPoint(Vector3f(1.0f, 0.0f, distance)).x, 1e-3f) << distance;
 }
 } // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/ReflectionProbeCandidates.h"
 #include "Runtime/Graphics/ReflectionProbeManager.h"
 #include "Runtime/Objects/Transform.h"
@@ -81,6 +83,18 @@ float ProbeBlendFactor(const ReflectionProbeSnapshot& snapshot, const AABB& samp
 void ClearReflectionBlend(ReflectionProbeBlend& blend)
 {
     std::memset(static_cast<void*>(&blend), 0, sizeof blend);
+}
+
+ReflectionProbeBlend BlackReflectionBlend()
+{
+    ReflectionProbeBlend blend;
+    ClearReflectionBlend(blend);
+    for (ReflectionProbeSample& sample : blend.samples)
+    {
+        sample.texture = static_cast<int32_t>(GetBuiltinTextures().GetBlackCubeTextureID());
+        sample.decode = GetTextureDecodeValues(0, false);
+    }
+    return blend;
 }
 
 void ReflectionProbeSnapshot::CopyFrom(const ReflectionProbeManager& manager)

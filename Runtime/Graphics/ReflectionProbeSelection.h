@@ -32,6 +32,8 @@ static_assert(sizeof(ReflectionProbeBlend) == 124);
 
 // Everything zero, both textures 0: what the render loops fill.
 void ClearReflectionBlend(ReflectionProbeBlend& blend);
+// Both cubes the built-in black cube with plain decode values: objects whose reflections another pass draws.
+ReflectionProbeBlend BlackReflectionBlend();
 
 struct CubeProbeData
 {

@@ -3273,8 +3273,8 @@ bool WritePreloadedShaders(const std::vector<BundleWriter::ShaderVariantCollecti
 }
 
 // The managers' graphics settings: the built-in resources' default sprite material, deferred-shading, deferred-
-// reflections, legacy deferred lighting, motion-vector, light-halo and lens-flare shaders, and the preloaded
-// collections, which the managers file must already refer to.
+// reflections, screen-space shadow, legacy deferred lighting, motion-vector, light-halo and lens-flare shaders, and the
+// preloaded collections, which the managers file must already refer to.
 bool WriteManagersGraphicsSettings(FileObjects& managers, const std::vector<BuiltinShaderEntry>& builtinShaders,
                                    const std::vector<int32_t>& preloaded, std::string& error)
 {
@@ -3285,6 +3285,7 @@ bool WriteManagersGraphicsSettings(FileObjects& managers, const std::vector<Buil
     const std::pair<const char*, SerializedReference*> passShaders[] = {
         {"Hidden/Internal-DeferredShading", &record.deferred.shader},
         {"Hidden/Internal-DeferredReflections", &record.deferredReflections.shader},
+        {"Hidden/Internal-ScreenSpaceShadows", &record.screenSpaceShadows.shader},
         {"Hidden/Internal-PrePassLighting", &record.legacyDeferred.shader},
         {"Hidden/Internal-MotionVectors", &record.motionVectors.shader},
         {"Hidden/Internal-Halo", &record.lightHalo.shader},

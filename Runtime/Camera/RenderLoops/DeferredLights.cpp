@@ -153,7 +153,7 @@ void DrawLightVolume(const Camera& camera, const ActiveLight& light, LightVolume
     Graphics::DrawMeshNow(channels, *mesh, matrix, -1);
 }
 
-// The sun's cascaded map resolved on screen from the camera depth by the screen-space collector (as the forward
+// The sun's map resolved on screen from the camera depth by the screen-space collector (as the forward
 // receivers get it). The collector gives the map back to the pool; the mask (null without a collector) is the
 // caller's.
 RenderTexture* CollectDeferredScreenSpaceShadows(RenderLoopContext& context, SharedLightData& light,
@@ -214,9 +214,9 @@ CachedShadowMap DrawDeferredShadowMap(ShadowMapJobHeader& job, ShaderPassContext
 // The map a light is shadowed with this render: the camera's cached one, else the one drawn now from its job. A map
 // drawn now stays in the cache when forward objects will sample it (a directional light's only where the tier
 // resolves cascades on screen) or when the camera renders in stereo (the other eye takes it from there), else it is
-// the light's own (`owned`) and goes back after the light is drawn. The sun's map on such a tier becomes its
-// screen-space mask, in the cache or owned alike; in stereo each eye collects its own mask into `stereoMask` (the
-// caller's to give back) and the map stays as it is for the other eye.
+// the light's own (`owned`) and goes back after the light is drawn. The sun's map on such a tier, or drawn now on
+// any tier, becomes its screen-space mask, in the cache or owned alike; in stereo each eye collects its own mask into
+// `stereoMask` (the caller's to give back) and the map stays as it is for the other eye.
 const CachedShadowMap* TakeDeferredShadowMap(RenderLoopContext& context, const DeferredLightList::Entry& entry,
                                              bool forwardReceivers, CachedShadowMap& owned, RenderTexture*& stereoMask,
                                              ShaderPassContext& pass)
@@ -227,7 +227,8 @@ const CachedShadowMap* TakeDeferredShadowMap(RenderLoopContext& context, const D
     const bool stereo = camera.IsRenderingStereo();
     const bool screenSpace = data.m_Type == kLightDirectional && ForwardScreenSpaceShadowsWanted();
     const CachedShadowMap* cached = cache != nullptr ? cache->Find(data.m_Owner) : nullptr;
-    if (cached == nullptr && entry.shadowJob != nullptr)
+    const bool drawNow = cached == nullptr && entry.shadowJob != nullptr;
+    if (drawNow)
     {
         // The casters draw with the light's keywords: a point light's cube map holds distances, not depths.
         SetShadowKeywords(pass, data.m_Type, data.m_Shadows.m_Type,
@@ -256,7 +257,10 @@ const CachedShadowMap* TakeDeferredShadowMap(RenderLoopContext& context, const D
             cached = &owned;
         }
     }
-    if (cached == nullptr || cached->shadowMap == nullptr || cached->screenSpaceMask || !screenSpace)
+    // The sun's map is resolved on screen where the tier does so, and also whenever it was drawn now or the camera
+    // renders in stereo: the light then samples the mask, whatever the tier.
+    const bool collect = data.m_Type == kLightDirectional && (screenSpace || drawNow || stereo);
+    if (cached == nullptr || cached->shadowMap == nullptr || cached->screenSpaceMask || !collect)
         return cached;
     if (stereo)
     {

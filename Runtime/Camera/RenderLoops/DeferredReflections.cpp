@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderLoops/DeferredLightRules.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -232,6 +233,12 @@ bool RenderDeferredReflections(RenderLoop& loop, RenderLoopContext& context, Ren
     SetProbeValues(device, static_cast<int32_t>(skyTexture), sky != nullptr ? sky->decode : Vector4f(0, 0, 0, 0),
                    Vector4f(-infinity, -infinity, -infinity, 1.0f), Vector4f(infinity, infinity, infinity, 1.0f),
                    Vector4f(0.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+    {
+        // The reflections read the ambient the objects were lit with.
+        BuiltinPropertySetter ambient(device);
+        SetAmbientSH(ambient, SceneAmbientProbe().m_Coefficients);
+        ambient.Flush();
+    }
     material.SetFloat(SrcBlendName(), kDeferredBlendOne);
     material.SetFloat(DstBlendName(), kDeferredBlendZero);
     pass.properties.SetFloat(LightAsQuadName(), 0, 1.0f);

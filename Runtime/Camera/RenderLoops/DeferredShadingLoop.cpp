@@ -99,6 +99,10 @@ public:
     dynamic_array<int32_t> order;
     LayerStencilTable layerStencil;
     DeferredClassifyInput classify;
+    const LightProbes* lightProbes = nullptr;
+    SphericalHarmonicsL2 ambientProbe;
+    // With deferred reflections the probes come from the reflections pass, not from the objects.
+    bool reflectionsPass = false;
     int lightProbesKeyword = -1;
     uint32_t shadersDestroyed = 0; // the shaders destroyed when the objects were last checked
     uint8_t flags = 0;
@@ -147,6 +151,11 @@ void RenderGBufferJob(GfxDeviceAsyncCommandArg* command, void* userData)
     batcher.GetProperties().SetVector(kBuiltinVectorLightmapST, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
     batcher.GetProperties().SetVector(kBuiltinVectorDynamicLightmapST, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
     batcher.GetProperties().SetVector(kBuiltinVectorLODFade, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+    AmbientProbeSetter ambientProbe(batcher);
+    ReflectionProbeSetter reflections(batcher);
+    const ReflectionProbeSnapshot* probes = context.scene != nullptr ? &context.scene->reflectionProbes : nullptr;
+    if (loop.reflectionsPass)
+        reflections.SetIfChanged(BlackReflectionBlend());
 
     const SharedMaterialData* lastMaterial = nullptr;
     const ShaderLab::Pass* lastPass = nullptr;
@@ -182,6 +191,9 @@ void RenderGBufferJob(GfxDeviceAsyncCommandArg* command, void* userData)
 
         lightmapST.Set(node);
         lodFade.Set(node.lodFade);
+        ambientProbe.SetIfChanged(NodeAmbientProbe(node, probeLit, loop.lightProbes, loop.ambientProbe));
+        if (!loop.reflectionsPass && probes != nullptr)
+            reflections.SetIfChanged(SelectReflectionProbes(*probes, node));
         for (int p = 0; p < subShader.GetPassCount(); ++p)
         {
             ShaderLab::Pass& shaderPass = *subShader.GetPass(p);
@@ -628,6 +640,9 @@ bool RenderDeferredShading(RenderLoop& owner, RenderLoopContext& context, const 
     loop->classify.probeCells = probeCount > 0 && !probes->GetData().m_Tetrahedralization.m_Tetrahedra.empty();
     loop->classify.fixedProbes = probeCount > 0;
     loop->lightProbesKeyword = GetShaderKeywordMap().Create("VANTO_LIGHTPROBES_ON");
+    loop->lightProbes = probes;
+    loop->ambientProbe = SceneAmbientProbe();
+    loop->reflectionsPass = GetBuiltinPassMaterial(kBuiltinDeferredReflections) != nullptr;
     const QualitySettings* quality = GetQualitySettingsPtr();
     const float far = camera.GetProjectionFar();
     const float shadowDistance = std::min(quality != nullptr ? quality->GetShadowDistance() : 0.0f, far);

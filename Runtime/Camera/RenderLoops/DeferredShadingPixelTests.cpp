@@ -15,6 +15,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
@@ -81,6 +82,30 @@ void DestroyDeferredCameraAt(int eventID)
 void LogLightEvent(int eventID)
 {
     EventLog().push_back(-eventID);
+}
+
+// The reflection cube and the ambient vectors the device holds at a camera event; before the reflections the ambient
+// is overwritten, so that only the reflections pass can have set what the event after it sees.
+struct ProbeStateSeen
+{
+    TextureID cube = 0;
+    Vector4f ambient[7];
+};
+std::map<int, ProbeStateSeen>& ProbeStates()
+{
+    static std::map<int, ProbeStateSeen> s_States;
+    return s_States;
+}
+void ReadProbeState(int eventID)
+{
+    GfxDevice& device = GetGfxDevice();
+    ProbeStateSeen& seen = ProbeStates()[eventID];
+    seen.cube = device.GetBuiltinTextureID(kBuiltinTextureSpecCube0);
+    for (int i = 0; i < 7; ++i)
+        seen.ambient[i] = device.GetBuiltinVector(kBuiltinVectorSHAr + i);
+    if (eventID == kCameraEventBeforeReflections)
+        for (int i = 0; i < 7; ++i)
+            device.SetBuiltinVector(kBuiltinVectorSHAr + i, Vector4f(7.0f, 7.0f, 7.0f, 7.0f));
 }
 
 // A script that destroys a shader from inside the render, at the event the buffer is attached to.
@@ -300,9 +325,10 @@ protected:
     bool Start(GLESTestDevice& device)
     {
         const DeferredCapsScope caps(true);
-        if (!m_Scene.Start(device, {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
-                                    "Internal-CombineDepthNormals", "Internal-StencilWrite",
-                                    "Internal-DeferredReflections", "Internal-PrePassLighting"}))
+        if (!m_Scene.Start(device,
+                           {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit", "Internal-DeferredShading",
+                            "Internal-CombineDepthNormals", "Internal-StencilWrite", "Internal-DeferredReflections",
+                            "Internal-PrePassLighting", "Internal-ScreenSpaceShadows"}))
             return false;
         m_Diffuse = m_Scene.Loaded("Diffuse");
         m_Unlit = m_Scene.Loaded("Unlit");
@@ -313,6 +339,9 @@ protected:
             m_Graphics.GetTierSettings(tier).renderingPath = 1;
         m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredShading) = {
             1, PPtr<ShaderReference>(m_Deferred->GetInstanceID())};
+        // As the sample bundle's settings have it: a sun's map drawn by a deferred light is resolved on screen.
+        m_Graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {
+            1, PPtr<ShaderReference>(m_Scene.Loaded("Internal-ScreenSpaceShadows")->GetInstanceID())};
         m_GraphicsScope = std::make_unique<ManagerScope>(ManagerContext::kGraphicsSettings, &m_Graphics);
         return true;
     }
@@ -691,20 +720,7 @@ TEST_P(DeferredShadingPixelTest, TheSunsShadowFallsWhereTheForwardImageHasIt)
     if (!DeferredUsable())
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
     const DeferredCapsScope caps(true);
-    GraphicsCaps& record = GetGraphicsCaps();
-    const bool native = record.hasNativeShadowMap;
-    const bool format = record.supportsRenderTextureFormat[kRTFormatShadowMap];
-    record.hasNativeShadowMap = record.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
-    struct RecordRestore
-    {
-        GraphicsCaps& record;
-        bool native, format;
-        ~RecordRestore()
-        {
-            record.hasNativeShadowMap = native;
-            record.supportsRenderTextureFormat[kRTFormatShadowMap] = format;
-        }
-    } restore{record, native, format};
+    const ShadowMapCapsScope shadowMaps;
     BuildSettings build(kMemTest);
     const ManagerScope builds(ManagerContext::kBuildSettings, &build);
     ScopedLightColorSpace gamma(0);
@@ -1249,6 +1265,81 @@ TEST_P(DeferredShadingPixelTest, ProbesFillTheReflectionsBufferByTheirVolumesAnd
     Readback() = ReflectionsReadback();
 }
 
+// The objects' probe state as each pass draws them: the G-buffer and the legacy normals pass carry the reflection cube
+// the objects select (in the G-buffer the black cube when the reflections pass draws them instead), the G-buffer also
+// the scene's ambient probe; the reflections pass sets the ambient again for its own draws.
+TEST_P(DeferredShadingPixelTest, EachPassDrawsWithTheObjectsProbesAndTheReflectionsWithTheAmbient)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    ScopedBuiltinResourcesFile resources;
+    std::string error;
+    ASSERT_TRUE(resources.Open(error)) << error;
+    const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    ReflectionProbeManager* manager = GetReflectionProbeManagerPtr();
+    ASSERT_NE(nullptr, manager);
+    Camera& camera = AddLitScene();
+    Cubemap& red = MakeColourCube({200, 40, 40, 255});
+    ReflectionProbeRecord record;
+    record.mode = ReflectionProbeRecord::kModeCustom;
+    record.customTexture = red.GetInstanceID();
+    record.boxSize = Vector3f(200.0f, 200.0f, 200.0f);
+    manager->AddProbe(record);
+    manager->Update();
+    for (int event : {5, int(kCameraEventBeforeReflections), int(kCameraEventAfterReflections)})
+    {
+        auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "probes");
+        CommandBufferRecorder(*buffer).PluginCallback(&ReadProbeState, event);
+        ASSERT_TRUE(camera.GetCommandBuffers().Add(event, *buffer));
+        buffer->Release();
+    }
+    m_Settings.RebuildAmbientProbe();
+    const SphericalHarmonicsL2 ambient = m_Settings.GetAmbientProbeForRendering();
+    ASSERT_GT(ambient.GetCoefficient(0, 0), 0.0f) << "the flat ambient gives a probe";
+    const auto expectAmbient = [&ambient](const ProbeStateSeen& seen)
+    {
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_FLOAT_EQ(ambient.GetCoefficient(c, 0) - ambient.GetCoefficient(c, 6), seen.ambient[c].w) << c;
+            EXPECT_FLOAT_EQ(ambient.GetCoefficient(c, 3), seen.ambient[c].x) << c;
+        }
+        EXPECT_EQ(Vector4f(ambient.GetCoefficient(0, 8), ambient.GetCoefficient(1, 8), ambient.GetCoefficient(2, 8), 1),
+                  seen.ambient[6]);
+    };
+    for (const bool reflectionsPass : {false, true})
+        for (int path : {3, 2})
+        {
+            SCOPED_TRACE(std::string(reflectionsPass ? "reflections pass" : "no reflections pass") + ", path " +
+                         std::to_string(path));
+            m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredReflections) = {
+                reflectionsPass ? 1 : 0, PPtr<ShaderReference>(m_Reflections->GetInstanceID())};
+            ProbeStates().clear();
+            Render(device, camera, path);
+            ASSERT_EQ(1u, ProbeStates().count(5));
+            // The legacy loop has no reflections pass: its objects always carry their own cube.
+            const TextureID cube =
+                reflectionsPass && path == 3 ? GetBuiltinTextures().GetBlackCubeTextureID() : red.GetTextureID();
+            EXPECT_EQ(cube, ProbeStates()[5].cube);
+            // The legacy normals pass writes no lighting, so it carries no ambient.
+            if (path == 3)
+                expectAmbient(ProbeStates()[5]);
+            ASSERT_EQ(reflectionsPass && path == 3 ? 1u : 0u, ProbeStates().count(kCameraEventAfterReflections));
+            if (reflectionsPass && path == 3)
+                expectAmbient(ProbeStates()[kCameraEventAfterReflections]);
+        }
+    manager->RemoveProbe(record);
+    manager->Update();
+}
+
 // A diffuse surface has no specular colour, so the reflections composed into the light target (G-buffer target 3, or
 // the camera's own in high dynamic range) leave the deferred image equal to the forward one, and the reflections'
 // events come between the G-buffer's and the lights'.
@@ -1355,9 +1446,9 @@ TEST_P(DeferredShadingPixelTest, AShaderDestroyedAtALoopEventIsNotDrawnAfterward
     }
 }
 
-// With the tier's screen-space shadows the sun's map is resolved on screen by the collector (between the light's
-// events 2 and 3, once) when the deferred lights reach the sun, and the sun's pass samples that mask: the image equals
-// the forward one, in which the receivers sample the same mask.
+// When either deferred loop's lights reach the sun and draw its map, the map is resolved on screen by the collector
+// (between the light's events 2 and 3, once), on a tier with screen-space cascades or without, and the sun's pass
+// samples that mask: the image equals the forward one (whose receivers sample the same mask, or the map itself).
 TEST_P(DeferredShadingPixelTest, TheSunsMapResolvedOnScreenShadesAsTheForwardImage)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -1366,33 +1457,15 @@ TEST_P(DeferredShadingPixelTest, TheSunsMapResolvedOnScreenShadesAsTheForwardIma
     ASSERT_TRUE(Start(device));
     if (!DeferredUsable())
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
-    std::string error;
-    Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
-    ASSERT_NE(nullptr, collector) << error;
-    m_Scene.objects.insert(m_Scene.objects.begin(), collector);
     const DeferredCapsScope caps(true);
-    GraphicsCaps& record = GetGraphicsCaps();
-    const bool native = record.hasNativeShadowMap;
-    const bool format = record.supportsRenderTextureFormat[kRTFormatShadowMap];
-    record.hasNativeShadowMap = record.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
-    struct RecordRestore
-    {
-        GraphicsCaps& record;
-        bool native, format;
-        ~RecordRestore()
-        {
-            record.hasNativeShadowMap = native;
-            record.supportsRenderTextureFormat[kRTFormatShadowMap] = format;
-        }
-    } restore{record, native, format};
+    const LegacyCapsScope legacy(true);
+    const ShadowMapCapsScope shadowMaps;
     BuildSettings build(kMemTest);
     const ManagerScope builds(ManagerContext::kBuildSettings, &build);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
-    for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
-        m_Graphics.GetTierSettings(tier).useCascadedShadowMaps = true;
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {
-        1, PPtr<ShaderReference>(collector->GetInstanceID())};
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
     m_Quality.GetCurrent().shadows = 1;
     m_Quality.GetCurrent().shadowProjection = 1;
     Camera& camera = AddLitScene();
@@ -1408,21 +1481,33 @@ TEST_P(DeferredShadingPixelTest, TheSunsMapResolvedOnScreenShadesAsTheForwardIma
         ASSERT_TRUE(m_Sun->GetLightData().m_CommandBuffers.Add(event, *buffer));
         buffer->Release();
     }
-    const std::vector<uint32_t> forward = Render(device, camera, 1);
-    EventLog().clear();
-    const std::vector<uint32_t> deferred = Render(device, camera, 3);
-    EXPECT_EQ((std::vector<int>{-2, -3}), EventLog()) << "the collector ran once, between the light's events";
-    ExpectSameImage(forward, deferred);
-    int shaded = 0;
-    for (size_t i = 0; i < deferred.size(); ++i)
-        shaded += int((deferred[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
-    EXPECT_GT(shaded, 0) << "the caster's shadow darkens part of the ground";
+    // Whether or not the tier resolves cascades on screen, the map the light draws itself becomes its mask.
+    for (const bool cascades : {true, false})
+    {
+        SCOPED_TRACE(cascades ? "cascaded tier" : "tier without cascades");
+        for (int tier = 0; tier < GraphicsSettings::kTierCount; ++tier)
+            m_Graphics.GetTierSettings(tier).useCascadedShadowMaps = cascades;
+        const std::vector<uint32_t> forward = Render(device, camera, 1);
+        for (int path : {3, 2})
+        {
+            SCOPED_TRACE("path " + std::to_string(path));
+            EventLog().clear();
+            const std::vector<uint32_t> deferred = Render(device, camera, path);
+            EXPECT_EQ((std::vector<int>{-2, -3}), EventLog()) << "the collector ran once, between the light's events";
+            EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the mask went back after its light";
+            ExpectSameImage(forward, deferred, path == 2 ? 4 : 2);
+            int shaded = 0;
+            for (size_t i = 0; i < deferred.size(); ++i)
+                shaded += int((deferred[i] & 0xFFu) + 20u < (unshadowed[i] & 0xFFu));
+            EXPECT_GT(shaded, 0) << "the caster's shadow darkens part of the ground";
+        }
+    }
 }
 
 // A stereo camera culled once for both eyes through either deferred loop: each eye hands the camera's viewport to the
 // VR device as the objects start; the sun's map is drawn once, while the camera holds the cull's matrices, and kept
-// for the second eye; on a tier resolving shadows on screen each eye still collects its mask, but the lights sample
-// the map. The image equals the mono one and the pool is empty after the frame.
+// for the second eye; on either tier each eye collects its own mask from its depth, which its lights sample, and the
+// map stays for the other eye. The image equals the mono one and the pool is empty after the frame.
 TEST_P(DeferredShadingPixelTest, AStereoCameraDrawsTheSunsMapOnceWithTheCullsMatricesForBothEyes)
 {
     GLESTestDevice device(GetParam(), 64, 64);
@@ -1431,10 +1516,6 @@ TEST_P(DeferredShadingPixelTest, AStereoCameraDrawsTheSunsMapOnceWithTheCullsMat
     ASSERT_TRUE(Start(device));
     if (!DeferredUsable())
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
-    std::string error;
-    Shader* collector = LoadAuthoredShader("Internal-ScreenSpaceShadows", error);
-    ASSERT_NE(nullptr, collector) << error;
-    m_Scene.objects.insert(m_Scene.objects.begin(), collector);
     const DeferredCapsScope caps(true);
     const LegacyCapsScope legacy(true);
     const ShadowMapCapsScope shadowMaps;
@@ -1444,8 +1525,6 @@ TEST_P(DeferredShadingPixelTest, AStereoCameraDrawsTheSunsMapOnceWithTheCullsMat
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
     m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
         1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {
-        1, PPtr<ShaderReference>(collector->GetInstanceID())};
     m_Quality.GetCurrent().shadows = 1;
     m_Quality.GetCurrent().shadowProjection = 1;
     Camera& camera = AddLitScene();
@@ -1503,7 +1582,7 @@ TEST_P(DeferredShadingPixelTest, AStereoCameraDrawsTheSunsMapOnceWithTheCullsMat
             EXPECT_TRUE(SameDeferredMatrix(vr.eyeProjection, camera.GetProjectionMatrix()))
                 << "the camera's own is back";
             const size_t masks = size_t(std::count(EventLog().begin(), EventLog().end(), -2));
-            EXPECT_EQ(screenSpace ? 2u : 0u, masks) << "a mask per eye";
+            EXPECT_EQ(2u, masks) << "a mask per eye, on either tier";
             EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the map and the masks went back";
             std::vector<uint32_t> stereo;
             for (int y = 2; y < 64; y += 5)

@@ -53,9 +53,6 @@ constexpr uint32_t kDrawStateLODFadeNegative = 0x20000;
 constexpr uint32_t kDrawStateReceivesShadows = 0x40000;
 constexpr uint32_t kDrawStateLightProbes = 0x80000;
 constexpr uint32_t kNodeDrawInstancing = 2;
-// Built-in vectors of the spherical-harmonics ambient: SHAr, SHAg, SHAb, SHBr, SHBg, SHBb, SHC.
-constexpr int kBuiltinVectorSHAr = 63;
-
 // What the probe blend of one loop reads: the current probes and the scene's ambient probe.
 struct ProbeBlendSource
 {
@@ -63,36 +60,14 @@ struct ProbeBlendSource
     SphericalHarmonicsL2 ambient;
 };
 
-// The probe lighting of a node lit by probes (its ambient is not added): its corners' baked (and, when
-// installed, realtime) coefficients blended with the weights its search found. A node that found no cell
-// gets the ambient probe.
+// The probe lighting of a node lit by probes (its ambient is not added); a node that found no cell gets the ambient
+// probe.
 void BlendBakedProbes(const void* userData, const ForwardLightObject& object, const ActiveLight*,
                       SphericalHarmonicsL2& lighting, float& mainLightOcclusion)
 {
     const ProbeBlendSource& source = *static_cast<const ProbeBlendSource*>(userData);
-    lighting.SetZero();
     mainLightOcclusion = 1.0f;
-    const LightProbeSample* sample = object.probeSample;
-    if (sample == nullptr || sample->tetrahedronIndex < 0)
-    {
-        lighting = source.ambient;
-        return;
-    }
-    const LightProbes& probes = *source.probes;
-    const dynamic_array<SphericalHarmonicsL2>* realtime = probes.GetRealtimeCoefficients();
-    for (int i = 0; i < 4; ++i)
-    {
-        const int32_t probe = sample->probeIndices[i];
-        // A fixed probe's sample carries no weights: its one probe counts whole.
-        const float weight = object.fixedProbe ? (i == 0 ? 1.0f : 0.0f) : sample->weights[i];
-        if (probe < 0 || weight == 0.0f)
-            continue;
-        const size_t index = static_cast<size_t>(probe);
-        if (index < probes.m_BakedCoefficients.size())
-            lighting.AddWeighted(probes.m_BakedCoefficients[index], weight);
-        if (realtime != nullptr && index < realtime->size())
-            lighting.AddWeighted((*realtime)[index], weight);
-    }
+    lighting = BlendLightProbeSample(source.probes, object.probeSample, object.fixedProbe, source.ambient);
 }
 
 const ActiveLights& EmptyActiveLights()
@@ -274,14 +249,7 @@ bool ForwardDrawStateDiffers(const ForwardDrawState& a, const ForwardDrawState& 
 void SetForwardSH(RenderNodeBatcher& batcher, const float* s)
 {
     batcher.Flush();
-    BuiltinPropertySetter& properties = batcher.GetProperties();
-    for (int c = 0; c < 3; ++c)
-    {
-        const float* k = s + 9 * c;
-        properties.SetVector(kBuiltinVectorSHAr + c, Vector4f(k[3], k[1], k[2], k[0] - k[6]));
-        properties.SetVector(kBuiltinVectorSHAr + 3 + c, Vector4f(k[4], k[5], 3.0f * k[6], k[7]));
-    }
-    properties.SetVector(kBuiltinVectorSHAr + 6, Vector4f(s[8], s[17], s[26], 1.0f));
+    SetAmbientSH(batcher.GetProperties(), s);
 }
 
 struct ExtraNodeRunner
@@ -623,10 +591,7 @@ void ForwardShaderRenderLoop::PrepareObjects()
     // No device here reports RGBM-encoded lightmaps.
     query.rgbmLightmaps = false;
     ForwardLightProbeContext probeContext;
-    if (const RenderSettings* settings = GetRenderSettingsPtr())
-        probeContext.ambient = settings->GetAmbientProbeForRendering();
-    else
-        probeContext.ambient.SetZero();
+    probeContext.ambient = SceneAmbientProbe();
     ProbeBlendSource blendSource;
     blendSource.probes = GetLightProbes();
     blendSource.ambient = probeContext.ambient;

@@ -62,6 +62,14 @@ void DrawLegacyPasses(RenderLoopContext& context, const dynamic_array<RenderObje
     LODFadeSetter lodFade(batcher);
     batcher.GetProperties().SetVector(kBuiltinVectorLightmapST, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
     batcher.GetProperties().SetVector(kBuiltinVectorDynamicLightmapST, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+    // The base pass carries each object's reflection probes, the final pass a probe-lit object's probe lighting.
+    const bool basePass = lightMode == ShaderLab::kLightModePrepassBase;
+    ReflectionProbeSetter reflections(batcher);
+    const ReflectionProbeSnapshot* reflectionProbes =
+        basePass && context.scene != nullptr ? &context.scene->reflectionProbes : nullptr;
+    AmbientProbeSetter ambientProbe(batcher);
+    const LightProbes* lightProbes = GetLightProbes();
+    const SphericalHarmonicsL2 sceneAmbient = SceneAmbientProbe();
     const DeviceStencilState* stencil = layers != nullptr ? CreateGBufferStencil(device) : nullptr;
     const int probesKeyword = GetShaderKeywordMap().Create("VANTO_LIGHTPROBES_ON");
     const SharedMaterialData* lastMaterial = nullptr;
@@ -88,6 +96,10 @@ void DrawLegacyPasses(RenderLoopContext& context, const dynamic_array<RenderObje
             layers != nullptr ? GBufferStencilValue(node, flags[k], lightmapped || probeLit, *layers) : 0;
         lightmapST.Set(node);
         lodFade.Set(node.lodFade);
+        if (reflectionProbes != nullptr)
+            reflections.SetIfChanged(SelectReflectionProbes(*reflectionProbes, node));
+        if (!basePass && probeLit)
+            ambientProbe.SetIfChanged(NodeAmbientProbe(node, true, lightProbes, sceneAmbient));
         ShaderLab::SubShader& subShader = *form->subShaders[static_cast<size_t>(object.subShaderIndex)];
         for (int p = 0; p < subShader.GetPassCount(); ++p)
         {

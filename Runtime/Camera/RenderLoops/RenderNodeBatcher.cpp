@@ -289,6 +289,27 @@ void SetLODFade(GfxDevice& device, ShaderPassContext& context, float fade)
     SetLODFadeKeywords(context, FadeSignClass(fade));
 }
 
+void SetAmbientSH(BuiltinPropertySetter& properties, const float* s)
+{
+    for (int c = 0; c < 3; ++c)
+    {
+        const float* k = s + 9 * c;
+        properties.SetVector(kBuiltinVectorSHAr + c, Vector4f(k[3], k[1], k[2], k[0] - k[6]));
+        properties.SetVector(kBuiltinVectorSHAr + 3 + c, Vector4f(k[4], k[5], 3.0f * k[6], k[7]));
+    }
+    properties.SetVector(kBuiltinVectorSHAr + 6, Vector4f(s[8], s[17], s[26], 1.0f));
+}
+
+void AmbientProbeSetter::SetIfChanged(const SphericalHarmonicsL2& probe)
+{
+    if (m_Written && std::memcmp(probe.m_Coefficients, m_Last.m_Coefficients, sizeof m_Last.m_Coefficients) == 0)
+        return;
+    m_Last = probe;
+    m_Written = true;
+    m_Batcher.Flush();
+    SetAmbientSH(m_Batcher.GetProperties(), probe.m_Coefficients);
+}
+
 ReflectionProbeSetter::ReflectionProbeSetter(RenderNodeBatcher& batcher) : m_Batcher(batcher)
 {
     ClearReflectionBlend(m_Last);

@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/SphericalHarmonicsL2.h"
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/GfxDevice/DynamicPropertySheet.h"
 #include "Runtime/Graphics/BaseRenderer.h"
@@ -25,6 +26,8 @@ constexpr int kBuiltinVectorWorldTransformParams = 37;
 constexpr int kBuiltinVectorLODFade = 60;
 constexpr int kBuiltinVectorLightmapST = 61;
 constexpr int kBuiltinVectorDynamicLightmapST = 62;
+// The spherical-harmonics ambient: SHAr, SHAg, SHAb, SHBr, SHBg, SHBb, SHC from here on.
+constexpr int kBuiltinVectorSHAr = 63;
 // Per probe (0 at these, 1 four further): HDR decode, box maximum, box minimum, probe position.
 constexpr int kBuiltinVectorSpecCube0HDR = 95;
 constexpr int kBuiltinVectorSpecCube0BoxMax = 96;
@@ -185,6 +188,22 @@ public:
 
 private:
     ReflectionProbeBlend m_Last;
+    RenderNodeBatcher& m_Batcher;
+};
+
+// The seven ambient vectors of 27 spherical-harmonics coefficients (9 per colour channel), as the shaders read them.
+void SetAmbientSH(BuiltinPropertySetter& properties, const float* coefficients);
+
+// A node's ambient probe: written (after a flush) only when it differs from the last node's.
+class AmbientProbeSetter
+{
+public:
+    explicit AmbientProbeSetter(RenderNodeBatcher& batcher) : m_Batcher(batcher) {}
+    void SetIfChanged(const SphericalHarmonicsL2& probe);
+
+private:
+    SphericalHarmonicsL2 m_Last;
+    bool m_Written = false;
     RenderNodeBatcher& m_Batcher;
 };
 

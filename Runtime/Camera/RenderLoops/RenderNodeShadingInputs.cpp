@@ -1,7 +1,9 @@
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -114,4 +116,44 @@ int GetReplacementSubShaderIndexCached(const Shader* shader, const Shader* repla
         return shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
     const MaterialTagPair* cached = tag >= 0 ? material.FindTag(tag) : nullptr;
     return GetReplacementSubShaderIndex(shader, replacement, tag, cached != nullptr ? cached->value : -1);
+}
+
+SphericalHarmonicsL2 SceneAmbientProbe()
+{
+    SphericalHarmonicsL2 ambient;
+    if (const RenderSettings* settings = GetRenderSettingsPtr())
+        ambient = settings->GetAmbientProbeForRendering();
+    return ambient;
+}
+
+SphericalHarmonicsL2 BlendLightProbeSample(const LightProbes* probes, const LightProbeSample* sample, bool fixedProbe,
+                                           const SphericalHarmonicsL2& ambient)
+{
+    if (probes == nullptr || sample == nullptr || sample->tetrahedronIndex < 0)
+        return ambient;
+    SphericalHarmonicsL2 lighting;
+    const dynamic_array<SphericalHarmonicsL2>* realtime = probes->GetRealtimeCoefficients();
+    for (int i = 0; i < 4; ++i)
+    {
+        const int32_t probe = sample->probeIndices[i];
+        // A fixed probe's sample carries no weights: its one probe counts whole.
+        const float weight = fixedProbe ? (i == 0 ? 1.0f : 0.0f) : sample->weights[i];
+        if (probe < 0 || weight == 0.0f)
+            continue;
+        const size_t index = static_cast<size_t>(probe);
+        if (index < probes->m_BakedCoefficients.size())
+            lighting.AddWeighted(probes->m_BakedCoefficients[index], weight);
+        if (realtime != nullptr && index < realtime->size())
+            lighting.AddWeighted((*realtime)[index], weight);
+    }
+    return lighting;
+}
+
+SphericalHarmonicsL2 NodeAmbientProbe(const RenderNode& node, bool probeLit, const LightProbes* probes,
+                                      const SphericalHarmonicsL2& ambient)
+{
+    if (!probeLit)
+        return ambient;
+    const bool fixedProbe = (node.settings.flags & BaseRenderer::kFixedLightProbeBit) != 0;
+    return BlendLightProbeSample(probes, &node.lightProbeSample, fixedProbe, ambient);
 }
