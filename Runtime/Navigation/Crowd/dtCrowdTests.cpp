@@ -329,3 +329,54 @@ TEST_F(dtCrowd, CompletingALinkTraversalFreesTheLink)
     EXPECT_EQ(Crowd().GetAgent(handle).state, kAgentWalking);
     EXPECT_FLOAT_EQ(Crowd().GetAgent(handle).position[0], 23.0f);
 }
+
+TEST_F(dtCrowd, WallsAreRefreshedOnlyAfterAQuarterOfTheLookAhead)
+{
+    const int32_t handle = m_Scene.AddWalkers(1)[0];
+    dtSimAgent& agent = Crowd().agents[handle];
+    const float start[3] = {5.0f, 0.0f, 2.0f};
+    agent.corridor.Reset(m_Scene.mesh.HolePoly(1, 0), start);
+    dtCopy(agent.position, start);
+    const dtNavRef east[2] = {m_Scene.mesh.HolePoly(1, 0), m_Scene.mesh.HolePoly(2, 0)};
+    const float target[3] = {8.5f, 0.0f, 1.5f};
+    ASSERT_TRUE(agent.corridor.SetPath(target, east, 2, false, *Crowd().mainQuery));
+    // Look-ahead 0.3 + 2 s at 1 m/s: refreshed once the agent is 0.575 from where the walls were taken.
+    const float velocity[3] = {1.0f, 0.0f, 0.0f};
+    dtCopy(agent.velocity, velocity);
+    Crowd().Update(0.1f);
+    ASSERT_GT(agent.boundary.count, 0);
+    EXPECT_FLOAT_EQ(agent.boundary.center[0], 5.0f);
+
+    agent.position[0] = 5.5f;
+    Crowd().Update(0.1f);
+    EXPECT_FLOAT_EQ(agent.boundary.center[0], 5.0f) << "kept";
+    agent.position[0] = 5.6f;
+    Crowd().Update(0.1f);
+    EXPECT_FLOAT_EQ(agent.boundary.center[0], 5.6f) << "refreshed";
+
+    // On its goal's polygon an agent keeps no walls.
+    agent.corridor.Reset(m_Scene.mesh.HolePoly(1, 0), agent.position);
+    Crowd().Update(0.1f);
+    EXPECT_EQ(agent.boundary.count, 0);
+    EXPECT_EQ(agent.boundary.center[0], kNavFloatMax);
+}
+
+TEST_F(dtCrowd, BindingAnotherMeshRebuildsEveryBatchQuery)
+{
+    navtest::TestMesh other;
+    ASSERT_EQ(other.Insert(navtest::HoleTile()), ResultSuccess);
+    ASSERT_TRUE(Crowd().InitNavigation(*other.mesh, nullptr, 2048, 2.0f));
+    for (const dtNavMeshQuery* query : Crowd().batchQueries)
+    {
+        ASSERT_NE(query, nullptr);
+        EXPECT_EQ(query->mesh, other.mesh);
+        EXPECT_EQ(query->mainPool.maxNodes, kCrowdBatchQueryNodes);
+    }
+    EXPECT_EQ(Crowd().mainQuery->mesh, other.mesh);
+    EXPECT_EQ(Crowd().mainQuery->mainPool.maxNodes, kCrowdMainQueryNodes);
+    EXPECT_EQ(Crowd().queue.query->mainPool.maxNodes, 2048);
+    EXPECT_FLOAT_EQ(Crowd().halfExtents[0], 4.0f);
+    EXPECT_FLOAT_EQ(Crowd().halfExtents[1], 3.0f);
+    Crowd().Release();
+    EXPECT_EQ(Crowd().batchQueries[0], nullptr);
+}
