@@ -173,7 +173,9 @@ bool dtCrowdSimulation::GrowAgentsTo(int32_t capacity)
     }
     firstFreeAgent = agentCapacity;
     agentCapacity = capacity;
-    return ResizeGrid();
+    // A grid that cannot grow keeps its items; bodies beyond them are left out of it until the next growth.
+    (void)ResizeGrid();
+    return true;
 }
 
 bool dtCrowdSimulation::GrowObstaclesTo(int32_t capacity)
@@ -189,7 +191,8 @@ bool dtCrowdSimulation::GrowObstaclesTo(int32_t capacity)
     }
     firstFreeObstacle = obstacleCapacity;
     obstacleCapacity = capacity;
-    return ResizeGrid();
+    (void)ResizeGrid();
+    return true;
 }
 
 bool dtCrowdSimulation::ResizeGrid()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -379,4 +380,79 @@ TEST_F(dtCrowd, BindingAnotherMeshRebuildsEveryBatchQuery)
     EXPECT_FLOAT_EQ(Crowd().halfExtents[1], 3.0f);
     Crowd().Release();
     EXPECT_EQ(Crowd().batchQueries[0], nullptr);
+}
+
+namespace
+{
+// Hooks that refuse every request once their budget is spent, counting the blocks alive.
+int g_CrowdBudget = 1 << 30;
+int g_CrowdLive = 0;
+void* CrowdBudgetAllocate(size_t size)
+{
+    if (g_CrowdBudget-- <= 0)
+        return nullptr;
+    ++g_CrowdLive;
+    return std::malloc(size);
+}
+void CrowdBudgetFree(void* memory)
+{
+    --g_CrowdLive;
+    std::free(memory);
+}
+void* CrowdBudgetReallocate(void* memory, size_t size)
+{
+    if (g_CrowdBudget-- <= 0)
+        return nullptr;
+    g_CrowdLive += memory == nullptr ? 1 : 0;
+    return std::realloc(memory, size);
+}
+} // namespace
+
+TEST(dtCrowdMemory, EveryRefusedAllocationFailsCleanlyAndNothingLeaks)
+{
+    dtSetAllocHooks(dtAllocHooks{CrowdBudgetAllocate, CrowdBudgetFree, CrowdBudgetReallocate});
+    g_CrowdBudget = 1 << 30;
+    {
+        navtest::TestMesh mesh;
+        ASSERT_EQ(mesh.Insert(navtest::HoleTile()), ResultSuccess);
+        const int live = g_CrowdLive;
+        const std::vector<std::vector<float>> points = Spread(6);
+        bool wholeRun = false;
+        for (int budget = 0; budget < 400 && !wholeRun; ++budget)
+        {
+            g_CrowdBudget = budget;
+            {
+                dtCrowdSimulation crowd;
+                int added = 0, obstacles = 0;
+                if (crowd.Init(2) && crowd.InitNavigation(*mesh.mesh, nullptr, 256, 1.0f))
+                {
+                    for (const std::vector<float>& point : points)
+                    {
+                        int32_t handle = 7;
+                        const bool ok = crowd.AddAgent(handle, point.data(), AgentParams());
+                        EXPECT_EQ(ok, handle >= 0);
+                        if (ok)
+                        {
+                            ++added;
+                            crowd.agents[handle].desiredVelocity[0] = 1.0f;
+                            crowd.agents[handle].desiredSpeed = 1.0f;
+                        }
+                    }
+                    for (int i = 0; i < 3; ++i)
+                    {
+                        int32_t handle = 7;
+                        obstacles += crowd.AddObstacle(handle) ? 1 : 0;
+                    }
+                    crowd.Update(0.1f);
+                    EXPECT_EQ(crowd.activeAgentCount, added);
+                    EXPECT_LE(added, crowd.agentCapacity);
+                    wholeRun = added == static_cast<int>(points.size()) && obstacles == 3;
+                }
+            }
+            EXPECT_EQ(g_CrowdLive, live) << "budget " << budget;
+        }
+        EXPECT_TRUE(wholeRun);
+        g_CrowdBudget = 1 << 30;
+    }
+    dtResetAllocHooks();
 }

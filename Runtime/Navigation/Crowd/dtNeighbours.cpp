@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "Runtime/Navigation/Mesh/dtNavGeometry.h"
 
