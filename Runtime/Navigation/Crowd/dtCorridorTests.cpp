@@ -418,3 +418,48 @@ TEST_F(dtPathRequestQueueTest, ALongPathGrowsTheResultInStepsAndAFetchCopiesAtMo
     EXPECT_EQ(count, 16);
     EXPECT_EQ(path[15], m_Mesh.Poly(5, 0, 15));
 }
+
+TEST_F(dtCorridorTest, ATileRemovedUnderThePathLeavesEveryOperationSafe)
+{
+    SetDetour();
+    const std::vector<dtNavRef> before = Path();
+    ASSERT_FALSE(dtFailed(eraseTile(*m_Mesh.mesh, tileRefAt(*m_Mesh.mesh, 0, 0, 0), nullptr, nullptr)));
+
+    const float ahead[3] = {2.0f, 0.0f, 2.5f};
+    m_Corridor.MovePosition(ahead, *m_Query, m_Filter);
+    EXPECT_FALSE(m_Corridor.IsValid()) << "no polygon to slide over";
+    EXPECT_EQ(Path(), before);
+    EXPECT_FLOAT_EQ(m_Corridor.position[0], m_SouthWest[0]);
+
+    float points[4 * 3];
+    uint8_t flags[4];
+    dtNavRef refs[4];
+    int count = -1;
+    (void)m_Corridor.FindCorners(points, flags, refs, &count, 4, *m_Query);
+    EXPECT_GE(count, 0);
+    EXPECT_LE(count, 4);
+    m_Corridor.OptimizeVisibility(m_SouthEast, *m_Query, m_Filter);
+    EXPECT_EQ(Path(), before);
+    EXPECT_FALSE(m_Corridor.OptimizeTopology(*m_Query, m_Filter));
+    EXPECT_EQ(Path(), before);
+    EXPECT_FALSE(m_Corridor.AdjustTarget(Cell(2, 0), m_SouthEast)) << "the mesh changed";
+}
+
+TEST_F(dtPathRequestQueueTest, ATileRemovedWhileTheSearchRunsEndsItWithoutAPath)
+{
+    const uint32_t number = RequestAcross();
+    ASSERT_NE(number, 0u);
+    (void)m_Queue.Update(1);
+    ASSERT_TRUE(dtInProgress(m_Queue.status));
+    ASSERT_FALSE(dtFailed(eraseTile(*m_Mesh.mesh, tileRefAt(*m_Mesh.mesh, 0, 0, 0), nullptr, nullptr)));
+    for (int i = 0; i < 4 && dtInProgress(m_Queue.status); ++i)
+        (void)m_Queue.Update(100);
+    EXPECT_TRUE(dtFailed(m_Queue.status));
+    dtNavRef path[8];
+    int count = -1;
+    float end[3];
+    uint32_t stamp = 1;
+    (void)m_Queue.Fetch(number, path, &count, end, &stamp, 8);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(m_Queue.requestNumber, 0u) << "the queue takes the next request";
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -455,4 +456,65 @@ TEST(dtCrowdMemory, EveryRefusedAllocationFailsCleanlyAndNothingLeaks)
         g_CrowdBudget = 1 << 30;
     }
     dtResetAllocHooks();
+}
+
+TEST_F(dtCrowd, AgentsOnATileRemovedBetweenUpdatesLoseTheirWallsAndStillGetFiniteVelocities)
+{
+    (void)m_Scene.AddWalkers(20);
+    Crowd().Update(0.1f);
+    ASSERT_FALSE(dtFailed(eraseTile(*m_Scene.mesh.mesh, tileRefAt(*m_Scene.mesh.mesh, 0, 0, 0), nullptr, nullptr)));
+    Crowd().Update(0.1f);
+    for (int32_t slot = 0; slot < Crowd().agentCapacity; ++slot)
+    {
+        const dtSimAgent& agent = Crowd().GetAgent(slot);
+        if (!agent.IsActive())
+            continue;
+        EXPECT_EQ(agent.boundary.count, 0) << "slot " << slot;
+        EXPECT_TRUE(std::isfinite(agent.newVelocity[0]) && std::isfinite(agent.newVelocity[2])) << "slot " << slot;
+    }
+    int32_t handle = -1;
+    EXPECT_FALSE(Crowd().AddAgent(handle, Spread(1)[0].data(), AgentParams())) << "no polygon left";
+    EXPECT_EQ(handle, -1);
+}
+
+TEST(dtCrowdTwoOnOneMesh, EachCrowdUpdatesAsIfItWereAlone)
+{
+    TestCrowd alone;
+    ASSERT_TRUE(alone.ready);
+    (void)alone.AddWalkers(120);
+    alone.crowd.Update(0.1f);
+
+    TestCrowd shared;
+    ASSERT_TRUE(shared.ready);
+    dtCrowdSimulation second;
+    ASSERT_TRUE(second.Init(4));
+    ASSERT_TRUE(second.InitNavigation(*shared.mesh.mesh, nullptr, 4096, 1.0f));
+    (void)shared.AddWalkers(120);
+    for (const std::vector<float>& point : Spread(30))
+    {
+        int32_t handle = -1;
+        ASSERT_TRUE(second.AddAgent(handle, point.data(), AgentParams(0.5f)));
+        second.agents[handle].state = kAgentWalking;
+        second.agents[handle].desiredVelocity[0] = -1.0f;
+        second.agents[handle].desiredSpeed = 1.0f;
+    }
+    {
+        ScopedJobQueue queue(3);
+        second.Update(0.1f);
+        shared.crowd.Update(0.1f);
+        second.Update(0.1f);
+    }
+    ASSERT_EQ(shared.crowd.agentCapacity, alone.crowd.agentCapacity);
+    for (int32_t slot = 0; slot < alone.crowd.agentCapacity; ++slot)
+    {
+        const dtSimAgent& a = alone.crowd.GetAgent(slot);
+        const dtSimAgent& b = shared.crowd.GetAgent(slot);
+        ASSERT_EQ(a.IsActive(), b.IsActive());
+        if (!a.IsActive())
+            continue;
+        EXPECT_EQ(a.neighbourCount, b.neighbourCount) << "slot " << slot;
+        EXPECT_EQ(a.boundary.count, b.boundary.count) << "slot " << slot;
+        EXPECT_EQ(std::memcmp(a.newVelocity, b.newVelocity, sizeof(a.newVelocity)), 0) << "slot " << slot;
+    }
+    EXPECT_NE(second.batchQueries[0], shared.crowd.batchQueries[0]);
 }
