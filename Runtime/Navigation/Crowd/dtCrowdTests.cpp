@@ -518,3 +518,33 @@ TEST(dtCrowdTwoOnOneMesh, EachCrowdUpdatesAsIfItWereAlone)
     }
     EXPECT_NE(second.batchQueries[0], shared.crowd.batchQueries[0]);
 }
+
+TEST(dtCrowdEmpty, ACrowdMadeWithoutSlotsGrowsItsFirstAgentAndObstacleAndUpdates)
+{
+    navtest::TestMesh mesh;
+    ASSERT_EQ(mesh.Insert(navtest::HoleTile()), ResultSuccess);
+    dtCrowdSimulation crowd;
+    ASSERT_TRUE(crowd.Init(0));
+    ASSERT_TRUE(crowd.InitNavigation(*mesh.mesh, nullptr, 4096, 1.0f));
+    EXPECT_EQ(crowd.agentCapacity, 0);
+    int32_t obstacle = -1;
+    ASSERT_TRUE(crowd.AddObstacle(obstacle));
+    EXPECT_EQ(crowd.obstacleCapacity, 1);
+    const float size[3] = {0.5f, 1.0f, 0.5f};
+    const float x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    crowd.SetObstacleCapsule(obstacle, size, x, y, z);
+    const float at[3] = {2.0f, 0.0f, 1.5f}, still[3] = {0.0f, 0.0f, 0.0f};
+    crowd.SetObstacleMotion(obstacle, at, still);
+    int32_t handle = -1;
+    const float start[3] = {1.5f, 0.0f, 1.5f};
+    ASSERT_TRUE(crowd.AddAgent(handle, start, AgentParams()));
+    EXPECT_EQ(crowd.agentCapacity, 1);
+    EXPECT_EQ(crowd.grid.itemCapacity, (1 + 1) * 8);
+    crowd.agents[handle].state = kAgentWalking;
+    crowd.agents[handle].desiredVelocity[0] = 1.0f;
+    crowd.agents[handle].desiredSpeed = 1.0f;
+    crowd.Update(0.1f);
+    ASSERT_EQ(crowd.GetAgent(handle).neighbourCount, 1);
+    EXPECT_EQ(crowd.GetAgent(handle).neighbours[0].id, 1) << "the obstacle after the one agent";
+    EXPECT_LT(crowd.GetAgent(handle).newVelocity[0], 1.0f) << "turned from the capsule ahead";
+}
