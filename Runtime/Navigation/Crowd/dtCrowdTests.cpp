@@ -548,3 +548,30 @@ TEST(dtCrowdEmpty, ACrowdMadeWithoutSlotsGrowsItsFirstAgentAndObstacleAndUpdates
     EXPECT_EQ(crowd.GetAgent(handle).neighbours[0].id, 1) << "the obstacle after the one agent";
     EXPECT_LT(crowd.GetAgent(handle).newVelocity[0], 1.0f) << "turned from the capsule ahead";
 }
+
+TEST_F(dtCrowd, AnAgentRemovedOnALinkFreesItAndItsSlotComesBackWithoutIt)
+{
+    const dtNavRef link = m_Scene.mesh.AddIslandLink();
+    int32_t handle = m_Scene.AddWalkers(1)[0];
+    const int32_t slot = handle;
+    Crowd().traversals[slot].link = link;
+    Crowd().agents[slot].state = kAgentOnLink;
+    Crowd().Update(0.1f);
+    ASSERT_EQ(Crowd().linksInUseCount, 1);
+
+    Crowd().RemoveAgent(handle);
+    EXPECT_EQ(handle, -1);
+    EXPECT_EQ(Crowd().linksInUseCount, 0);
+    int32_t stale = slot;
+    Crowd().RemoveAgent(stale); // the same call twice
+    EXPECT_EQ(stale, -1);
+    EXPECT_EQ(Crowd().firstFreeAgent, slot) << "the free chain took the slot once";
+
+    int32_t again = -1;
+    ASSERT_TRUE(Crowd().AddAgent(again, Spread(1)[0].data(), AgentParams()));
+    EXPECT_EQ(again, slot);
+    EXPECT_EQ(Crowd().GetLinkTraversal(again).link, 0u);
+    EXPECT_EQ(Crowd().GetAgent(again).state, kAgentNotPlaced);
+    Crowd().Update(0.1f);
+    EXPECT_EQ(Crowd().linksInUseCount, 0);
+}
