@@ -237,9 +237,12 @@ void ComputeClipRootMotion(const ClipMuscleConstant& constant, const ClipTimeInp
             const auto lowest = [](float y, const xform& a, const xform& b) { return std::min({y, a.t.y, b.t.y}); };
             const float startY = lowest(start.t.y, XformMul(constant.m_StartX, constant.m_LeftFootStartX),
                                         XformMul(constant.m_StartX, constant.m_RightFootStartX));
+            // At the stop each foot stands where it started, undone by its start-to-stop difference.
+            const auto stopFoot = [](const xform& startFoot, const xform& difference)
+            { return XformMul(startFoot, XformLocalFromGlobal(difference, xform())); };
             const float stopY =
-                lowest(stop.t.y, XformMul(constant.m_StopX, XformLocalFromGlobal(deltaLeft, constant.m_LeftFootStartX)),
-                       XformMul(constant.m_StopX, XformLocalFromGlobal(deltaRight, constant.m_RightFootStartX)));
+                lowest(stop.t.y, XformMul(constant.m_StopX, stopFoot(constant.m_LeftFootStartX, deltaLeft)),
+                       XformMul(constant.m_StopX, stopFoot(constant.m_RightFootStartX, deltaRight)));
             const float currentY =
                 lowest(motion.t.y, XformMul(currentRoot, currentLeft), XformMul(currentRoot, currentRight));
             const xform previousRoot = ReadTransformGroup(constant, previousValues, count, kRootTransformGroup);

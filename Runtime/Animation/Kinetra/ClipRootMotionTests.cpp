@@ -248,4 +248,22 @@ TEST(ClipRootMotion, TheClipLocalTimeLiesInTheClipsRangeWithItsDuration)
     EXPECT_FLOAT_EQ(2.5f, kinetra::ClipLocalTime(true, 0.25f, 1.0f, 3.0f, 0.0f, -1.0f).time) << "backwards";
     EXPECT_FLOAT_EQ(3.0f, kinetra::ClipLocalTime(false, 1.5f, 1.0f, 3.0f, 0.0f, 1.0f).time) << "clamped";
 }
+
+TEST(ClipRootMotion, HeightFromFeetTakesTheStopFootAsTheStartFootUndoneByItsDifference)
+{
+    // The root stands at 0.5; the left foot starts one unit ahead on the ground, the right one high up.
+    MovingClip clip(kinetra::kRootTransformGroup);
+    clip.deltas[1] = {0.5f, 0.5f};
+    clip.constant.m_HeightFromFeet = true;
+    clip.constant.m_KeepOriginalPositionY = false;
+    clip.constant.m_LeftFootStartX.t = {0.0f, 0.0f, 1.0f};
+    clip.constant.m_RightFootStartX.t = {0.0f, 5.0f, 0.0f};
+    // The left foot's difference is a quarter turn about x: applied after the start foot it leaves the foot
+    // on the ground; applied before, it would lift the foot to 1 and the stop would keep the root's 0.5.
+    clip.constant.m_DeltaPose.m_GoalArray[0].m_X.q = {kinetra::math::RsqrtRefined(2.0f), 0.0f, 0.0f,
+                                                      kinetra::math::RsqrtRefined(2.0f)};
+    const RootMotionOutput output = clip.Motion(0.2f, 0.5f, 1.0f, true);
+    EXPECT_NEAR(0.0f, output.m_MotionStartX.t.y, 1e-6f);
+    EXPECT_NEAR(0.0f, output.m_MotionStopX.t.y, 1e-6f);
+}
 } // namespace
