@@ -139,9 +139,21 @@ TEST(JointDoF, EulerJointsTakeAnglesAndReadThemBackOverTheirLimits)
     EXPECT_NEAR(-0.3f / 0.8f, back.y, 2e-5f);
     EXPECT_NEAR(1.1f / 1.5f, back.z, 2e-5f);
 
-    // At the poles z reads 0 and x takes up the turn about z: x - z above, x + z below.
+    // With limits of one radian the angles come back, in every quadrant of x and z.
     axes.m_LimitMin = {-1.0f, -1.0f, -1.0f, 0.0f};
     axes.m_LimitMax = {1.0f, 1.0f, 1.0f, 0.0f};
+    for (float x = -3.0f; x <= 3.0f; x += 0.5f)
+        for (float y = -1.4f; y <= 1.4f; y += 0.35f)
+            for (float z = -3.0f; z <= 3.0f; z += 0.5f)
+            {
+                const float4 read =
+                    kinetra::JointDoFFromRotation(&axes, kinetra::JointRotationFromDoF(&axes, {x, y, z, 0.0f}));
+                ASSERT_NEAR(x, read.x, 1e-4f) << x << " " << y << " " << z;
+                ASSERT_NEAR(y, read.y, 1e-4f) << x << " " << y << " " << z;
+                ASSERT_NEAR(z, read.z, 1e-4f) << x << " " << y << " " << z;
+            }
+
+    // At the poles z reads 0 and x takes up the turn about z: x - z above, x + z below.
     for (float pole : {0.5f * kPi, -0.5f * kPi})
     {
         SCOPED_TRACE(pole);
