@@ -12,6 +12,7 @@
 #include "Runtime/Animation/Kinetra/ClipValues.h"
 #include "Runtime/Animation/Kinetra/HumanPose.h"
 #include "Runtime/Animation/Kinetra/HumanPoseFromClip.h"
+#include "Runtime/Animation/Kinetra/HumanPoseOperations.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
@@ -31,15 +32,19 @@ ClipTime ComputeClipTime(float normalizedTime, bool loop, float start, float sto
     return ClipTime{local.time, local.cycle.cycles};
 }
 
-float AnimationClipPlayable::GravityWeight(const AnimationEvaluationConstant& constant) const
+float AnimationClipPlayable::GravityWeight(const AnimationEvaluationConstant& constant,
+                                           const kinetra::ClipMuscleConstant& clipConstant) const
 {
+    // A clip that does not animate the weight leaves a human's vertical motion to gravity unless it keeps
+    // its height over the loop.
+    const float unanimated = constant.human ? (clipConstant.m_LoopBlendPositionY ? 1.0f : 0.0f) : 1.0f;
     const int32_t slot =
         kinetra::FindValueIndex(constant.values, kinetra::GetValueNameId(kinetra::kGravityWeightValueName));
     if (slot < 0 || constant.values->m_ValueArray[slot].m_Type != kinetra::kFloatType ||
         m_Binding->values.m_FloatIndex == nullptr)
-        return 1.0f;
+        return unanimated;
     const int16_t curve = m_Binding->values.m_FloatIndex[constant.values->m_ValueArray[slot].m_Index];
-    return curve >= 0 && static_cast<uint32_t>(curve) < m_Sample->m_Count ? m_Sample->m_Values[curve] : 1.0f;
+    return curve >= 0 && static_cast<uint32_t>(curve) < m_Sample->m_Count ? m_Sample->m_Values[curve] : unanimated;
 }
 
 AnimationClipPlayable::AnimationClipPlayable()
@@ -105,7 +110,7 @@ void AnimationClipPlayable::AllocateMemory(const AnimationBindingSet& bindings)
 }
 
 void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& constant,
-                                             const AnimationEvaluationInput&, AnimationNodeState& output)
+                                             const AnimationEvaluationInput& input, AnimationNodeState& output)
 {
     output.written |= m_WritesOutput;
     const kinetra::ClipMuscleConstant* clipConstant = __atomic_load_n(&m_BoundConstant, __ATOMIC_ACQUIRE);
@@ -153,11 +158,17 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
         time.m_CycleOffset = m_CycleOffset;
         kinetra::ComputeClipRootMotion(*clipConstant, time, m_PreviousSample->m_Values, m_Sample->m_Values,
                                        m_Sample->m_Count, *output.rootMotion, output.humanPose != nullptr);
-        output.rootMotion->m_GravityWeight = GravityWeight(constant);
+        output.rootMotion->m_GravityWeight = GravityWeight(constant, *clipConstant);
         if (output.humanPose != nullptr)
         {
             kinetra::ClipHumanPose(*clipConstant, time, m_Sample->m_Values, m_Sample->m_Count, *output.rootMotion,
                                    *output.humanPose);
+            if (input.additive)
+            {
+                kinetra::HumanPose reference;
+                kinetra::ClipAdditiveReferencePose(*clipConstant, time, *output.humanPose, reference);
+                kinetra::SubtractHumanPose(*output.humanPose, *output.humanPose, reference);
+            }
             if (output.secondHumanPose != nullptr)
                 *output.secondHumanPose = *output.humanPose;
         }

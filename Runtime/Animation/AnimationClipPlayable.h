@@ -93,8 +93,10 @@ protected:
 
 private:
     void ReleaseMemory();
-    // The clip's gravity-weight curve when it drives the rig's gravity-weight value, else 1.
-    float GravityWeight(const AnimationEvaluationConstant& constant) const;
+    // The clip's gravity-weight curve when it drives the rig's gravity-weight value, else 1 (for a human
+    // rig 1 only when the clip keeps its height over the loop).
+    float GravityWeight(const AnimationEvaluationConstant& constant,
+                        const kinetra::ClipMuscleConstant& clipConstant) const;
 
     // Published with release, read with acquire: a job may sample while the main thread binds.
     const kinetra::ClipMuscleConstant* m_BoundConstant = nullptr;
