@@ -199,16 +199,33 @@ TEST(HumanPoseOperations, MirroringSwapsTheSidesAndTwiceGivesThePoseBack)
         EXPECT_EQ(original.m_TDoFArray[i], pose.m_TDoFArray[i]) << i;
     EXPECT_EQ(original.m_RootX, pose.m_RootX);
     for (int goal = 0; goal < 4; ++goal)
+        EXPECT_EQ(original.m_GoalArray[goal].m_X, pose.m_GoalArray[goal].m_X) << goal;
+}
+
+TEST(HumanPoseOperations, MirroringAnyUnitGoalRotationTwiceGivesItBackBitForBitAndALongOneComesBackUnit)
+{
+    uint32_t state = 12345u;
+    const auto next = [&state]
     {
-        const xform& a = original.m_GoalArray[goal].m_X;
-        const xform& b = pose.m_GoalArray[goal].m_X;
-        EXPECT_EQ(a.t, b.t) << goal;
-        // The goals' half turns cancel; only the renormalising may touch the last bit.
-        EXPECT_FLOAT_EQ(a.q.x, b.q.x) << goal;
-        EXPECT_FLOAT_EQ(a.q.y, b.q.y) << goal;
-        EXPECT_FLOAT_EQ(a.q.z, b.q.z) << goal;
-        EXPECT_FLOAT_EQ(a.q.w, b.q.w) << goal;
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24) * 2.0f - 1.0f;
+    };
+    for (int n = 0; n < 500; ++n)
+    {
+        HumanPose pose;
+        for (kinetra::HumanGoal& goal : pose.m_GoalArray)
+            goal.m_X.q = QuatNormalize({next(), next(), next(), next()});
+        const HumanPose original = pose;
+        kinetra::MirrorHumanPose(pose);
+        kinetra::MirrorHumanPose(pose);
+        for (int goal = 0; goal < 4; ++goal)
+            ASSERT_EQ(original.m_GoalArray[goal].m_X.q, pose.m_GoalArray[goal].m_X.q)
+                << "pose " << n << " goal " << goal;
     }
+    HumanPose pose;
+    pose.m_GoalArray[2].m_X.q = {0.0f, 0.0f, 0.0f, 2.0f};
+    kinetra::MirrorHumanPose(pose);
+    EXPECT_NEAR(1.0f, Dot(pose.m_GoalArray[3].m_X.q, pose.m_GoalArray[3].m_X.q), 1e-6f) << "renormalised";
 }
 
 TEST(HumanPoseOperations, SubtractingUndoesAddingAndAPoseFromItselfLeavesTheIdentity)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Animation/Kinetra/JointDoF.h"
 #include "Runtime/Animation/Kinetra/Math.h"
@@ -173,9 +174,14 @@ TEST(JointDoF, AZeroLimitReadsZeroOnItsSideInsteadOfDividingByIt)
         SkeletonAxes axes = TurnedAxes(type);
         axes.m_LimitMin.x = 0.0f;
         axes.m_LimitMax.y = 0.0f;
-        axes.m_LimitMin.z = 0.0f;
+        // A minimum written as -0 is a zero limit too.
+        axes.m_LimitMin.z = -0.0f;
         axes.m_LimitMax.z = 0.0f;
-        for (float angle = -3.0f; angle <= 3.0f; angle += 0.125f)
+        // Past a half turn either way, and the half turns themselves (w 0, the smallest divisor).
+        std::vector<float> angles{-kPi, kPi};
+        for (float angle = -6.5f; angle <= 6.5f; angle += 0.125f)
+            angles.push_back(angle);
+        for (const float angle : angles)
             for (int axis = 0; axis < 3; ++axis)
             {
                 const float4 q = QuatMul(QuatMul(axes.m_PreQ, AxisAngle(axis, angle)), QuatConj(axes.m_PostQ));
