@@ -416,6 +416,32 @@ TEST(HumanPoseOperations, MusclesAndFingerValuesTurnTheirJoints)
     EXPECT_EQ(rig.referencePose->m_X[0], rig.local->m_X[0]) << "the root is no joint";
 }
 
+TEST(HumanPoseOperations, FingerValuesTurnOnlyThePhalangesTheRigMapsAndNoneOfAHandItLacks)
+{
+    HumanPose pose;
+    for (int i = 0; i < kinetra::kHandDoFCount; ++i)
+    {
+        pose.m_LeftHandPose.m_DoFArray[i] = 0.1f + 0.04f * float(i);
+        pose.m_RightHandPose.m_DoFArray[i] = -0.2f - 0.03f * float(i);
+    }
+    for (const bool leftHandMapped : {true, false})
+    {
+        SCOPED_TRACE(leftHandMapped);
+        HumanRig rig;
+        const int32_t* index = rig.human->m_LeftHandBoneIndex + 3;
+        if (!leftHandMapped)
+            rig.human->m_HumanBoneIndex[kinetra::kLeftHand] = -1;
+        // The right hand and the left's other fingers have no phalanges mapped: their values go nowhere.
+        kinetra::CopySkeletonPose(*rig.referencePose, *rig.local);
+        kinetra::HumanMusclesToSkeleton(*rig.human, pose, *rig.local);
+        for (int phalanx = 0; phalanx < 3; ++phalanx)
+        {
+            const bool moved = !(rig.referencePose->m_X[index[phalanx]].q == rig.local->m_X[index[phalanx]].q);
+            EXPECT_EQ(leftHandMapped, moved) << "phalanx " << phalanx;
+        }
+    }
+}
+
 TEST(HumanPoseOperations, TheCentreOfAnUprightRigFacesForwardBetweenItsSides)
 {
     HumanRig rig;
