@@ -66,6 +66,10 @@ void AnimationClipPlayable::ReleaseMemory()
     }
     if (m_Cache != nullptr)
         kinetra::DestroyStreamedClipCache(m_Cache, m_Allocator);
+    kinetra::DestroyValueArray(m_ReferenceValues, m_Allocator);
+    kinetra::DestroyValueArrayMask(m_ReferenceMask, m_Allocator);
+    m_ReferenceValues = nullptr;
+    m_ReferenceMask = nullptr;
     m_Sample = nullptr;
     m_PreviousSample = nullptr;
     m_Cache = nullptr;
@@ -77,6 +81,27 @@ void AnimationClipPlayable::OnDestroy()
 {
     ReleaseMemory();
     AnimationPlayable::OnDestroy();
+}
+
+bool AnimationClipPlayable::BindReferenceValues(const kinetra::ClipMuscleConstant& clipConstant,
+                                                const kinetra::ValueArrayConstant* layout)
+{
+    if (layout == nullptr)
+        return true;
+    m_ReferenceValues = kinetra::CreateValueArray(layout, m_Allocator);
+    m_ReferenceMask = kinetra::CreateValueArrayMask(layout, m_Allocator);
+    kinetra::ValueArray* start = kinetra::CreateValueArray(layout, m_Allocator);
+    kinetra::ValueArray* stop = kinetra::CreateValueArray(layout, m_Allocator);
+    const bool made = m_ReferenceValues != nullptr && m_ReferenceMask != nullptr && start != nullptr && stop != nullptr;
+    if (made)
+    {
+        kinetra::ClipBoundValuesMask(m_Binding->values, *m_ReferenceMask);
+        kinetra::ClipDeltaValuesToValueArrays(clipConstant, m_Binding->values, *m_ReferenceMask, *start, *stop,
+                                              *m_ReferenceValues);
+    }
+    kinetra::DestroyValueArray(start, m_Allocator);
+    kinetra::DestroyValueArray(stop, m_Allocator);
+    return made;
 }
 
 void AnimationClipPlayable::AllocateMemory(const AnimationBindingSet& bindings)
@@ -99,7 +124,8 @@ void AnimationClipPlayable::AllocateMemory(const AnimationBindingSet& bindings)
             m_Sample = kinetra::CreateClipOutput(*current->m_Clip, m_Allocator);
             m_PreviousSample = kinetra::CreateClipOutput(*current->m_Clip, m_Allocator);
             m_Cache = kinetra::CreateStreamedClipCache(*current->m_Clip, m_Allocator);
-            if (m_Sample != nullptr && m_PreviousSample != nullptr && m_Cache != nullptr)
+            const bool referenced = BindReferenceValues(*current, bindings.constant.values);
+            if (m_Sample != nullptr && m_PreviousSample != nullptr && m_Cache != nullptr && referenced)
                 __atomic_store_n(&m_BoundConstant, current, __ATOMIC_RELEASE);
             else
                 ReleaseMemory();
@@ -176,6 +202,9 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
     // Undriven values take the defaults, and count as written only when asked.
     kinetra::ClipValuesToValueArray(*constant.defaultValues, *m_Sample, m_Binding->values, m_Binding->mappingStride,
                                     *output.values, *output.mask, !m_UndrivenUnset);
+    // An additive layer adds how far the clip moved from its reference, not where it is.
+    if (input.additive && m_ReferenceValues != nullptr)
+        kinetra::SubtractValues(*m_ReferenceValues, *output.values, *m_ReferenceMask);
 }
 
 void AnimationClipPlayable::SetClip(AnimationClip* clip)

@@ -389,7 +389,7 @@ TEST_F(AnimationClipSamplingTest, ForAHumanRigTheClipFillsBothHumanPosesFromItsM
     ReleaseTreeMemory(&playable);
 }
 
-TEST_F(AnimationClipSamplingTest, AnAdditiveHumanClipHandsOnItsPoseLessItsReferencePoseAndMovesNoRoot)
+TEST_F(AnimationClipSamplingTest, AnAdditiveClipHandsOnItsValuesAndHumanPoseLessItsReferenceAndMovesNoRoot)
 {
     MakeHuman();
     AnimationClipRecord record = TwoCurveClipRecord();
@@ -399,12 +399,14 @@ TEST_F(AnimationClipSamplingTest, AnAdditiveHumanClipHandsOnItsPoseLessItsRefere
     {
         const char* what;
         std::vector<float> referencePose;
+        // Curve 1 (value 0 and the first muscle), then curve 0 (value 1), at time 0.5.
         float muscle;
+        float value1;
     };
     const Case cases[] = {
-        {"the reference pose's value", {0.0f, 12.0f}, 15.0f - 12.0f},
-        {"without a reference pose the start value", {}, 15.0f - 10.0f},
-        {"a reference pose shorter than the curves reads 0", {0.0f}, 15.0f},
+        {"the reference pose's value", {0.25f, 12.0f}, 15.0f - 12.0f, 0.5f - 0.25f},
+        {"without a reference pose the start value", {}, 15.0f - 10.0f, 0.5f},
+        {"a reference pose shorter than the curves reads 0", {0.125f}, 15.0f, 0.5f - 0.125f},
     };
     for (const Case& c : cases)
     {
@@ -423,7 +425,12 @@ TEST_F(AnimationClipSamplingTest, AnAdditiveHumanClipHandsOnItsPoseLessItsRefere
         const kinetra::xform root = m_Output->humanPose->m_RootX;
         ASSERT_GT(std::fabs(root.q.y), 1e-3f) << "the fixture turns the root";
 
+        playable.SetUndrivenUnset(false);
         Evaluate(playable, true);
+        EXPECT_FLOAT_EQ(c.muscle, Value(0));
+        EXPECT_FLOAT_EQ(c.value1, Value(1));
+        EXPECT_TRUE(IsSet(2));
+        EXPECT_EQ(7.0f, Value(2)) << "an undriven value keeps its default";
         EXPECT_FLOAT_EQ(c.muscle, m_Output->humanPose->m_DoFArray[0]);
         EXPECT_FLOAT_EQ(c.muscle, m_Output->secondHumanPose->m_DoFArray[0]) << "the second pose likewise";
         EXPECT_NEAR(1.0f, std::fabs(m_Output->humanPose->m_RootX.q.w), 1e-6f) << "an additive layer turns no root";
