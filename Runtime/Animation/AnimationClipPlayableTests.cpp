@@ -395,6 +395,8 @@ TEST_F(AnimationClipSamplingTest, AnAdditiveClipHandsOnItsValuesAndHumanPoseLess
     AnimationClipRecord record = TwoCurveClipRecord();
     // Curve 1 also turns the root, so that the clip's root differs from the one the reference pose has.
     record.muscleClip.indexArray[7 + 4] = 1;
+    // And the left leg's first muscle, which mirroring hands to the right leg.
+    record.muscleClip.indexArray[42 + 18] = 1;
     struct Case
     {
         const char* what;
@@ -436,6 +438,12 @@ TEST_F(AnimationClipSamplingTest, AnAdditiveClipHandsOnItsValuesAndHumanPoseLess
         EXPECT_NEAR(1.0f, std::fabs(m_Output->humanPose->m_RootX.q.w), 1e-6f) << "an additive layer turns no root";
         EXPECT_EQ(kinetra::float3(), m_Output->humanPose->m_RootX.t);
         EXPECT_EQ(root, m_Output->rootMotion->m_RootX) << "the root motion is the clip's own";
+
+        // Mirrored, the reference pose is mirrored with the clip's: the sides change, the difference stays.
+        playable.SetRootMirror(true);
+        Evaluate(playable, true);
+        EXPECT_FLOAT_EQ(c.muscle, m_Output->humanPose->m_DoFArray[26]);
+        EXPECT_EQ(0.0f, m_Output->humanPose->m_DoFArray[18]);
         ReleaseTreeMemory(&playable);
     }
 }
