@@ -6,6 +6,7 @@
 
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
+#include "Runtime/Animation/Kinetra/MuscleCurveTable.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -112,6 +113,7 @@ void AnimatorController::InitializeClass()
 {
     kinetra::RegisterControllerConstantNameConversions();
     kinetra::RegisterAvatarConstantRenames();
+    kinetra::BuildMuscleCurveTable();
 }
 
 EngineString AnimatorController::GetStringFromHash(uint32_t hash) const
