@@ -103,6 +103,12 @@ public:
                              float maximumDepth);
     int32_t OverlapPointAll(const Vector2f& point, int32_t layerMask, const Collider2D* ignored,
                             dynamic_array<Collider2D*>& results, float minimumDepth, float maximumDepth);
+    // A circle moved from the origin along the direction (Physics2DShapeCasts.cpp): the colliders it touches,
+    // by fraction, with the normal from the collider towards the circle. With `ignoreItsBody` the ignored
+    // collider's body (the ground without shapes) is skipped too. Radii not above 0.0001 find nothing.
+    int32_t CircleCast(const Vector2f& origin, const Vector2f& direction, int32_t layerMask, const Collider2D* ignored,
+                       bool ignoreItsBody, RaycastHit2D* hits, int32_t maximumHits, float radius, float distance,
+                       float minimumDepth, float maximumDepth);
 
     // For tests: the interpolation list's length and whether a body is in depth list `depth`.
     size_t GetInterpolationCount() const { return m_Interpolated.size_slow(); }

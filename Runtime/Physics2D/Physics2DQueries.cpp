@@ -10,6 +10,7 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DMath.h"
+#include "Runtime/Physics2D/Physics2DQueryFilter.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DState.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -22,52 +23,13 @@ constexpr float kLongestQuery = 100000.0f;
 constexpr float kShortestRaySquared = 1.4210855e-14f;
 constexpr float kSmallestTravel = 0.000001f;
 
-struct DepthRange
-{
-    float minimum;
-    float maximum;
-
-    DepthRange(float low, float high)
-    {
-        constexpr float kMax = std::numeric_limits<float>::max();
-        low = low == -std::numeric_limits<float>::infinity() ? -kMax : low;
-        high = high == std::numeric_limits<float>::infinity() ? kMax : high;
-        if (!(low < high))
-            std::swap(low, high);
-        minimum = low;
-        maximum = high;
-    }
-    bool Contains(float depth) const { return depth >= minimum && depth <= maximum; }
-};
-
-bool QueriesHitTriggers()
-{
-    const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
-    return settings == nullptr || settings->GetValues().queriesHitTriggers;
-}
-
-bool QueriesStartInColliders()
-{
-    const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
-    return settings == nullptr || settings->GetValues().queriesStartInColliders;
-}
-
-// The filter every query shares, after the trigger test and the ignored collider.
-bool PassesLayerAndDepth(const Collider2D& collider, int32_t layerMask, const DepthRange& depths)
-{
-    const GameObject* gameObject = collider.GetGameObjectPtr();
-    if (gameObject == nullptr || (static_cast<uint32_t>(layerMask) & (1u << (gameObject->GetLayer() & 31))) == 0)
-        return false;
-    return depths.Contains(collider.GetDepth());
-}
-
 class OverlapPointQuery2D final : public b2QueryCallback
 {
 public:
-    OverlapPointQuery2D(const Vector2f& point, int32_t layerMask, const DepthRange& depths, const Collider2D* ignored,
+    OverlapPointQuery2D(const Vector2f& point, int32_t layerMask, const Physics2DDepthRange& depths, const Collider2D* ignored,
                         dynamic_array<Collider2D*>& results)
         : m_Point(point), m_LayerMask(layerMask), m_Depths(depths), m_Ignored(ignored), m_Results(results),
-          m_HitTriggers(QueriesHitTriggers())
+          m_HitTriggers(Physics2DQueriesHitTriggers())
     {
     }
 
@@ -98,7 +60,7 @@ public:
 private:
     Vector2f m_Point;
     int32_t m_LayerMask;
-    DepthRange m_Depths;
+    Physics2DDepthRange m_Depths;
     const Collider2D* m_Ignored;
     dynamic_array<Collider2D*>& m_Results;
     bool m_HitTriggers;
@@ -107,17 +69,17 @@ private:
 class Raycast2DQuery final : public b2RayCastCallback
 {
 public:
-    Raycast2DQuery(const Vector2f& origin, const Vector2f& end, int32_t layerMask, const DepthRange& depths,
+    Raycast2DQuery(const Vector2f& origin, const Vector2f& end, int32_t layerMask, const Physics2DDepthRange& depths,
                    const Collider2D* ignored, dynamic_array<RaycastHit2D>& results)
         : m_Origin(origin), m_End(end), m_LayerMask(layerMask), m_Depths(depths), m_Ignored(ignored),
-          m_Results(results), m_HitTriggers(QueriesHitTriggers())
+          m_Results(results), m_HitTriggers(Physics2DQueriesHitTriggers())
     {
     }
 
     int32_t RunQuery(const b2PhysicsWorld& world, bool forceStartIn)
     {
         const float lengthSquared = SqrMagnitude(m_End - m_Origin);
-        if (forceStartIn || QueriesStartInColliders())
+        if (forceStartIn || Physics2DQueriesStartInColliders())
         {
             dynamic_array<Collider2D*> inside(kMemTempAlloc);
             OverlapPointQuery2D overlap(m_Origin, m_LayerMask, m_Depths, m_Ignored, inside);
@@ -173,7 +135,7 @@ private:
     Vector2f m_Origin;
     Vector2f m_End;
     int32_t m_LayerMask;
-    DepthRange m_Depths;
+    Physics2DDepthRange m_Depths;
     const Collider2D* m_Ignored;
     dynamic_array<RaycastHit2D>& m_Results;
     bool m_HitTriggers;
@@ -200,7 +162,7 @@ int32_t Physics2DManager::Raycast(const Vector2f& origin, const Vector2f& direct
     if (!std::isfinite(Magnitude(end - origin)))
         end = origin + unit * kLongestQuery;
     dynamic_array<RaycastHit2D> results(kMemTempAlloc);
-    Raycast2DQuery query(origin, end, layerMask, DepthRange(minimumDepth, maximumDepth), ignored, results);
+    Raycast2DQuery query(origin, end, layerMask, Physics2DDepthRange(minimumDepth, maximumDepth), ignored, results);
     const int32_t count = std::min(maximumHits, query.RunQuery(*world, forceStartIn));
     for (int32_t i = 0; i < count; ++i)
     {
@@ -218,7 +180,7 @@ int32_t Physics2DManager::RaycastSegment(const Vector2f& origin, const Vector2f&
     const b2PhysicsWorld* world = GetPhysics2DWorld();
     if (world == nullptr)
         return 0;
-    Raycast2DQuery query(origin, end, layerMask, DepthRange(minimumDepth, maximumDepth), ignored, results);
+    Raycast2DQuery query(origin, end, layerMask, Physics2DDepthRange(minimumDepth, maximumDepth), ignored, results);
     return query.RunQuery(*world, forceStartIn);
 }
 
@@ -236,7 +198,7 @@ int32_t Physics2DManager::OverlapPointAll(const Vector2f& point, int32_t layerMa
     const b2PhysicsWorld* world = GetPhysics2DWorld();
     if (world == nullptr)
         return 0;
-    OverlapPointQuery2D query(point, layerMask, DepthRange(minimumDepth, maximumDepth), ignored, results);
+    OverlapPointQuery2D query(point, layerMask, Physics2DDepthRange(minimumDepth, maximumDepth), ignored, results);
     query.RunQuery(*world);
     return static_cast<int32_t>(results.size());
 }

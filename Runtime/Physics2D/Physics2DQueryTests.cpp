@@ -219,4 +219,49 @@ TEST_F(Physics2DQueryTest, TriggersAreInvisibleToEveryQueryWhenQueriesDoNotHitTr
     EXPECT_EQ(nullptr, m_Manager->OverlapPoint(Vector2f(3, 0), kAllLayers, &trigger, -kNoLimit, kNoLimit))
         << "the ignored collider";
 }
+TEST_F(Physics2DQueryTest, ACircleCastMeetsTheFirstColliderOnItsWayWithTheNormalTowardsTheCircle)
+{
+    MakeBox("near", Vector3f(5, 0, 0), Vector2f(1, 1));
+    MakeBox("far", Vector3f(8, 0, 0), Vector2f(1, 1));
+    RaycastHit2D hits[4];
+    const int32_t count = m_Manager->CircleCast(Vector2f(0, 0), Vector2f(2, 0), kAllLayers, nullptr, false, hits, 4,
+                                                0.5f, 10.0f, -kNoLimit, kNoLimit);
+    ASSERT_EQ(2, count);
+    EXPECT_STREQ("near", hits[0].collider->GetGameObject().GetName());
+    EXPECT_NEAR(0.4f, hits[0].fraction, 0.003f);
+    EXPECT_NEAR(4.0f, hits[0].distance, 0.03f);
+    EXPECT_NEAR(4.0f, hits[0].centroid.x, 0.03f);
+    EXPECT_NEAR(4.5f, hits[0].point.x, 0.03f);
+    EXPECT_NEAR(-1.0f, hits[0].normal.x, 1e-4f);
+    EXPECT_STREQ("far", hits[1].collider->GetGameObject().GetName());
+    EXPECT_EQ(1, m_Manager->CircleCast(Vector2f(0, 0), Vector2f(1, 0), kAllLayers, nullptr, false, hits, 1, 0.5f,
+                                       kNoLimit, -kNoLimit, kNoLimit));
+    EXPECT_NEAR(4.0f, hits[0].fraction, 0.03f) << "an unbounded cast's fraction reads as its distance";
+    EXPECT_EQ(0, m_Manager->CircleCast(Vector2f(0, 0), Vector2f(1, 0), kAllLayers, nullptr, false, hits, 4, 0.0001f,
+                                       10.0f, -kNoLimit, kNoLimit))
+        << "too small a circle";
+}
+
+TEST_F(Physics2DQueryTest, ACircleCastStartingInsideAColliderReportsItOnlyWhenQueriesStartInColliders)
+{
+    BoxCollider2D& around = MakeBox("around", Vector3f(0, 0, 0), Vector2f(2, 2));
+    MakeBox("ahead", Vector3f(5, 0, 0), Vector2f(1, 1));
+    RaycastHit2D hits[4];
+    int32_t count = m_Manager->CircleCast(Vector2f(0.2f, 0), Vector2f(1, 0), kAllLayers, nullptr, false, hits, 4, 0.3f,
+                                          10.0f, -kNoLimit, kNoLimit);
+    ASSERT_EQ(2, count);
+    EXPECT_EQ(&around, hits[0].collider);
+    EXPECT_EQ(0.0f, hits[0].fraction);
+
+    m_Settings->SetQueriesStartInColliders(false);
+    count = m_Manager->CircleCast(Vector2f(0.2f, 0), Vector2f(1, 0), kAllLayers, nullptr, false, hits, 4, 0.3f, 10.0f,
+                                  -kNoLimit, kNoLimit);
+    ASSERT_EQ(1, count);
+    EXPECT_STREQ("ahead", hits[0].collider->GetGameObject().GetName());
+
+    m_Settings->SetQueriesStartInColliders(true);
+    count = m_Manager->CircleCast(Vector2f(0.2f, 0), Vector2f(1, 0), kAllLayers, &around, true, hits, 4, 0.3f, 10.0f,
+                                  -kNoLimit, kNoLimit);
+    EXPECT_EQ(0, count) << "both boxes sit on the ground body, which the ignored collider's body is";
+}
 } // namespace
