@@ -51,8 +51,8 @@ public:
             gameObject.QueryTransform()->SetPosition(Vector3f(kQuerySpacing * static_cast<float>(index % kQueryColumns),
                                                               kQuerySpacing * static_cast<float>(index / kQueryColumns),
                                                               static_cast<float>(index % 7)));
-            auto* box = static_cast<BoxCollider2D*>(
-                AddComponentInternal(gameObject, TypeOf::BoxCollider2D.persistentTypeID));
+            auto* box =
+                static_cast<BoxCollider2D*>(AddComponentInternal(gameObject, TypeOf::BoxCollider2D.persistentTypeID));
             box->SetSize(Vector2f(1.2f, 1.2f));
             m_Objects.push_back(&gameObject);
             colliders.push_back(box);

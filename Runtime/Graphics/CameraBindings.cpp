@@ -359,8 +359,8 @@ ScriptingObject* Camera_INTERNAL_CALL_RaycastTry2D(ScriptingObject* self, const 
         return nullptr;
     const uint32_t layers = camera->GetCullingMask() & camera->GetEventMask() & ~kIgnoreRaycastLayerBit;
     RaycastHit2D hit;
-    if (!physics2D->GetRayIntersection(Ray(ray->m_Origin, ray->m_Direction / length), static_cast<int32_t>(layers),
-                                       hit, distance))
+    if (!physics2D->GetRayIntersection(Ray(ray->m_Origin, ray->m_Direction / length), static_cast<int32_t>(layers), hit,
+                                       distance))
         return nullptr;
     return GetOrCreateScriptingWrapper(physics2D->GetHitGameObject(hit));
 }

@@ -118,8 +118,8 @@ void Collider2D::AwakeFromLoad(int32_t awakeMode)
     const GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActive())
         return;
-    if (awakeMode == kDefaultAwakeFromLoad || (awakeMode & (kInstantiateOrCreateFromCodeAwakeFromLoad |
-                                                            kAnimationAwakeFromLoad)) != 0)
+    if (awakeMode == kDefaultAwakeFromLoad ||
+        (awakeMode & (kInstantiateOrCreateFromCodeAwakeFromLoad | kAnimationAwakeFromLoad)) != 0)
     {
         Recreate(true, nullptr);
         if (b2PhysicsBody* body = GetShapesBody(); body != nullptr && body->m_UserData != nullptr)
@@ -454,5 +454,5 @@ template <class TransferFunction> void Collider2D::Transfer(TransferFunction& tr
 
 VANTO_IMPLEMENT_TRANSFERS(Collider2D);
 
-[[maybe_unused]] static const bool s_ClassImplementationOfCollider2D = AddClassImplementation(
-    {&TypeOf::Collider2D, nullptr, sizeof(Collider2D), &Collider2D::InitializeClass, nullptr});
+[[maybe_unused]] static const bool s_ClassImplementationOfCollider2D =
+    AddClassImplementation({&TypeOf::Collider2D, nullptr, sizeof(Collider2D), &Collider2D::InitializeClass, nullptr});

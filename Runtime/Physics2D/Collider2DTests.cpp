@@ -195,10 +195,10 @@ TEST_F(Collider2DTest, APolygonMessageFitsTheBoxToThePathsBounds)
 TEST_F(Collider2DTest, AStoredBoxReadsBackAndConsistencyRepairsWhatIsOutOfRange)
 {
     // Attached to no game object, as a load reads them.
-    auto& stored = *static_cast<BoxCollider2D*>(
-        Object::Produce(&TypeOf::BoxCollider2D, 0, kMemTest, kCreateObjectDefault));
-    auto& read = *static_cast<BoxCollider2D*>(
-        Object::Produce(&TypeOf::BoxCollider2D, 0, kMemTest, kCreateObjectDefault));
+    auto& stored =
+        *static_cast<BoxCollider2D*>(Object::Produce(&TypeOf::BoxCollider2D, 0, kMemTest, kCreateObjectDefault));
+    auto& read =
+        *static_cast<BoxCollider2D*>(Object::Produce(&TypeOf::BoxCollider2D, 0, kMemTest, kCreateObjectDefault));
     stored.SetSize(Vector2f(13, 14));
     stored.SetOffset(Vector2f(11, 12));
     stored.SetIsTrigger(true);
@@ -219,7 +219,12 @@ TEST_F(Collider2DTest, AStoredBoxReadsBackAndConsistencyRepairsWhatIsOutOfRange)
     const Case cases[] = {
         {2e6f, kNaN, 0.0f, 2.0f, Collider2D::kMaximumDensity, {0, 0}, {0.0001f, 2.0f}},
         {-1.0f, 3.0f, kNaN, 2.0f, 0.0f, {3, 12}, {1, 1}},
-        {5.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 2.0f, 5.0f, {0, 0},
+        {5.0f,
+         std::numeric_limits<float>::infinity(),
+         std::numeric_limits<float>::infinity(),
+         2.0f,
+         5.0f,
+         {0, 0},
          {1, 1}},
     };
     auto replace = [](dynamic_array<uint8_t>& data, float from, float to)

@@ -333,7 +333,8 @@ void Physics2DManager::BreakJoints(float dt)
         {
             const ImmediateDestructionOffInCallbacks noDestruction;
             if (GameObject* gameObject = component.GetGameObjectPtr())
-                gameObject->SendMessageAny(kOnJointBreak2D, MessageData(static_cast<Object*>(&component), component.GetType()));
+                gameObject->SendMessageAny(kOnJointBreak2D,
+                                           MessageData(static_cast<Object*>(&component), component.GetType()));
         }
         Object* still = FindObjectInRegistry(instanceID);
         if (still != nullptr && static_cast<Vanto::Component*>(still)->GetGameObjectPtr() != nullptr)
@@ -374,9 +375,8 @@ void Physics2DManager::Interpolate()
             float angularVelocity = 0.0f;
             if (moving)
             {
-                velocity = record.linearVelocityPending
-                               ? record.pendingLinearVelocity
-                               : Vector2f(body->m_LinearVelocity.x, body->m_LinearVelocity.y);
+                velocity = record.linearVelocityPending ? record.pendingLinearVelocity
+                                                        : Vector2f(body->m_LinearVelocity.x, body->m_LinearVelocity.y);
                 angularVelocity =
                     record.angularVelocityPending ? record.pendingAngularVelocity : body->m_AngularVelocity;
             }

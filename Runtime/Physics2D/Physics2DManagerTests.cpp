@@ -30,10 +30,7 @@ protected:
             m_Manager->FixedUpdate();
     }
 
-    static Vector2f BodyPosition(const Rigidbody2D& body)
-    {
-        return FromSolver(body.GetBody()->GetPosition());
-    }
+    static Vector2f BodyPosition(const Rigidbody2D& body) { return FromSolver(body.GetBody()->GetPosition()); }
 
     static Vector2f TransformPosition(const Rigidbody2D& body)
     {

@@ -26,8 +26,8 @@ constexpr float kSmallestTravel = 0.000001f;
 class OverlapPointQuery2D final : public b2QueryCallback
 {
 public:
-    OverlapPointQuery2D(const Vector2f& point, int32_t layerMask, const Physics2DDepthRange& depths, const Collider2D* ignored,
-                        dynamic_array<Collider2D*>& results)
+    OverlapPointQuery2D(const Vector2f& point, int32_t layerMask, const Physics2DDepthRange& depths,
+                        const Collider2D* ignored, dynamic_array<Collider2D*>& results)
         : m_Point(point), m_LayerMask(layerMask), m_Depths(depths), m_Ignored(ignored), m_Results(results),
           m_HitTriggers(Physics2DQueriesHitTriggers())
     {
@@ -84,8 +84,7 @@ public:
             dynamic_array<Collider2D*> inside(kMemTempAlloc);
             OverlapPointQuery2D overlap(m_Origin, m_LayerMask, m_Depths, m_Ignored, inside);
             overlap.RunQuery(world);
-            const Vector2f normal =
-                lengthSquared > kShortestRaySquared ? Normalize(m_Origin - m_End) : Vector2f::zero;
+            const Vector2f normal = lengthSquared > kShortestRaySquared ? Normalize(m_Origin - m_End) : Vector2f::zero;
             for (Collider2D* collider : inside)
             {
                 RaycastHit2D hit;
@@ -224,8 +223,10 @@ int32_t Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Ve
     const bool forward = origin.z < endZ;
     std::sort(candidates.begin(), candidates.end(),
               [forward](const RaycastHit2D& a, const RaycastHit2D& b)
-              { return forward ? a.collider->GetDepth() < b.collider->GetDepth()
-                               : a.collider->GetDepth() > b.collider->GetDepth(); });
+              {
+                  return forward ? a.collider->GetDepth() < b.collider->GetDepth()
+                                 : a.collider->GetDepth() > b.collider->GetDepth();
+              });
     const float normalZ = forward ? 1.0f : -1.0f;
     for (RaycastHit2D& candidate : candidates)
     {

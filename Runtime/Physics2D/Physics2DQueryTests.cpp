@@ -31,8 +31,8 @@ protected:
     RaycastHit2D RayFirst(const Vector2f& origin, const Vector2f& direction, float distance, int32_t& count)
     {
         RaycastHit2D hit;
-        count = m_Manager->Raycast(origin, direction, kAllLayers, nullptr, false, &hit, 1, distance, -kNoLimit,
-                                   kNoLimit);
+        count =
+            m_Manager->Raycast(origin, direction, kAllLayers, nullptr, false, &hit, 1, distance, -kNoLimit, kNoLimit);
         return hit;
     }
 
@@ -94,8 +94,8 @@ TEST_F(Physics2DQueryTest, TwoShapesOfOneColliderGiveOneHitAtTheNearer)
     b2BodyShape* extra = GetGroundBody()->CreateShape(def, true);
 
     RaycastHit2D hits[4];
-    const int32_t count = m_Manager->Raycast(Vector2f(0, 0), Vector2f(1, 0), kAllLayers, nullptr, false, hits, 4,
-                                             10.0f, -kNoLimit, kNoLimit);
+    const int32_t count = m_Manager->Raycast(Vector2f(0, 0), Vector2f(1, 0), kAllLayers, nullptr, false, hits, 4, 10.0f,
+                                             -kNoLimit, kNoLimit);
     ASSERT_EQ(1, count);
     EXPECT_NEAR(2.0f, hits[0].point.x, 0.02f);
     EXPECT_NEAR(0.2f, hits[0].fraction, 0.002f);

@@ -188,7 +188,8 @@ private:
             if (manifold.pointCount == 2)
                 point = std::fabs(world.separations[0] - world.separations[1]) <= kSameSeparation
                             ? 0.5f * (world.points[0] + world.points[1])
-                            : world.separations[0] <= world.separations[1] ? world.points[0] : world.points[1];
+                        : world.separations[0] <= world.separations[1] ? world.points[0]
+                                                                       : world.points[1];
             hit.point = FromSolver(point);
         }
         // The contact never held the manifold, so its destruction wakes no body.
@@ -255,8 +256,8 @@ int32_t Physics2DManager::CircleCast(const Vector2f& origin, const Vector2f& dir
     if (ignored != nullptr && ignoreItsBody)
         ignoredBody = ignored->GetShapes().empty() ? GetGroundBody() : ignored->GetShapesBody();
     dynamic_array<RaycastHit2D> results(kMemTempAlloc);
-    CircleCast2DQuery query(origin, end, layerMask, Physics2DDepthRange(minimumDepth, maximumDepth), ignored, ignoredBody,
-                            results, radius);
+    CircleCast2DQuery query(origin, end, layerMask, Physics2DDepthRange(minimumDepth, maximumDepth), ignored,
+                            ignoredBody, results, radius);
     const int32_t count = std::min(maximumHits, query.RunQuery(*world, false));
     for (int32_t i = 0; i < count; ++i)
     {
