@@ -15,6 +15,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DMath.h"
 #include "Runtime/Physics2D/Physics2DState.h"
+#include "Runtime/Physics2D/Solver/b2Contact.h"
 #include "Runtime/Physics2D/Solver/b2PhysicsWorld.h"
 
 struct Rigidbody2DMessages
@@ -95,6 +96,35 @@ void Rigidbody2D::RecreateBody()
         return;
     DestroyBody();
     CreateBody();
+    RefreshContacts();
+}
+
+void Rigidbody2D::RefreshContacts()
+{
+    if (m_Body == nullptr)
+        return;
+    dynamic_array<Vanto::Component*> colliders(kMemTempAlloc);
+    GetComponentsInChildren(GetGameObject(), false, &TypeOf::Collider2D, colliders);
+    for (Vanto::Component* component : colliders)
+    {
+        auto& collider = static_cast<Collider2D&>(*component);
+        if (collider.GetShapesBody() != m_Body || !collider.GetEnabled() || collider.GetUsedByEffector())
+            continue;
+        for (b2BodyShape* shape : collider.GetShapes())
+            shape->Refilter();
+        // A static body is put to sleep by the same call.
+        collider.GetShapesBody()->SetAwake(true);
+    }
+    if (m_BodyType == kStatic)
+        for (b2ContactLink* link = m_Body->GetContactList(); link != nullptr; link = link->next)
+        {
+            b2Contact* contact = link->contact;
+            if ((contact->m_Flags & b2Contact::kDisabledUntilEndFlag) != 0)
+                continue;
+            contact->GetShapeA()->GetBody()->SetAwake(true);
+            contact->GetShapeB()->GetBody()->SetAwake(true);
+        }
+    m_Body->SetAwake(true);
 }
 
 void Rigidbody2D::CreateBody()

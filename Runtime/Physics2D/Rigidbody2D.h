@@ -93,6 +93,9 @@ private:
     void DestroyBody();
     void RecreateBody();
     void RecreateAttachedColliders(const Rigidbody2D* ignored);
+    // After a change that affects the body's contacts: its colliders' shapes are filtered again and the
+    // bodies that touch it woken.
+    void RefreshContacts();
     void TransformChanged(uint32_t changeFlags);
     friend struct Rigidbody2DMessages;
 
