@@ -188,6 +188,12 @@ void Collider2D::SetIsTrigger(bool trigger)
     Recreate(true, nullptr);
 }
 
+void Collider2D::ForgetShapes()
+{
+    m_Shapes.clear_dealloc();
+    m_ShapeMatrix = Matrix4x4f::identity;
+}
+
 b2PhysicsBody* Collider2D::GetShapesBody() const
 {
     return m_Shapes.empty() ? nullptr : m_Shapes[0]->GetBody();

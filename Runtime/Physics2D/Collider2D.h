@@ -76,6 +76,8 @@ public:
 
     const dynamic_array<b2BodyShape*>& GetShapes() const { return m_Shapes; }
     b2PhysicsBody* GetShapesBody() const;
+    // The world went with the shapes in it: the collider holds none from now on.
+    void ForgetShapes();
     const Matrix4x4f& GetShapeMatrix() const { return m_ShapeMatrix; }
 
     // The body the collider's shapes belong on and the collider-to-body matrix: only the z turn of a rigid

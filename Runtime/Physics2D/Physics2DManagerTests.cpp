@@ -333,4 +333,26 @@ TEST_F(Physics2DManagerTest, AJointBreaksWhenItsReactionExceedsItsLimitAndIsDest
         DestroyObjectWithChecks(&gameObject);
     }
 }
+// The world ends before its scene: the components let go of its bodies and shapes, and leave later without
+// touching its freed memory.
+TEST_F(Physics2DManagerTest, ComponentsOutlivingTheWorldLeaveWithoutTouchingIt)
+{
+    GameObject& parent = MakeObject("parent");
+    Rigidbody2D& body = AddBody(parent);
+    BoxCollider2D& onBody = MakeBox("onBody", Vector3f(1, 0, 0), Vector2f::one, 0, parent.QueryTransform());
+    BoxCollider2D& onGround = MakeBox("onGround", Vector3f(5, 0, 0));
+    body.SetInterpolation(Rigidbody2D::kInterpolate);
+    Step();
+    Physics2DState::Destroy();
+    EXPECT_EQ(nullptr, body.GetBody());
+    EXPECT_TRUE(onBody.GetShapes().empty());
+    EXPECT_TRUE(onGround.GetShapes().empty());
+    EXPECT_EQ(0u, m_Manager->GetInterpolationCount());
+    onBody.SetSize(Vector2f(2, 2));
+    onGround.SetEnabled(false);
+    DestroyObjectWithChecks(&parent);
+    m_Manager->FixedUpdate();
+    m_Manager->Interpolate();
+    Physics2DState::Create();
+}
 } // namespace

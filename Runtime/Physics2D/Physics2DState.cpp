@@ -128,6 +128,15 @@ void Physics2DState::DestroyWorld()
 {
     if (world == nullptr)
         return;
+    // Components still holding bodies and shapes (the world ending before its scene) let go of them first.
+    for (b2PhysicsBody* body = world->GetBodyList(); body != nullptr; body = body->GetNext())
+    {
+        for (b2BodyShape* shape = body->GetShapeList(); shape != nullptr; shape = shape->GetNext())
+            if (shape->m_UserData != nullptr)
+                static_cast<Collider2D*>(shape->m_UserData)->ForgetShapes();
+        if (body->m_UserData != nullptr)
+            static_cast<Rigidbody2D*>(body->m_UserData)->ForgetBody();
+    }
     world->DestroyBody(groundBody);
     delete world;
     world = nullptr;

@@ -179,6 +179,13 @@ void Rigidbody2D::DestroyBody()
         world->DestroyBody(body);
 }
 
+void Rigidbody2D::ForgetBody()
+{
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->UnregisterRigidbody(*this);
+    m_Body = nullptr;
+}
+
 // Colliders on the game object and below whose nearest body is (or, while it goes, was) this one.
 void Rigidbody2D::RecreateAttachedColliders(const Rigidbody2D* ignored)
 {

@@ -68,6 +68,8 @@ public:
     static void InitializeClass();
 
     b2PhysicsBody* GetBody() const { return m_Body; }
+    // The world went with the body in it: the rigid body holds none and leaves the manager's lists.
+    void ForgetBody();
     BodyType GetBodyType() const { return m_BodyType; }
     // Makes the body again with the new type, so its colliders' masses and contacts follow.
     void SetBodyType(BodyType type);
