@@ -151,6 +151,35 @@ TEST_F(Collider2DTest, MovingWithTheBodyKeepsTheShapesAndMovingAgainstItRebuilds
     EXPECT_TRUE(HasVertex(Polygon(loose), Vector2f(3.5f, 0.5f))) << "on the ground its matrix is its world matrix";
 }
 
+TEST_F(Collider2DTest, ABoxCollapsedByScaleTriesAgainWhenItsScaleChanges)
+{
+    GameObject& gameObject = MakeObject("flat", Vector3f::zero, nullptr, Vector3f(0.0001f, 1, 1));
+    BoxCollider2D& box = AddBox(gameObject);
+    EXPECT_TRUE(box.GetShapes().empty()) << "its corners weld";
+    gameObject.QueryTransform()->SetLocalScale(Vector3f(2, 1, 1));
+    ASSERT_EQ(1u, box.GetShapes().size());
+    EXPECT_TRUE(HasVertex(Polygon(box), Vector2f(1, 0.5f)));
+}
+
+TEST_F(Collider2DTest, ANewParentMovesTheColliderToItsBodyAndTheBodyToItsDepth)
+{
+    GameObject& holder = MakeObject("holder");
+    Rigidbody2D& holderBody = AddBody(holder);
+    BoxCollider2D& box = MakeBox("box", Vector3f(2, 0, 0));
+    GameObject& loose = MakeObject("loose");
+    Rigidbody2D& looseBody = AddBody(loose);
+    EXPECT_EQ(GetGroundBody(), box.GetShapesBody());
+    ASSERT_TRUE(box.GetGameObject().QueryTransform()->SetParent(holder.QueryTransform()));
+    EXPECT_EQ(holderBody.GetBody(), box.GetShapesBody());
+    ASSERT_TRUE(box.GetGameObject().QueryTransform()->SetParent(nullptr));
+    EXPECT_EQ(GetGroundBody(), box.GetShapesBody());
+
+    EXPECT_TRUE(m_Manager->IsInDepthList(looseBody, 0));
+    ASSERT_TRUE(loose.QueryTransform()->SetParent(holder.QueryTransform()));
+    EXPECT_TRUE(m_Manager->IsInDepthList(looseBody, 1));
+    EXPECT_FALSE(m_Manager->IsInDepthList(looseBody, 0));
+}
+
 TEST_F(Collider2DTest, DisablingDropsTheShapesAndEnablingMakesThemAgain)
 {
     BoxCollider2D& box = MakeBox("box", Vector3f::zero);
