@@ -345,13 +345,21 @@ void Physics2DManager::BreakJoints(float dt)
 void Physics2DManager::Interpolate()
 {
     const TimeManager* time = GetTimeManagerPtr();
-    if (m_Interpolated.empty() || time == nullptr)
+    if (time == nullptr)
+        return;
+    // Both times in single precision before the subtraction.
+    InterpolateAt(static_cast<float>(time->GetCurTime()) - static_cast<float>(time->GetFixedTime()),
+                  time->GetFixedDeltaTime());
+}
+
+void Physics2DManager::InterpolateAt(float elapsed, float fixedDeltaTime)
+{
+    if (m_Interpolated.empty())
         return;
     SetColliderTransformMessages(false);
     SetHearsTransformChanges(TypeOf::Rigidbody2D, false);
 
-    const float elapsed = static_cast<float>(time->GetCurTime()) - static_cast<float>(time->GetFixedTime());
-    const float alpha = InterpolationAlpha(elapsed, time->GetFixedDeltaTime());
+    const float alpha = InterpolationAlpha(elapsed, fixedDeltaTime);
     for (Rigidbody2D& rigidbody : m_Interpolated)
     {
         Rigidbody2DStepRecord& record = rigidbody.m_StepRecord;

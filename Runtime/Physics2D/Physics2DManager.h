@@ -67,6 +67,8 @@ public:
 
     void FixedUpdate() override;
     void Interpolate() override;
+    // The interpolation `elapsed` seconds after the latest fixed step.
+    void InterpolateAt(float elapsed, float fixedDeltaTime);
     scriptrt::ManagedObject* CreateCollision2DScriptingObject(const void* collision) override;
     bool GetRayIntersection(const Ray& ray, int32_t layerMask, RaycastHit2D& out, float distance) override;
     GameObject* GetHitGameObject(const RaycastHit2D& hit) override;

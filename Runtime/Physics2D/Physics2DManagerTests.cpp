@@ -355,4 +355,105 @@ TEST_F(Physics2DManagerTest, ComponentsOutlivingTheWorldLeaveWithoutTouchingIt)
     m_Manager->Interpolate();
     Physics2DState::Create();
 }
+TEST_F(Physics2DManagerTest, AnExtrapolatedBodyRunsAheadByItsVelocitiesOrThePendingOnes)
+{
+    struct Case
+    {
+        const char* what;
+        Vector2f velocity;
+        float angularVelocity;
+        bool pending;
+        Vector2f pendingVelocity;
+        float pendingAngularVelocity;
+        Vector2f moved;
+        float turned;
+    };
+    const Case cases[] = {
+        {"no spin keeps the rotation", {2, 0}, 0.0f, false, {}, 0.0f, {0.02f, 0}, 0.0f},
+        {"1 rad/s for 0.01 s", {0, 0}, 1.0f, false, {}, 0.0f, {0, 0}, 0.01f},
+        {"pending velocities first", {2, 0}, 1.0f, true, {0, 3}, -2.0f, {0, 0.03f}, -0.02f},
+    };
+    for (const Case& test : cases)
+    {
+        GameObject& gameObject = MakeObject(test.what, Vector3f(0, 0, 3));
+        Rigidbody2D& body = AddBody(gameObject);
+        body.SetInterpolation(Rigidbody2D::kExtrapolate);
+        Step(2);
+        b2PhysicsBody& core = *body.GetBody();
+        core.m_LinearVelocity = ToSolver(test.velocity);
+        core.m_AngularVelocity = test.angularVelocity;
+        Rigidbody2DStepRecord& record = body.m_StepRecord;
+        record.linearVelocityPending = record.angularVelocityPending = test.pending;
+        record.pendingLinearVelocity = test.pendingVelocity;
+        record.pendingAngularVelocity = test.pendingAngularVelocity;
+        const Vector3f current = record.currentPosition;
+        const float currentAngle = ZAngle(record.currentRotation);
+
+        m_Manager->InterpolateAt(0.01f, 0.02f);
+        const Transform& transform = *gameObject.QueryTransform();
+        EXPECT_NEAR(current.x + test.moved.x, transform.GetPosition().x, 1e-5f) << test.what;
+        EXPECT_NEAR(current.y + test.moved.y, transform.GetPosition().y, 1e-5f) << test.what;
+        EXPECT_FLOAT_EQ(3.0f, transform.GetPosition().z) << test.what;
+        EXPECT_NEAR(currentAngle + test.turned, ZAngle(transform.GetRotation()), 1e-5f) << test.what;
+        EXPECT_EQ(current.y, record.currentPosition.y) << "the current pose stays for the next step";
+        record.linearVelocityPending = record.angularVelocityPending = false;
+        DestroyObjectWithChecks(&gameObject);
+    }
+}
+
+// A one-step move's saved velocities come back after the step, with the drag the move had lifted; a
+// static body keeps still and a body with fixed rotation does not spin.
+TEST_F(Physics2DManagerTest, PendingVelocitiesAreGivenBackAfterTheStep)
+{
+    struct Case
+    {
+        const char* what;
+        Rigidbody2D::BodyType type;
+        bool fixedRotation;
+        Vector2f velocity;
+        float angularVelocity;
+    };
+    const Case cases[] = {
+        {"dynamic", Rigidbody2D::kDynamic, false, {4, 1}, 2.0f},
+        {"static", Rigidbody2D::kStatic, false, {0, 0}, 0.0f},
+        {"fixed rotation", Rigidbody2D::kDynamic, true, {4, 1}, 0.0f},
+    };
+    for (const Case& test : cases)
+    {
+        GameObject& gameObject = MakeObject(test.what);
+        Rigidbody2D& body = AddBody(gameObject);
+        body.SetBodyType(test.type);
+        b2PhysicsBody& core = *body.GetBody();
+        core.SetFixedRotation(test.fixedRotation);
+        core.m_LinearDamping = 0.0f;
+        core.m_AngularDamping = 0.0f;
+        Rigidbody2DStepRecord& record = body.m_StepRecord;
+        record.linearVelocityPending = record.angularVelocityPending = true;
+        record.pendingLinearVelocity = Vector2f(4, 1);
+        record.pendingAngularVelocity = 2.0f;
+        Step();
+        EXPECT_FALSE(record.linearVelocityPending) << test.what;
+        EXPECT_FALSE(record.angularVelocityPending) << test.what;
+        EXPECT_EQ(test.velocity, FromSolver(core.m_LinearVelocity)) << test.what;
+        EXPECT_EQ(test.angularVelocity, core.m_AngularVelocity) << test.what;
+        EXPECT_EQ(body.GetLinearDrag(), core.m_LinearDamping) << test.what;
+        EXPECT_EQ(body.GetAngularDrag(), core.m_AngularDamping) << test.what;
+        DestroyObjectWithChecks(&gameObject);
+    }
+}
+
+TEST_F(Physics2DManagerTest, ABodyWhosePoseIsNoLongerFiniteIsPutBackAtTheOriginAtRest)
+{
+    GameObject& gameObject = MakeObject("lost", Vector3f(4, 4, 1));
+    Rigidbody2D& body = AddBody(gameObject);
+    b2PhysicsBody& core = *body.GetBody();
+    core.SetPose(b2Vector2(std::numeric_limits<float>::quiet_NaN(), 1.0f), 0.3f);
+    core.m_AngularVelocity = 5.0f;
+    Step();
+    EXPECT_EQ(0.0f, gameObject.QueryTransform()->GetPosition().x);
+    EXPECT_FLOAT_EQ(1.0f, gameObject.QueryTransform()->GetPosition().z);
+    EXPECT_EQ(0.0f, core.m_AngularVelocity);
+    EXPECT_EQ(0.0f, core.m_LinearVelocity.x);
+    EXPECT_TRUE(std::isfinite(core.GetPosition().y));
+}
 } // namespace
