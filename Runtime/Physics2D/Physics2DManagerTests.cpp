@@ -13,6 +13,7 @@
 #include "Runtime/Physics2D/Solver/TestData/b2WorldTestScenes.h"
 #include "Runtime/Physics2D/TestData/Physics2DWorldTestSupport.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 #include "Tools/Serialize/Physics2DSettingsWriter.h"
 
 namespace
@@ -205,6 +206,46 @@ TEST_F(Physics2DManagerTest, AWorldLeftWithOnlyTheGroundIsMadeAgainWithTheSettin
 }
 
 // The kinds of pair the engine's filter refuses.
+TEST_F(Physics2DManagerTest, LoadedGravityWakesTheSleepingDynamicBodiesItPulls)
+{
+    struct Case
+    {
+        const char* name;
+        Rigidbody2D::BodyType type;
+        float gravityScale;
+        bool wokenByGravity;
+    };
+    const Case cases[] = {
+        {"dynamic", Rigidbody2D::kDynamic, 1.0f, true},
+        {"weightless", Rigidbody2D::kDynamic, 0.0f, false},
+        {"kinematic", Rigidbody2D::kKinematic, 1.0f, false},
+    };
+    std::vector<b2PhysicsBody*> bodies;
+    for (const Case& c : cases)
+    {
+        GameObject& gameObject = MakeObject(c.name);
+        AddBox(gameObject);
+        Rigidbody2D& rigidbody = AddBody(gameObject);
+        rigidbody.SetBodyType(c.type);
+        bodies.push_back(rigidbody.GetBody());
+        bodies.back()->m_GravityScale = c.gravityScale;
+    }
+    for (const Vector2f gravity : {Vector2f(0.0f, 0.0f), Vector2f(0.0f, -4.0f)})
+    {
+        for (b2PhysicsBody* body : bodies)
+            body->SetAwake(false);
+        Physics2DSettingsRecord record;
+        record.gravity = {gravity.x, gravity.y};
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WritePhysics2DSettings(record, false, bytes);
+        ReadObjectBytes(*m_Settings, bytes);
+        m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+        for (size_t i = 0; i < bodies.size(); ++i)
+            EXPECT_EQ(gravity.y != 0.0f && cases[i].wokenByGravity, bodies[i]->IsAwake())
+                << cases[i].name << " under gravity " << gravity.y;
+    }
+}
+
 TEST_F(Physics2DManagerTest, TheContactFilterRefusesPairsOfNonDynamicBodiesDisabledCollidersAndIgnoredPairs)
 {
     struct Case
@@ -455,5 +496,86 @@ TEST_F(Physics2DManagerTest, ABodyWhosePoseIsNoLongerFiniteIsPutBackAtTheOriginA
     EXPECT_EQ(0.0f, core.m_AngularVelocity);
     EXPECT_EQ(0.0f, core.m_LinearVelocity.x);
     EXPECT_TRUE(std::isfinite(core.GetPosition().y));
+}
+} // namespace
+
+namespace
+{
+double s_PlayedNow = 0.0;
+double PlayedNow()
+{
+    return s_PlayedNow;
+}
+
+// Frames through the frame loop itself, with only the frame clock's slot beside the two the 2D state fills.
+class Physics2DPlayedFrameTest : public Physics2DManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        Physics2DManagerTest::SetUp();
+        m_SavedSlots = GetPlayerLoopSlots();
+        PlayerLoopSlots& slots = GetPlayerLoopSlots();
+        const PlayerLoopFunction fixedStep = slots.frame[kPhysics2DFixedStep];
+        const PlayerLoopFunction afterFixedSteps = slots.frame[kPhysics2DAfterFixedSteps];
+        slots = PlayerLoopSlots{};
+        slots.frame[kUpdateFrameTime] = [] { GetTimeManager().Update(); };
+        slots.frame[kPhysics2DFixedStep] = fixedStep;
+        slots.frame[kPhysics2DAfterFixedSteps] = afterFixedSteps;
+        s_PlayedNow = 1.0;
+        SetTimeSinceStartupSource(&PlayedNow);
+        m_Time->ResetTime(true);
+    }
+
+    void TearDown() override
+    {
+        SetTimeSinceStartupSource(nullptr);
+        PlayerLoopSlots& slots = GetPlayerLoopSlots();
+        m_SavedSlots.frame[kPhysics2DFixedStep] = slots.frame[kPhysics2DFixedStep];
+        m_SavedSlots.frame[kPhysics2DAfterFixedSteps] = slots.frame[kPhysics2DAfterFixedSteps];
+        slots = m_SavedSlots;
+        Physics2DManagerTest::TearDown();
+    }
+
+    void Play(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            s_PlayedNow += 0.02;
+            PlayerLoop();
+        }
+    }
+
+private:
+    PlayerLoopSlots m_SavedSlots;
+};
+
+// The floor lives on the ground body; every change to it is made between frames, as a script would.
+TEST_F(Physics2DPlayedFrameTest, AFallingBoxRestsWhereverTheFloorsOffsetSizeAndTransformPutItAndFallsWhenItGoes)
+{
+    BoxCollider2D& floor = MakeBox("floor", Vector3f::zero, Vector2f(10.0f, 1.0f));
+    GameObject& crate = MakeObject("crate", Vector3f(0.0f, 3.0f, 0.0f));
+    AddBox(crate);
+    AddBody(crate);
+    const Transform& crateTransform = *crate.QueryTransform();
+
+    Play(90);
+    EXPECT_NEAR(1.0f, crateTransform.GetPosition().y, 0.05f) << "on the floor's top at 0.5";
+
+    floor.SetOffset(Vector2f(0.0f, -2.0f));
+    Play(90);
+    EXPECT_NEAR(-1.0f, crateTransform.GetPosition().y, 0.05f) << "the resting crate was woken and fell 2";
+
+    floor.GetGameObject().QueryTransform()->SetPosition(Vector3f(0.0f, -3.0f, 0.0f));
+    Play(90);
+    EXPECT_NEAR(-4.0f, crateTransform.GetPosition().y, 0.05f) << "the floor's move rebuilt it";
+
+    floor.SetSize(Vector2f(10.0f, 0.2f));
+    Play(90);
+    EXPECT_NEAR(-4.4f, crateTransform.GetPosition().y, 0.05f) << "a thinner floor";
+
+    floor.SetEnabled(false);
+    Play(30);
+    EXPECT_LT(crateTransform.GetPosition().y, -5.0f) << "nothing holds it";
 }
 } // namespace

@@ -31,10 +31,18 @@ void Physics2DAfterFixedSteps()
         s_State->manager->Interpolate();
 }
 
+// Sleeping bodies would otherwise hang in the air until something touched them.
 void ApplyGravity(const Vector2f& gravity)
 {
-    if (b2PhysicsWorld* world = GetPhysics2DWorld())
-        world->SetGravity(ToSolver(gravity));
+    b2PhysicsWorld* world = GetPhysics2DWorld();
+    if (world == nullptr)
+        return;
+    world->SetGravity(ToSolver(gravity));
+    if (gravity.x == 0.0f && gravity.y == 0.0f)
+        return;
+    for (b2PhysicsBody* body = world->GetBodyList(); body != nullptr; body = body->GetNext())
+        if (body->GetType() == b2_dynamicBody && body->m_GravityScale != 0.0f)
+            body->SetAwake(true);
 }
 
 const Rigidbody2D* RigidbodyOf(const b2BodyShape& shape)
