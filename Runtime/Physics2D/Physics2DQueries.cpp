@@ -140,11 +140,6 @@ private:
     bool m_HitTriggers;
 };
 
-Vector2f NormalizedOrZero(const Vector2f& v)
-{
-    const float length = Magnitude(v);
-    return length > 0.0f ? v / length : Vector2f::zero;
-}
 } // namespace
 
 int32_t Physics2DManager::Raycast(const Vector2f& origin, const Vector2f& direction, int32_t layerMask,
@@ -154,7 +149,7 @@ int32_t Physics2DManager::Raycast(const Vector2f& origin, const Vector2f& direct
     const b2PhysicsWorld* world = GetPhysics2DWorld();
     if (maximumHits <= 0 || world == nullptr)
         return 0;
-    const Vector2f unit = NormalizedOrZero(direction);
+    const Vector2f unit = UnitOrZero(direction);
     const bool unbounded = distance == std::numeric_limits<float>::infinity();
     const float length = unbounded ? kLongestQuery : distance;
     Vector2f end = origin + unit * length;
@@ -207,8 +202,7 @@ int32_t Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Ve
                                                 float distance)
 {
     results.clear();
-    const float directionLength = Magnitude(direction);
-    const Vector3f d = directionLength > 0.0f ? direction / directionLength : Vector3f::zero;
+    const Vector3f d = UnitOrZero(direction);
     const bool unbounded = distance == std::numeric_limits<float>::infinity();
     const float length = unbounded ? kLongestQuery : distance;
     const float scale = unbounded ? 1.0f : 1.0f / distance;

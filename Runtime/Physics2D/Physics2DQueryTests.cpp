@@ -264,4 +264,60 @@ TEST_F(Physics2DQueryTest, ACircleCastStartingInsideAColliderReportsItOnlyWhenQu
                                   -kNoLimit, kNoLimit);
     EXPECT_EQ(0, count) << "both boxes sit on the ground body, which the ignored collider's body is";
 }
+
+// Only the direction's way counts: one too long or too short to square in single precision is still a way.
+TEST_F(Physics2DQueryTest, EveryQueryFollowsADirectionWhateverItsLength)
+{
+    MakeBox("ahead", Vector3f(5, 0, 3), Vector2f(1, 1));
+    for (const float length : {1.0f, 1e-30f, 1e-42f, 1e20f, 3e38f})
+    {
+        int32_t count = 0;
+        const RaycastHit2D hit = RayFirst(Vector2f(0, 0), Vector2f(length, 0), 10.0f, count);
+        EXPECT_EQ(1, count) << "ray, direction length " << length;
+        EXPECT_NEAR(4.5f, hit.point.x, 0.02f) << length;
+
+        RaycastHit2D hits[1];
+        EXPECT_EQ(1, m_Manager->CircleCast(Vector2f(0, 0), Vector2f(length, 0), kAllLayers, nullptr, false, hits, 1,
+                                           0.5f, 10.0f, -kNoLimit, kNoLimit))
+            << "circle cast, direction length " << length;
+
+        dynamic_array<RaycastHit2D> all(kMemTest);
+        EXPECT_EQ(1, m_Manager->GetRayIntersectionAll(Vector3f(5, 0, 0), Vector3f(0, 0, length), kAllLayers, nullptr,
+                                                      all, kNoLimit))
+            << "ray intersection, direction length " << length;
+    }
+}
+
+TEST_F(Physics2DQueryTest, QueriesOnAnEmptyWorldOrWithoutAWorldFindNothing)
+{
+    for (const bool withWorld : {true, false})
+    {
+        if (!withWorld)
+            Physics2DState::Destroy();
+        const char* where = withWorld ? "an empty world" : "no world";
+        RaycastHit2D hits[4];
+        dynamic_array<RaycastHit2D> all(kMemTest);
+        dynamic_array<Collider2D*> colliders(kMemTest);
+        EXPECT_EQ(0, m_Manager->Raycast(Vector2f(0, 0), Vector2f(1, 0), kAllLayers, nullptr, true, hits, 4, kNoLimit,
+                                        -kNoLimit, kNoLimit))
+            << where;
+        EXPECT_EQ(0, m_Manager->RaycastSegment(Vector2f(0, 0), Vector2f(1, 0), kAllLayers, nullptr, true, all,
+                                               -kNoLimit, kNoLimit))
+            << where;
+        EXPECT_EQ(nullptr, m_Manager->OverlapPoint(Vector2f(0, 0), kAllLayers, nullptr, -kNoLimit, kNoLimit)) << where;
+        EXPECT_EQ(0, m_Manager->OverlapPointAll(Vector2f(0, 0), kAllLayers, nullptr, colliders, -kNoLimit, kNoLimit))
+            << where;
+        EXPECT_EQ(0, m_Manager->GetRayIntersectionAll(Vector3f(0, 0, -10), Vector3f(0, 0, 1), kAllLayers, nullptr, all,
+                                                      kNoLimit))
+            << where;
+        RaycastHit2D hit;
+        EXPECT_FALSE(
+            m_Manager->GetRayIntersection(Ray(Vector3f(0, 0, -10), Vector3f(0, 0, 1)), kAllLayers, hit, kNoLimit))
+            << where;
+        EXPECT_EQ(0, m_Manager->CircleCast(Vector2f(0, 0), Vector2f(1, 0), kAllLayers, nullptr, true, hits, 4, 1.0f,
+                                           kNoLimit, -kNoLimit, kNoLimit))
+            << where;
+    }
+    Physics2DState::Create();
+}
 } // namespace

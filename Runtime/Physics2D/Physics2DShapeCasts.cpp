@@ -248,8 +248,7 @@ int32_t Physics2DManager::CircleCast(const Vector2f& origin, const Vector2f& dir
     const b2PhysicsWorld* world = GetPhysics2DWorld();
     if (!(radius > kSmallestCastRadius) || maximumHits <= 0 || world == nullptr)
         return 0;
-    const float length = Magnitude(direction);
-    const Vector2f unit = length > 0.0f ? direction / length : Vector2f::zero;
+    const Vector2f unit = UnitOrZero(direction);
     const bool unbounded = distance == std::numeric_limits<float>::infinity();
     const Vector2f end = origin + unit * (unbounded ? kCastLongest : distance);
     const b2PhysicsBody* ignoredBody = nullptr;
