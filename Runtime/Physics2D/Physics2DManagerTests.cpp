@@ -537,11 +537,11 @@ protected:
         Physics2DManagerTest::TearDown();
     }
 
-    void Play(int frames)
+    void Play(int frames, double frameSeconds = 0.02)
     {
         for (int i = 0; i < frames; ++i)
         {
-            s_PlayedNow += 0.02;
+            s_PlayedNow += frameSeconds;
             PlayerLoop();
         }
     }
@@ -577,5 +577,38 @@ TEST_F(Physics2DPlayedFrameTest, AFallingBoxRestsWhereverTheFloorsOffsetSizeAndT
     floor.SetEnabled(false);
     Play(30);
     EXPECT_LT(crateTransform.GetPosition().y, -5.0f) << "nothing holds it";
+}
+
+// Frames of 0.03 s against fixed steps of 0.02 s leave the frame between two steps every other frame.
+TEST_F(Physics2DPlayedFrameTest, AFrameBetweenFixedStepsPlacesAFallingBodyByItsMode)
+{
+    for (const Rigidbody2D::Interpolation mode : {Rigidbody2D::kInterpolate, Rigidbody2D::kExtrapolate})
+    {
+        GameObject& crate = MakeObject("crate", Vector3f(0.0f, 3.0f, 2.0f));
+        AddBox(crate);
+        Rigidbody2D& rigidbody = AddBody(crate);
+        rigidbody.SetInterpolation(mode);
+        const Transform& transform = *crate.QueryTransform();
+        int between = 0;
+        for (int frame = 0; frame < 8; ++frame)
+        {
+            Play(1, 0.03);
+            const Rigidbody2DStepRecord& record = rigidbody.m_StepRecord;
+            const float elapsed = static_cast<float>(m_Time->GetCurTime()) - static_cast<float>(m_Time->GetFixedTime());
+            if (!record.previousPoseValid)
+                continue;
+            between += elapsed > 0.0f ? 1 : 0;
+            const float alpha = elapsed / 0.02f;
+            const float expected = mode == Rigidbody2D::kInterpolate
+                                       ? alpha * record.currentPosition.y + (1.0f - alpha) * record.previousPosition.y
+                                       : record.currentPosition.y + elapsed * rigidbody.GetBody()->m_LinearVelocity.y;
+            EXPECT_NEAR(expected, transform.GetPosition().y, 1e-5f) << "mode " << mode << ", frame " << frame;
+            EXPECT_EQ(2.0f, transform.GetPosition().z);
+            EXPECT_EQ(BodyPosition(rigidbody).y, record.currentPosition.y) << "the step's pose stays the body's";
+        }
+        EXPECT_GE(between, 3) << "mode " << mode;
+        EXPECT_LT(transform.GetPosition().y, 3.0f - 0.01f);
+        DestroyObjectWithChecks(&crate);
+    }
 }
 } // namespace
