@@ -63,8 +63,7 @@ public:
     void CleanupBeforeDestroy() override;
     VANTO_DECLARE_TRANSFERS;
 
-    // Hears "OnTransformChanged": a new parent moves it to its new depth list, a move by anything but the
-    // 2D physics places the body.
+    // Hears "OnTransformChanged": a new parent moves it to its new depth list.
     static void InitializeClass();
 
     b2PhysicsBody* GetBody() const { return m_Body; }
