@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -282,5 +283,38 @@ TEST_F(Collider2DTest, AStoredBoxReadsBackAndConsistencyRepairsWhatIsOutOfRange)
     }
     DestroyAndFreeObject(&stored);
     DestroyAndFreeObject(&read);
+}
+
+// A box stored at version 1 named its offset "m_Center": the same bytes under a tree of that layout.
+TEST_F(Collider2DTest, AVersionOneBoxReadsItsCentreAsTheOffset)
+{
+    auto& stored =
+        *static_cast<BoxCollider2D*>(Object::Produce(&TypeOf::BoxCollider2D, 0, kMemTest, kCreateObjectDefault));
+    stored.SetSize(Vector2f(3, 4));
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(stored, tree, 0);
+    const TypeTreeIterator offset = TypeTreeIterator(&tree, 0).FindByPath("m_Offset");
+    ASSERT_FALSE(offset.IsNull());
+    tree.GetNodes()[0].m_Version = 1;
+    dynamic_array<char>& strings = tree.GetStringBuffer();
+    tree.GetNodes()[offset.GetPosition()].m_NameStrOffset = static_cast<uint32_t>(strings.size());
+    for (const char c : std::string("m_Center"))
+        strings.push_back(c);
+    strings.push_back('\0');
+    ASSERT_FALSE(TypeTreeIterator(&tree, 0).FindByPath("m_Center").IsNull());
+
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    for (const Vector2f centre : {Vector2f(2.5f, -1.0f), Vector2f(kNaN, 1.0f)})
+    {
+        stored.SetOffset(centre);
+        auto& read =
+            *static_cast<BoxCollider2D*>(Object::Produce(&TypeOf::BoxCollider2D, 0, kMemTest, kCreateObjectDefault));
+        read.SetOffset(Vector2f(7, 7));
+        ASSERT_TRUE(SafeReadObjectBytes(tree, WriteObjectBytes(stored), read));
+        EXPECT_EQ(std::isfinite(centre.x) ? centre : Vector2f::zero, read.GetOffset()) << centre.x;
+        EXPECT_EQ(Vector2f(3, 4), read.GetSize());
+        DestroyAndFreeObject(&read);
+    }
+    DestroyAndFreeObject(&stored);
 }
 } // namespace
