@@ -611,4 +611,35 @@ TEST_F(Physics2DPlayedFrameTest, AFrameBetweenFixedStepsPlacesAFallingBodyByItsM
         DestroyObjectWithChecks(&crate);
     }
 }
+
+// Between frames a touching collider changes body, a body changes type and an interpolating body goes with
+// a collider under it; every following frame steps only what is left.
+TEST_F(Physics2DPlayedFrameTest, BodiesAndCollidersChangedBetweenFramesLeaveTheFollowingFramesSound)
+{
+    MakeBox("floor", Vector3f::zero, Vector2f(20.0f, 1.0f));
+    GameObject& left = MakeObject("left", Vector3f(-3.0f, 1.0f, 0.0f));
+    AddBox(left);
+    Rigidbody2D& leftBody = AddBody(left);
+    leftBody.SetInterpolation(Rigidbody2D::kInterpolate);
+    GameObject& right = MakeObject("right", Vector3f(3.0f, 1.0f, 0.0f));
+    Rigidbody2D& rightBody = AddBody(right);
+    BoxCollider2D& limb = MakeBox("limb", Vector3f::zero, Vector2f::one, 0, right.QueryTransform());
+    Play(20, 0.03);
+    ASSERT_EQ(rightBody.GetBody(), limb.GetShapesBody());
+    ASSERT_NE(nullptr, rightBody.GetBody()->GetContactList()) << "the limb rests on the floor";
+
+    ASSERT_TRUE(limb.GetGameObject().QueryTransform()->SetParent(left.QueryTransform()));
+    EXPECT_EQ(leftBody.GetBody(), limb.GetShapesBody());
+    Play(20, 0.03);
+    EXPECT_NEAR(leftBody.GetBody()->GetPosition().x + 6.0f, limb.GetGameObject().QueryTransform()->GetPosition().x,
+                0.01f)
+        << "the limb goes with its new body";
+
+    rightBody.SetBodyType(Rigidbody2D::kStatic);
+    DestroyObjectWithChecks(&left);
+    EXPECT_EQ(2, World().GetBodyCount()) << "the ground and the right body";
+    Play(20, 0.03);
+    EXPECT_EQ(b2_staticBody, rightBody.GetBody()->GetType());
+    EXPECT_EQ(2, World().GetBodyCount());
+}
 } // namespace
