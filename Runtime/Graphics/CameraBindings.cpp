@@ -2,6 +2,7 @@
 // the picking raycasts) and of VantoEngine.CullingGroup. Every camera native resolves its camera first.
 // Structures arrive and leave by pointer, copied whole.
 
+#include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Interfaces/IRaycast.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -347,11 +348,21 @@ ScriptingObject* Camera_INTERNAL_CALL_RaycastTry(ScriptingObject* self, const Ra
     return GetOrCreateScriptingWrapper(raycast->GetHitGameObject(hit));
 }
 
-// The 2D physics module has no pick of its own on this platform: after the argument checks nothing is hit.
-ScriptingObject* Camera_INTERNAL_CALL_RaycastTry2D(ScriptingObject* camera, const Ray*, float, int32_t)
+// The same pick among the 2D colliders, answered by the 2D physics module's interface: the game object of
+// the first collider the ray meets within the distance.
+ScriptingObject* Camera_INTERNAL_CALL_RaycastTry2D(ScriptingObject* self, const Ray* ray, float distance, int32_t)
 {
-    CameraSelf(camera);
-    return nullptr;
+    const Camera* camera = CameraSelf(self);
+    IPhysics2D* physics2D = GetIPhysics2D();
+    const float length = Magnitude(ray->m_Direction);
+    if (!(distance >= kPickingShortestDistance) || physics2D == nullptr || !(length > kPickingShortestDirection))
+        return nullptr;
+    const uint32_t layers = camera->GetCullingMask() & camera->GetEventMask() & ~kIgnoreRaycastLayerBit;
+    RaycastHit2D hit;
+    if (!physics2D->GetRayIntersection(Ray(ray->m_Origin, ray->m_Direction / length), static_cast<int32_t>(layers), hit,
+                                       distance))
+        return nullptr;
+    return GetOrCreateScriptingWrapper(physics2D->GetHitGameObject(hit));
 }
 
 // The native group of a CullingGroup wrapper; none raises NullReferenceException "GetRef".

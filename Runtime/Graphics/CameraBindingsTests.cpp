@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Interfaces/IRaycast.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Math/Ray.h"
@@ -354,6 +355,56 @@ TEST_F(CameraBindingsTest, PickingRaysAskTheRaycastInterfaceWithTheCamerasLayers
     EXPECT_EQ(nullptr, pick(Wrap(camera), &ray, 0.0f, -1, 0));
     EXPECT_EQ(2, raycast.asked) << "no question without a distance or a direction";
     SetIRaycast(nullptr);
+}
+
+// Answers every 2D pick with the camera's own game object and notes what it was asked.
+class Picking2D final : public IPhysics2D
+{
+public:
+    scriptrt::ManagedObject* CreateCollision2DScriptingObject(const void*) override { return nullptr; }
+    bool GetRayIntersection(const Ray& ray, int32_t layerMask, RaycastHit2D&, float distance) override
+    {
+        ++asked;
+        lastRay = ray;
+        lastMask = static_cast<uint32_t>(layerMask);
+        lastDistance = distance;
+        return hits;
+    }
+    GameObject* GetHitGameObject(const RaycastHit2D&) override { return hitObject; }
+
+    bool hits = true;
+    GameObject* hitObject = nullptr;
+    int asked = 0;
+    Ray lastRay;
+    uint32_t lastMask = 0;
+    float lastDistance = 0.0f;
+};
+
+TEST_F(CameraBindingsTest, TwoDimensionalPicksAskThe2DPhysicsWithTheCamerasLayers)
+{
+    Camera& camera = MakeCamera("camera");
+    camera.SetCullingMask(0x0F0F);
+    camera.SetEventMask(0xFFFFFEFFu);
+    Picking2D physics2D;
+    physics2D.hitObject = &camera.GetGameObject();
+    IPhysics2D* previous = GetIPhysics2D();
+    SetIPhysics2D(&physics2D);
+    auto* pick = CameraNative<ScriptingObject*(ScriptingObject*, const Ray*, float, int32_t)>(
+        "VantoEngine.Camera::INTERNAL_CALL_RaycastTry2D");
+    const Ray ray(Vector3f(1.0f, 2.0f, 3.0f), Vector3f(0.0f, 0.0f, 4.0f));
+    ScriptingObject* picked = pick(Wrap(camera), &ray, 50.0f, 0x100);
+    EXPECT_EQ(&camera.GetGameObject(), ScriptingObjectToNativePtr(picked));
+    EXPECT_EQ(0x0E0Bu, physics2D.lastMask) << "culling and event masks without layers 2 and 8; the argument unused";
+    EXPECT_EQ(50.0f, physics2D.lastDistance);
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 1.0f), physics2D.lastRay.m_Direction);
+
+    physics2D.hits = false;
+    EXPECT_EQ(nullptr, pick(Wrap(camera), &ray, 50.0f, -1));
+    const Ray still(Vector3f::zero, Vector3f::zero);
+    EXPECT_EQ(nullptr, pick(Wrap(camera), &still, 50.0f, -1));
+    EXPECT_EQ(nullptr, pick(Wrap(camera), &ray, 0.0f, -1));
+    EXPECT_EQ(2, physics2D.asked) << "no question without a distance or a direction";
+    SetIPhysics2D(previous);
 }
 
 TEST_F(CameraBindingsTest, CullingGroupFinalizerLogsAndDisposes)

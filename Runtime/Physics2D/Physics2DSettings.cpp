@@ -24,9 +24,6 @@ constexpr float kMinimumTolerance = 0.0001f;
 constexpr float kMaximumTolerance = 1000000.0f;
 constexpr float kMaximumPenetrationForPenalty = 1.0f;
 
-constexpr char kPhysicsMaterial2DClassName[] = "PhysicsMaterial2D";
-using PhysicsMaterial2DReference = PPtr<ClassNamed<kPhysicsMaterial2DClassName>>;
-
 constexpr float kDegreesToRadians = 0.017453292f;
 
 Physics2DSettingsHooks s_Hooks;

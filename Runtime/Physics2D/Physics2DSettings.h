@@ -6,7 +6,15 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Objects/GameManager.h"
 
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/StoredForms.h"
+
 class Physics2DSettings;
+
+// How the settings and the colliders store a PhysicsMaterial2D: that asset class is not part of this system,
+// so the reference is kept by name and never resolves.
+inline constexpr char kPhysicsMaterial2DClassName[] = "PhysicsMaterial2D";
+using PhysicsMaterial2DReference = PPtr<ClassNamed<kPhysicsMaterial2DClassName>>;
 
 // What the 2D physics module plugs into its settings: the class's start-up and shutdown bring the module's
 // state to life and end it, and the settings hand it their gravity and solver tunables. The module fills

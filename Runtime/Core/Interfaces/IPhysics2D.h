@@ -5,11 +5,29 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Interfaces/IRaycast.h"
+#include "Runtime/Core/Math/Ray.h"
+#include "Runtime/Core/Math/Vector2f.h"
 
+class Collider2D;
+class GameObject;
 namespace scriptrt
 {
 class ManagedObject;
 }
+
+// One hit of a 2D ray query or shape cast. For rays the centroid is the hit point; for casts it is where
+// the cast shape's centre was at the moment of impact. The normal points out of the collider, towards the
+// query; the fraction runs from 0 at the query's start to 1 at its end. The layout is the scripting
+// record's, the collider then standing for its scripting object.
+struct RaycastHit2D
+{
+    Vector2f centroid;
+    Vector2f point;
+    Vector2f normal;
+    float distance = 0.0f;
+    float fraction = 0.0f;
+    Collider2D* collider = nullptr;
+};
 
 // What core code asks of the 2D physics module; the module implements it and publishes it through
 // SetIPhysics2D.
@@ -17,9 +35,23 @@ class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() = default;
+    // One fixed step of the 2D world, from the fixed-step slot of the frame loop.
+    virtual void FixedUpdate() {}
+    // Once per frame after the fixed steps: interpolated and extrapolated bodies' transforms.
+    virtual void Interpolate() {}
     // The managed "Collision2D" handed to scripts for the module's native collision record that a 2D
     // collision message carries; null when it cannot be made.
     virtual scriptrt::ManagedObject* CreateCollision2DScriptingObject(const void* collision) = 0;
+    // The camera's 2D pick: the first 2D collider the 3D ray meets within the distance, each collider
+    // taken to lie in the plane z = its depth; false when none.
+    virtual bool GetRayIntersection(const Ray& /*ray*/, int32_t /*layerMask*/, RaycastHit2D& /*out*/,
+                                    float /*distance*/)
+    {
+        return false;
+    }
+    // The game object of the hit's rigid body when its collider sits on one, else the collider's; null
+    // without a collider.
+    virtual GameObject* GetHitGameObject(const RaycastHit2D& /*hit*/) { return nullptr; }
 
     // What the particle modules ask of the 2D scene, in the plane z = 0. Without a 2D scene nothing is hit.
     // Circle casts of the groups' particles whose index is below particleCount, each from its start to its end;
