@@ -81,13 +81,13 @@ bool ContainsSorted(const dynamic_array<Hash128>& hashes, const Hash128& hash)
     const Hash128* it = std::lower_bound(hashes.begin(), hashes.end(), hash, HashLess);
     return it != hashes.end() && HashEqual(*it, hash);
 }
+} // namespace
 
 EngineString GetSceneGIFolder(const EngineString& scenePath)
 {
     const EngineString name = DeletePathNameExtension(GetLastPathNameComponent(scenePath));
     return AppendPathName(AppendPathName(DeleteLastPathNameComponent(scenePath), "GI"), name);
 }
-} // namespace
 
 bool GIHashList::Contains(const Hash128& hash) const
 {

@@ -85,6 +85,10 @@ private:
     HLRTManager* m_UpdateManager = nullptr;
 };
 
+// The GI folder of a scene stored at `scenePath`: the scene's directory, "GI", the scene's file name without
+// its extension (Assets/Maps/World.scene: Assets/Maps/GI/World).
+EngineString GetSceneGIFolder(const EngineString& scenePath);
+
 // The module's manager while the module runs, else null.
 EnlightenRuntimeManager* GetEnlightenRuntimeManager();
 // Module start and end (the engine's start-up and clean-up lists call them): the kit's allocator and log are
