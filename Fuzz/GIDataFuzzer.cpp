@@ -55,50 +55,66 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     for (uint32_t mask : {0xFFFFFFFFu, 4u, 0u})
     {
-        WithStream(path, [mask](VantoGeoStream& stream) {
-            gikit::InputWorkspace* record = ReadInputWorkspace(stream, mask);
-            if (record != nullptr)
-                Touch(record->blocks, gikit::InputWorkspace::kBlockCount);
-            gikit::FreeInputWorkspace(record);
-        });
-        WithStream(path, [mask](VantoGeoStream& stream) {
-            gikit::RadSystemCore* record = ReadRadSystemCore(stream, mask);
-            if (record != nullptr)
-                Touch(record->blocks, gikit::RadSystemCore::kBlockCount);
-            gikit::FreeRadSystemCore(record);
-        });
-        WithStream(path, [mask](VantoGeoStream& stream) {
-            gikit::RadProbeSetCore* record = ReadRadProbeSetCore(stream, mask);
-            if (record != nullptr)
-                Touch(record->blocks, gikit::RadProbeSetCore::kBlockCount);
-            gikit::FreeRadProbeSetCore(record);
-        });
+        WithStream(path,
+                   [mask](VantoGeoStream& stream)
+                   {
+                       gikit::InputWorkspace* record = ReadInputWorkspace(stream, mask);
+                       if (record != nullptr)
+                           Touch(record->blocks, gikit::InputWorkspace::kBlockCount);
+                       gikit::FreeInputWorkspace(record);
+                   });
+        WithStream(path,
+                   [mask](VantoGeoStream& stream)
+                   {
+                       gikit::RadSystemCore* record = ReadRadSystemCore(stream, mask);
+                       if (record != nullptr)
+                           Touch(record->blocks, gikit::RadSystemCore::kBlockCount);
+                       gikit::FreeRadSystemCore(record);
+                   });
+        WithStream(path,
+                   [mask](VantoGeoStream& stream)
+                   {
+                       gikit::RadProbeSetCore* record = ReadRadProbeSetCore(stream, mask);
+                       if (record != nullptr)
+                           Touch(record->blocks, gikit::RadProbeSetCore::kBlockCount);
+                       gikit::FreeRadProbeSetCore(record);
+                   });
     }
-    WithStream(path, [](VantoGeoStream& stream) {
-        gikit::ClusterAlbedoWorkspaceMaterialData* record = ReadClusterAlbedoWorkspaceMaterialData(stream);
-        if (record != nullptr)
-            Touch(record->blocks, gikit::ClusterAlbedoWorkspaceMaterialData::kBlockCount);
-        gikit::FreeClusterAlbedoWorkspaceMaterialData(record);
-    });
+    WithStream(path,
+               [](VantoGeoStream& stream)
+               {
+                   gikit::ClusterAlbedoWorkspaceMaterialData* record = ReadClusterAlbedoWorkspaceMaterialData(stream);
+                   if (record != nullptr)
+                       Touch(record->blocks, gikit::ClusterAlbedoWorkspaceMaterialData::kBlockCount);
+                   gikit::FreeClusterAlbedoWorkspaceMaterialData(record);
+               });
     WithStream(path, [](VantoGeoStream& stream) { gikit::Free(ReadVisibilityData(stream)); });
-    WithStream(path, [](VantoGeoStream& stream) {
-        gikit::GeoRGBXTexture texture;
-        if (texture.Load(stream) && texture.GetTexels() != nullptr)
-        {
-            const size_t bytes = static_cast<size_t>(texture.GetWidth()) * static_cast<size_t>(texture.GetHeight()) * 4;
-            s_Sink = texture.GetTexels()[bytes - 1];
-        }
-    });
-    WithStream(path, [](VantoGeoStream& stream) {
-        EcmMap map;
-        if (map.Read(stream) && map.data != nullptr)
-            s_Sink = static_cast<uint32_t>(map.data[static_cast<size_t>(map.width) * static_cast<size_t>(map.height) - 1]);
-        map.FreeData();
-    });
-    WithStream(path, [](VantoGeoStream& stream) {
-        ProbeSetPositions positions;
-        if (positions.Read(stream) && !positions.GetPositions().empty())
-            s_Sink = positions.GetPositions().back().bytes[15];
-    });
+    WithStream(path,
+               [](VantoGeoStream& stream)
+               {
+                   gikit::GeoRGBXTexture texture;
+                   if (texture.Load(stream) && texture.GetTexels() != nullptr)
+                   {
+                       const size_t bytes =
+                           static_cast<size_t>(texture.GetWidth()) * static_cast<size_t>(texture.GetHeight()) * 4;
+                       s_Sink = texture.GetTexels()[bytes - 1];
+                   }
+               });
+    WithStream(path,
+               [](VantoGeoStream& stream)
+               {
+                   EcmMap map;
+                   if (map.Read(stream) && map.data != nullptr)
+                       s_Sink = static_cast<uint32_t>(
+                           map.data[static_cast<size_t>(map.width) * static_cast<size_t>(map.height) - 1]);
+                   map.FreeData();
+               });
+    WithStream(path,
+               [](VantoGeoStream& stream)
+               {
+                   ProbeSetPositions positions;
+                   if (positions.Read(stream) && !positions.GetPositions().empty())
+                       s_Sink = positions.GetPositions().back().bytes[15];
+               });
     return 0;
 }

@@ -22,8 +22,7 @@ void EncodeIrradianceTexel(const float irradiance[3], uint8_t texel[4])
 {
     const float largest = std::max({irradiance[0], irradiance[1], irradiance[2], 0.0f});
     // The smallest multiplier byte that holds the largest channel (the slack keeps 0.2 × 255 at 51).
-    const float multiplier =
-        std::ceil(std::clamp(largest / kRGBMRange, 1.0f / 255.0f, 1.0f) * 255.0f - 1e-3f) / 255.0f;
+    const float multiplier = std::ceil(std::clamp(largest / kRGBMRange, 1.0f / 255.0f, 1.0f) * 255.0f - 1e-3f) / 255.0f;
     for (int channel = 0; channel < 3; ++channel)
         texel[channel] = ToByte(irradiance[channel] / (multiplier * kRGBMRange));
     texel[3] = ToByte(multiplier);

@@ -518,11 +518,9 @@ void MultithreadCpuUpdateManager::RemoveSystem(const GeoGuid& guid, int32_t)
     }
     if (!EraseGuid(m_AddedSystems, guid))
         return;
-    WorkerCallCommand command(
-        [](UpdateWorker& worker, const void*, const GeoGuid& id) {
-            DestroySystem(worker.TakeSystem(id));
-        },
-        nullptr, guid, nullptr);
+    WorkerCallCommand command([](UpdateWorker& worker, const void*, const GeoGuid& id)
+                              { DestroySystem(worker.TakeSystem(id)); },
+                              nullptr, guid, nullptr);
     Post(command);
 }
 
@@ -539,18 +537,17 @@ void MultithreadCpuUpdateManager::RemoveProbeSet(const GeoGuid& guid, int32_t)
     }
     if (!EraseGuid(m_AddedProbeSets, guid))
         return;
-    WorkerCallCommand command(
-        [](UpdateWorker& worker, const void*, const GeoGuid& id) {
-            Delete(worker.TakeProbeSet(id));
-        },
-        nullptr, guid, nullptr);
+    WorkerCallCommand command([](UpdateWorker& worker, const void*, const GeoGuid& id)
+                              { Delete(worker.TakeProbeSet(id)); },
+                              nullptr, guid, nullptr);
     Post(command);
 }
 
 void MultithreadCpuUpdateManager::SetSystemSolutionSpace(const GeoGuid& guid, SolutionSpace* space)
 {
     WorkerCallCommand command(
-        [](UpdateWorker& worker, const void* argument, const GeoGuid& id) {
+        [](UpdateWorker& worker, const void* argument, const GeoGuid& id)
+        {
             auto* solution = const_cast<SolutionSpace*>(static_cast<const SolutionSpace*>(argument));
             CpuSystem* system = worker.FindSystem(id);
             if (system == nullptr)
@@ -574,7 +571,8 @@ void MultithreadCpuUpdateManager::ReleaseSystemSolutionSpaces(SolutionSpace* con
         if (spaces[i] == nullptr)
             continue;
         WorkerCallCommand command(
-            [](UpdateWorker& worker, const void* argument, const GeoGuid&) {
+            [](UpdateWorker& worker, const void* argument, const GeoGuid&)
+            {
                 auto* solution = const_cast<SolutionSpace*>(static_cast<const SolutionSpace*>(argument));
                 worker.DetachSolutionSpace(solution);
                 Delete(solution);
@@ -593,16 +591,13 @@ void MultithreadCpuUpdateManager::ResetUpdateCounters(int64_t)
 
 void MultithreadCpuUpdateManager::SetConstantIrradiance(const float irradiance[4])
 {
-    WorkerCallCommand command(
-        [](UpdateWorker& worker, const void* argument, const GeoGuid&) {
-            worker.SetConstantIrradiance(static_cast<const float*>(argument));
-        },
-        nullptr, GeoGuid(), irradiance);
+    WorkerCallCommand command([](UpdateWorker& worker, const void* argument, const GeoGuid&)
+                              { worker.SetConstantIrradiance(static_cast<const float*>(argument)); },
+                              nullptr, GeoGuid(), irradiance);
     Post(command);
 }
 
-void MultithreadCpuUpdateManager::UpdateEnvironment(const GeoGuid& environment, int32_t resolution,
-                                                    const float* texels)
+void MultithreadCpuUpdateManager::UpdateEnvironment(const GeoGuid& environment, int32_t resolution, const float* texels)
 {
     float mean[4] = {0, 0, 0, 0};
     const size_t count = resolution > 0 ? 6 * static_cast<size_t>(resolution) * static_cast<size_t>(resolution) : 0;
@@ -613,11 +608,9 @@ void MultithreadCpuUpdateManager::UpdateEnvironment(const GeoGuid& environment, 
     }
     for (float& channel : mean)
         channel = count != 0 ? channel / static_cast<float>(count) : 0.0f;
-    WorkerCallCommand command(
-        [](UpdateWorker& worker, const void* argument, const GeoGuid& id) {
-            worker.SetEnvironmentIrradiance(id, static_cast<const float*>(argument));
-        },
-        nullptr, environment, mean);
+    WorkerCallCommand command([](UpdateWorker& worker, const void* argument, const GeoGuid& id)
+                              { worker.SetEnvironmentIrradiance(id, static_cast<const float*>(argument)); },
+                              nullptr, environment, mean);
     Post(command);
 }
 

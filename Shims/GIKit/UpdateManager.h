@@ -115,8 +115,8 @@ public:
 private:
     friend class MultithreadCpuUpdateManager;
 
-    std::vector<CpuSystem*> m_Systems;   // sorted by identifier
-    std::vector<ProbeSet*> m_ProbeSets;  // sorted by identifier
+    std::vector<CpuSystem*> m_Systems;  // sorted by identifier
+    std::vector<ProbeSet*> m_ProbeSets; // sorted by identifier
     float m_Irradiance[4] = {0, 0, 0, 0};
     UpdateManagerWorkerProperties m_WorkerProperties;
     UpdateManagerCounters m_Counters;
@@ -154,8 +154,8 @@ public:
     // Null without an input workspace, its first block or visibility data.
     CpuSystem* AllocateSystem(const InputWorkspace* workspace, const void* visibility, int32_t precisionHint);
     // Null without a core, its first block or with a negative probe count.
-    ProbeSet* AllocateProbeSet(const RadProbeSetCore* core, int32_t reserved, const void* positions,
-                               int32_t probeCount, int32_t coefficientCount, float* output);
+    ProbeSet* AllocateProbeSet(const RadProbeSetCore* core, int32_t reserved, const void* positions, int32_t probeCount,
+                               int32_t coefficientCount, float* output);
 
     void SetWorkerProperties(const UpdateManagerWorkerProperties& properties);
     // False for null or an identifier already added; the manager owns the object from then on.

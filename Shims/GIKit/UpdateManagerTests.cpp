@@ -175,9 +175,8 @@ TEST(GIKitUpdateManager, OneUpdateFillsEverySystemBlockWithTheConstantAtItsOffse
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(constant[channel], decoded[channel], 0.01f);
 
-    const auto inside = [](int32_t x, int32_t y, int32_t ox, int32_t oy, int32_t w, int32_t h) {
-        return x >= ox && x < ox + w && y >= oy && y < oy + h;
-    };
+    const auto inside = [](int32_t x, int32_t y, int32_t ox, int32_t oy, int32_t w, int32_t h)
+    { return x >= ox && x < ox + w && y >= oy && y < oy + h; };
     for (int32_t y = 0; y < AtlasScene::kAtlasSize; ++y)
     {
         for (int32_t x = 0; x < AtlasScene::kAtlasSize; ++x)

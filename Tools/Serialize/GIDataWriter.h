@@ -11,16 +11,16 @@
 // block is `blockBytes` bytes of a pattern made from the block's index, so a test can tell them apart.
 struct GISystemFilesRecord
 {
-    Hash128 hash;              // the system's radiosity hash: names its files
-    Hash128 guid;              // the system's identifier, first in the input workspace and the core
-    int32_t outputWidth = 8;   // the core's output size
+    Hash128 hash;            // the system's radiosity hash: names its files
+    Hash128 guid;            // the system's identifier, first in the input workspace and the core
+    int32_t outputWidth = 8; // the core's output size
     int32_t outputHeight = 8;
-    uint16_t platform = 5;     // stored with each record's first block
+    uint16_t platform = 5; // stored with each record's first block
     int32_t blockBytes = 32;
     int32_t visibilityBytes = 64;
-    int32_t textureWidth = 4;  // the "rgb" texture; texel (x, y) is (x, y, 0x80, 0)
+    int32_t textureWidth = 4; // the "rgb" texture; texel (x, y) is (x, y, 0x80, 0)
     int32_t textureHeight = 4;
-    int32_t chartWidth = 4;    // the "ecm" map; every texel of chart 0
+    int32_t chartWidth = 4; // the "ecm" map; every texel of chart 0
     int32_t chartHeight = 4;
 };
 

@@ -72,8 +72,8 @@ bool HashEqual(const Hash128& a, const Hash128& b)
 void SortUnique(dynamic_array<Hash128>& hashes)
 {
     std::sort(hashes.begin(), hashes.end(), HashLess);
-    hashes.resize_uninitialized(static_cast<size_t>(std::unique(hashes.begin(), hashes.end(), HashEqual) -
-                                                    hashes.begin()));
+    hashes.resize_uninitialized(
+        static_cast<size_t>(std::unique(hashes.begin(), hashes.end(), HashEqual) - hashes.begin()));
 }
 
 bool ContainsSorted(const dynamic_array<Hash128>& hashes, const Hash128& hash)

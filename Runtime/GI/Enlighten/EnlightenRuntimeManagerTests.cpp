@@ -2,10 +2,18 @@
 
 #include <string>
 
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/GITestSupport.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
 #include "Runtime/GI/Enlighten/ProbeSetPositions.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Loading/Scene.h"
+#include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Shims/GIKit/Records.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -179,5 +187,125 @@ TEST(GIHashLists, StaySortedWithoutDuplicates)
     EXPECT_EQ(3u, list.hashes.size());
     EXPECT_FALSE(list.Contains(gi_test::MakeHash(3)));
     EXPECT_TRUE(list.Contains(gi_test::MakeHash(9)));
+}
+} // namespace
+
+namespace
+{
+// The active lightmap settings (manager slot 26) carrying a scene mapping of the systems given; the settings
+// object is destroyed at the end.
+class GISceneMappingLoadTest : public GISystemLoadTest
+{
+protected:
+    void SetUp() override
+    {
+        GISystemLoadTest::SetUp();
+        EnsureAllTypesInitialized();
+        m_Previous = GetManagerByIndex(ManagerContext::kLightmapSettings);
+        m_Settings = static_cast<LightmapSettings*>(
+            Object::AssignNewInstanceID(VANTO_NEW(LightmapSettings, kMemTest)(kMemTest)));
+        SetManagerByIndex(ManagerContext::kLightmapSettings, m_Settings);
+    }
+    void TearDown() override
+    {
+        m_Manager.Shutdown();
+        SetManagerByIndex(ManagerContext::kLightmapSettings, m_Previous);
+        DestroyAndFreeObject(m_Settings);
+    }
+
+    // A system of its own atlas with one renderer entry, as a scene's mapping holds it.
+    void MapSystem(const Hash128& radiosityHash)
+    {
+        GISceneMapping& mapping = m_Settings->GetGISceneMapping();
+        GIRendererInformation renderer;
+        renderer.systemId = static_cast<int32_t>(mapping.m_Systems.size());
+        GISystemInformation system;
+        system.rendererIndex = static_cast<uint32_t>(mapping.m_Renderers.size());
+        system.rendererSize = 1;
+        system.atlasIndex = static_cast<int32_t>(mapping.m_SystemAtlases.size());
+        system.radiositySystemHash = radiosityHash;
+        system.inputSystemHash = radiosityHash;
+        mapping.m_SystemAtlases.push_back({16, radiosityHash, renderer.systemId});
+        mapping.m_Renderers.push_back(renderer);
+        mapping.m_Systems.push_back(system);
+    }
+
+    Object* m_Previous = nullptr;
+    LightmapSettings* m_Settings = nullptr;
+};
+
+TEST_F(GISceneMappingLoadTest, LoadingFollowsTheMapping)
+{
+    GISystemFilesRecord missing = gi_test::MakeSystem(0x10);
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
+    MapSystem(m_System.hash);
+    MapSystem(missing.hash);
+    MapSystem(m_System.hash);
+    m_Settings->GetGISceneMapping().m_Probesets.push_back(gi_test::MakeHash(0x70));
+
+    LogCapture log;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_TRUE(m_Manager.GetLoadedSystems().Contains(m_System.hash));
+    EXPECT_EQ(1u, m_Manager.GetLoadedSystems().hashes.size());
+    EXPECT_EQ(1u, log.CountOf(FailedMessage(missing.hash)));
+    EXPECT_EQ(0u, log.CountOf(FailedMessage(m_System.hash)));
+    ASSERT_NE(nullptr, m_Manager.GetUpdateManager());
+
+    // The loaded system stays; the one without data is tried again.
+    log.Clear();
+    HLRTManager* updateManager = m_Manager.GetUpdateManager();
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(updateManager, m_Manager.GetUpdateManager());
+    EXPECT_EQ(1u, log.CountOf(FailedMessage(missing.hash)));
+    EXPECT_EQ(0u, log.CountOf(FailedMessage(m_System.hash)));
+
+    // The mapping lost the system (its scene was unloaded): an empty folder only follows the mapping.
+    m_Settings->GetGISceneMapping() = GISceneMapping();
+    log.Clear();
+    m_Manager.LoadGIData("");
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ(nullptr, m_Manager.FindRadiosityData(m_System.hash));
+    EXPECT_TRUE(m_Manager.GetLoadedSystems().hashes.empty());
+}
+
+TEST_F(GISceneMappingLoadTest, ASceneLoadsItsDataFromTheGIFolderBesideIt)
+{
+    const EngineString maps = AppendPathName(Folder(), "Maps");
+    ASSERT_TRUE(WriteGISystemFiles(AppendPathName(maps, "GI/World"), m_System));
+    MapSystem(m_System.hash);
+    VantoScene* scene = GetRuntimeSceneManager().CreateScene(AppendPathName(maps, "World.scene").c_str());
+    ASSERT_NE(nullptr, scene);
+    LogCapture log;
+    m_Manager.LoadSceneGIData(scene->GetHandle());
+    GetRuntimeSceneManager().UnloadScene(scene);
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_TRUE(m_Manager.GetLoadedSystems().Contains(m_System.hash));
+}
+
+TEST_F(GISceneMappingLoadTest, TheModulePublishesItsManagerAndTheLightmapSettingsReachIt)
+{
+    ASSERT_EQ(nullptr, GetEnlightenRuntimeManager());
+    IEnlighten* previous = GetIEnlighten();
+    SetIEnlighten(nullptr);
+    GIModuleInitialize();
+    EnlightenRuntimeManager* module = GetEnlightenRuntimeManager();
+    ASSERT_NE(nullptr, module);
+    EXPECT_EQ(static_cast<IEnlighten*>(module), GetIEnlighten());
+
+    // A scene's systems cut out of the mapping: the lightmap settings have the runtime follow.
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
+    MapSystem(m_System.hash);
+    m_Settings->GetGISceneMapping().ResetSceneIndexRanges(-77);
+    ASSERT_EQ("", std::string(m_Settings->GetGISceneMapping().FindBrokenInvariant().c_str()));
+    module->LoadGIData(Folder().c_str());
+    ASSERT_TRUE(module->GetLoadedSystems().Contains(m_System.hash));
+    LightmapSettings::OnSceneUnloaded(-77);
+    EXPECT_FALSE(module->GetLoadedSystems().Contains(m_System.hash));
+
+    GIModuleShutdown();
+    EXPECT_EQ(nullptr, GetEnlightenRuntimeManager());
+    EXPECT_EQ(nullptr, GetIEnlighten());
+    SetIEnlighten(previous);
+    InstallGIKitHooks(); // the fixture's hooks, which the module's end removed
 }
 } // namespace

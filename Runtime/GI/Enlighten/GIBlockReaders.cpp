@@ -95,8 +95,8 @@ constexpr uint32_t kMaterialDataBlocks[gikit::ClusterAlbedoWorkspaceMaterialData
 
 gikit::InputWorkspace* ReadInputWorkspace(gikit::IGeoStream& stream, uint32_t blockMask)
 {
-    return ReadKitRecord<gikit::InputWorkspace>(stream, "ReadInputWorkspace", &WorkspaceId, 16, true,
-                                                kWorkspaceBlocks, blockMask);
+    return ReadKitRecord<gikit::InputWorkspace>(stream, "ReadInputWorkspace", &WorkspaceId, 16, true, kWorkspaceBlocks,
+                                                blockMask);
 }
 
 gikit::RadSystemCore* ReadRadSystemCore(gikit::IGeoStream& stream, uint32_t blockMask)
@@ -115,8 +115,8 @@ gikit::RadProbeSetCore* ReadRadProbeSetCore(gikit::IGeoStream& stream, uint32_t 
 
 gikit::ClusterAlbedoWorkspaceMaterialData* ReadClusterAlbedoWorkspaceMaterialData(gikit::IGeoStream& stream)
 {
-    return ReadKitRecord<gikit::ClusterAlbedoWorkspaceMaterialData>(
-        stream, "ReadClusterAlbedoWorkspaceMaterialData", &MaterialDataId, 16, true, kMaterialDataBlocks, 0);
+    return ReadKitRecord<gikit::ClusterAlbedoWorkspaceMaterialData>(stream, "ReadClusterAlbedoWorkspaceMaterialData",
+                                                                    &MaterialDataId, 16, true, kMaterialDataBlocks, 0);
 }
 
 void* ReadVisibilityData(gikit::IGeoStream& stream)

@@ -141,10 +141,10 @@ TEST_F(GIBlockReadersTest, DamagedFilesAreRejectedWithTheirMessages)
     {
         const char* name;
         GIFileTag tag;
-        size_t keep;          // bytes of the file kept
-        uint32_t magic;       // 0: as written
-        uint32_t version;     // 0: as written
-        const char* message;  // null: no message
+        size_t keep;         // bytes of the file kept
+        uint32_t magic;      // 0: as written
+        uint32_t version;    // 0: as written
+        const char* message; // null: no message
     };
     const Case cases[] = {
         {"workspace cut in its last block", kGIInputWorkspace, 24 + 3 * 40 + 20, 0, 0,
@@ -155,7 +155,8 @@ TEST_F(GIBlockReadersTest, DamagedFilesAreRejectedWithTheirMessages)
         {"core cut in its leading part", kGIRadSystemCore, 30, 0, 0, "ReadRadSystemCore failed : corrupt data"},
         {"core of the wrong kind", kGIRadSystemCore, SIZE_MAX, 1, 0, "ReadRadSystemCore failed : invalid data format"},
         {"empty core file", kGIRadSystemCore, 0, 0, 0, "ReadRadSystemCore failed : invalid data format"},
-        {"material data cut", kGIMaterialData, 40, 0, 0, "ReadClusterAlbedoWorkspaceMaterialData failed : corrupt data"},
+        {"material data cut", kGIMaterialData, 40, 0, 0,
+         "ReadClusterAlbedoWorkspaceMaterialData failed : corrupt data"},
         {"material data of the wrong kind", kGIMaterialData, SIZE_MAX, 2, 0,
          "ReadClusterAlbedoWorkspaceMaterialData failed : invalid data format"},
     };
@@ -222,7 +223,7 @@ TEST_F(GIBlockReadersTest, VisibilityData)
 
 TEST(GIPlatformNames, ByCode)
 {
-    const std::pair<int32_t, const char*> cases[] = {{0, "ref"}, {1, "sse"}, {2, "nil"}, {3, "nil"}, {4, "nil"},
+    const std::pair<int32_t, const char*> cases[] = {{0, "ref"}, {1, "sse"}, {2, "nil"},  {3, "nil"}, {4, "nil"},
                                                      {5, "neo"}, {6, "nil"}, {-1, "neo"}, {-2, "nil"}};
     for (const auto& [code, name] : cases)
         EXPECT_STREQ(name, GetGIPlatformName(code)) << code;

@@ -32,8 +32,8 @@ TEST(GIFileNames, FromTheHashAndTheTag)
     const std::string digits = "abacadaeafb0b1b2b3b4b5b6b7b8b9ba";
     ASSERT_EQ(digits, hash.ToString().c_str());
     const std::pair<GIFileTag, const char*> cases[] = {
-        {kGIInputWorkspace, "iws.neo"}, {kGIVisibilityData, "vis"},  {kGIRadSystemCore, "rsc.neo"},
-        {kGIRGBXTexture, "rgb"},        {kGIEcmMap, "ecm"},          {kGIMaterialData, "caw"},
+        {kGIInputWorkspace, "iws.neo"},  {kGIVisibilityData, "vis"}, {kGIRadSystemCore, "rsc.neo"},
+        {kGIRGBXTexture, "rgb"},         {kGIEcmMap, "ecm"},         {kGIMaterialData, "caw"},
         {kGIRadProbeSetCore, "rpc.neo"}, {kGIProbePositions, "pos"},
     };
     for (const auto& [tag, extension] : cases)
@@ -49,8 +49,8 @@ TEST(GIFileNames, FromTheHashAndTheTag)
 TEST_F(GIFilesTest, EveryTagLoadsWhatTheWriterWrote)
 {
     ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
-    for (GIFileTag tag : {kGIInputWorkspace, kGIVisibilityData, kGIRadSystemCore, kGIRGBXTexture, kGIEcmMap,
-                          kGIMaterialData})
+    for (GIFileTag tag :
+         {kGIInputWorkspace, kGIVisibilityData, kGIRadSystemCore, kGIRGBXTexture, kGIEcmMap, kGIMaterialData})
     {
         void* object = nullptr;
         ASSERT_TRUE(LoadGIFile(tag, object, Folder(), m_System.hash, -1, false)) << GetGIFileTagName(tag);

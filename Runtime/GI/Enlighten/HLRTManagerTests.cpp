@@ -23,8 +23,8 @@ TEST(GIWorkerThreadCount, FromProcessorsAndUsage)
         int32_t workers;
     };
     const Case cases[] = {
-        {1, 25, 1},  {1, 100, 1}, {8, 0, 1},   {8, -20, 1}, {4, 25, 1}, {8, 25, 2},
-        {8, 50, 4},  {8, 150, 8}, {6, 33, 1},  {6, 34, 2},  {16, 100, 16},
+        {1, 25, 1}, {1, 100, 1}, {8, 0, 1},  {8, -20, 1}, {4, 25, 1},    {8, 25, 2},
+        {8, 50, 4}, {8, 150, 8}, {6, 33, 1}, {6, 34, 2},  {16, 100, 16},
     };
     for (const Case& test : cases)
         EXPECT_EQ(test.workers, GetWorkerThreadCount(test.processors, test.usage))

@@ -47,9 +47,7 @@ void* EnlightenWorkerMain(void* userData)
 }
 } // namespace
 
-HLRTThreadGroup::HLRTThreadGroup(int32_t threadCount) : m_ThreadCount(threadCount)
-{
-}
+HLRTThreadGroup::HLRTThreadGroup(int32_t threadCount) : m_ThreadCount(threadCount) {}
 
 HLRTThreadGroup::~HLRTThreadGroup()
 {

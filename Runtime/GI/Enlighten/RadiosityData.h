@@ -39,12 +39,12 @@ struct EcmMap
 // owns what it points to and frees it in Release.
 struct RadiosityData
 {
-    gikit::InputWorkspace* inputWorkspace = nullptr;                 // "iws"
-    void* visibilityData = nullptr;                                  // "vis"
-    gikit::RadSystemCore* radSystemCore = nullptr;                   // "rsc"
+    gikit::InputWorkspace* inputWorkspace = nullptr;                   // "iws"
+    void* visibilityData = nullptr;                                    // "vis"
+    gikit::RadSystemCore* radSystemCore = nullptr;                     // "rsc"
     gikit::ClusterAlbedoWorkspaceMaterialData* materialData = nullptr; // "caw"
-    gikit::GeoRGBXTexture* rgbxTexture = nullptr;                    // "rgb"
-    EcmMap* ecmMap = nullptr;                                        // "ecm"
+    gikit::GeoRGBXTexture* rgbxTexture = nullptr;                      // "rgb"
+    EcmMap* ecmMap = nullptr;                                          // "ecm"
     uint8_t* albedoTextureData = nullptr;   // width × height × 4 bytes, from AllocateMaterialBuffers
     uint8_t* emissiveTextureData = nullptr; // the same size
     gikit::DynamicMaterialWorkspace* dynamicMaterialWorkspace = nullptr;
@@ -62,8 +62,8 @@ struct RadiosityData
 // Everything loaded for one probe set.
 struct ProbeSetData
 {
-    gikit::RadProbeSetCore* core = nullptr;  // "rpc"
-    ProbeSetPositions* positions = nullptr;  // "pos"
+    gikit::RadProbeSetCore* core = nullptr; // "rpc"
+    ProbeSetPositions* positions = nullptr; // "pos"
 
     void Release();
 };

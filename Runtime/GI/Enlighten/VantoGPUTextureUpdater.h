@@ -13,8 +13,8 @@ public:
     struct Desc
     {
         int32_t formatCode = gikit::kTextureFormatRGBA8;
-        int32_t rowPitch = 0;  // the atlas width × 4
-        int32_t width = 0;     // the system's output size
+        int32_t rowPitch = 0; // the atlas width × 4
+        int32_t width = 0;    // the system's output size
         int32_t height = 0;
         uint8_t* destination = nullptr; // the system's first texel in the atlas image
         int32_t colourSpace = -1;

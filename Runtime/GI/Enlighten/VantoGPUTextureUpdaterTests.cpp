@@ -102,8 +102,7 @@ TEST(VantoGPUTextureUpdater, TwoSystemsOfOneAtlasWriteAtTheirOffsetsWithOneRowPi
         desc.destination = &atlas[static_cast<size_t>((system.y * kAtlas + system.x) * 4)];
         gikit::IGpuTexture* textures[4] = {CreateVantoGPUTexture(desc), nullptr, nullptr, nullptr};
         updaters.push_back(textures[0]->GetUpdater());
-        manager->SetSystemSolutionSpace(cpuSystem->GetGuid(),
-                                        manager->AllocateSystemSolutionSpace(core, textures, 6));
+        manager->SetSystemSolutionSpace(cpuSystem->GetGuid(), manager->AllocateSystemSolutionSpace(core, textures, 6));
     }
     EXPECT_NE(updaters[0]->GetTextureData(), updaters[1]->GetTextureData());
     EXPECT_EQ(updaters[0]->GetRowPitch(), updaters[1]->GetRowPitch());

@@ -129,7 +129,8 @@ TEST_F(GeoStreamTest, WritesCollectInThePageAndReachTheFileOnFlush)
     expected.insert(expected.end(), large.begin(), large.end());
     const uint32_t tail = 0xDEADBEEF;
     ASSERT_EQ(1u, stream.Write(&tail, 4, 1));
-    expected.insert(expected.end(), reinterpret_cast<const uint8_t*>(&tail), reinterpret_cast<const uint8_t*>(&tail) + 4);
+    expected.insert(expected.end(), reinterpret_cast<const uint8_t*>(&tail),
+                    reinterpret_cast<const uint8_t*>(&tail) + 4);
     ASSERT_TRUE(stream.Flush());
     ASSERT_TRUE(accessor.Close());
 

@@ -95,12 +95,14 @@ public:
         std::vector<int> ran(static_cast<size_t>(m_Count), 0);
         for (int32_t i = 0; i < m_Count; ++i)
         {
-            threads.emplace_back([&tasks, &ran, i] {
-                while (tasks[i].step(tasks[i].object, tasks[i].workerIndex))
+            threads.emplace_back(
+                [&tasks, &ran, i]
                 {
-                }
-                ran[static_cast<size_t>(i)] = 1;
-            });
+                    while (tasks[i].step(tasks[i].object, tasks[i].workerIndex))
+                    {
+                    }
+                    ran[static_cast<size_t>(i)] = 1;
+                });
         }
         for (std::thread& thread : threads)
             thread.join();
