@@ -219,4 +219,26 @@ TEST(HLRTManager, OutputsAreTheSameWithOneAndFourEnlightenWorkers)
     }
     EXPECT_EQ(images[0], images[1]);
 }
+TEST(HLRTManager, ReleasedWithSolvesAndCommandsInFlight)
+{
+    gi_test::KitHooks hooks;
+    for (int32_t workers : {1, 3})
+    {
+        EngineAtlas* atlas = new EngineAtlas(workers);
+        for (uint64_t system = 0; system < 8; ++system)
+            atlas->Add(system + 1, static_cast<int32_t>(system) * 4, 0, 3, 3);
+        std::vector<int> order;
+        std::vector<std::thread::id> threads;
+        for (int i = 0; i < 50; ++i)
+        {
+            atlas->manager->Update();
+            RecordingCommand command(i, &order, &threads);
+            PostUpdateManagerCommand(command, *atlas->manager);
+            atlas->manager->ResetUpdateCounters(-1);
+        }
+        // No flush: the end runs what is queued, stops the workers and frees every system.
+        delete atlas;
+        EXPECT_EQ(50u, order.size());
+    }
+}
 } // namespace

@@ -31,7 +31,8 @@ public:
             return 0;
         const size_t available = m_Position < m_Bytes.size() ? m_Bytes.size() - m_Position : 0;
         const size_t items = std::min(count, available / size);
-        std::memcpy(destination, m_Bytes.data() + m_Position, items * size);
+        if (items != 0)
+            std::memcpy(destination, m_Bytes.data() + m_Position, items * size);
         m_Position += items * size;
         if (items < count)
             m_Good = false;
