@@ -27,7 +27,8 @@ void RunWorkerTask(const gikit::ThreadGroupTask& task)
 void* EnlightenWorkerMain(void* userData)
 {
     auto& context = *static_cast<WorkerThreadContext*>(userData);
-    context.thread->SetPriority(kBelowNormalPriority);
+    // One step below normal, given before the launch: a thread setting its own priority as it starts races
+    // with the launching thread, which reads the new thread's normal priority just after creating it.
     PrintfConsole("  Thread -> id: %llx -> priority: %d \n",
                   static_cast<unsigned long long>(Thread::GetCurrentThreadID()),
                   static_cast<int>(context.thread->GetPriority()));
@@ -77,6 +78,7 @@ void HLRTThreadGroup::Start()
         context.thread = m_Threads[i];
         context.startSignal.Reset();
         m_Threads[i]->SetName("EnlightenWorker");
+        m_Threads[i]->SetPriority(kBelowNormalPriority);
         m_Threads[i]->Launch(&EnlightenWorkerMain, &context, 0, -1);
     }
 }
