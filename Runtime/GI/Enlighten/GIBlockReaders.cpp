@@ -8,8 +8,8 @@
 
 namespace
 {
-// Reads one block header and, when wanted, its bytes; false when the block cannot be taken (a wanted block
-// whose bytes the stream does not hold or whose memory is not given).
+// Reads one block header and, when wanted, its bytes, else skips them; false when the block cannot be taken
+// (bytes the stream does not hold, memory not given).
 bool ReadBlock(gikit::IGeoStream& stream, gikit::DataBlock& block, bool wanted)
 {
     gikit::DataBlock header;
@@ -17,8 +17,10 @@ bool ReadBlock(gikit::IGeoStream& stream, gikit::DataBlock& block, bool wanted)
                             stream.Read(&header.length, 4, 1) == 1;
     if (!headerRead)
         return false;
+    // A skipped block must be there too: a file cut inside it is damaged.
     if (!wanted)
-        return header.length < 1 || stream.SetPosition(stream.GetPosition() + static_cast<uint64_t>(header.length));
+        return header.length < 1 || (gikit::HasBytesAhead(stream, static_cast<uint64_t>(header.length)) &&
+                                     stream.SetPosition(stream.GetPosition() + static_cast<uint64_t>(header.length)));
     block.kind = header.kind;
     block.platform = header.platform;
     block.length = header.length;

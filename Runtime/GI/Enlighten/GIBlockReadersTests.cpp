@@ -153,6 +153,8 @@ TEST_F(GIBlockReadersTest, DamagedFilesAreRejectedWithTheirMessages)
          "ReadInputWorkspace failed : invalid data format"},
         {"workspace of another version", kGIInputWorkspace, SIZE_MAX, 0, 15, nullptr},
         {"core cut in its leading part", kGIRadSystemCore, 30, 0, 0, "ReadRadSystemCore failed : corrupt data"},
+        {"core cut in the block it skips", kGIRadSystemCore, 56 + 2 * 40 + 8 + 10, 0, 0,
+         "ReadRadSystemCore failed : corrupt data"},
         {"core of the wrong kind", kGIRadSystemCore, SIZE_MAX, 1, 0, "ReadRadSystemCore failed : invalid data format"},
         {"empty core file", kGIRadSystemCore, 0, 0, 0, "ReadRadSystemCore failed : invalid data format"},
         {"material data cut", kGIMaterialData, 40, 0, 0,
