@@ -81,6 +81,7 @@ void SolutionSpace::WriteOutputs(const uint8_t texel[4])
         updater->OnEndUpdate();
     }
     m_NewOutput = true;
+    m_Solved = true;
 }
 
 CpuSystem::CpuSystem(const InputWorkspace& workspace, const void* visibility, int32_t)
@@ -102,10 +103,9 @@ void CpuSystem::SetEnvironmentGuid(const GeoGuid& environment)
     MarkChanged();
 }
 
-void CpuSystem::SetAlbedoData(const void* albedoBuffer, const void* emissiveBuffer)
+void CpuSystem::SetAlbedoData(const SystemAlbedoData& data)
 {
-    m_AlbedoBuffer = albedoBuffer;
-    m_EmissiveBuffer = emissiveBuffer;
+    m_AlbedoData = data;
     MarkChanged();
 }
 

@@ -8,6 +8,8 @@ namespace gikit
 {
 class IGpuTexture;
 class IGpuTextureUpdater;
+struct AlbedoBuffer;
+struct EmissiveBuffer;
 struct InputWorkspace;
 struct RadProbeSetCore;
 struct RadSystemCore;
@@ -20,6 +22,17 @@ inline constexpr int kSystemOutputCount = 4;
 inline constexpr float kRGBMRange = 5.0f;
 void EncodeIrradianceTexel(const float irradiance[3], uint8_t texel[4]);
 void DecodeIrradianceTexel(const uint8_t texel[4], float irradiance[3]);
+
+// What a system's albedo and emission are solved from: the host's rebuilt buffers.
+struct SystemAlbedoData
+{
+    const void* albedoTexture = nullptr;
+    const void* emissiveTexture = nullptr;
+    const AlbedoBuffer* albedoBuffer = nullptr;
+    const EmissiveBuffer* emissiveBuffer = nullptr;
+    const void* transparency = nullptr;
+    bool changed = false;
+};
 
 // Where a system's solve goes: its core and the output textures bound to it. Made by
 // MultithreadCpuUpdateManager::AllocateSystemSolutionSpace; the textures are released with it.
@@ -37,6 +50,8 @@ public:
     // True from a solve that wrote the outputs until FinishOutput.
     bool HasNewOutput() const { return m_NewOutput; }
     void FinishOutput() { m_NewOutput = false; }
+    // The completeness test: true once a solve wrote the outputs.
+    bool IsOutputComplete() const { return m_Solved; }
     // The solve: every texel of every bound output becomes `texel`.
     void WriteOutputs(const uint8_t texel[4]);
 
@@ -45,6 +60,7 @@ private:
     IGpuTexture* m_Textures[kSystemOutputCount] = {};
     IGpuTextureUpdater* m_Updaters[kSystemOutputCount] = {};
     bool m_NewOutput = false;
+    bool m_Solved = false;
 };
 
 // A system of the solve, made from its input workspace and visibility data. A host may derive its own class
@@ -63,15 +79,14 @@ public:
     const GeoGuid& GetGuid() const { return m_Guid; }
     const InputWorkspace& GetInputWorkspace() const { return *m_Workspace; }
     const void* GetVisibilityData() const { return m_Visibility; }
-    const void* GetAlbedoBuffer() const { return m_AlbedoBuffer; }
-    const void* GetEmissiveBuffer() const { return m_EmissiveBuffer; }
+    const SystemAlbedoData& GetAlbedoData() const { return m_AlbedoData; }
     SolutionSpace* GetSolutionSpace() const { return m_SolutionSpace; }
     void SetSolutionSpace(SolutionSpace* space) { m_SolutionSpace = space; }
     const GeoGuid& GetEnvironmentGuid() const { return m_Environment; }
     // Marks the system changed only when the identifier differs.
     void SetEnvironmentGuid(const GeoGuid& environment);
     // Albedo and emission rebuilt by the host: the next update solves the system again.
-    void SetAlbedoData(const void* albedoBuffer, const void* emissiveBuffer);
+    virtual void SetAlbedoData(const SystemAlbedoData& data);
     bool NeedsSolve() const { return m_UpdateCounter < 0; }
     void MarkChanged() { m_UpdateCounter = -1; }
     void MarkSolved(int64_t update) { m_UpdateCounter = update; }
@@ -82,8 +97,7 @@ private:
     SolutionSpace* m_SolutionSpace = nullptr;
     GeoGuid m_Guid;
     GeoGuid m_Environment;
-    const void* m_AlbedoBuffer = nullptr;
-    const void* m_EmissiveBuffer = nullptr;
+    SystemAlbedoData m_AlbedoData;
     int64_t m_UpdateCounter = -1;
 };
 

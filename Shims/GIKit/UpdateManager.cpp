@@ -246,6 +246,20 @@ void UpdateWorker::MarkEnvironmentChanged(const GeoGuid& environment)
     }
 }
 
+void UpdateWorker::UpdateLight(const GeoGuid& guid, int32_t)
+{
+    auto it = std::lower_bound(m_Lights.begin(), m_Lights.end(), guid);
+    if (it == m_Lights.end() || *it != guid)
+        m_Lights.insert(it, guid);
+    MarkAllChanged();
+}
+
+void UpdateWorker::RemoveLight(const GeoGuid& guid)
+{
+    if (EraseGuid(m_Lights, guid))
+        MarkAllChanged();
+}
+
 void UpdateWorker::SetEnvironmentIrradiance(const GeoGuid& environment, const float irradiance[4])
 {
     std::copy(irradiance, irradiance + 4, m_Irradiance);
@@ -612,6 +626,32 @@ void MultithreadCpuUpdateManager::UpdateEnvironment(const GeoGuid& environment, 
                               { worker.SetEnvironmentIrradiance(id, static_cast<const float*>(argument)); },
                               nullptr, environment, mean);
     Post(command);
+}
+
+void MultithreadCpuUpdateManager::RemoveLight(const GeoGuid& guid)
+{
+    WorkerCallCommand command([](UpdateWorker& worker, const void*, const GeoGuid& id) { worker.RemoveLight(id); },
+                              nullptr, guid, nullptr);
+    Post(command);
+}
+
+void MultithreadCpuUpdateManager::MarkEnvironmentChanged(const GeoGuid& environment)
+{
+    WorkerCallCommand command([](UpdateWorker& worker, const void*, const GeoGuid& id)
+                              { worker.MarkEnvironmentChanged(id); },
+                              nullptr, environment, nullptr);
+    Post(command);
+}
+
+void MultithreadCpuUpdateManager::MarkAllChanged()
+{
+    ResetUpdateCounters(-1);
+}
+
+size_t MultithreadCpuUpdateManager::GetLightCount() const
+{
+    std::lock_guard<std::mutex> lock(m_StateMutex);
+    return m_Worker.GetLightCount();
 }
 
 bool MultithreadCpuUpdateManager::HasProbeSetOutputChanged(const GeoGuid& guid)

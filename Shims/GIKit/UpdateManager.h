@@ -105,6 +105,11 @@ public:
     ProbeSet* TakeProbeSet(const GeoGuid& guid);
     // The systems the space is attached to lose it.
     void DetachSolutionSpace(const SolutionSpace* space);
+    // Adds or replaces the light (of the kit's light type) under the identifier, or removes it; either way every
+    // system and probe set is solved again. Removing an unknown light does nothing.
+    void UpdateLight(const GeoGuid& guid, int32_t type);
+    void RemoveLight(const GeoGuid& guid);
+    size_t GetLightCount() const { return m_Lights.size(); }
 
     const std::vector<CpuSystem*>& GetSystems() const { return m_Systems; }
     const std::vector<ProbeSet*>& GetProbeSets() const { return m_ProbeSets; }
@@ -117,6 +122,7 @@ private:
 
     std::vector<CpuSystem*> m_Systems;  // sorted by identifier
     std::vector<ProbeSet*> m_ProbeSets; // sorted by identifier
+    std::vector<GeoGuid> m_Lights;      // sorted
     float m_Irradiance[4] = {0, 0, 0, 0};
     UpdateManagerWorkerProperties m_WorkerProperties;
     UpdateManagerCounters m_Counters;
@@ -176,8 +182,15 @@ public:
     // 6 × resolution² of them) and every system and probe set on it is solved again.
     void UpdateEnvironment(const GeoGuid& environment, int32_t resolution, const float* texels);
 
+    void RemoveLight(const GeoGuid& guid);
+    // Every system and probe set linked to the environment (respectively every one) is solved again.
+    void MarkEnvironmentChanged(const GeoGuid& environment);
+    void MarkAllChanged();
+
     // Whether a probe set's coefficients changed since the last ask (main thread, between updates).
     bool HasProbeSetOutputChanged(const GeoGuid& guid);
+    // The number of lights the worker holds (between updates).
+    size_t GetLightCount() const;
 
     // Whether commands go through the queue: true while the worker thread runs.
     bool IsCommandQueueing() const;

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
+#include "Shims/GIKit/Commands.h"
 #include "Shims/GIKit/Records.h"
 #include "Shims/GIKit/Systems.h"
 #include "Shims/GIKit/Testing/KitTestSupport.h"
@@ -328,5 +330,85 @@ TEST(GIKitUpdateManager, ShutdownRunsWhatIsQueuedAndASecondShutdownDoesNothing)
     EXPECT_EQ(10u, order.size());
     scene.manager->Shutdown();
     EXPECT_FALSE(scene.manager->IsBusy());
+}
+TEST(GIKitCommands, ParametersAndLightsChangeOnlyWhatTheyName)
+{
+    AtlasScene scene(2);
+    ASSERT_TRUE(scene.AddSystem(1, 0, 0, 2, 2));
+    ASSERT_TRUE(scene.AddSystem(2, 4, 0, 2, 2));
+    Solve(*scene.manager);
+    ASSERT_EQ(2u, scene.manager->GetCounters().systemSolves);
+    const auto solves = [&] { return scene.manager->GetCounters().systemSolves; };
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> post;
+        uint64_t solvedAgain;
+        size_t lights;
+    };
+    using EnvironmentCommand = gikit::SetParameterCommand<gikit::CpuSystem, gikit::GeoGuid>;
+    using AlbedoCommand = gikit::SetParameterCommand<gikit::CpuSystem, gikit::SystemAlbedoData>;
+    const gikit::GeoGuid environment{0, 8};
+    const gikit::GeoGuid light{77, 1};
+    const Step steps[] = {
+        {"a new environment for system 1",
+         [&]
+         {
+             EnvironmentCommand command({1, 0}, &gikit::CpuSystem::SetEnvironmentGuid, environment);
+             scene.manager->Post(command);
+         },
+         1, 0},
+        {"the same environment again",
+         [&]
+         {
+             EnvironmentCommand command({1, 0}, &gikit::CpuSystem::SetEnvironmentGuid, environment);
+             scene.manager->Post(command);
+         },
+         0, 0},
+        {"a system nobody added",
+         [&]
+         {
+             EnvironmentCommand command({9, 9}, &gikit::CpuSystem::SetEnvironmentGuid, environment);
+             scene.manager->Post(command);
+         },
+         0, 0},
+        {"system 2's albedo",
+         [&]
+         {
+             AlbedoCommand command({2, 0}, &gikit::CpuSystem::SetAlbedoData, gikit::SystemAlbedoData());
+             scene.manager->Post(command);
+         },
+         1, 0},
+        {"the environment's systems changed", [&] { scene.manager->MarkEnvironmentChanged(environment); }, 1, 0},
+        {"a light",
+         [&]
+         {
+             gikit::UpdateLightCommandGeneric<gikit::PointLight> command(gikit::PointLight(), light, 0, 1, 0, 1);
+             scene.manager->Post(command);
+         },
+         2, 1},
+        {"the light replaced",
+         [&]
+         {
+             gikit::UpdateLightCommandGeneric<gikit::Spotlight> command(gikit::Spotlight(), light, 0, 1, 0, 1);
+             scene.manager->Post(command);
+         },
+         2, 1},
+        {"an unknown light removed",
+         [&] {
+             scene.manager->RemoveLight({1, 1});
+         },
+         0, 1},
+        {"the light removed", [&] { scene.manager->RemoveLight(light); }, 2, 0},
+    };
+    for (const Step& step : steps)
+    {
+        const uint64_t before = solves();
+        step.post();
+        Solve(*scene.manager);
+        EXPECT_EQ(step.solvedAgain, solves() - before) << step.name;
+        EXPECT_EQ(step.lights, scene.manager->GetLightCount()) << step.name;
+    }
 }
 } // namespace
