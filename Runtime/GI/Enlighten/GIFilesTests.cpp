@@ -187,4 +187,42 @@ TEST_F(GIFilesTest, StoringCreatesTheEntryAndAFailedLoadLeavesTheMapAlone)
     data.Release();
     EXPECT_EQ(nullptr, data.visibilityData);
 }
+// Every file of a system and a probe set cut at every length: none loads, none leaks (the sanitizer builds
+// run this too).
+TEST_F(GIFilesTest, EveryCutOfEveryFileIsRejected)
+{
+    GIProbeSetFilesRecord probeSet = gi_test::MakeProbeSet(0x21);
+    m_System.blockBytes = 5;
+    m_System.visibilityBytes = 6;
+    m_System.textureWidth = m_System.textureHeight = 2;
+    m_System.chartWidth = m_System.chartHeight = 2;
+    LogCapture log;
+    for (GIFileTag tag : {kGIInputWorkspace, kGIVisibilityData, kGIRadSystemCore, kGIRGBXTexture, kGIEcmMap,
+                          kGIMaterialData, kGIRadProbeSetCore, kGIProbePositions})
+    {
+        const bool system = tag != kGIRadProbeSetCore && tag != kGIProbePositions;
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        if (system)
+            WriteGISystemFile(tag, m_System, bytes);
+        else
+            WriteGIProbeSetFile(tag, probeSet, bytes);
+        const Hash128& hash = system ? m_System.hash : probeSet.hash;
+        const EngineString path = AppendPathName(Folder(), GetGIFileRelativePath(hash, GetGIFileExtension(tag, -1)));
+        ASSERT_TRUE(CreateDirectoryRecursive(DeleteLastPathNameComponent(path)));
+        for (size_t cut = 0; cut < bytes.size(); ++cut)
+        {
+            ASSERT_TRUE(WriteBytesToFile(bytes.data(), cut, path));
+            void* object = reinterpret_cast<void*>(1);
+            // Quiet: a rejected content gives true and no object.
+            EXPECT_TRUE(LoadGIFile(tag, object, Folder(), hash, -1, true)) << GetGIFileTagName(tag) << " " << cut;
+            EXPECT_EQ(nullptr, object) << GetGIFileTagName(tag) << " cut at " << cut << " of " << bytes.size();
+            DestroyGIFileObject(tag, object);
+        }
+        ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), path));
+        void* object = nullptr;
+        EXPECT_TRUE(LoadGIFile(tag, object, Folder(), hash, -1, true));
+        EXPECT_NE(nullptr, object) << GetGIFileTagName(tag) << " whole";
+        DestroyGIFileObject(tag, object);
+    }
+}
 } // namespace
