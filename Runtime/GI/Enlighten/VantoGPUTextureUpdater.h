@@ -35,8 +35,6 @@ public:
     void OnEndSlice() override {}
     bool IsFormat(int32_t formatCode) override { return formatCode == m_Desc.formatCode; }
 
-    const Desc& GetDesc() const { return m_Desc; }
-
 private:
     Desc m_Desc;
 };
