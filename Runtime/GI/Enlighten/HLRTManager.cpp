@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/ProcessorCount.h"
+#include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Shims/GIKit/Allocator.h"
@@ -11,6 +12,12 @@
 void HLRTManager::Release()
 {
     gikit::Delete(this);
+}
+
+gikit::CpuSystem* HLRTManager::CreateSystem(const gikit::InputWorkspace& workspace, const void* visibility, int32_t)
+{
+    // The engine supplies its input lighting at the lowest precision whatever the caller asked for.
+    return gikit::New<AtlasedSystem>("AtlasedSystem", workspace, visibility, 0);
 }
 
 void PostUpdateManagerCommand(gikit::Command& command, HLRTManager& manager)

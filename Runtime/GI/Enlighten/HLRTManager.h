@@ -5,7 +5,7 @@
 #include "Shims/GIKit/UpdateManager.h"
 
 // The kit's update manager as the runtime creates it: allocated in the kit's memory and ended through
-// Release.
+// Release; every system it allocates is an AtlasedSystem, not yet bound to a texture set.
 class HLRTManager final : public gikit::MultithreadCpuUpdateManager
 {
 public:
@@ -15,6 +15,10 @@ public:
     }
     // Runs the destructor, then frees the object through the kit's allocator.
     void Release();
+
+protected:
+    gikit::CpuSystem* CreateSystem(const gikit::InputWorkspace& workspace, const void* visibility,
+                                   int32_t precisionHint) override;
 };
 
 // The one way GI code sends a command to the update manager: copied into the queue while the kit runs its

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/GITestSupport.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
 #include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
@@ -182,6 +183,7 @@ struct EngineAtlas
 
         gikit::CpuSystem* system = manager->AllocateSystem(workspace, visibility, 1);
         EXPECT_TRUE(system != nullptr && manager->AddSystem(system));
+        systems.push_back(system);
         VantoGPUTextureUpdater::Desc desc;
         desc.rowPitch = kAtlasSize * 4;
         desc.width = width;
@@ -198,6 +200,7 @@ struct EngineAtlas
     std::vector<uint8_t> image;
     std::vector<gikit::InputWorkspace*> workspaces;
     std::vector<gikit::RadSystemCore*> cores;
+    std::vector<gikit::CpuSystem*> systems;
     uint8_t visibility[16] = {};
 };
 
@@ -219,6 +222,45 @@ TEST(HLRTManager, OutputsAreTheSameWithOneAndFourEnlightenWorkers)
     }
     EXPECT_EQ(images[0], images[1]);
 }
+
+TEST(HLRTManager, ItsSystemsAreAtlasedAndFlagTheirOutputTexturesAfterASolveWithNewOutput)
+{
+    gi_test::KitHooks hooks;
+    AtlasTextureSet set;
+    auto* atlas = new EngineAtlas(2);
+    atlas->Add(1, 0, 0, 4, 4);
+    atlas->Add(2, 8, 0, 4, 4);
+    for (gikit::CpuSystem* system : atlas->systems)
+    {
+        auto* atlased = dynamic_cast<AtlasedSystem*>(system);
+        ASSERT_NE(nullptr, atlased);
+        EXPECT_EQ(nullptr, atlased->GetAtlasTextureSet());
+        atlased->SetAtlasTextureSet(&set);
+    }
+    set.users = 4; // two bindings per system, the first counted at creation
+
+    atlas->manager->Update();
+    atlas->manager->FlushAndWait();
+    EXPECT_EQ(1, set.dirty[0]);
+    EXPECT_EQ(1, set.dirty[1]);
+    EXPECT_EQ(0, set.dirty[2]); // the directionality texture is filled once, when a system is added
+
+    // Nothing changed: the next solve has no new output to flag.
+    set.dirty[0] = set.dirty[1] = 0;
+    atlas->manager->Update();
+    atlas->manager->FlushAndWait();
+    EXPECT_EQ(0, set.dirty[0]);
+    EXPECT_EQ(0, set.dirty[1]);
+
+    atlas->manager->ResetUpdateCounters(-1);
+    atlas->manager->Update();
+    atlas->manager->FlushAndWait();
+    EXPECT_EQ(1, set.dirty[0]);
+
+    delete atlas; // the kit destroys both systems: the set has no users left
+    EXPECT_EQ(0, set.users.load());
+}
+
 TEST(HLRTManager, ReleasedWithSolvesAndCommandsInFlight)
 {
     gi_test::KitHooks hooks;
