@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "Runtime/Core/Utilities/PathNameUtility.h"
@@ -146,6 +148,75 @@ TEST_F(GIFilesTest, CountsLargerThanTheFileFail)
     EXPECT_FALSE(LoadGIFile(kGIProbePositions, object, Folder(), probeSet.hash, -1, false));
     EXPECT_EQ(nullptr, object);
     EXPECT_EQ(1u, log.Count());
+}
+
+// Passes every request on and keeps the largest.
+class LargestRequestAllocator final : public gikit::Allocator
+{
+public:
+    LargestRequestAllocator() : m_Inner(gikit::GetGlobalAllocator()) { gikit::SetGlobalAllocator(this); }
+    ~LargestRequestAllocator() override { gikit::SetGlobalAllocator(&m_Inner); }
+    void* Allocate(size_t size, size_t alignment, const char* text) override
+    {
+        m_Largest = std::max(m_Largest, size);
+        return m_Inner.Allocate(size, alignment, text);
+    }
+    void Free(void* block) override { m_Inner.Free(block); }
+    size_t Largest() const { return m_Largest; }
+
+private:
+    gikit::Allocator& m_Inner;
+    size_t m_Largest = 0;
+};
+
+// A damaged count or length in any file fails that file before anything of that size is asked for.
+TEST_F(GIFilesTest, EveryHugeCountOrLengthFailsWithoutAllocatingIt)
+{
+    struct Case
+    {
+        GIFileTag tag;
+        size_t offsets[2];
+        uint32_t value;
+    };
+    // Offsets of the first block's length (after magic, version and the leading record), of the visibility
+    // length, of the chart map's and the texture body's sizes.
+    const Case cases[] = {
+        {kGIInputWorkspace, {8 + 16 + 4, SIZE_MAX}, 0x7FFFFFF0u},
+        {kGIRadSystemCore, {8 + 48 + 4, SIZE_MAX}, 0x7FFFFFF0u},
+        {kGIMaterialData, {8 + 16 + 4, SIZE_MAX}, 0x7FFFFFF0u},
+        {kGIRadProbeSetCore, {8 + 128 + 4, SIZE_MAX}, 0x7FFFFFF0u},
+        {kGIVisibilityData, {0, SIZE_MAX}, 0x7FFFFFF0u},
+        {kGIEcmMap, {0, 4}, 0x10000u},
+        {kGIRGBXTexture, {32, 36}, 0x10000u},
+    };
+    GIProbeSetFilesRecord probeSet = gi_test::MakeProbeSet(0x31);
+    for (const Case& test : cases)
+    {
+        const bool system = test.tag != kGIRadProbeSetCore;
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        if (system)
+            WriteGISystemFile(test.tag, m_System, bytes);
+        else
+            WriteGIProbeSetFile(test.tag, probeSet, bytes);
+        for (size_t offset : test.offsets)
+        {
+            if (offset != SIZE_MAX)
+                std::memcpy(bytes.data() + offset, &test.value, 4);
+        }
+        const Hash128& hash = system ? m_System.hash : probeSet.hash;
+        const EngineString path =
+            AppendPathName(Folder(), GetGIFileRelativePath(hash, GetGIFileExtension(test.tag, -1)));
+        ASSERT_TRUE(CreateDirectoryRecursive(DeleteLastPathNameComponent(path)));
+        ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), path));
+
+        LogCapture log;
+        LargestRequestAllocator allocator;
+        void* object = nullptr;
+        EXPECT_FALSE(LoadGIFile(test.tag, object, Folder(), hash, -1, false)) << GetGIFileTagName(test.tag);
+        EXPECT_EQ(nullptr, object) << GetGIFileTagName(test.tag);
+        EXPECT_LT(allocator.Largest(), 4096u) << GetGIFileTagName(test.tag);
+        EXPECT_LE(1u, log.Count()) << GetGIFileTagName(test.tag);
+    }
 }
 
 // A folder inside an archive whose data lies in the archive's "Lightmaps" folder, two levels above the
