@@ -305,6 +305,12 @@ TEST_F(GISceneMappingLoadTest, TheModulePublishesItsManagerAndTheLightmapSetting
     GIModuleShutdown();
     EXPECT_EQ(nullptr, GetEnlightenRuntimeManager());
     EXPECT_EQ(nullptr, GetIEnlighten());
+    // With the module gone the slot is null: a scene's unload still cuts the mapping and reaches no runtime.
+    MapSystem(m_System.hash);
+    m_Settings->GetGISceneMapping().ResetSceneIndexRanges(-78);
+    LightmapSettings::OnSceneUnloaded(-78);
+    EXPECT_EQ(-1, m_Settings->GetGISceneMapping().FindSceneIndexRange(-78));
+    EXPECT_TRUE(m_Settings->GetGISceneMapping().m_Systems.empty());
     SetIEnlighten(previous);
     InstallGIKitHooks(); // the fixture's hooks, which the module's end removed
 }
