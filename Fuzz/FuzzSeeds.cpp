@@ -109,6 +109,7 @@
 #include "Tools/Serialize/ClipBindingWriter.h"
 #include "Tools/Serialize/ColliderWriter.h"
 #include "Tools/Serialize/ConnectSettingsWriter.h"
+#include "Tools/Serialize/GIDataWriter.h"
 #include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
@@ -1011,6 +1012,32 @@ void WriteNavMeshTileSeeds()
         Seed("nav_mesh_tile", name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
         if (tile == &ring)
             Seed("nav_mesh_tile", "ring_cut", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    }
+}
+
+// One system's and one probe set's GI files as the tools write them, and the workspace cut inside its last block.
+void WriteGIDataSeeds()
+{
+    GISystemFilesRecord system;
+    system.hash.bytes[0] = 0xAB;
+    system.guid.bytes[0] = 0x11;
+    GIProbeSetFilesRecord probeSet;
+    probeSet.guid.bytes[0] = 0x22;
+    const GIFileTag systemTags[] = {kGIInputWorkspace, kGIVisibilityData, kGIRadSystemCore,
+                                    kGIRGBXTexture,    kGIEcmMap,         kGIMaterialData};
+    for (GIFileTag tag : systemTags)
+    {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteGISystemFile(tag, system, bytes);
+        Seed("gi_data", GetGIFileTagName(tag), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (tag == kGIInputWorkspace)
+            Seed("gi_data", "iws_cut", std::vector<uint8_t>(bytes.begin(), bytes.end() - 10));
+    }
+    for (GIFileTag tag : {kGIRadProbeSetCore, kGIProbePositions})
+    {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteGIProbeSetFile(tag, probeSet, bytes);
+        Seed("gi_data", GetGIFileTagName(tag), std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
 }
 
@@ -2606,6 +2633,7 @@ int main(int argc, char** argv)
     WriteWorldDescriptionSeeds();
     WriteDataDescriptionSeeds();
     WriteNavMeshTileSeeds();
+    WriteGIDataSeeds();
     WriteCookedMeshSeeds();
     WriteAudioSoundSeeds();
     WriteNetKitRecordSeeds();

@@ -379,7 +379,7 @@ void LightmapSettings::OnSceneLoaded(int32_t sceneHandle, const AwakeFromLoadQue
             current->SetupSingleScene(sceneHandle);
     }
     if (IEnlighten* illumination = GetIEnlighten())
-        illumination->LoadSceneData(sceneHandle);
+        illumination->LoadSceneGIData(sceneHandle);
 }
 
 void LightmapSettings::OnSceneUnloaded(int32_t sceneHandle)
@@ -393,7 +393,7 @@ void LightmapSettings::OnSceneUnloaded(int32_t sceneHandle)
     {
         realtime = current->m_GISceneMapping.RemoveSceneIndexRange(range);
         if (IEnlighten* illumination = GetIEnlighten())
-            illumination->Resynchronise("");
+            illumination->LoadGIData("");
     }
     const IndexShift baked = current->RemoveSceneLightmaps(sceneHandle);
     if (realtime.delta == 0 && baked.delta == 0)

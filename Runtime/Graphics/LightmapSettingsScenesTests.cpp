@@ -25,9 +25,11 @@ struct SceneLoadIllumination final : IEnlighten
 {
     SceneLoadIllumination() : previous(GetIEnlighten()) { SetIEnlighten(this); }
     ~SceneLoadIllumination() override { SetIEnlighten(previous); }
-    void UpdateRendererEmission(Object&, const float*) override {}
-    void LoadSceneData(int32_t sceneHandle) override { loadedScenes.push_back(sceneHandle); }
-    void Resynchronise(const char* folder) override { resynchronised.push_back(folder); }
+    bool UpdateRendererEmission(Object&, const float*) override { return false; }
+    bool ScheduleRendererAlbedoUpdate(int32_t) override { return false; }
+    void LoadSceneGIData(int32_t sceneHandle) override { loadedScenes.push_back(sceneHandle); }
+    void LoadGIData(const char* folder) override { resynchronised.push_back(folder); }
+    void ScheduleAllAlbedoUpdates() override {}
 
     std::vector<int32_t> loadedScenes;
     std::vector<std::string> resynchronised;

@@ -22,12 +22,15 @@ struct RecordingIllumination final : IEnlighten
 {
     RecordingIllumination() : previous(GetIEnlighten()) { SetIEnlighten(this); }
     ~RecordingIllumination() override { SetIEnlighten(previous); }
-    void UpdateRendererEmission(Object& renderer, const float color[4]) override
+    bool UpdateRendererEmission(Object& renderer, const float color[4]) override
     {
         updates.push_back({&renderer, {color[0], color[1], color[2], color[3]}});
+        return true;
     }
-    void LoadSceneData(int32_t) override {}
-    void Resynchronise(const char*) override {}
+    bool ScheduleRendererAlbedoUpdate(int32_t) override { return false; }
+    void LoadSceneGIData(int32_t) override {}
+    void LoadGIData(const char*) override {}
+    void ScheduleAllAlbedoUpdates() override {}
     struct Update
     {
         Object* renderer;

@@ -60,6 +60,7 @@ enum : MemLabelIdentifier
     kMemScriptManager = 76,
     kMemSubstance = 77, // procedural materials: their records, linked data and generated pixels
     kMemSprites = 78,
+    kMemGI = 79,       // the realtime GI module's objects, threads and loaded data
     kMemDirector = 83, // playable graphs, their handles and the director's lists
     kMemInput = 84,
     kMemWebRequest = 86,

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Interfaces/IEnlighten.h"
+#include "Runtime/Core/Utilities/Hash128.h"
+#include "Runtime/GI/Enlighten/RadiosityData.h"
+
+class HLRTManager;
+
+// A sorted list of hashes without duplicates, with the two flags every change raises: the list must be sorted
+// again before the next look-up, and its content hash is stale.
+struct GIHashList
+{
+    dynamic_array<Hash128> hashes{kMemDynamicArray};
+    bool needsSort = false;
+    bool contentHashStale = false;
+
+    bool Contains(const Hash128& hash) const;
+    // Inserted in order; nothing happens for a hash already there.
+    void Insert(const Hash128& hash);
+    void Erase(const Hash128& hash);
+    void Clear();
+};
+
+// The realtime GI module's one object, published as IEnlighten: it keeps the GI data of the loaded scenes
+// (one RadiosityData per system, one ProbeSetData per probe set, keyed by their data hashes) in step with the
+// active lightmap settings' scene mapping and owns the kit's update manager. Main thread only.
+class EnlightenRuntimeManager final : public IEnlighten
+{
+public:
+    EnlightenRuntimeManager();
+    ~EnlightenRuntimeManager() override;
+    EnlightenRuntimeManager(const EnlightenRuntimeManager&) = delete;
+    EnlightenRuntimeManager& operator=(const EnlightenRuntimeManager&) = delete;
+
+    // IEnlighten. The emission and albedo operations answer false (nothing scheduled) until the module renders
+    // albedo and emission.
+    bool UpdateRendererEmission(Object& renderer, const float color[4]) override;
+    bool ScheduleRendererAlbedoUpdate(int32_t rendererInstanceID) override;
+    // The scene's GI folder: its path's directory, "GI", its file name without extension (the build settings'
+    // path for a scene in the build, else the scene's own).
+    void LoadSceneGIData(int32_t sceneHandle) override;
+    // Loads the requested systems and probe sets of the active lightmap settings' mapping that are not loaded
+    // from the folder, unloads those no longer requested, and creates the update manager when there is none.
+    void LoadGIData(const char* giDataFolder) override;
+    void ScheduleAllAlbedoUpdates() override;
+
+    // In ascending hash order, each hash the map does not hold yet: "iws", "vis", the core files ("rsc", "rgb",
+    // "ecm"), "caw", each tried even when an earlier one failed; a failed system reports "Failed loading
+    // Enlighten system data for hash: 0x%s" and the others go on. True when every one that had to load loaded.
+    bool LoadSystemData(const EngineString& folder, const dynamic_array<Hash128>& hashes);
+    // "rpc" then "pos" for each hash not held yet; true when all loaded.
+    bool LoadProbeSetData(const EngineString& folder, const dynamic_array<Hash128>& hashes);
+    // "rsc", then "rgb" and "ecm" as one unit: a failure of either releases the hash's whole entry.
+    bool LoadSystemCoreFiles(const EngineString& folder, const Hash128& hash);
+    // "rpc", then "pos", whose failure releases the probe set's entry.
+    bool LoadProbeSetFiles(const EngineString& folder, const Hash128& hash);
+    // Releases the entry and takes the hash out of the loaded lists.
+    void UnloadSystem(const Hash128& hash);
+    void UnloadProbeSet(const Hash128& hash);
+
+    // Flushes and ends the update manager, then releases every system's and probe set's data.
+    void Shutdown();
+
+    const RadiosityData* FindRadiosityData(const Hash128& hash) const;
+    const ProbeSetData* FindProbeSetData(const Hash128& hash) const;
+    const RadiosityDataMap& GetRadiosityData() const { return m_RadiosityData; }
+    const GIHashList& GetLoadedSystems() const { return m_LoadedSystems; }
+    const GIHashList& GetLoadedProbeSets() const { return m_LoadedProbeSets; }
+    HLRTManager* GetUpdateManager() const { return m_UpdateManager; }
+    int32_t GetWorkerCount() const { return m_WorkerCount; }
+
+private:
+    void CreateUpdateManager();
+    void DestroyUpdateManager();
+
+    GIHashList m_LoadedSystems;
+    GIHashList m_LoadedProbeSets;
+    RadiosityDataMap m_RadiosityData;
+    ProbeSetDataMap m_ProbeSetData;
+    int32_t m_WorkerCount = 1;
+    HLRTManager* m_UpdateManager = nullptr;
+};
+
+// The GI folder of a scene stored at `scenePath`: the scene's directory, "GI", the scene's file name without
+// its extension (Assets/Maps/World.scene: Assets/Maps/GI/World).
+EngineString GetSceneGIFolder(const EngineString& scenePath);
+
+// The module's manager while the module runs, else null.
+EnlightenRuntimeManager* GetEnlightenRuntimeManager();
+// Module start and end (the engine's start-up and clean-up lists call them): the kit's allocator and log are
+// pointed at the engine's, the manager is created and published as IEnlighten; the end undoes it all.
+void GIModuleInitialize();
+void GIModuleShutdown();
+// The kit's allocator (memory label GI) and log (errors through ReportLogMessage), set and cleared.
+void InstallGIKitHooks();
+void RemoveGIKitHooks();

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/GITestSupport.h"
+#include "Runtime/GI/Enlighten/HLRTManager.h"
+#include "Runtime/GI/Enlighten/ProbeSetPositions.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Loading/Scene.h"
+#include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Shims/GIKit/Records.h"
+#include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
+
+namespace
+{
+// One system written by the tools' writer, less the files a case leaves out.
+class GISystemLoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Folder.Create("gi-load")); }
+    EngineString Folder() const { return EngineString(m_Folder.GetPath().c_str()); }
+    static uint32_t AllBut(GIFileTag tag) { return ~(1u << tag); }
+
+    dynamic_array<Hash128> Hashes(std::initializer_list<Hash128> hashes)
+    {
+        dynamic_array<Hash128> list(kMemTempAlloc);
+        for (const Hash128& hash : hashes)
+            list.push_back(hash);
+        return list;
+    }
+
+    std::string FailedMessage(const Hash128& hash)
+    {
+        return std::string("Failed loading Enlighten system data for hash: 0x") + hash.ToString().c_str();
+    }
+
+    gi_test::KitHooks m_Hooks;
+    TemporaryFolder m_Folder;
+    EnlightenRuntimeManager m_Manager;
+    GISystemFilesRecord m_System = gi_test::MakeSystem(0xAB);
+};
+
+TEST_F(GISystemLoadTest, ASystemLoadsEveryFileAndJoinsTheLoadedList)
+{
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
+    LogCapture log;
+    EXPECT_TRUE(m_Manager.LoadSystemData(Folder(), Hashes({m_System.hash})));
+    EXPECT_EQ(0u, log.Count());
+    const RadiosityData* data = m_Manager.FindRadiosityData(m_System.hash);
+    ASSERT_NE(nullptr, data);
+    EXPECT_NE(nullptr, data->inputWorkspace);
+    EXPECT_NE(nullptr, data->visibilityData);
+    ASSERT_NE(nullptr, data->radSystemCore);
+    EXPECT_EQ(nullptr, data->radSystemCore->blocks[2].data);
+    EXPECT_NE(nullptr, data->rgbxTexture);
+    EXPECT_NE(nullptr, data->ecmMap);
+    EXPECT_NE(nullptr, data->materialData);
+    EXPECT_TRUE(m_Manager.GetLoadedSystems().Contains(m_System.hash));
+    EXPECT_TRUE(m_Manager.GetLoadedSystems().contentHashStale);
+
+    // Loaded already: nothing is read again.
+    EXPECT_TRUE(m_Manager.LoadSystemData("/nowhere", Hashes({m_System.hash})));
+    EXPECT_EQ(0u, log.Count());
+}
+
+TEST_F(GISystemLoadTest, AMissingTextureReleasesTheEntryAfterTheCoreAndTheHashIsReportedOnce)
+{
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System, AllBut(kGIRGBXTexture)));
+    LogCapture log;
+    EXPECT_FALSE(m_Manager.LoadSystemData(Folder(), Hashes({m_System.hash})));
+    EXPECT_EQ(1u, log.CountOf(FailedMessage(m_System.hash)));
+    EXPECT_EQ(1u, log.CountOf("Failed opening GI file: '" +
+                              std::string(GetGIFileRelativePath(m_System.hash, "rgb").c_str()) + "'.\n"));
+    EXPECT_EQ(2u, log.Count());
+
+    // The material data that followed lives in a fresh entry; the core files went with the old one.
+    const RadiosityData* data = m_Manager.FindRadiosityData(m_System.hash);
+    ASSERT_NE(nullptr, data);
+    EXPECT_NE(nullptr, data->materialData);
+    EXPECT_EQ(nullptr, data->inputWorkspace);
+    EXPECT_EQ(nullptr, data->visibilityData);
+    EXPECT_EQ(nullptr, data->radSystemCore);
+    EXPECT_FALSE(m_Manager.GetLoadedSystems().Contains(m_System.hash));
+
+    // The fresh entry stays, so a later load of the folder skips the hash, even once the file is there.
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
+    log.Clear();
+    EXPECT_TRUE(m_Manager.LoadSystemData(Folder(), Hashes({m_System.hash})));
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ(nullptr, m_Manager.FindRadiosityData(m_System.hash)->radSystemCore);
+}
+
+TEST_F(GISystemLoadTest, AMissingWorkspaceKeepsTheOtherFilesAndTheKitRefusesTheSystem)
+{
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System, AllBut(kGIInputWorkspace)));
+    LogCapture log;
+    EXPECT_FALSE(m_Manager.LoadSystemData(Folder(), Hashes({m_System.hash})));
+    EXPECT_EQ(1u, log.CountOf(FailedMessage(m_System.hash)));
+    const RadiosityData* data = m_Manager.FindRadiosityData(m_System.hash);
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ(nullptr, data->inputWorkspace);
+    EXPECT_NE(nullptr, data->visibilityData);
+    EXPECT_NE(nullptr, data->radSystemCore);
+    EXPECT_NE(nullptr, data->rgbxTexture);
+    EXPECT_NE(nullptr, data->ecmMap);
+    EXPECT_NE(nullptr, data->materialData);
+    EXPECT_TRUE(m_Manager.GetLoadedSystems().Contains(m_System.hash));
+
+    // Adding it to an update manager fails at the allocation of the system.
+    HLRTManager* manager = CreateHLRTManager(1);
+    EXPECT_EQ(nullptr, manager->AllocateSystem(data->inputWorkspace, data->visibilityData, 1));
+    manager->Release();
+}
+
+TEST_F(GISystemLoadTest, OneFailedSystemDoesNotStopTheOthers)
+{
+    GISystemFilesRecord second = gi_test::MakeSystem(0x10);
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), second));
+    LogCapture log;
+    EXPECT_FALSE(m_Manager.LoadSystemData(Folder(), Hashes({m_System.hash, second.hash, m_System.hash})));
+    EXPECT_EQ(1u, log.CountOf(FailedMessage(m_System.hash)));
+    EXPECT_EQ(0u, log.CountOf(FailedMessage(second.hash)));
+    EXPECT_TRUE(m_Manager.GetLoadedSystems().Contains(second.hash));
+    EXPECT_EQ(1u, m_Manager.GetLoadedSystems().hashes.size());
+
+    m_Manager.UnloadSystem(second.hash);
+    EXPECT_EQ(nullptr, m_Manager.FindRadiosityData(second.hash));
+    EXPECT_FALSE(m_Manager.GetLoadedSystems().Contains(second.hash));
+}
+
+TEST_F(GISystemLoadTest, ProbeSets)
+{
+    GIProbeSetFilesRecord whole = gi_test::MakeProbeSet(0x20);
+    GIProbeSetFilesRecord noPositions = gi_test::MakeProbeSet(0x30);
+    ASSERT_TRUE(WriteGIProbeSetFiles(Folder(), whole));
+    ASSERT_TRUE(WriteGIProbeSetFiles(Folder(), noPositions, 1u << kGIRadProbeSetCore));
+    LogCapture log;
+    EXPECT_FALSE(m_Manager.LoadProbeSetData(Folder(), Hashes({noPositions.hash, whole.hash})));
+    const ProbeSetData* data = m_Manager.FindProbeSetData(whole.hash);
+    ASSERT_NE(nullptr, data);
+    EXPECT_NE(nullptr, data->core);
+    ASSERT_NE(nullptr, data->positions);
+    EXPECT_EQ(4u, data->positions->GetPositions().size());
+    EXPECT_EQ(nullptr, m_Manager.FindProbeSetData(noPositions.hash));
+    EXPECT_TRUE(m_Manager.GetLoadedProbeSets().Contains(whole.hash));
+    EXPECT_FALSE(m_Manager.GetLoadedProbeSets().Contains(noPositions.hash));
+    // Only the file layer's message.
+    EXPECT_EQ(1u, log.Count());
+}
+
+TEST_F(GISystemLoadTest, WithoutLightmapSettingsLoadingUnloadsEverythingAndCreatesTheUpdateManager)
+{
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
+    ASSERT_TRUE(m_Manager.LoadSystemData(Folder(), Hashes({m_System.hash})));
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(nullptr, m_Manager.FindRadiosityData(m_System.hash));
+    EXPECT_TRUE(m_Manager.GetLoadedSystems().hashes.empty());
+    ASSERT_NE(nullptr, m_Manager.GetUpdateManager());
+    EXPECT_EQ(GetWorkerThreadCount(), m_Manager.GetWorkerCount());
+    m_Manager.Shutdown();
+    EXPECT_EQ(nullptr, m_Manager.GetUpdateManager());
+}
+
+TEST(GISceneFolder, BesideTheSceneUnderGI)
+{
+    EXPECT_EQ("Assets/Maps/GI/World", std::string(GetSceneGIFolder("Assets/Maps/World.scene").c_str()));
+    EXPECT_EQ("GI/level0", std::string(GetSceneGIFolder("level0").c_str()));
+}
+
+TEST(GIHashLists, StaySortedWithoutDuplicates)
+{
+    GIHashList list;
+    for (uint8_t seed : {5, 1, 9, 1, 5, 3})
+        list.Insert(gi_test::MakeHash(seed));
+    ASSERT_EQ(4u, list.hashes.size());
+    for (size_t i = 1; i < list.hashes.size(); ++i)
+        EXPECT_TRUE(GIHashLess()(list.hashes[i - 1], list.hashes[i]));
+    list.Erase(gi_test::MakeHash(3));
+    list.Erase(gi_test::MakeHash(4));
+    EXPECT_EQ(3u, list.hashes.size());
+    EXPECT_FALSE(list.Contains(gi_test::MakeHash(3)));
+    EXPECT_TRUE(list.Contains(gi_test::MakeHash(9)));
+}
+} // namespace
+
+namespace
+{
+// The active lightmap settings (manager slot 26) carrying a scene mapping of the systems given; the settings
+// object is destroyed at the end.
+class GISceneMappingLoadTest : public GISystemLoadTest
+{
+protected:
+    void SetUp() override
+    {
+        GISystemLoadTest::SetUp();
+        EnsureAllTypesInitialized();
+        m_Previous = GetManagerByIndex(ManagerContext::kLightmapSettings);
+        m_Settings = static_cast<LightmapSettings*>(
+            Object::AssignNewInstanceID(VANTO_NEW(LightmapSettings, kMemTest)(kMemTest)));
+        SetManagerByIndex(ManagerContext::kLightmapSettings, m_Settings);
+    }
+    void TearDown() override
+    {
+        m_Manager.Shutdown();
+        SetManagerByIndex(ManagerContext::kLightmapSettings, m_Previous);
+        DestroyAndFreeObject(m_Settings);
+    }
+
+    // A system of its own atlas with one renderer entry, as a scene's mapping holds it.
+    void MapSystem(const Hash128& radiosityHash)
+    {
+        GISceneMapping& mapping = m_Settings->GetGISceneMapping();
+        GIRendererInformation renderer;
+        renderer.systemId = static_cast<int32_t>(mapping.m_Systems.size());
+        GISystemInformation system;
+        system.rendererIndex = static_cast<uint32_t>(mapping.m_Renderers.size());
+        system.rendererSize = 1;
+        system.atlasIndex = static_cast<int32_t>(mapping.m_SystemAtlases.size());
+        system.radiositySystemHash = radiosityHash;
+        system.inputSystemHash = radiosityHash;
+        mapping.m_SystemAtlases.push_back({16, radiosityHash, renderer.systemId});
+        mapping.m_Renderers.push_back(renderer);
+        mapping.m_Systems.push_back(system);
+    }
+
+    Object* m_Previous = nullptr;
+    LightmapSettings* m_Settings = nullptr;
+};
+
+TEST_F(GISceneMappingLoadTest, LoadingFollowsTheMapping)
+{
+    GISystemFilesRecord missing = gi_test::MakeSystem(0x10);
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
+    MapSystem(m_System.hash);
+    MapSystem(missing.hash);
+    MapSystem(m_System.hash);
+    m_Settings->GetGISceneMapping().m_Probesets.push_back(gi_test::MakeHash(0x70));
+
+    LogCapture log;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_TRUE(m_Manager.GetLoadedSystems().Contains(m_System.hash));
+    EXPECT_EQ(1u, m_Manager.GetLoadedSystems().hashes.size());
+    EXPECT_EQ(1u, log.CountOf(FailedMessage(missing.hash)));
+    EXPECT_EQ(0u, log.CountOf(FailedMessage(m_System.hash)));
+    ASSERT_NE(nullptr, m_Manager.GetUpdateManager());
+
+    // The loaded system stays; the one without data is tried again.
+    log.Clear();
+    HLRTManager* updateManager = m_Manager.GetUpdateManager();
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(updateManager, m_Manager.GetUpdateManager());
+    EXPECT_EQ(1u, log.CountOf(FailedMessage(missing.hash)));
+    EXPECT_EQ(0u, log.CountOf(FailedMessage(m_System.hash)));
+
+    // The mapping lost the system (its scene was unloaded): an empty folder only follows the mapping.
+    m_Settings->GetGISceneMapping() = GISceneMapping();
+    log.Clear();
+    m_Manager.LoadGIData("");
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ(nullptr, m_Manager.FindRadiosityData(m_System.hash));
+    EXPECT_TRUE(m_Manager.GetLoadedSystems().hashes.empty());
+}
+
+TEST_F(GISceneMappingLoadTest, ASceneLoadsItsDataFromTheGIFolderBesideIt)
+{
+    const EngineString maps = AppendPathName(Folder(), "Maps");
+    ASSERT_TRUE(WriteGISystemFiles(AppendPathName(maps, "GI/World"), m_System));
+    MapSystem(m_System.hash);
+    VantoScene* scene = GetRuntimeSceneManager().CreateScene(AppendPathName(maps, "World.scene").c_str());
+    ASSERT_NE(nullptr, scene);
+    LogCapture log;
+    m_Manager.LoadSceneGIData(scene->GetHandle());
+    GetRuntimeSceneManager().UnloadScene(scene);
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_TRUE(m_Manager.GetLoadedSystems().Contains(m_System.hash));
+}
+
+TEST_F(GISceneMappingLoadTest, TheModulePublishesItsManagerAndTheLightmapSettingsReachIt)
+{
+    ASSERT_EQ(nullptr, GetEnlightenRuntimeManager());
+    IEnlighten* previous = GetIEnlighten();
+    SetIEnlighten(nullptr);
+    GIModuleInitialize();
+    EnlightenRuntimeManager* module = GetEnlightenRuntimeManager();
+    ASSERT_NE(nullptr, module);
+    EXPECT_EQ(static_cast<IEnlighten*>(module), GetIEnlighten());
+
+    // A scene's systems cut out of the mapping: the lightmap settings have the runtime follow.
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
+    MapSystem(m_System.hash);
+    m_Settings->GetGISceneMapping().ResetSceneIndexRanges(-77);
+    ASSERT_EQ("", std::string(m_Settings->GetGISceneMapping().FindBrokenInvariant().c_str()));
+    module->LoadGIData(Folder().c_str());
+    ASSERT_TRUE(module->GetLoadedSystems().Contains(m_System.hash));
+    LightmapSettings::OnSceneUnloaded(-77);
+    EXPECT_FALSE(module->GetLoadedSystems().Contains(m_System.hash));
+
+    GIModuleShutdown();
+    EXPECT_EQ(nullptr, GetEnlightenRuntimeManager());
+    EXPECT_EQ(nullptr, GetIEnlighten());
+    // With the module gone the slot is null: a scene's unload still cuts the mapping and reaches no runtime.
+    MapSystem(m_System.hash);
+    m_Settings->GetGISceneMapping().ResetSceneIndexRanges(-78);
+    LightmapSettings::OnSceneUnloaded(-78);
+    EXPECT_EQ(-1, m_Settings->GetGISceneMapping().FindSceneIndexRange(-78));
+    EXPECT_TRUE(m_Settings->GetGISceneMapping().m_Systems.empty());
+    SetIEnlighten(previous);
+    InstallGIKitHooks(); // the fixture's hooks, which the module's end removed
+}
+} // namespace
