@@ -260,22 +260,29 @@ void ParticleModuleBindingTable::SetFloatValue(ParticleSystem& system, int32_t i
 
 ParticleSystemPropertyBinding::ParticleSystemPropertyBinding() : m_Entries(kMemParticles)
 {
-    // Module order of the list: ClampVelocity, Collision, ColorBySpeed, Color, ExternalForces,
-    // Emission, Force, InheritVelocity, Initial, Lights, Noise, RotationBySpeed, Rotation, Shape, ... ;
-    // modules without bound values add none.
+    // Module order of the list: ClampVelocity, Collision, ColorBySpeed, Color, ExternalForces, Emission, Force,
+    // InheritVelocity, Initial, Lights, Noise, RotationBySpeed, Rotation, Shape, SizeBySpeed, Size, Trail, Trigger,
+    // UV, Velocity.
     for (IParticleSystemModulePropertyBindings* bindings :
          {&GetClampVelocityModuleBindings(),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_CollisionModuleBindings),
-          &GetColorBySpeedModuleBindings(), &GetColorModuleBindings(),
+          &GetColorBySpeedModuleBindings(),
+          &GetColorModuleBindings(),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_ExternalForcesModuleBindings),
-          static_cast<IParticleSystemModulePropertyBindings*>(&s_EmissionModuleBindings), &GetForceModuleBindings(),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_EmissionModuleBindings),
+          &GetForceModuleBindings(),
           &GetInheritVelocityModuleBindings(),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_InitialModuleBindings),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_LightsModuleBindings),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_NoiseModuleBindings),
-          &GetRotationBySpeedModuleBindings(), &GetRotationModuleBindings(),
-          static_cast<IParticleSystemModulePropertyBindings*>(&s_ShapeModuleBindings), &GetSizeBySpeedModuleBindings(),
-          &GetSizeModuleBindings(), static_cast<IParticleSystemModulePropertyBindings*>(&s_TriggerModuleBindings),
+          &GetRotationBySpeedModuleBindings(),
+          &GetRotationModuleBindings(),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_ShapeModuleBindings),
+          &GetSizeBySpeedModuleBindings(),
+          &GetSizeModuleBindings(),
+          &GetTrailModuleBindings(),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_TriggerModuleBindings),
+          &GetUVModuleBindings(),
           &GetVelocityModuleBindings()})
         bindings->AddBindings(m_Entries);
     std::stable_sort(m_Entries.begin(), m_Entries.end(),
@@ -308,15 +315,17 @@ bool ParticleSystemPropertyBinding::MatchAttribute(const char* attribute, bool i
     if (isPPtrCurve || attribute == nullptr)
         return false;
     const uint32_t hash = CRC32OfText(attribute);
-    if (Find(hash) == nullptr)
-        return false;
+    // The key is kept even when nothing answers to it, so that the unbound curve still names its attribute.
     binding.attribute = hash;
-    return true;
+    const PropertyBindingEntry* entry = Find(hash);
+    return entry != nullptr && entry->valueType != -1;
 }
 
 int32_t ParticleSystemPropertyBinding::BindCurve(Object* target, const GenericBinding& binding,
                                                  int32_t& propertyIndex) const
 {
+    if (binding.isPPtrCurve != 0)
+        return -1;
     const PropertyBindingEntry* entry = Find(binding.attribute);
     if (entry == nullptr || target == nullptr || target->GetType() != &TypeOf::ParticleSystem)
         return -1;
