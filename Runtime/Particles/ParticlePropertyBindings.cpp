@@ -297,16 +297,25 @@ const PropertyBindingEntry* ParticleSystemPropertyBinding::Find(uint32_t nameHas
     return found != m_Entries.end() && found->nameHash == nameHash ? found : nullptr;
 }
 
+const PropertyBindingEntry* ParticleSystemPropertyBinding::BoundEntry(const BoundCurve& curve) const
+{
+    const auto index = static_cast<size_t>(curve.customBindIndex);
+    return curve.targetObject != nullptr && curve.customBindIndex >= 0 && index < m_Entries.size() ? &m_Entries[index]
+                                                                                                   : nullptr;
+}
+
 float ParticleSystemPropertyBinding::ReadFloat(const BoundCurve& curve) const
 {
-    const PropertyBindingEntry& entry = m_Entries[static_cast<size_t>(curve.customBindIndex)];
-    return entry.bindings->GetFloatValue(*static_cast<ParticleSystem*>(curve.targetObject), entry.index);
+    const PropertyBindingEntry* entry = BoundEntry(curve);
+    return entry != nullptr
+               ? entry->bindings->GetFloatValue(*static_cast<ParticleSystem*>(curve.targetObject), entry->index)
+               : 0.0f;
 }
 
 void ParticleSystemPropertyBinding::WriteFloat(const BoundCurve& curve, float value) const
 {
-    const PropertyBindingEntry& entry = m_Entries[static_cast<size_t>(curve.customBindIndex)];
-    entry.bindings->SetFloatValue(*static_cast<ParticleSystem*>(curve.targetObject), entry.index, value);
+    if (const PropertyBindingEntry* entry = BoundEntry(curve))
+        entry->bindings->SetFloatValue(*static_cast<ParticleSystem*>(curve.targetObject), entry->index, value);
 }
 
 bool ParticleSystemPropertyBinding::MatchAttribute(const char* attribute, bool isPPtrCurve,
