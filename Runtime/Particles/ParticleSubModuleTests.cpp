@@ -1,0 +1,231 @@
+// The sub-emitter list: which children are used, in what groups and order, what old data converts to, and the birth
+// emission each parent particle runs on its own clock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Particles/TestData/ParticleTransferTestSupport.h"
+#include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+using particletests::AddParticles;
+using particletests::ParticleWorldTest;
+using ParticleSubModuleTest = ParticleWorldTest;
+
+SubEmitterData Entry(const ParticleSystem* system, int32_t type, int32_t properties = 0)
+{
+    return SubEmitterData{PPtr<ParticleSystem>(system), type, properties};
+}
+
+struct Groups
+{
+    std::vector<ParticleSystem*> systems;
+    std::vector<int32_t> properties;
+    int32_t counts[3] = {-1, -1, -1};
+};
+
+Groups Collect(const SubModule& module)
+{
+    Groups groups;
+    groups.systems.resize(module.subEmitters.size() + 1);
+    groups.properties.resize(module.subEmitters.size() + 1);
+    const size_t total = module.GetSubEmitters(groups.systems.data(), groups.properties.data(), groups.counts[0],
+                                               groups.counts[1], groups.counts[2]);
+    groups.systems.resize(total);
+    groups.properties.resize(total);
+    return groups;
+}
+
+TEST_F(ParticleSubModuleTest, ANewModuleHasOneEmptyEntryAndUsesNothing)
+{
+    SubModule module;
+    ASSERT_EQ(module.subEmitters.size(), 1u);
+    EXPECT_EQ(module.subEmitters[0].emitter.GetInstanceID(), 0);
+    EXPECT_EQ(module.subEmitters[0].type, kSubEmitterBirth);
+    EXPECT_EQ(module.GetSubEmittersCount(), 0u);
+    module.enabled = true;
+    const Groups groups = Collect(module);
+    EXPECT_TRUE(groups.systems.empty());
+    EXPECT_EQ(groups.counts[0] + groups.counts[1] + groups.counts[2], 0);
+
+    // A longer list is cut to its first entry, which keeps its values.
+    ParticleSystem& child = MakeSystem("Child");
+    module.subEmitters.clear();
+    module.subEmitters.push_back(Entry(&child, kSubEmitterDeath, kSubEmitterInheritSize));
+    module.subEmitters.push_back(Entry(&child, kSubEmitterBirth));
+    EXPECT_EQ(module.GetSubEmittersCount(), 2u);
+    module.Reset();
+    ASSERT_EQ(module.subEmitters.size(), 1u);
+    EXPECT_EQ(module.subEmitters[0].type, kSubEmitterDeath);
+    EXPECT_EQ(module.subEmitters[0].properties, kSubEmitterInheritSize);
+    EXPECT_FALSE(module.enabled);
+}
+
+TEST_F(ParticleSubModuleTest, ChildrenComeGroupedByTriggerInIdentifierOrderWithoutRepeats)
+{
+    ParticleSystem& a = MakeSystem("A");
+    ParticleSystem& b = MakeSystem("B");
+    ParticleSystem& c = MakeSystem("C");
+    SubModule module;
+    module.enabled = true;
+    module.subEmitters.clear();
+    module.subEmitters.push_back(Entry(&a, kSubEmitterDeath));
+    module.subEmitters.push_back(Entry(&b, kSubEmitterBirth, kSubEmitterInheritColor));
+    module.subEmitters.push_back(Entry(&b, kSubEmitterBirth, kSubEmitterInheritColor));
+    module.subEmitters.push_back(Entry(&c, kSubEmitterCollision));
+    Groups groups = Collect(module);
+    EXPECT_EQ(groups.systems, (std::vector<ParticleSystem*>{&b, &c, &a}));
+    EXPECT_EQ(groups.properties, (std::vector<int32_t>{kSubEmitterInheritColor, 0, 0}));
+    EXPECT_EQ(groups.counts[0], 1);
+    EXPECT_EQ(groups.counts[1], 1);
+    EXPECT_EQ(groups.counts[2], 1);
+
+    // One child as birth and as death is used in both groups; within a group the lower identifier comes first.
+    module.subEmitters.clear();
+    module.subEmitters.push_back(Entry(&c, kSubEmitterBirth));
+    module.subEmitters.push_back(Entry(&a, kSubEmitterDeath));
+    module.subEmitters.push_back(Entry(&a, kSubEmitterBirth));
+    module.subEmitters.push_back(Entry(&c, kSubEmitterDeath));
+    groups = Collect(module);
+    ParticleSystem* lower = a.GetInstanceID() < c.GetInstanceID() ? &a : &c;
+    ParticleSystem* higher = lower == &a ? &c : &a;
+    EXPECT_EQ(groups.systems, (std::vector<ParticleSystem*>{lower, higher, lower, higher}));
+    EXPECT_EQ(groups.counts[0], 2);
+    EXPECT_EQ(groups.counts[1], 0);
+    EXPECT_EQ(groups.counts[2], 2);
+
+    module.enabled = false;
+    groups = Collect(module);
+    EXPECT_TRUE(groups.systems.empty());
+    EXPECT_EQ(groups.counts[0] + groups.counts[2], 0);
+}
+
+TEST_F(ParticleSubModuleTest, AnInactiveChildIsLeftOutUntilItIsActiveAgain)
+{
+    ParticleSystem& child = MakeSystem("Child");
+    SubModule module;
+    module.enabled = true;
+    module.subEmitters[0] = Entry(&child, kSubEmitterCollision);
+    child.GetGameObject().SetActive(false);
+    EXPECT_TRUE(Collect(module).systems.empty());
+    child.GetGameObject().SetActive(true);
+    const Groups groups = Collect(module);
+    EXPECT_EQ(groups.systems, (std::vector<ParticleSystem*>{&child}));
+    EXPECT_EQ(groups.counts[1], 1);
+}
+
+// A type the data never holds: a negative one is reported by the check and never used, one past death counts as a
+// death.
+TEST_F(ParticleSubModuleTest, ANegativeTypeIsReportedAndIgnoredAndALargeOneIsADeath)
+{
+    ParticleSystem& a = MakeSystem("A");
+    ParticleSystem& b = MakeSystem("B");
+    SubModule module;
+    module.enabled = true;
+    module.subEmitters[0] = Entry(&a, -1);
+    module.subEmitters.push_back(Entry(&b, 5));
+    LogCapture log;
+    module.CheckConsistency();
+    EXPECT_TRUE(log.Contains("A sub-emitter of type -1 is ignored: the types are birth 0, collision 1 and death 2"));
+    const Groups groups = Collect(module);
+    EXPECT_EQ(groups.systems, (std::vector<ParticleSystem*>{&b}));
+    EXPECT_EQ(groups.counts[0], 0);
+    EXPECT_EQ(groups.counts[1], 0);
+    EXPECT_EQ(groups.counts[2], 1);
+}
+
+// The module as version 1 stored it: three pairs of references by trigger.
+struct ParticleOldSubModule
+{
+    static const char* GetTypeString() { return "SubModule"; }
+    int32_t references[6] = {};
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kNames[6] = {"subEmitterBirth",      "subEmitterBirth1", "subEmitterCollision",
+                                              "subEmitterCollision1", "subEmitterDeath",  "subEmitterDeath1"};
+        transfer.SetVersion(1);
+        bool enabled = true;
+        transfer.Transfer(enabled, "enabled");
+        transfer.Align();
+        for (int k = 0; k < 6; ++k)
+        {
+            PPtr<ParticleSystem> reference(references[k]);
+            transfer.Transfer(reference, kNames[k]);
+        }
+    }
+};
+
+TEST_F(ParticleSubModuleTest, OldPairsOfReferencesBecomeEntriesOfTheirTrigger)
+{
+    const struct
+    {
+        int32_t references[6];
+        std::vector<std::pair<int32_t, int32_t>> expected; // (instance identifier, type)
+    } cases[] = {
+        {{11, 0, 0, 0, 0, 12}, {{11, kSubEmitterBirth}, {12, kSubEmitterDeath}}},
+        {{0, 0, 0, 0, 0, 0}, {{0, kSubEmitterBirth}}},
+        {{0, 21, 22, 23, 0, 0}, {{21, kSubEmitterBirth}, {22, kSubEmitterCollision}, {23, kSubEmitterCollision}}},
+    };
+    for (const auto& c : cases)
+    {
+        ParticleOldSubModule old;
+        std::copy(std::begin(c.references), std::end(c.references), old.references);
+        TypeTree tree(kMemTest);
+        GenerateAnimationRecordTree(old, tree);
+        SubModule read;
+        ASSERT_TRUE(ReadAnimationRecordChecked(tree, WriteAnimationRecord(old), read));
+        EXPECT_TRUE(read.enabled);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const SubEmitterData& entry : read.subEmitters)
+        {
+            got.emplace_back(entry.emitter.GetInstanceID(), entry.type);
+            EXPECT_EQ(entry.properties, 0);
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(ParticleSubModuleTest, EveryKindReadsTheListBackAndTheRemapperVisitsEachChild)
+{
+    SubModule written;
+    written.enabled = true;
+    written.subEmitters.clear();
+    written.subEmitters.push_back(SubEmitterData{PPtr<ParticleSystem>(41), kSubEmitterDeath, kSubEmitterInheritColor});
+    written.subEmitters.push_back(SubEmitterData{PPtr<ParticleSystem>(42), kSubEmitterBirth, 7});
+    particletests::ExpectEveryKindReadsWhatWasWritten(written);
+    // Flag, padding, count and per entry a 12-byte reference and two integers.
+    EXPECT_EQ(WriteAnimationRecord(written).size(), 4u + 4u + 2u * 20u);
+    particletests::ParticleRecordingRemap remap;
+    ReferenceRemapper remapper(0, true);
+    remapper.SetGenerateIDFunctor(&remap);
+    written.Transfer(remapper);
+    EXPECT_EQ(remap.visited, (std::vector<int32_t>{41, 42}));
+}
+
+// A birth child fires only once its parent particle is older than the child's start delay, and a looping child for
+// the parent's whole life.
+TEST_F(ParticleSubModuleTest, ABirthChildWaitsForItsStartDelayOnTheParentsClock)
+{
+    ParticleSystem& parent = MakeSystem("Parent");
+    parent.GetEmissionModule().rateOverTime.SetConstant(0.0f);
+    ParticleSystem& child = MakeSystem("Child");
+    child.Stop(kParticleStopEmittingAndClear);
+    child.GetEmissionModule().rateOverTime.SetConstant(30.0f);
+    child.GetInitialModule().startLifetime.SetConstant(100.0f);
+    child.GetSettings().startDelay.SetConstant(0.5f);
+    child.GetSettings().looping = true;
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().subEmitters[0] = Entry(&child, kSubEmitterBirth);
+    AddParticles(parent, 1, 10.0f);
+    for (int frame = 0; frame < 14; ++frame)
+        RunFrame(1.0f / 30.0f);
+    EXPECT_EQ(child.GetParticleCount(), 0u) << "the parent is younger than the delay";
+    for (int frame = 14; frame < 45; ++frame)
+        RunFrame(1.0f / 30.0f);
+    // One second past the delay at 30 a second, give or take the carried fraction.
+    EXPECT_GE(child.GetParticleCount(), 29u);
+    EXPECT_LE(child.GetParticleCount(), 31u);
+}
+} // namespace
