@@ -9,6 +9,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 
@@ -254,6 +255,75 @@ TEST_F(ParticleMeshShapeTest, APlayingSystemEmitsFromItsMeshThroughTheUpdate)
         const Vector3f p = Position(system.GetStore(), i);
         ASSERT_TRUE(p.x >= 4.999f && p.y >= 4.999f && p.x + p.y <= 11.001f) << p.x << " " << p.y;
     }
+}
+
+// Area-weighted picks put each triangle's share of the area on it: a triangle of area 3 and one of area 1, far apart,
+// take three quarters and one quarter of 10,000 particles, within 3 % of the particles.
+TEST_F(ParticleMeshShapeTest, AreaWeightedPicksPutEachTrianglesShareOfTheAreaOnIt)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {3, 0, 0}, {0, 2, 0}, {50, 0, 0}, {51, 0, 0}, {50, 2, 0}}, {{0, 1, 2, 3, 4, 5}});
+    constexpr uint32_t kCount = 10000;
+    for (const int32_t placement : {kMeshPlacementTriangle, kMeshPlacementEdge})
+    {
+        ParticleSystem& system = MakeMeshSystem(&mesh, placement);
+        system.GetInitialModule().maxNumParticles = int32_t(kCount);
+        system.PrepareUpdate(0.0f);
+        system.Emit(0, kCount, 0.0f, 0.0f, 0.0f);
+        system.FinishUpdate();
+        ASSERT_EQ(system.GetParticleCount(), kCount);
+        size_t onSmall = 0;
+        for (size_t i = 0; i < kCount; ++i)
+            onSmall += Position(system.GetStore(), i).x >= 49.0f ? 1 : 0;
+        EXPECT_NEAR(double(onSmall), 0.25 * kCount, 0.03 * kCount) << placement;
+    }
+}
+
+// What the mesh shapes do where the sampling leaves a choice open.
+TEST_F(ParticleMeshShapeTest, PositionsStoredOtherwiseAMeshWithoutSubMeshesAndUnsetSlotsHaveTheirOwnAnswers)
+{
+    // Positions not stored as three floats: the mesh counts as none.
+    Mesh& halves = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    halves.AddChannelWithFormat(kVertexChannelPosition, kElementFloat16, 4);
+    ASSERT_EQ(halves.GetVertexData().GetChannel(kVertexChannelPosition).format, kElementFloat16);
+    ParticleSystem& fromHalves = MakeMeshSystem(&halves, kMeshPlacementTriangle, 2.0f);
+    EmitAll(fromHalves);
+    EXPECT_EQ(fromHalves.GetShapeModule().GetSourceMesh(), nullptr);
+    EXPECT_EQ(Position(fromHalves.GetStore(), 0), Vector3f::zero);
+    EXPECT_EQ(Velocity(fromHalves.GetStore(), 0), Vector3f(0.0f, 0.0f, 2.0f));
+
+    // No sub-mesh: no first box to take, so the local box is empty, and no triangle.
+    Mesh& bare = MakeMesh({{5, 5, 5}, {6, 5, 5}, {5, 6, 5}}, {});
+    ASSERT_EQ(bare.GetSubMeshCount(), 0u);
+    ParticleSystem& fromBare = MakeMeshSystem(&bare, kMeshPlacementTriangle);
+    fromBare.GetShapeModule().ResolveMesh();
+    EXPECT_EQ(fromBare.GetShapeModule().GetLocalBounds().m_Center, Vector3f::zero);
+    EXPECT_EQ(fromBare.GetShapeModule().GetLocalBounds().m_Extent, Vector3f::zero);
+    EXPECT_TRUE(fromBare.GetShapeModule().GetTriangles().empty());
+
+    // A renderer's material with neither colour property leaves its slot white; one with "_Color" tints its slot.
+    Mesh& twoParts = MakeMesh(kSquareAndSpeck, {{0, 1, 2, 0, 2, 3}, {4, 5, 6}});
+    GameObject& drawn = MakeObject("Drawn");
+    EngineString error;
+    auto* renderer =
+        static_cast<MeshRenderer*>(AddComponentInternal(drawn, TypeOf::MeshRenderer.persistentTypeID, &error));
+    ASSERT_NE(renderer, nullptr) << error.c_str();
+    renderer->SetSharedMeshID(twoParts.GetInstanceID());
+    Material* plain = Material::CreateMaterial(nullptr, 0);
+    Material* tinted = Material::CreateMaterial(nullptr, 0);
+    tinted->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    renderer->SetMaterialCount(2);
+    renderer->SetMaterial(plain->GetInstanceID(), 0);
+    renderer->SetMaterial(tinted->GetInstanceID(), 1);
+    ParticleSystem& fromRenderer = MakeMeshSystem(nullptr, kMeshPlacementTriangle);
+    fromRenderer.GetShapeModule().type = ShapeModule::kMeshRendererShape;
+    fromRenderer.GetShapeModule().meshRenderer = PPtr<MeshRenderer>(renderer->GetInstanceID());
+    EmitAll(fromRenderer);
+    const dynamic_array<ColorRGBA32>& slots = fromRenderer.GetShapeModule().GetMaterialColors();
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots[0], ColorRGBA32(255, 255, 255, 255));
+    EXPECT_EQ(slots[1], ColorRGBA32(255, 0, 0, 255));
+    DestroyAndFreeObject(plain);
+    DestroyAndFreeObject(tinted);
 }
 
 TEST_F(ParticleMeshShapeTest, TheEmissionBoundsAreTheMeshBox)
