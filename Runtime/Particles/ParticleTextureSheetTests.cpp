@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Particles/ParticlePropertyBindings.h"
+#include "Runtime/Particles/TestData/ParticleRendererTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleTransferTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 
@@ -205,5 +206,61 @@ TEST_F(ParticleTextureSheetTest, EveryKindReadsTheSheetsSettingsBack)
     EXPECT_EQ(read.flipU, 0.25f);
     EXPECT_FALSE(read.randomRow);
     EXPECT_EQ(read.startFrame.minMaxState, kMinMaxCurveTwoConstants);
+}
+
+class ParticleSheetDrawingTest : public particletests::ParticleRendererTest
+{
+protected:
+    // The texture coordinates of the vertices the node of a billboard renderer draws.
+    std::vector<std::pair<float, float>> DrawnCoordinates(ParticleSystemRenderer& renderer, Camera& camera)
+    {
+        Prepare({&renderer}, camera);
+        DrawNode(renderer, 0);
+        std::vector<std::pair<float, float>> coordinates;
+        for (const GeometryMemoryDevice::Draw& draw : device.draws)
+            for (const std::vector<uint8_t>& vertex : draw.vertices)
+            {
+                const particletests::ParticleTestVertex read = particletests::ReadDefaultVertex(vertex.data());
+                coordinates.emplace_back(read.u, read.v);
+            }
+        return coordinates;
+    }
+};
+
+// A billboard on tile 3 of a 2 x 2 sheet (the right tile of the bottom row) shows that tile; a flip of 1 mirrors the
+// tile's u on every particle.
+TEST_F(ParticleSheetDrawingTest, ABillboardShowsItsTileAndAFlipMirrorsIt)
+{
+    Camera& camera = MakeCamera();
+    ParticleSystemRenderer& renderer = MakeRenderedSystem(1, "Sheet");
+    UVModule& sheet = renderer.FindParticleSystem()->GetUVModule();
+    sheet.enabled = true;
+    sheet.tilesX = 2;
+    sheet.tilesY = 2;
+    sheet.startFrame.SetConstant(0.0f);
+    sheet.frameOverTime.SetConstant(3.5f / 4.0f);
+    const auto plain = DrawnCoordinates(renderer, camera);
+    ASSERT_EQ(plain.size(), 6u);
+    for (const auto& [u, v] : plain)
+    {
+        EXPECT_TRUE(u == 0.5f || u == 1.0f) << u;
+        EXPECT_TRUE(v == 0.0f || v == 0.5f) << v;
+    }
+
+    ParticleSystemRenderer& flippedRenderer = MakeRenderedSystem(1, "Flipped");
+    UVModule& flipped = flippedRenderer.FindParticleSystem()->GetUVModule();
+    flipped.enabled = true;
+    flipped.tilesX = 2;
+    flipped.tilesY = 2;
+    flipped.startFrame.SetConstant(0.0f);
+    flipped.frameOverTime.SetConstant(3.5f / 4.0f);
+    flipped.flipU = 1.0f;
+    const auto mirrored = DrawnCoordinates(flippedRenderer, camera);
+    ASSERT_EQ(mirrored.size(), plain.size());
+    for (size_t k = 0; k < plain.size(); ++k)
+    {
+        EXPECT_EQ(mirrored[k].first, 1.5f - plain[k].first) << k;
+        EXPECT_EQ(mirrored[k].second, plain[k].second) << k;
+    }
 }
 } // namespace
