@@ -9,9 +9,9 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
-#include "Runtime/Shaders/Material.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace particletests
 {
