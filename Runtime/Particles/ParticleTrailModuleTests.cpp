@@ -151,6 +151,30 @@ TEST_F(ParticleTrailModuleTest, AParticleOutlivingItsEndWaitsForItsTrailToGo)
     EXPECT_EQ(store.GetCount(), 0u) << "it goes with its last point";
 }
 
+// A sub-emitter's new particles catch up on the time since their event, request by request: the child's trail clock
+// still runs with the frames, not once more for each catch-up, so its points keep their lifetimes.
+TEST_F(ParticleTrailModuleTest, ASubEmittersCatchUpStepsLeaveItsTrailClockWithTheFrames)
+{
+    ParticleSystem& parent = MakeSystem("Parent");
+    parent.GetEmissionModule().enabled = false;
+    ParticleSystem& child = MakeSystem("Child");
+    child.Stop(kParticleStopEmittingAndClear);
+    child.GetEmissionModule().rateOverTime.SetConstant(0.0f);
+    child.GetEmissionModule().burstCountInUse = 1;
+    child.GetEmissionModule().burstCount[0] = child.GetEmissionModule().burstCountMax[0] = 1;
+    child.GetInitialModule().startLifetime.SetConstant(50.0f);
+    child.GetTrailModule().enabled = true;
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().subEmitters[0] = SubEmitterData{PPtr<ParticleSystem>(&child), kSubEmitterDeath, 0};
+    // They die in the frame's first steps; their requests age over the rest of it.
+    AddParticles(parent, 200, 1.0f, 99.99f);
+    const float frame = 0.5f;
+    RunFrame(frame);
+    RunFrame(frame);
+    ASSERT_GT(child.GetParticleCount(), 100u);
+    EXPECT_LE(child.GetTrailModule().clock, 2.0f * frame + 1e-4f);
+}
+
 TEST_F(ParticleTrailModuleTest, ReadSettingsComeIntoRangeButBoundValuesStayAsWritten)
 {
     TrailModule module;

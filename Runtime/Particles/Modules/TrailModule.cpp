@@ -125,7 +125,10 @@ void TrailModule::Update(const ParticleSystemSettings& settings, const ParticleS
 {
     if (!store.hasTrailData)
         return;
-    clock += laneSteps[0];
+    // Only a step of the whole system moves the clock: new particles catching up on the time since their birth
+    // (a sub-emitter's, once per request) would otherwise run it ahead of the frames.
+    if (first == 0)
+        clock += laneSteps[0];
     const float now = clock;
     const bool toWorld = worldSpace && settings.moveWithTransform != kParticleWorldSpace;
     const float minDistanceSquared = minVertexDistance * minVertexDistance;

@@ -31,8 +31,9 @@ public:
     // Ratio and lifetime scalar in [0, 1], a distance of at least 0, a width scalar of at least 0.
     void CheckConsistency();
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
-    // One step of the trails of particles first .. count: the clock advances by the first lane's step, each trail
-    // loses its expired points and gains the particle's position when it moved past the minimum distance.
+    // One step of the trails of particles first .. count: the clock advances by the first lane's step (in a step of
+    // the whole system, first 0), each trail loses its expired points and gains the particle's position when it moved
+    // past the minimum distance.
     void Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state, ParticleStore& store,
                 size_t first, const float laneSteps[4]);
     // The trail vertices of a store: 2c + 4 for each particle with c >= 1 points, kept in vertexCount.
