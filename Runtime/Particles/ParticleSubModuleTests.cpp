@@ -228,4 +228,33 @@ TEST_F(ParticleSubModuleTest, ABirthChildWaitsForItsStartDelayOnTheParentsClock)
     EXPECT_GE(child.GetParticleCount(), 29u);
     EXPECT_LE(child.GetParticleCount(), 31u);
 }
+
+// A birth child's emission lasts its duration along each parent's life: a looping child for the whole life, a child
+// of half a second for the first half second only.
+TEST_F(ParticleSubModuleTest, ABirthChildEmitsForItsDurationOrForTheWholeLifeWhenItLoops)
+{
+    const struct
+    {
+        bool looping;
+        size_t low, high;
+    } cases[] = {{true, 44, 46}, {false, 14, 16}};
+    for (const auto& c : cases)
+    {
+        ParticleSystem& parent = MakeSystem("Parent");
+        parent.GetEmissionModule().rateOverTime.SetConstant(0.0f);
+        ParticleSystem& child = MakeSystem("Child");
+        child.Stop(kParticleStopEmittingAndClear);
+        child.GetEmissionModule().rateOverTime.SetConstant(30.0f);
+        child.GetInitialModule().startLifetime.SetConstant(100.0f);
+        child.GetSettings().lengthInSec = 0.5f;
+        child.GetSettings().looping = c.looping;
+        parent.GetSubModule().enabled = true;
+        parent.GetSubModule().subEmitters[0] = Entry(&child, kSubEmitterBirth);
+        AddParticles(parent, 1, 10.0f);
+        for (int frame = 0; frame < 45; ++frame)
+            RunFrame(1.0f / 30.0f);
+        EXPECT_GE(child.GetParticleCount(), c.low) << c.looping;
+        EXPECT_LE(child.GetParticleCount(), c.high) << c.looping;
+    }
+}
 } // namespace
