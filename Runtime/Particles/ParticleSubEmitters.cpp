@@ -194,7 +194,7 @@ void ParticleSystem::CollectSubEmitters()
             childState.needsFullSimulation = true;
             childState.isSubEmitter = true;
             if (child->m_ShapeModule.enabled)
-                child->m_ShapeModule.PrepareMeshData();
+                child->m_ShapeModule.PrepareMeshData(childState.worldToLocal);
         }
     if (frame.counts[kSubEmitterBirth] > 0)
         GetStore().EnsureEmitAccumulators(std::min(frame.counts[kSubEmitterBirth], 2));
@@ -306,7 +306,7 @@ void ParticleSystem::EmitFromRequest(const ParticleEmitRequest& request)
     initial.emitRotationOffset = Vector3f(request.rotation[0], request.rotation[1], request.rotation[2]);
     initial.emitAxisOfRotation = Vector3f(request.rotationAxis[0], request.rotationAxis[1], request.rotationAxis[2]);
     if (m_ShapeModule.enabled)
-        m_ShapeModule.PrepareMeshData();
+        m_ShapeModule.PrepareMeshData(m_PlayState->worldToLocal);
     size_t reserved = static_cast<size_t>(std::min<int64_t>(request.count, std::numeric_limits<int32_t>::max()));
     size_t oldCount = 0;
     const size_t first = ReserveParticles(reserved, oldCount);

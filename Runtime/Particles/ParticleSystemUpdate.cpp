@@ -210,7 +210,7 @@ void ParticleSystem::PrepareUpdate(float time, int32_t flags)
     }
     GetStore().SetRecordsCollisionEvents(m_CollisionModule.enabled && m_CollisionModule.collisionMessages);
     if (m_ShapeModule.enabled)
-        m_ShapeModule.PrepareMeshData();
+        m_ShapeModule.PrepareMeshData(state.worldToLocal);
     if (m_ExternalForcesModule.enabled)
         ExternalForcesModule::GatherWindData(state);
     if (m_CollisionModule.enabled && m_CollisionModule.type == CollisionModule::kPlanes)
