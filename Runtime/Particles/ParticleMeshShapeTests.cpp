@@ -9,6 +9,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 #include "Runtime/Shaders/Material.h"
@@ -324,6 +325,78 @@ TEST_F(ParticleMeshShapeTest, PositionsStoredOtherwiseAMeshWithoutSubMeshesAndUn
     EXPECT_EQ(slots[1], ColorRGBA32(255, 0, 0, 255));
     DestroyAndFreeObject(plain);
     DestroyAndFreeObject(tinted);
+}
+
+// A unit quad of two triangles, each on a bone of its own, drawn by a skinned renderer at (3, 0, 0) whose second
+// bone has moved 5 along z: the particles of a played frame are born on the posed triangles, in the renderer's
+// space, and follow the bone when it moves again.
+TEST_F(ParticleMeshShapeTest, ASkinnedRenderersParticlesAreBornOnItsPosedTriangles)
+{
+    Mesh& quad = MakeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3, 4, 5}});
+    std::vector<BoneInfluence> skin(6);
+    for (int v = 0; v < 6; ++v)
+    {
+        skin[size_t(v)].weight[0] = 1.0f;
+        skin[size_t(v)].boneIndex[0] = v < 3 ? 0 : 1;
+    }
+    ASSERT_TRUE(quad.SetSkin(skin.data(), 6));
+    const Matrix4x4f bindPoses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
+    quad.SetBindPoses(bindPoses, 2);
+
+    Transform& root = *MakeObject("Skinned").QueryTransform();
+    root.SetPosition(Vector3f(3, 0, 0));
+    Transform& still = *MakeObject("Still").QueryTransform();
+    Transform& lifted = *MakeObject("Lifted").QueryTransform();
+    ASSERT_TRUE(still.SetParent(&root, kLocalPositionStays));
+    ASSERT_TRUE(lifted.SetParent(&root, kLocalPositionStays));
+    still.SetLocalPosition(Vector3f::zero);
+    lifted.SetLocalPosition(Vector3f(0, 0, 5));
+    EngineString error;
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(
+        AddComponentInternal(root.GetGameObject(), TypeOf::SkinnedMeshRenderer.persistentTypeID, &error));
+    ASSERT_NE(renderer, nullptr) << error.c_str();
+    renderer->SetMeshID(quad.GetInstanceID());
+    renderer->SetBones({still.GetInstanceID(), lifted.GetInstanceID()});
+    renderer->SetQuality(1);
+
+    ParticleSystem& system = MakeMeshSystem(nullptr, kMeshPlacementTriangle);
+    system.GetShapeModule().type = ShapeModule::kSkinnedMeshRendererShape;
+    system.GetShapeModule().skinnedMeshRenderer = PPtr<SkinnedMeshRenderer>(renderer->GetInstanceID());
+    system.GetEmissionModule().enabled = true;
+    system.GetEmissionModule().rateOverTime.SetConstant(4000.0f);
+    system.GetInitialModule().startLifetime.SetConstant(100.0f);
+    system.GetInitialModule().maxNumParticles = 100000;
+    for (const float lift : {5.0f, -2.0f})
+    {
+        lifted.SetLocalPosition(Vector3f(0, 0, lift));
+        const size_t first = system.GetParticleCount();
+        RunFrame(0.1f);
+        const ParticleStore& store = system.GetStore();
+        ASSERT_GT(system.GetParticleCount(), first + 200);
+        size_t onLifted = 0;
+        for (size_t i = first; i < system.GetParticleCount(); ++i)
+        {
+            const Vector3f p = Position(store, i);
+            ASSERT_TRUE(p.x >= -1e-4f && p.x <= 1.0001f && p.y >= -1e-4f && p.y <= 1.0001f) << p.x << " " << p.y;
+            if (std::fabs(p.z - lift) < 1e-3f)
+            {
+                ++onLifted;
+                ASSERT_GE(p.y, p.x - 1e-3f);
+            }
+            else
+            {
+                ASSERT_NEAR(p.z, 0.0f, 1e-3f);
+                ASSERT_LE(p.y, p.x + 1e-3f);
+            }
+        }
+        const size_t born = system.GetParticleCount() - first;
+        EXPECT_GT(onLifted, born / 3) << lift;
+        EXPECT_LT(onLifted, born * 2 / 3) << lift;
+    }
+    // The renderer gone, the shape has no mesh and the system keeps emitting at its own place.
+    DestroyGameObjectHierarchy(root.GetGameObject());
+    RunFrame(0.1f);
+    EXPECT_EQ(system.GetShapeModule().GetSourceMesh(), nullptr);
 }
 
 TEST_F(ParticleMeshShapeTest, TheEmissionBoundsAreTheMeshBox)
