@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleTransferTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 #include "Testing/LogCapture.h"
@@ -256,5 +258,86 @@ TEST_F(ParticleSubModuleTest, ABirthChildEmitsForItsDurationOrForTheWholeLifeWhe
         EXPECT_GE(child.GetParticleCount(), c.low) << c.looping;
         EXPECT_LE(child.GetParticleCount(), c.high) << c.looping;
     }
+}
+// Saved and loaded in place (every module scrambled in between), a parent using sub-emitters, trails and a texture
+// sheet keeps its birth child, whose start delay still holds on the parent's clock; its trails still keep their
+// lifetime on the trail clock, and its sheet settings come back.
+TEST_F(ParticleSubModuleTest, ASavedAndLoadedSystemKeepsItsChildsDelayItsTrailsAndItsSheet)
+{
+    ParticleSystem& parent = MakeSystem("Parent");
+    parent.GetEmissionModule().rateOverTime.SetConstant(0.0f);
+    ParticleSystem& child = MakeSystem("Child");
+    child.Stop(kParticleStopEmittingAndClear);
+    child.GetEmissionModule().rateOverTime.SetConstant(30.0f);
+    child.GetInitialModule().startLifetime.SetConstant(100.0f);
+    child.GetSettings().startDelay.SetConstant(0.5f);
+    child.GetSettings().looping = true;
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().subEmitters[0] = Entry(&child, kSubEmitterBirth, 3);
+    TrailModule& trails = parent.GetTrailModule();
+    trails.enabled = true;
+    trails.lifetime.SetConstant(0.2f);
+    trails.minVertexDistance = 0.0f;
+    trails.dieWithParticles = false;
+    UVModule& sheet = parent.GetUVModule();
+    sheet.enabled = true;
+    sheet.tilesX = 4;
+    sheet.tilesY = 2;
+    sheet.animationType = UVModule::kSingleRow;
+    sheet.rowIndex = 1;
+    sheet.randomRow = false;
+    sheet.cycles = 3.0f;
+    const dynamic_array<uint8_t> parentBytes = WriteObjectBytes(parent);
+    const dynamic_array<uint8_t> childBytes = WriteObjectBytes(child);
+    parent.GetSubModule().Reset();
+    parent.GetTrailModule().Reset();
+    parent.GetTrailModule().enabled = false;
+    parent.GetUVModule().Reset();
+    parent.GetUVModule().enabled = false;
+    child.GetSettings().startDelay.SetConstant(0.0f);
+    ReadObjectBytes(parent, parentBytes);
+    ReadObjectBytes(child, childBytes);
+    parent.AwakeFromLoad(kDefaultAwakeFromLoad);
+    child.AwakeFromLoad(kDefaultAwakeFromLoad);
+    child.Stop(kParticleStopEmittingAndClear);
+
+    ASSERT_EQ(parent.GetSubModule().subEmitters.size(), 1u);
+    EXPECT_EQ(parent.GetSubModule().subEmitters[0].emitter.GetInstanceID(), child.GetInstanceID());
+    EXPECT_EQ(parent.GetSubModule().subEmitters[0].type, kSubEmitterBirth);
+    EXPECT_EQ(parent.GetSubModule().subEmitters[0].properties, 3);
+    EXPECT_TRUE(parent.GetTrailModule().enabled);
+    EXPECT_FALSE(parent.GetTrailModule().dieWithParticles);
+    EXPECT_EQ(parent.GetTrailModule().minVertexDistance, 0.0f);
+    EXPECT_EQ(parent.GetUVModule().tilesX, 4);
+    EXPECT_EQ(parent.GetUVModule().animationType, UVModule::kSingleRow);
+    EXPECT_EQ(parent.GetUVModule().rowIndex, 1);
+    EXPECT_FALSE(parent.GetUVModule().randomRow);
+    EXPECT_EQ(parent.GetUVModule().cycles, 3.0f);
+    EXPECT_EQ(child.GetSettings().startDelay.scalar, 0.5f);
+
+    // One parent particle of 10 s moving along x: 14 frames are below the child's delay.
+    AddParticles(parent, 1, 10.0f);
+    parent.GetStore().velocityX[0] = 1.0f;
+    for (int frame = 0; frame < 14; ++frame)
+        RunFrame(1.0f / 30.0f);
+    EXPECT_EQ(child.GetParticleCount(), 0u) << "the loaded child waits for its delay";
+    for (int frame = 14; frame < 45; ++frame)
+        RunFrame(1.0f / 30.0f);
+    EXPECT_GE(child.GetParticleCount(), 29u);
+    EXPECT_LE(child.GetParticleCount(), 31u);
+    // Past 2 s of trail (a fifth of 10 s), a point at least every frame: the oldest is just under 2 s old on the
+    // trail clock, which has run with the 90 frames since the load, and the newest is the particle's place.
+    for (int frame = 45; frame < 90; ++frame)
+        RunFrame(1.0f / 30.0f);
+    const ParticleStore& store = parent.GetStore();
+    ASSERT_EQ(parent.GetParticleCount(), 1u);
+    const int32_t points = store.trailCount[0];
+    ASSERT_GE(points, 60);
+    const float clock = parent.GetTrailModule().clock;
+    EXPECT_NEAR(clock, 3.0f, 1e-3f);
+    EXPECT_LE(clock - store.TrailPoint(0, 0).value[3], 2.0f + 1e-3f);
+    EXPECT_GE(clock - store.TrailPoint(0, 0).value[3], 2.0f - 1.0f / 30.0f);
+    EXPECT_EQ(store.TrailPoint(0, points - 1).value[3], clock);
+    EXPECT_NEAR(store.TrailPoint(0, points - 1).value[0], store.positionX[0], 1e-5f);
 }
 } // namespace
