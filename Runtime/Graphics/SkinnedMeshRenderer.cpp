@@ -130,6 +130,12 @@ void SkinnedMeshRenderer::AwakeFromLoad(int32_t awakeMode)
     UpdateRendererState(false);
 }
 
+void SkinnedMeshRenderer::UpdateLocalAABB()
+{
+    const Mesh* mesh = GetMesh();
+    m_LocalAABB = mesh != nullptr ? mesh->GetBounds() : AABB::zero;
+}
+
 Mesh* SkinnedMeshRenderer::GetMesh() const
 {
     return m_Mesh != 0 ? dynamic_cast<Mesh*>(ResolvePPtr(m_Mesh)) : nullptr;

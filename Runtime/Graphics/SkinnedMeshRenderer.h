@@ -55,10 +55,16 @@ public:
     VANTO_DECLARE_TRANSFERS;
 
     void AwakeFromLoad(int32_t awakeMode) override;
+    // The mesh's own box, as bound: the pose does not move it.
+    void UpdateLocalAABB() override;
 
     // The mesh of the mesh reference, null when none resolves.
     Mesh* GetMesh() const;
-    void SetMeshID(int32_t meshID) { m_Mesh = meshID; }
+    void SetMeshID(int32_t meshID)
+    {
+        m_Mesh = meshID;
+        SetTransformDirty();
+    }
     void SetBones(const std::vector<int32_t>& transformIDs) { m_Bones = transformIDs; }
     const std::vector<int32_t>& GetBones() const { return m_Bones; }
     void SetRootBone(int32_t transformID) { m_RootBone = transformID; }

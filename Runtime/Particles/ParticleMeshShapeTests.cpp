@@ -340,6 +340,7 @@ TEST_F(ParticleMeshShapeTest, ASkinnedRenderersParticlesAreBornOnItsPosedTriangl
         skin[size_t(v)].boneIndex[0] = v < 3 ? 0 : 1;
     }
     ASSERT_TRUE(quad.SetSkin(skin.data(), 6));
+    quad.RecalculateBounds();
     const Matrix4x4f bindPoses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
     quad.SetBindPoses(bindPoses, 2);
 
@@ -393,6 +394,9 @@ TEST_F(ParticleMeshShapeTest, ASkinnedRenderersParticlesAreBornOnItsPosedTriangl
         EXPECT_GT(onLifted, born / 3) << lift;
         EXPECT_LT(onLifted, born * 2 / 3) << lift;
     }
+    // The emission box is the mesh's.
+    EXPECT_EQ(system.GetShapeModule().GetLocalBounds().m_Extent, quad.GetBounds().m_Extent);
+    EXPECT_EQ(system.GetShapeModule().GetLocalBounds().m_Center, quad.GetBounds().m_Center);
     // The renderer gone, the shape has no mesh and the system keeps emitting at its own place.
     DestroyGameObjectHierarchy(root.GetGameObject());
     RunFrame(0.1f);
