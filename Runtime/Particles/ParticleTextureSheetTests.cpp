@@ -133,6 +133,30 @@ TEST_F(ParticleTextureSheetTest, PlacesStayInsideTheSheetForEveryModeAndCurve)
                 }
 }
 
+// Bound values are not clamped: a frame a hair below 0 wraps to the last place, not to 1 (past the last tile), and a
+// frame that is not a number (or infinite) is the first place rather than no place at all.
+TEST_F(ParticleTextureSheetTest, ABoundFrameBelowZeroOrNotANumberStillNamesATile)
+{
+    ParticleSystem& system = SheetSystem(MakeSystem(), 4, 0.0f);
+    UVModule& module = Sheet(system, 4, 4);
+    const ParticleSystemPropertyBinding binding;
+    const PropertyBindingEntry* entry = binding.Find(CRC32OfText("UVModule.frameOverTime.scalar"));
+    ASSERT_NE(entry, nullptr);
+    module.startFrame.SetConstant(0.0f);
+    for (const float written : {-1e-9f, -1e-30f, NAN, INFINITY, -INFINITY, 1e30f})
+    {
+        entry->bindings->SetFloatValue(system, entry->index, written);
+        system.GetStore().age[0] = 100.0f;
+        for (const float place : SheetPlaces(module, system.GetStore()))
+        {
+            ASSERT_GE(place, 0.0f) << written;
+            ASSERT_LT(place, 1.0f) << written;
+        }
+    }
+    entry->bindings->SetFloatValue(system, entry->index, -1e-9f);
+    EXPECT_EQ(int(SheetPlaces(module, system.GetStore())[0] * 16.0f), 15) << "a hair below the first tile is the last";
+}
+
 TEST_F(ParticleTextureSheetTest, ASingleRowKeepsItsPlaceInsideTheRow)
 {
     ParticleSystem& system = SheetSystem(MakeDetachedSystem(), 200, 0.0f);

@@ -24,9 +24,14 @@ const ParticleBoundValue kUVBindings[] = {
 };
 ParticleModuleBindingTable s_UVModuleBindings(kUVBindings);
 
+// In [0, 1): a value a hair below a whole number rounds its fraction up to 1, which would name the tile past the
+// sheet's last; it is the last place instead. A value that is not a number (or infinite) is the first place.
 float SheetFraction(float x)
 {
-    return x - std::floor(x);
+    const float fraction = x - std::floor(x);
+    if (fraction < 1.0f)
+        return fraction;
+    return fraction == fraction ? std::nextafter(1.0f, 0.0f) : 0.0f;
 }
 
 // Below 0 (or NaN) gives 0, else at most the last frame; the curve is prepared with the result.
