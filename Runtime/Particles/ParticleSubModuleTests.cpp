@@ -2,6 +2,8 @@
 // emission each parent particle runs on its own clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Runtime/Objects/AwakeFromLoadMode.h"
@@ -339,5 +341,53 @@ TEST_F(ParticleSubModuleTest, ASavedAndLoadedSystemKeepsItsChildsDelayItsTrailsA
     EXPECT_GE(clock - store.TrailPoint(0, 0).value[3], 2.0f - 1.0f / 30.0f);
     EXPECT_EQ(store.TrailPoint(0, points - 1).value[3], clock);
     EXPECT_NEAR(store.TrailPoint(0, points - 1).value[0], store.positionX[0], 1e-5f);
+}
+} // namespace
+
+namespace
+{
+// A system listing itself, or two systems listing each other, as birth and death children: each frame's requests
+// land on systems already simulated, so the chains end with the frame, within the particle caps.
+TEST_F(ParticleSubModuleTest, ASystemThatIsItsOwnChildOrItsChildsChildStaysWithinItsCap)
+{
+    ParticleSystem& self = MakeSystem("Self");
+    ParticleSystem& a = MakeSystem("A");
+    ParticleSystem& b = MakeSystem("B");
+    for (ParticleSystem* system : {&self, &a, &b})
+    {
+        system->GetEmissionModule().rateOverTime.SetConstant(50.0f);
+        system->GetInitialModule().startLifetime.SetConstant(0.3f);
+        system->GetInitialModule().maxNumParticles = 500;
+        system->GetSubModule().enabled = true;
+    }
+    self.GetSubModule().subEmitters[0] = Entry(&self, kSubEmitterBirth);
+    self.GetSubModule().subEmitters.push_back(Entry(&self, kSubEmitterDeath));
+    a.GetSubModule().subEmitters[0] = Entry(&b, kSubEmitterDeath);
+    b.GetSubModule().subEmitters[0] = Entry(&a, kSubEmitterBirth);
+    // A child emits only on its parents' requests (a death child its bursts): A and B, each the other's child, start
+    // from particles of A's.
+    for (ParticleSystem* system : {&self, &b})
+    {
+        system->GetEmissionModule().burstCountInUse = 1;
+        system->GetEmissionModule().burstCount[0] = 3;
+        system->GetEmissionModule().burstCountMax[0] = 3;
+    }
+    AddParticles(a, 20, 0.3f);
+    size_t most[3] = {};
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        RunFrame(1.0f / 30.0f);
+        int k = 0;
+        for (ParticleSystem* system : {&self, &a, &b})
+        {
+            ASSERT_LE(system->GetParticleCount(), 500u);
+            for (size_t i = 0; i < system->GetParticleCount(); ++i)
+                ASSERT_TRUE(std::isfinite(system->GetStore().positionX[i]));
+            most[k] = std::max(most[k], system->GetParticleCount());
+            ++k;
+        }
+    }
+    EXPECT_GT(most[0], 0u);
+    EXPECT_GT(most[2], 0u) << "A's deaths reach B";
 }
 } // namespace
