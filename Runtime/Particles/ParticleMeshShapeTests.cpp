@@ -86,6 +86,47 @@ protected:
         return Vector3f(store.velocityX[i], store.velocityY[i], store.velocityZ[i]);
     }
 
+    struct SkinnedQuad
+    {
+        Mesh* mesh;
+        Transform* root;
+        Transform* lifted;
+        SkinnedMeshRenderer* renderer;
+    };
+
+    // A unit quad of two triangles, each on a bone of its own (bind poses at the origin), drawn by a skinned
+    // renderer at (3, 0, 0) whose second bone is 5 along z.
+    SkinnedQuad MakeSkinnedQuad()
+    {
+        Mesh& quad = MakeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3, 4, 5}});
+        std::vector<BoneInfluence> skin(6);
+        for (int v = 0; v < 6; ++v)
+        {
+            skin[size_t(v)].weight[0] = 1.0f;
+            skin[size_t(v)].boneIndex[0] = v < 3 ? 0 : 1;
+        }
+        EXPECT_TRUE(quad.SetSkin(skin.data(), 6));
+        quad.RecalculateBounds();
+        const Matrix4x4f bindPoses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
+        quad.SetBindPoses(bindPoses, 2);
+        Transform& root = *MakeObject("Skinned").QueryTransform();
+        root.SetPosition(Vector3f(3, 0, 0));
+        Transform& still = *MakeObject("Still").QueryTransform();
+        Transform& lifted = *MakeObject("Lifted").QueryTransform();
+        EXPECT_TRUE(still.SetParent(&root, kLocalPositionStays));
+        EXPECT_TRUE(lifted.SetParent(&root, kLocalPositionStays));
+        still.SetLocalPosition(Vector3f::zero);
+        lifted.SetLocalPosition(Vector3f(0, 0, 5));
+        EngineString error;
+        auto* renderer = static_cast<SkinnedMeshRenderer*>(
+            AddComponentInternal(root.GetGameObject(), TypeOf::SkinnedMeshRenderer.persistentTypeID, &error));
+        EXPECT_NE(renderer, nullptr) << error.c_str();
+        renderer->SetMeshID(quad.GetInstanceID());
+        renderer->SetBones({still.GetInstanceID(), lifted.GetInstanceID()});
+        renderer->SetQuality(1);
+        return {&quad, &root, &lifted, renderer};
+    }
+
     std::vector<Mesh*> m_Meshes;
 };
 
@@ -327,38 +368,15 @@ TEST_F(ParticleMeshShapeTest, PositionsStoredOtherwiseAMeshWithoutSubMeshesAndUn
     DestroyAndFreeObject(tinted);
 }
 
-// A unit quad of two triangles, each on a bone of its own, drawn by a skinned renderer at (3, 0, 0) whose second
-// bone has moved 5 along z: the particles of a played frame are born on the posed triangles, in the renderer's
-// space, and follow the bone when it moves again.
+// The skinned quad: the particles of a played frame are born on the posed triangles, in the renderer's space, and
+// follow the bone when it moves again.
 TEST_F(ParticleMeshShapeTest, ASkinnedRenderersParticlesAreBornOnItsPosedTriangles)
 {
-    Mesh& quad = MakeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3, 4, 5}});
-    std::vector<BoneInfluence> skin(6);
-    for (int v = 0; v < 6; ++v)
-    {
-        skin[size_t(v)].weight[0] = 1.0f;
-        skin[size_t(v)].boneIndex[0] = v < 3 ? 0 : 1;
-    }
-    ASSERT_TRUE(quad.SetSkin(skin.data(), 6));
-    quad.RecalculateBounds();
-    const Matrix4x4f bindPoses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
-    quad.SetBindPoses(bindPoses, 2);
-
-    Transform& root = *MakeObject("Skinned").QueryTransform();
-    root.SetPosition(Vector3f(3, 0, 0));
-    Transform& still = *MakeObject("Still").QueryTransform();
-    Transform& lifted = *MakeObject("Lifted").QueryTransform();
-    ASSERT_TRUE(still.SetParent(&root, kLocalPositionStays));
-    ASSERT_TRUE(lifted.SetParent(&root, kLocalPositionStays));
-    still.SetLocalPosition(Vector3f::zero);
-    lifted.SetLocalPosition(Vector3f(0, 0, 5));
-    EngineString error;
-    auto* renderer = static_cast<SkinnedMeshRenderer*>(
-        AddComponentInternal(root.GetGameObject(), TypeOf::SkinnedMeshRenderer.persistentTypeID, &error));
-    ASSERT_NE(renderer, nullptr) << error.c_str();
-    renderer->SetMeshID(quad.GetInstanceID());
-    renderer->SetBones({still.GetInstanceID(), lifted.GetInstanceID()});
-    renderer->SetQuality(1);
+    const SkinnedQuad skinned = MakeSkinnedQuad();
+    Mesh& quad = *skinned.mesh;
+    Transform& root = *skinned.root;
+    Transform& lifted = *skinned.lifted;
+    SkinnedMeshRenderer* renderer = skinned.renderer;
 
     ParticleSystem& system = MakeMeshSystem(nullptr, kMeshPlacementTriangle);
     system.GetShapeModule().type = ShapeModule::kSkinnedMeshRendererShape;
@@ -698,6 +716,91 @@ TEST_P(ParticleMeshShapeWorkerTest, SourcesChangedOrDestroyedMidUpdateAreSafe)
             DestroyGameObjectHierarchy(drawn);
         if (step.action != kDestroyMesh)
             DestroyMesh(mesh);
+    }
+    DestroyJobSystem();
+}
+
+// Skinned sources changed or destroyed while the update jobs sample their snapshots: the jobs keep the pose they
+// were given, and the next frames emit from what is left.
+TEST_P(ParticleMeshShapeWorkerTest, SkinnedSourcesChangedOrDestroyedMidUpdateAreSafe)
+{
+    enum Action
+    {
+        kMoveBone,
+        kDestroyBone,
+        kDestroyRenderer,
+        kDestroyMesh,
+    };
+    const struct
+    {
+        Action action;
+        const char* name;
+    } actions[] = {{kMoveBone, "bone moved"},
+                   {kDestroyBone, "bone destroyed"},
+                   {kDestroyRenderer, "renderer destroyed"},
+                   {kDestroyMesh, "mesh destroyed"}};
+    CreateWorkerJobQueue("Particle Jobs", "Particle Worker", GetParam());
+    for (const auto& step : actions)
+    {
+        const SkinnedQuad skinned = MakeSkinnedQuad();
+        std::vector<ParticleSystem*> systems;
+        for (int s = 0; s < 6; ++s)
+        {
+            ParticleSystem& system = MakeMeshSystem(nullptr, s % 3);
+            system.GetShapeModule().type = ShapeModule::kSkinnedMeshRendererShape;
+            system.GetShapeModule().skinnedMeshRenderer = PPtr<SkinnedMeshRenderer>(skinned.renderer->GetInstanceID());
+            system.GetEmissionModule().enabled = true;
+            system.GetEmissionModule().rateOverTime.SetConstant(3000.0f);
+            system.GetInitialModule().maxNumParticles = 20000;
+            system.GetInitialModule().startLifetime.SetConstant(100.0f);
+            systems.push_back(&system);
+        }
+        RunFrame(0.1f);
+        ParticleSystem::BeginUpdate(0.1f);
+        switch (step.action)
+        {
+        case kMoveBone:
+            skinned.lifted->SetLocalPosition(Vector3f(0, 0, 9));
+            break;
+        case kDestroyBone:
+            DestroyGameObjectHierarchy(skinned.lifted->GetGameObject());
+            break;
+        case kDestroyRenderer:
+            DestroyGameObjectHierarchy(skinned.root->GetGameObject());
+            break;
+        case kDestroyMesh:
+            DestroyMesh(*skinned.mesh);
+            break;
+        }
+        ParticleSystem::EndUpdateAll();
+        std::vector<size_t> before;
+        for (ParticleSystem* system : systems)
+            before.push_back(system->GetParticleCount());
+        for (int frame = 0; frame < 3; ++frame)
+            RunFrame(0.1f);
+        const bool meshLeft = step.action != kDestroyMesh && step.action != kDestroyRenderer;
+        for (size_t s = 0; s < systems.size(); ++s)
+        {
+            const ParticleStore& store = systems[s]->GetStore();
+            EXPECT_EQ(systems[s]->GetShapeModule().GetSourceMesh(), meshLeft ? skinned.mesh : nullptr) << step.name;
+            ASSERT_GT(systems[s]->GetParticleCount(), before[s]) << step.name;
+            for (size_t i = 0; i < systems[s]->GetParticleCount(); ++i)
+                ASSERT_TRUE(IsFinite(Position(store, i))) << step.name;
+            // The newest particle: on the quad's still triangle or its posed one, or at the emitter without a mesh.
+            const Vector3f last = Position(store, systems[s]->GetParticleCount() - 1);
+            const float liftedTo = step.action == kMoveBone ? 9.0f : (step.action == kDestroyBone ? 0.0f : 5.0f);
+            if (!meshLeft)
+                EXPECT_EQ(last, Vector3f::zero) << step.name;
+            else
+                EXPECT_TRUE(std::fabs(last.z) < 1e-3f || std::fabs(last.z - liftedTo) < 1e-3f)
+                    << step.name << " " << last.z;
+        }
+        for (ParticleSystem* system : systems)
+            DestroyGameObjectHierarchy(system->GetGameObject());
+        if (step.action != kDestroyRenderer)
+            DestroyGameObjectHierarchy(skinned.root->GetGameObject());
+        if (step.action != kDestroyMesh)
+            DestroyMesh(*skinned.mesh);
     }
     DestroyJobSystem();
 }
