@@ -121,6 +121,7 @@ TypeRecord LightmapSettings;
 TypeRecord NavMeshSettings;
 TypeRecord RenderSettings;
 TypeRecord Flare;
+TypeRecord SkinnedMeshRenderer;
 
 TypeRecord Int;
 TypeRecord Bool;
@@ -280,6 +281,7 @@ const ClassEntry kClasses[] = {
     {&TypeOf::NavMeshSettings, &TypeOf::LevelGameManager, "NavMeshSettings", "", 196, kConcrete},
     {&TypeOf::RenderSettings, &TypeOf::LevelGameManager, "RenderSettings", "", 104, kConcrete},
     {&TypeOf::Flare, &TypeOf::NamedObject, "Flare", "", 121, kConcrete},
+    {&TypeOf::SkinnedMeshRenderer, &TypeOf::Renderer, "SkinnedMeshRenderer", "", 137, kSealed},
 };
 
 struct PseudoEntry

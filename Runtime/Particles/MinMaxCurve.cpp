@@ -377,6 +377,13 @@ void MinMaxCurve::GetRange(float& lower, float& upper) const
     }
 }
 
+void MinMaxCurve::SetRampCurve()
+{
+    const Keyframe ramp[2] = {Keyframe(0.0f, 0.0f, 1.0f, 1.0f), Keyframe(1.0f, 1.0f, 1.0f, 1.0f)};
+    maxCurve.Assign(ramp, ramp + 2);
+    minCurve.Assign(ramp, ramp + 2);
+}
+
 void MinMaxCurve::SetConstant(float value)
 {
     minMaxState = kMinMaxCurveConstant;

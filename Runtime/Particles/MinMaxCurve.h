@@ -120,6 +120,8 @@ public:
 
     // The constant form with the scalar, prepared.
     void SetConstant(float value);
+    // Both curves the straight ramp from (0, 0) to (1, 1); the state and scalar stay, nothing is prepared.
+    void SetRampCurve();
 
     float scalar = 1.0f;
     MinMaxCurveState minMaxState = kMinMaxCurveConstant;

@@ -419,7 +419,8 @@ TEST_F(ParticleCollisionTest, EachCollisionFiresTheCollisionSubEmittersFirstBurs
     child.GetEmissionModule().burstCount[0] = 3;
     child.GetEmissionModule().burstCountMax[0] = 3;
     parent.GetSubModule().enabled = true;
-    parent.GetSubModule().entries.push_back({child.GetInstanceID(), kSubEmitterCollision, 0u});
+    parent.GetSubModule().subEmitters.push_back(
+        SubEmitterData{PPtr<ParticleSystem>(child.GetInstanceID()), kSubEmitterCollision, 0});
     RunFrame(1.0f / 30.0f);
     EXPECT_EQ(6u, child.GetParticleCount()) << "three for each of the two particles that met the floor";
 }

@@ -189,6 +189,8 @@ void ParticleSystem::ComputeRenderColorsAndSizes(const ParticleSharedData& share
         shared.sizeModule.Evaluate(store, sizes);
     if (shared.sizeBySpeedModule.enabled)
         shared.sizeBySpeedModule.Evaluate(store, sizes);
+    if (shared.uvModule.enabled && buffers.frames != nullptr)
+        shared.uvModule.Evaluate(store, buffers.frames);
 }
 
 void ParticleSystem::ComputeRenderColorAndSize(const ParticleSharedData& shared, size_t index, uint32_t& color,
@@ -248,6 +250,18 @@ void ParticleSystemRenderer::PrepareFrameData(ParticleGeometryJobData& record, P
 
     record.flags &=
         ~(kParticleFlagUVChannelMask | kParticleFlagSheetFrames | kParticleFlagFlip | kParticleFlagUniformRotation);
+    const UVModule& sheet = shared.uvModule;
+    const uint32_t channels = static_cast<uint32_t>(sheet.uvChannelMask) & 15u;
+    record.flags |= channels << kParticleFlagUVChannelShift;
+    if (channels != 0)
+    {
+        if (buffers.frames != nullptr)
+            record.flags |= kParticleFlagSheetFrames;
+        if (sheet.enabled && (sheet.flipU > 0.0f || sheet.flipV > 0.0f))
+            record.flags |= kParticleFlagFlip;
+    }
+    record.flipU = sheet.flipU;
+    record.flipV = sheet.flipV;
     if (ShareOneRotation(shared))
         record.flags |= kParticleFlagUniformRotation;
 }
@@ -270,7 +284,9 @@ void ParticleSystemRenderer::GeometryJob(void* data, unsigned index)
         const ParticleStore& store = record.shared->store;
         const ParticleRendererSettings& settings = record.settings;
         ParticleRenderBuffers buffers;
-        buffers.Allocate(store.GetCount(), false, store.hasSize3D, settings.sortMode != kParticleSortNone);
+        const UVModule& sheet = record.shared->uvModule;
+        const bool frames = sheet.enabled && (sheet.tilesX >= 2 || sheet.tilesY >= 2);
+        buffers.Allocate(store.GetCount(), frames, store.hasSize3D, settings.sortMode != kParticleSortNone);
         PrepareFrameData(record, buffers);
         auto* vertices = static_cast<uint8_t*>(item.vertexPointer);
         if (meshes)

@@ -112,8 +112,10 @@ void ParticleSystemRenderer::FillJobData(const ParticleSystemRenderer& renderer,
         record.sizeOffsetMin = record.sizeOffsetMax = 0.0f;
     }
     record.particleScale = state.particleScale;
-    // The texture-sheet module's tiles are 1 by 1 until it carries its own settings.
-    record.flags = 1u | (1u << kParticleFlagTilesYShift);
+    // The sheet's tiles, 1 by 1 without the texture-sheet module; the flag bits hold at most 4095 of each.
+    const UVModule& sheet = system.GetUVModule();
+    const auto tiles = [&sheet](int32_t count) { return sheet.enabled ? uint32_t(std::clamp(count, 1, 4095)) : 1u; };
+    record.flags = tiles(sheet.tilesX) | (tiles(sheet.tilesY) << kParticleFlagTilesYShift);
     record.settings = settings;
     record.meshBatches = ParticleMeshBatches();
     if (system.GetShapeModule().enabled && system.GetShapeModule().alignToDirection)
@@ -255,8 +257,8 @@ struct PreparedTrails
     void Add(ParticleSystemRenderer& renderer, ParticleRendererFrameCache& cache, ParticleSystem& system,
              const ParticleGeometryJobData& particles)
     {
-        const TrailModule& trail = system.GetTrailModule();
-        const size_t total = trail.enabled ? TrailModule::CountVertices(system.GetStore()) : 0;
+        TrailModule& trail = system.GetTrailModule();
+        const size_t total = trail.enabled ? trail.CalculateVertexCount(system.GetStore()) : 0;
         cache.trailVertexCount = static_cast<int32_t>(total);
         if (total == 0)
             return;

@@ -310,6 +310,49 @@ TEST_F(ParticleMeshRenderingTest, SheetFramesMoveTheMaskedStreamsIntoTheFramesTi
     }
 }
 
+// A sheet-animated mesh particle drawn through the camera's preparation and the job: on tile 5 of a 4 x 4 sheet (the
+// second tile of the second row from the top) its texture coordinates fill that tile's rectangle.
+TEST_F(ParticleMeshRenderingTest, ASheetAnimatedParticleIsDrawnWithItsTilesCoordinates)
+{
+    Camera& camera = MakeCamera();
+    Mesh& mesh = MakeMesh(3, {0, 1, 2});
+    const float uv0[6] = {0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 1.0f};
+    mesh.SetUv(0, uv0, 2, 3);
+    ParticleSystemRenderer& renderer = MakeMeshSystem(1, &mesh);
+    UVModule& sheet = renderer.FindParticleSystem()->GetUVModule();
+    sheet.enabled = true;
+    sheet.tilesX = 4;
+    sheet.tilesY = 4;
+    sheet.uvChannelMask = 1;
+    sheet.startFrame.SetConstant(0.0f);
+    sheet.frameOverTime.SetConstant(5.5f / 16.0f);
+    Prepare({&renderer}, camera);
+    const ChannelInfoArray& channels = renderer.GetFrameCache().vertexFormat->GetChannels();
+    ASSERT_EQ(channels[kVertexChannelTexCoord0].dimension, 2);
+    const size_t offset = channels[kVertexChannelTexCoord0].offset;
+    const auto drawn = Draw(renderer);
+    ASSERT_EQ(drawn.size(), 1u);
+    ASSERT_EQ(drawn[0].size(), 3u);
+    const float expected[3][2] = {{0.25f, 0.5f}, {0.5f, 0.5f}, {0.375f, 0.75f}};
+    for (size_t v = 0; v < 3; ++v)
+    {
+        float uv[2] = {};
+        std::memcpy(uv, drawn[0][v].data() + offset, sizeof uv);
+        EXPECT_NEAR(uv[0], expected[v][0], 1e-6f) << v;
+        EXPECT_NEAR(uv[1], expected[v][1], 1e-6f) << v;
+    }
+
+    // Without the module a particle shows the mesh's own coordinates.
+    ParticleSystemRenderer& unsheeted = MakeMeshSystem(1, &mesh, "Unsheeted");
+    Prepare({&unsheeted}, camera);
+    const auto plain = Draw(unsheeted);
+    ASSERT_EQ(plain.size(), 1u);
+    float uv[2] = {};
+    std::memcpy(uv, plain[0][2].data() + offset, sizeof uv);
+    EXPECT_EQ(uv[0], 0.5f);
+    EXPECT_EQ(uv[1], 1.0f);
+}
+
 // Seeds that send a particle to the first or the second of two meshes.
 uint32_t SeedForMesh(int mesh)
 {

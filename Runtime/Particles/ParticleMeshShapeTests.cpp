@@ -9,8 +9,10 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace particletests
 {
@@ -82,6 +84,47 @@ protected:
     static Vector3f Velocity(const ParticleStore& store, size_t i)
     {
         return Vector3f(store.velocityX[i], store.velocityY[i], store.velocityZ[i]);
+    }
+
+    struct SkinnedQuad
+    {
+        Mesh* mesh;
+        Transform* root;
+        Transform* lifted;
+        SkinnedMeshRenderer* renderer;
+    };
+
+    // A unit quad of two triangles, each on a bone of its own (bind poses at the origin), drawn by a skinned
+    // renderer at (3, 0, 0) whose second bone is 5 along z.
+    SkinnedQuad MakeSkinnedQuad()
+    {
+        Mesh& quad = MakeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3, 4, 5}});
+        std::vector<BoneInfluence> skin(6);
+        for (int v = 0; v < 6; ++v)
+        {
+            skin[size_t(v)].weight[0] = 1.0f;
+            skin[size_t(v)].boneIndex[0] = v < 3 ? 0 : 1;
+        }
+        EXPECT_TRUE(quad.SetSkin(skin.data(), 6));
+        quad.RecalculateBounds();
+        const Matrix4x4f bindPoses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
+        quad.SetBindPoses(bindPoses, 2);
+        Transform& root = *MakeObject("Skinned").QueryTransform();
+        root.SetPosition(Vector3f(3, 0, 0));
+        Transform& still = *MakeObject("Still").QueryTransform();
+        Transform& lifted = *MakeObject("Lifted").QueryTransform();
+        EXPECT_TRUE(still.SetParent(&root, kLocalPositionStays));
+        EXPECT_TRUE(lifted.SetParent(&root, kLocalPositionStays));
+        still.SetLocalPosition(Vector3f::zero);
+        lifted.SetLocalPosition(Vector3f(0, 0, 5));
+        EngineString error;
+        auto* renderer = static_cast<SkinnedMeshRenderer*>(
+            AddComponentInternal(root.GetGameObject(), TypeOf::SkinnedMeshRenderer.persistentTypeID, &error));
+        EXPECT_NE(renderer, nullptr) << error.c_str();
+        renderer->SetMeshID(quad.GetInstanceID());
+        renderer->SetBones({still.GetInstanceID(), lifted.GetInstanceID()});
+        renderer->SetQuality(1);
+        return {&quad, &root, &lifted, renderer};
     }
 
     std::vector<Mesh*> m_Meshes;
@@ -254,6 +297,128 @@ TEST_F(ParticleMeshShapeTest, APlayingSystemEmitsFromItsMeshThroughTheUpdate)
         const Vector3f p = Position(system.GetStore(), i);
         ASSERT_TRUE(p.x >= 4.999f && p.y >= 4.999f && p.x + p.y <= 11.001f) << p.x << " " << p.y;
     }
+}
+
+// Area-weighted picks put each triangle's share of the area on it: a triangle of area 3 and one of area 1, far apart,
+// take three quarters and one quarter of 10,000 particles, within 3 % of the particles.
+TEST_F(ParticleMeshShapeTest, AreaWeightedPicksPutEachTrianglesShareOfTheAreaOnIt)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {3, 0, 0}, {0, 2, 0}, {50, 0, 0}, {51, 0, 0}, {50, 2, 0}}, {{0, 1, 2, 3, 4, 5}});
+    constexpr uint32_t kCount = 10000;
+    for (const int32_t placement : {kMeshPlacementTriangle, kMeshPlacementEdge})
+    {
+        ParticleSystem& system = MakeMeshSystem(&mesh, placement);
+        system.GetInitialModule().maxNumParticles = int32_t(kCount);
+        system.PrepareUpdate(0.0f);
+        system.Emit(0, kCount, 0.0f, 0.0f, 0.0f);
+        system.FinishUpdate();
+        ASSERT_EQ(system.GetParticleCount(), kCount);
+        size_t onSmall = 0;
+        for (size_t i = 0; i < kCount; ++i)
+            onSmall += Position(system.GetStore(), i).x >= 49.0f ? 1 : 0;
+        EXPECT_NEAR(double(onSmall), 0.25 * kCount, 0.03 * kCount) << placement;
+    }
+}
+
+// What the mesh shapes do where the sampling leaves a choice open.
+TEST_F(ParticleMeshShapeTest, PositionsStoredOtherwiseAMeshWithoutSubMeshesAndUnsetSlotsHaveTheirOwnAnswers)
+{
+    // Positions not stored as three floats: the mesh counts as none.
+    Mesh& halves = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    halves.AddChannelWithFormat(kVertexChannelPosition, kElementFloat16, 4);
+    ASSERT_EQ(halves.GetVertexData().GetChannel(kVertexChannelPosition).format, kElementFloat16);
+    ParticleSystem& fromHalves = MakeMeshSystem(&halves, kMeshPlacementTriangle, 2.0f);
+    EmitAll(fromHalves);
+    EXPECT_EQ(fromHalves.GetShapeModule().GetSourceMesh(), nullptr);
+    EXPECT_EQ(Position(fromHalves.GetStore(), 0), Vector3f::zero);
+    EXPECT_EQ(Velocity(fromHalves.GetStore(), 0), Vector3f(0.0f, 0.0f, 2.0f));
+
+    // No sub-mesh: no first box to take, so the local box is empty, and no triangle.
+    Mesh& bare = MakeMesh({{5, 5, 5}, {6, 5, 5}, {5, 6, 5}}, {});
+    ASSERT_EQ(bare.GetSubMeshCount(), 0u);
+    ParticleSystem& fromBare = MakeMeshSystem(&bare, kMeshPlacementTriangle);
+    fromBare.GetShapeModule().ResolveMesh();
+    EXPECT_EQ(fromBare.GetShapeModule().GetLocalBounds().m_Center, Vector3f::zero);
+    EXPECT_EQ(fromBare.GetShapeModule().GetLocalBounds().m_Extent, Vector3f::zero);
+    EXPECT_TRUE(fromBare.GetShapeModule().GetTriangles().empty());
+
+    // A renderer's material with neither colour property leaves its slot white; one with "_Color" tints its slot.
+    Mesh& twoParts = MakeMesh(kSquareAndSpeck, {{0, 1, 2, 0, 2, 3}, {4, 5, 6}});
+    GameObject& drawn = MakeObject("Drawn");
+    EngineString error;
+    auto* renderer =
+        static_cast<MeshRenderer*>(AddComponentInternal(drawn, TypeOf::MeshRenderer.persistentTypeID, &error));
+    ASSERT_NE(renderer, nullptr) << error.c_str();
+    renderer->SetSharedMeshID(twoParts.GetInstanceID());
+    Material* plain = Material::CreateMaterial(nullptr, 0);
+    Material* tinted = Material::CreateMaterial(nullptr, 0);
+    tinted->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    renderer->SetMaterialCount(2);
+    renderer->SetMaterial(plain->GetInstanceID(), 0);
+    renderer->SetMaterial(tinted->GetInstanceID(), 1);
+    ParticleSystem& fromRenderer = MakeMeshSystem(nullptr, kMeshPlacementTriangle);
+    fromRenderer.GetShapeModule().type = ShapeModule::kMeshRendererShape;
+    fromRenderer.GetShapeModule().meshRenderer = PPtr<MeshRenderer>(renderer->GetInstanceID());
+    EmitAll(fromRenderer);
+    const dynamic_array<ColorRGBA32>& slots = fromRenderer.GetShapeModule().GetMaterialColors();
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots[0], ColorRGBA32(255, 255, 255, 255));
+    EXPECT_EQ(slots[1], ColorRGBA32(255, 0, 0, 255));
+    DestroyAndFreeObject(plain);
+    DestroyAndFreeObject(tinted);
+}
+
+// The skinned quad: the particles of a played frame are born on the posed triangles, in the renderer's space, and
+// follow the bone when it moves again.
+TEST_F(ParticleMeshShapeTest, ASkinnedRenderersParticlesAreBornOnItsPosedTriangles)
+{
+    const SkinnedQuad skinned = MakeSkinnedQuad();
+    Mesh& quad = *skinned.mesh;
+    Transform& root = *skinned.root;
+    Transform& lifted = *skinned.lifted;
+    SkinnedMeshRenderer* renderer = skinned.renderer;
+
+    ParticleSystem& system = MakeMeshSystem(nullptr, kMeshPlacementTriangle);
+    system.GetShapeModule().type = ShapeModule::kSkinnedMeshRendererShape;
+    system.GetShapeModule().skinnedMeshRenderer = PPtr<SkinnedMeshRenderer>(renderer->GetInstanceID());
+    system.GetEmissionModule().enabled = true;
+    system.GetEmissionModule().rateOverTime.SetConstant(4000.0f);
+    system.GetInitialModule().startLifetime.SetConstant(100.0f);
+    system.GetInitialModule().maxNumParticles = 100000;
+    for (const float lift : {5.0f, -2.0f})
+    {
+        lifted.SetLocalPosition(Vector3f(0, 0, lift));
+        const size_t first = system.GetParticleCount();
+        RunFrame(0.1f);
+        const ParticleStore& store = system.GetStore();
+        ASSERT_GT(system.GetParticleCount(), first + 200);
+        size_t onLifted = 0;
+        for (size_t i = first; i < system.GetParticleCount(); ++i)
+        {
+            const Vector3f p = Position(store, i);
+            ASSERT_TRUE(p.x >= -1e-4f && p.x <= 1.0001f && p.y >= -1e-4f && p.y <= 1.0001f) << p.x << " " << p.y;
+            if (std::fabs(p.z - lift) < 1e-3f)
+            {
+                ++onLifted;
+                ASSERT_GE(p.y, p.x - 1e-3f);
+            }
+            else
+            {
+                ASSERT_NEAR(p.z, 0.0f, 1e-3f);
+                ASSERT_LE(p.y, p.x + 1e-3f);
+            }
+        }
+        const size_t born = system.GetParticleCount() - first;
+        EXPECT_GT(onLifted, born / 3) << lift;
+        EXPECT_LT(onLifted, born * 2 / 3) << lift;
+    }
+    // The emission box is the mesh's.
+    EXPECT_EQ(system.GetShapeModule().GetLocalBounds().m_Extent, quad.GetBounds().m_Extent);
+    EXPECT_EQ(system.GetShapeModule().GetLocalBounds().m_Center, quad.GetBounds().m_Center);
+    // The renderer gone, the shape has no mesh and the system keeps emitting at its own place.
+    DestroyGameObjectHierarchy(root.GetGameObject());
+    RunFrame(0.1f);
+    EXPECT_EQ(system.GetShapeModule().GetSourceMesh(), nullptr);
 }
 
 TEST_F(ParticleMeshShapeTest, TheEmissionBoundsAreTheMeshBox)
@@ -551,6 +716,91 @@ TEST_P(ParticleMeshShapeWorkerTest, SourcesChangedOrDestroyedMidUpdateAreSafe)
             DestroyGameObjectHierarchy(drawn);
         if (step.action != kDestroyMesh)
             DestroyMesh(mesh);
+    }
+    DestroyJobSystem();
+}
+
+// Skinned sources changed or destroyed while the update jobs sample their snapshots: the jobs keep the pose they
+// were given, and the next frames emit from what is left.
+TEST_P(ParticleMeshShapeWorkerTest, SkinnedSourcesChangedOrDestroyedMidUpdateAreSafe)
+{
+    enum Action
+    {
+        kMoveBone,
+        kDestroyBone,
+        kDestroyRenderer,
+        kDestroyMesh,
+    };
+    const struct
+    {
+        Action action;
+        const char* name;
+    } actions[] = {{kMoveBone, "bone moved"},
+                   {kDestroyBone, "bone destroyed"},
+                   {kDestroyRenderer, "renderer destroyed"},
+                   {kDestroyMesh, "mesh destroyed"}};
+    CreateWorkerJobQueue("Particle Jobs", "Particle Worker", GetParam());
+    for (const auto& step : actions)
+    {
+        const SkinnedQuad skinned = MakeSkinnedQuad();
+        std::vector<ParticleSystem*> systems;
+        for (int s = 0; s < 6; ++s)
+        {
+            ParticleSystem& system = MakeMeshSystem(nullptr, s % 3);
+            system.GetShapeModule().type = ShapeModule::kSkinnedMeshRendererShape;
+            system.GetShapeModule().skinnedMeshRenderer = PPtr<SkinnedMeshRenderer>(skinned.renderer->GetInstanceID());
+            system.GetEmissionModule().enabled = true;
+            system.GetEmissionModule().rateOverTime.SetConstant(3000.0f);
+            system.GetInitialModule().maxNumParticles = 20000;
+            system.GetInitialModule().startLifetime.SetConstant(100.0f);
+            systems.push_back(&system);
+        }
+        RunFrame(0.1f);
+        ParticleSystem::BeginUpdate(0.1f);
+        switch (step.action)
+        {
+        case kMoveBone:
+            skinned.lifted->SetLocalPosition(Vector3f(0, 0, 9));
+            break;
+        case kDestroyBone:
+            DestroyGameObjectHierarchy(skinned.lifted->GetGameObject());
+            break;
+        case kDestroyRenderer:
+            DestroyGameObjectHierarchy(skinned.root->GetGameObject());
+            break;
+        case kDestroyMesh:
+            DestroyMesh(*skinned.mesh);
+            break;
+        }
+        ParticleSystem::EndUpdateAll();
+        std::vector<size_t> before;
+        for (ParticleSystem* system : systems)
+            before.push_back(system->GetParticleCount());
+        for (int frame = 0; frame < 3; ++frame)
+            RunFrame(0.1f);
+        const bool meshLeft = step.action != kDestroyMesh && step.action != kDestroyRenderer;
+        for (size_t s = 0; s < systems.size(); ++s)
+        {
+            const ParticleStore& store = systems[s]->GetStore();
+            EXPECT_EQ(systems[s]->GetShapeModule().GetSourceMesh(), meshLeft ? skinned.mesh : nullptr) << step.name;
+            ASSERT_GT(systems[s]->GetParticleCount(), before[s]) << step.name;
+            for (size_t i = 0; i < systems[s]->GetParticleCount(); ++i)
+                ASSERT_TRUE(IsFinite(Position(store, i))) << step.name;
+            // The newest particle: on the quad's still triangle or its posed one, or at the emitter without a mesh.
+            const Vector3f last = Position(store, systems[s]->GetParticleCount() - 1);
+            const float liftedTo = step.action == kMoveBone ? 9.0f : (step.action == kDestroyBone ? 0.0f : 5.0f);
+            if (!meshLeft)
+                EXPECT_EQ(last, Vector3f::zero) << step.name;
+            else
+                EXPECT_TRUE(std::fabs(last.z) < 1e-3f || std::fabs(last.z - liftedTo) < 1e-3f)
+                    << step.name << " " << last.z;
+        }
+        for (ParticleSystem* system : systems)
+            DestroyGameObjectHierarchy(system->GetGameObject());
+        if (step.action != kDestroyRenderer)
+            DestroyGameObjectHierarchy(skinned.root->GetGameObject());
+        if (step.action != kDestroyMesh)
+            DestroyMesh(*skinned.mesh);
     }
     DestroyJobSystem();
 }

@@ -260,22 +260,29 @@ void ParticleModuleBindingTable::SetFloatValue(ParticleSystem& system, int32_t i
 
 ParticleSystemPropertyBinding::ParticleSystemPropertyBinding() : m_Entries(kMemParticles)
 {
-    // Module order of the list: ClampVelocity, Collision, ColorBySpeed, Color, ExternalForces,
-    // Emission, Force, InheritVelocity, Initial, Lights, Noise, RotationBySpeed, Rotation, Shape, ... ;
-    // modules without bound values add none.
+    // Module order of the list: ClampVelocity, Collision, ColorBySpeed, Color, ExternalForces, Emission, Force,
+    // InheritVelocity, Initial, Lights, Noise, RotationBySpeed, Rotation, Shape, SizeBySpeed, Size, Trail, Trigger,
+    // UV, Velocity.
     for (IParticleSystemModulePropertyBindings* bindings :
          {&GetClampVelocityModuleBindings(),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_CollisionModuleBindings),
-          &GetColorBySpeedModuleBindings(), &GetColorModuleBindings(),
+          &GetColorBySpeedModuleBindings(),
+          &GetColorModuleBindings(),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_ExternalForcesModuleBindings),
-          static_cast<IParticleSystemModulePropertyBindings*>(&s_EmissionModuleBindings), &GetForceModuleBindings(),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_EmissionModuleBindings),
+          &GetForceModuleBindings(),
           &GetInheritVelocityModuleBindings(),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_InitialModuleBindings),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_LightsModuleBindings),
           static_cast<IParticleSystemModulePropertyBindings*>(&s_NoiseModuleBindings),
-          &GetRotationBySpeedModuleBindings(), &GetRotationModuleBindings(),
-          static_cast<IParticleSystemModulePropertyBindings*>(&s_ShapeModuleBindings), &GetSizeBySpeedModuleBindings(),
-          &GetSizeModuleBindings(), static_cast<IParticleSystemModulePropertyBindings*>(&s_TriggerModuleBindings),
+          &GetRotationBySpeedModuleBindings(),
+          &GetRotationModuleBindings(),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_ShapeModuleBindings),
+          &GetSizeBySpeedModuleBindings(),
+          &GetSizeModuleBindings(),
+          &GetTrailModuleBindings(),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_TriggerModuleBindings),
+          &GetUVModuleBindings(),
           &GetVelocityModuleBindings()})
         bindings->AddBindings(m_Entries);
     std::stable_sort(m_Entries.begin(), m_Entries.end(),
@@ -290,16 +297,25 @@ const PropertyBindingEntry* ParticleSystemPropertyBinding::Find(uint32_t nameHas
     return found != m_Entries.end() && found->nameHash == nameHash ? found : nullptr;
 }
 
+const PropertyBindingEntry* ParticleSystemPropertyBinding::BoundEntry(const BoundCurve& curve) const
+{
+    const auto index = static_cast<size_t>(curve.customBindIndex);
+    return curve.targetObject != nullptr && curve.customBindIndex >= 0 && index < m_Entries.size() ? &m_Entries[index]
+                                                                                                   : nullptr;
+}
+
 float ParticleSystemPropertyBinding::ReadFloat(const BoundCurve& curve) const
 {
-    const PropertyBindingEntry& entry = m_Entries[static_cast<size_t>(curve.customBindIndex)];
-    return entry.bindings->GetFloatValue(*static_cast<ParticleSystem*>(curve.targetObject), entry.index);
+    const PropertyBindingEntry* entry = BoundEntry(curve);
+    return entry != nullptr
+               ? entry->bindings->GetFloatValue(*static_cast<ParticleSystem*>(curve.targetObject), entry->index)
+               : 0.0f;
 }
 
 void ParticleSystemPropertyBinding::WriteFloat(const BoundCurve& curve, float value) const
 {
-    const PropertyBindingEntry& entry = m_Entries[static_cast<size_t>(curve.customBindIndex)];
-    entry.bindings->SetFloatValue(*static_cast<ParticleSystem*>(curve.targetObject), entry.index, value);
+    if (const PropertyBindingEntry* entry = BoundEntry(curve))
+        entry->bindings->SetFloatValue(*static_cast<ParticleSystem*>(curve.targetObject), entry->index, value);
 }
 
 bool ParticleSystemPropertyBinding::MatchAttribute(const char* attribute, bool isPPtrCurve,
@@ -308,15 +324,17 @@ bool ParticleSystemPropertyBinding::MatchAttribute(const char* attribute, bool i
     if (isPPtrCurve || attribute == nullptr)
         return false;
     const uint32_t hash = CRC32OfText(attribute);
-    if (Find(hash) == nullptr)
-        return false;
+    // The key is kept even when nothing answers to it, so that the unbound curve still names its attribute.
     binding.attribute = hash;
-    return true;
+    const PropertyBindingEntry* entry = Find(hash);
+    return entry != nullptr && entry->valueType != -1;
 }
 
 int32_t ParticleSystemPropertyBinding::BindCurve(Object* target, const GenericBinding& binding,
                                                  int32_t& propertyIndex) const
 {
+    if (binding.isPPtrCurve != 0)
+        return -1;
     const PropertyBindingEntry* entry = Find(binding.attribute);
     if (entry == nullptr || target == nullptr || target->GetType() != &TypeOf::ParticleSystem)
         return -1;

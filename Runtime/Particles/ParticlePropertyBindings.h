@@ -99,5 +99,8 @@ public:
     int32_t BindCurve(Object* target, const GenericBinding& binding, int32_t& propertyIndex) const override;
 
 private:
+    // The entry a bound curve names; null for a curve that never bound (it reads 0 and writes nothing).
+    const PropertyBindingEntry* BoundEntry(const BoundCurve& curve) const;
+
     dynamic_array<PropertyBindingEntry> m_Entries;
 };

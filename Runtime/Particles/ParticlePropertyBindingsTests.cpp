@@ -2,7 +2,10 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 
+#include "Runtime/Animation/AnimationModuleTestSupport.h"
+#include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Particles/ParticlePropertyBindings.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
@@ -124,5 +127,123 @@ TEST_F(ParticlePropertyBindingTest, ColourChannelsKeepTheLowEightBitsAndTheMater
     EXPECT_EQ(system.GetShapeModule().meshMaterialIndex, 2);
     binding.WriteFloat(material, -4.0f);
     EXPECT_EQ(system.GetShapeModule().meshMaterialIndex, -4) << "not clamped";
+}
+
+// The names' keys and value types as the animation module sees them: a name binds only whole, the value type follows
+// the property's kind, and an object-reference curve never binds.
+TEST(ParticlePropertyBinding, NamesBindWholeWithTheirValueTypes)
+{
+    const ParticleSystemPropertyBinding binding;
+    EXPECT_EQ(binding.GetEntries().size(), 138u) << "every module's names";
+    const struct
+    {
+        const char* name;
+        int32_t valueType; // -1: unbound
+    } cases[] = {
+        {"InitialModule.startLifetime.scalar", 100002},
+        {"looping", 100001},
+        {"InitialModule.startLifetime", -1},
+        {"CollisionModule.collidesWithDynamic", 100002},
+        {"CollisionModule.interiorCollisions", 100001},
+        {"TrailModule.ratio", 100002},
+        {"TrailModule.dieWithParticles", 100001},
+        {"TrailModule.inheritParticleColor", 100001},
+        {"TrailModule.colorOverTrail.maxColor.a", 100002},
+        {"UVModule.frameOverTime.scalar", 100002},
+        {"UVModule.startFrame.scalar", 100002},
+        {"UVModule.cycles", -1},
+    };
+    for (const auto& c : cases)
+    {
+        GenericBinding generic;
+        const bool bound = binding.MatchAttribute(c.name, false, generic);
+        EXPECT_EQ(bound, c.valueType != -1) << c.name;
+        EXPECT_EQ(generic.attribute, CRC32OfText(c.name)) << c.name << ": the key is written either way";
+        const PropertyBindingEntry* entry = binding.Find(generic.attribute);
+        EXPECT_EQ(entry != nullptr ? entry->valueType : -1, c.valueType) << c.name;
+    }
+}
+
+TEST_F(ParticlePropertyBindingTest, AnObjectReferenceCurveOrAnUnboundKeyReachesNothing)
+{
+    ParticleSystem& system = MakeSystem();
+    const ParticleSystemPropertyBinding binding;
+    GenericBinding reference;
+    reference.attribute = CRC32OfText("InitialModule.startLifetime.scalar");
+    reference.isPPtrCurve = 1;
+    int32_t index = 7;
+    EXPECT_EQ(binding.BindCurve(&system, reference, index), -1) << "a known key, but an object-reference curve";
+    EXPECT_EQ(index, 7);
+
+    // A curve whose attribute never bound reads 0 and writes nothing.
+    GenericBinding unbound;
+    EXPECT_FALSE(binding.MatchAttribute("InitialModule.startLifetime", false, unbound));
+    BoundCurve curve;
+    curve.targetObject = &system;
+    curve.customBindIndex = binding.BindCurve(&system, unbound, curve.customBindIndex);
+    EXPECT_EQ(curve.customBindIndex, -1);
+    EXPECT_EQ(binding.ReadFloat(curve), 0.0f);
+    binding.WriteFloat(curve, 3.0f);
+    EXPECT_EQ(system.GetInitialModule().startLifetime.scalar, 5.0f);
+}
+
+// The animation module's side: it finds the particle binding registered for class 198 under kind 27, binds a clip's
+// curve by its attribute name once and writes the sampled value every frame.
+class ParticleAnimatedPropertyTest : public ParticleWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        m_Animation = std::make_unique<RecordingAnimationModule>();
+        ParticleWorldTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ParticleWorldTest::TearDown();
+        m_Animation.reset();
+    }
+
+    // Frames of a second at 30 per second, the curve written before each; the particles the system made.
+    size_t PlayWithRate(const AnimationCurve* rate)
+    {
+        ParticleSystem& system = MakeSystem();
+        system.GetEmissionModule().rateOverTime.SetConstant(0.0f);
+        system.GetInitialModule().startLifetime.SetConstant(100.0f);
+        IAnimationBinding* binding = m_Animation->Find(198, kParticleSystemBindingKind);
+        EXPECT_NE(binding, nullptr);
+        if (binding == nullptr)
+            return 0;
+        GenericBinding generic;
+        EXPECT_TRUE(binding->MatchAttribute("EmissionModule.rateOverTime.scalar", false, generic));
+        BoundCurve curve;
+        curve.targetObject = &system;
+        EXPECT_EQ(binding->BindCurve(&system, generic, curve.customBindIndex), kAnimatedFloatValueType);
+        AnimationCurve::Cache cache;
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            if (rate != nullptr)
+                binding->WriteFloat(curve, rate->Evaluate(float(frame) / 30.0f, &cache));
+            RunFrame(1.0f / 30.0f);
+        }
+        if (rate != nullptr)
+        {
+            EXPECT_EQ(binding->ReadFloat(curve), system.GetEmissionModule().rateOverTime.scalar);
+        }
+        return system.GetParticleCount();
+    }
+
+    std::unique_ptr<RecordingAnimationModule> m_Animation;
+};
+
+TEST_F(ParticleAnimatedPropertyTest, AClipCurveOnTheEmissionRateChangesTheEmittedCount)
+{
+    // A ramp from 0 to 120 particles a second: about 60 over the second.
+    AnimationCurve ramp;
+    const Keyframe keys[2] = {Keyframe(0.0f, 0.0f, 120.0f, 120.0f), Keyframe(1.0f, 120.0f, 120.0f, 120.0f)};
+    ramp.Assign(keys, keys + 2);
+    const size_t animated = PlayWithRate(&ramp);
+    EXPECT_GE(animated, 50u);
+    EXPECT_LE(animated, 62u);
+    EXPECT_EQ(PlayWithRate(nullptr), 0u) << "the rate the system was given";
 }
 } // namespace

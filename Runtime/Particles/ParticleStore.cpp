@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "Runtime/Core/Memory/MemLabel.h"
 
@@ -265,26 +266,34 @@ void ParticleStore::EnsureTrailData()
     hasTrailData = true;
 }
 
-void ParticleStore::SetTrailLength(int32_t maxPositions)
+void ParticleStore::ResizeTrails(int32_t maxPoints)
 {
-    maxPositions = std::max(maxPositions, 0);
-    if (maxPositions == trailMaxPositions)
+    if (maxPoints < 0)
+        maxPoints = std::max(trailMaxPositions, 4);
+    const size_t slots = RoundUpToGroup(GetCapacity());
+    if (maxPoints == trailMaxPositions && trailPositions.size() >= slots * size_t(maxPoints))
         return;
-    trailMaxPositions = maxPositions;
-    trailPositions.clear();
-    trailPositions.resize_initialized(RoundUpToGroup(GetCapacity()) * size_t(maxPositions), ParticleVectorRecord{});
+    dynamic_array<ParticleVectorRecord> rings(kMemDynamicArray);
+    rings.resize_initialized(slots * size_t(maxPoints), ParticleVectorRecord{});
     if (hasTrailData)
         for (size_t i = 0; i < GetCount(); ++i)
         {
-            trailHead[i] = -1;
-            trailCount[i] = 0;
+            const int32_t count = std::min(trailCount[i], maxPoints);
+            for (int32_t k = 0; k < count; ++k)
+                rings[i * size_t(maxPoints) + size_t(k)] = TrailPoint(i, trailCount[i] - count + k);
+            trailHead[i] = count > 0 ? 0 : -1;
+            trailCount[i] = count;
         }
+    trailPositions = std::move(rings);
+    trailMaxPositions = maxPoints;
 }
 
-void ParticleStore::PushTrailPoint(size_t i, const Vector3f& point)
+void ParticleStore::PushTrailPoint(size_t i, const Vector3f& point, float time)
 {
     if (trailMaxPositions <= 0)
-        return;
+        ResizeTrails(-1);
+    if (trailCount[i] == trailMaxPositions)
+        ResizeTrails(trailMaxPositions * 2);
     int32_t& head = trailHead[i];
     int32_t& count = trailCount[i];
     if (count <= 0)
@@ -292,16 +301,10 @@ void ParticleStore::PushTrailPoint(size_t i, const Vector3f& point)
         head = 0;
         count = 0;
     }
-    int32_t slot = (head + count) % trailMaxPositions;
-    if (count == trailMaxPositions)
-    {
-        slot = head;
-        head = (head + 1) % trailMaxPositions;
-    }
-    else
-        ++count;
+    const int32_t slot = (head + count) % trailMaxPositions;
+    ++count;
     trailPositions[i * size_t(trailMaxPositions) + size_t(slot)] =
-        ParticleVectorRecord{{point.x, point.y, point.z, 0.0f}};
+        ParticleVectorRecord{{point.x, point.y, point.z, time}};
 }
 
 void ParticleStore::PopTrailPoint(size_t i)

@@ -87,8 +87,9 @@ public:
     void EnsureLightBits();
     // Entries of new trail slots are -1: no trail.
     void EnsureTrailData();
-    // Room for maxPositions trail points per particle slot; a new length empties every trail.
-    void SetTrailLength(int32_t maxPositions);
+    // Rings of maxPoints trail points per particle slot, every trail kept oldest first; -1 keeps the ring size, at
+    // least 4. The ring size only grows.
+    void ResizeTrails(int32_t maxPoints);
     // Trail point k (0 the oldest) of particle i; k below its count.
     ParticleVectorRecord& TrailPoint(size_t i, int32_t k)
     {
@@ -98,8 +99,8 @@ public:
     {
         return trailPositions[i * size_t(trailMaxPositions) + size_t((trailHead[i] + k) % trailMaxPositions)];
     }
-    // Appends a newest point to particle i's trail, dropping its oldest when the trail is full.
-    void PushTrailPoint(size_t i, const Vector3f& point);
+    // Appends a newest point, stamped with time, to particle i's trail; a full ring first doubles every ring.
+    void PushTrailPoint(size_t i, const Vector3f& point, float time = 0.0f);
     // Drops particle i's oldest point.
     void PopTrailPoint(size_t i);
     void SetAuxiliaryBits(bool on);

@@ -97,7 +97,8 @@ protected:
         child.GetEmissionModule().burstCount[0] = lo;
         child.GetEmissionModule().burstCountMax[0] = hi;
         parent.GetSubModule().enabled = true;
-        parent.GetSubModule().entries.push_back({child.GetInstanceID(), kind, 0u});
+        parent.GetSubModule().subEmitters.push_back(
+            SubEmitterData{PPtr<ParticleSystem>(child.GetInstanceID()), kind, 0});
         return {&parent, &child};
     }
 };
@@ -136,7 +137,8 @@ TEST_F(ParticleSubEmitterTest, ADeathSubEmitterEmitsItsFirstBurstPerDeath)
 TEST_F(ParticleSubEmitterTest, MissingAndSelfSubEmittersArePassedOver)
 {
     auto [parent, child] = MakePair(kSubEmitterDeath, 1, 1);
-    parent->GetSubModule().entries.push_back({parent->GetInstanceID(), kSubEmitterDeath, 0u});
+    parent->GetSubModule().subEmitters.push_back(
+        SubEmitterData{PPtr<ParticleSystem>(parent->GetInstanceID()), kSubEmitterDeath, 0});
     DestroyObjectWithChecks(&child->GetGameObject());
     AddParticles(*parent, 5, 1.0f, 99.9f);
     RunFrame(1.0f / 30.0f);
@@ -172,7 +174,8 @@ TEST_F(ParticleSubEmitterTest, EveryParentOfASharedChildHasARequestCapOfItsOwn)
         other.GetEmissionModule().rateOverTime.scalar = 0.0f;
         other.GetInitialModule().maxNumParticles = 20000;
         other.GetSubModule().enabled = true;
-        other.GetSubModule().entries.push_back({child->GetInstanceID(), kSubEmitterDeath, 0u});
+        other.GetSubModule().subEmitters.push_back(
+            SubEmitterData{PPtr<ParticleSystem>(child->GetInstanceID()), kSubEmitterDeath, 0});
         parents.push_back(&other);
     }
     for (ParticleSystem* parent : parents)
@@ -232,7 +235,7 @@ TEST_F(ParticleSubEmitterTest, ChildParticlesStartWhereTheParentDiedWithWhatThey
     child->GetInitialModule().startSpeed.scalar = 0.0f;
     child->GetShapeModule().enabled = false;
     parent->GetSettings().moveWithTransform = kParticleWorldSpace;
-    parent->GetSubModule().entries[0].properties = kSubEmitterInheritColor | kSubEmitterInheritSize;
+    parent->GetSubModule().subEmitters.back().properties = kSubEmitterInheritColor | kSubEmitterInheritSize;
     AddParticles(*parent, 1, 1.0f, 99.99f);
     ParticleStore& store = parent->GetStore();
     store.positionX[0] = 3.0f;
@@ -253,7 +256,8 @@ TEST_F(ParticleSubEmitterTest, ACyclicChainIsFollowedEightDeep)
 {
     auto [first, second] = MakePair(kSubEmitterBirth, 1, 1);
     second->GetSubModule().enabled = true;
-    second->GetSubModule().entries.push_back({first->GetInstanceID(), kSubEmitterBirth, 0u});
+    second->GetSubModule().subEmitters.push_back(
+        SubEmitterData{PPtr<ParticleSystem>(first->GetInstanceID()), kSubEmitterBirth, 0});
     first->GetInitialModule().startLifetime.scalar = 1.0f;
     second->GetInitialModule().startLifetime.scalar = 1.0f;
     EXPECT_FLOAT_EQ(first->MaxSubEmitterLifetime(0.0f), 8.0f);
@@ -296,8 +300,8 @@ TEST_F(ParticleSubEmitterTest, ParentsOnWorkersFillSharedChildrenAsOneThreadDoes
                 other.GetEmissionModule().rateOverTime.scalar = 0.0f;
                 other.GetInitialModule().maxNumParticles = 20000;
                 other.GetSubModule().enabled = true;
-                other.GetSubModule().entries.push_back(
-                    {child->GetInstanceID(), c == 0 ? kSubEmitterDeath : kSubEmitterBirth, 0u});
+                other.GetSubModule().subEmitters.push_back(SubEmitterData{
+                    PPtr<ParticleSystem>(child->GetInstanceID()), c == 0 ? kSubEmitterDeath : kSubEmitterBirth, 0});
                 parents.push_back(&other);
             }
         }

@@ -19,8 +19,6 @@
 
 namespace
 {
-// The salt of the generator a particle's birth sub-emitters draw their emission from.
-constexpr uint32_t kBirthEmissionSalt = 0x2A7C15E3u;
 constexpr float kMinimumFixedStep = 0.0001f;
 
 // The live, active particle system of an instance identifier; none for anything else.
@@ -154,14 +152,23 @@ void ParticleSystem::CollectSubEmitters()
     frame.Clear();
     if (!m_SubModule.enabled)
         return;
+    const size_t capacity = m_SubModule.GetSubEmittersCount();
+    if (capacity == 0)
+        return;
+    dynamic_array<ParticleSystem*> children(kMemTempAlloc);
+    dynamic_array<int32_t> properties(kMemTempAlloc);
+    children.resize_uninitialized(capacity);
+    properties.resize_uninitialized(capacity);
+    int32_t groups[kSubEmitterKindCount] = {};
+    const size_t total = m_SubModule.GetSubEmitters(children.data(), properties.data(), groups[kSubEmitterBirth],
+                                                    groups[kSubEmitterCollision], groups[kSubEmitterDeath]);
+    size_t k = 0;
     for (int32_t kind = 0; kind < kSubEmitterKindCount; ++kind)
-        for (const SubModule::Entry& entry : m_SubModule.entries)
+        for (const size_t end = std::min(k + size_t(groups[kind]), total); k < end; ++k)
         {
-            if (entry.kind != kind)
-                continue;
-            ParticleSystem* child = FindActiveSystem(entry.systemInstanceID);
+            ParticleSystem* child = children[k];
             // A system never fires itself: it would stop its own emission.
-            if (child == nullptr || child == this)
+            if (child == this)
                 continue;
             ParticleSubEmitterSnapshot snapshot;
             snapshot.emission = VANTO_NEW(EmissionModule, kMemParticles)();
@@ -176,7 +183,7 @@ void ParticleSystem::CollectSubEmitters()
                 snapshot.lengthInSec =
                     childSettings.looping ? std::numeric_limits<float>::max() : childSettings.lengthInSec;
             }
-            snapshot.properties = entry.properties;
+            snapshot.properties = static_cast<uint32_t>(properties[k]);
             snapshot.childInstanceID = child->GetInstanceID();
             frame.snapshots.push_back(snapshot);
             ++frame.counts[kind];
@@ -187,7 +194,7 @@ void ParticleSystem::CollectSubEmitters()
             childState.needsFullSimulation = true;
             childState.isSubEmitter = true;
             if (child->m_ShapeModule.enabled)
-                child->m_ShapeModule.PrepareMeshData();
+                child->m_ShapeModule.PrepareMeshData(childState.worldToLocal);
         }
     if (frame.counts[kSubEmitterBirth] > 0)
         GetStore().EnsureEmitAccumulators(std::min(frame.counts[kSubEmitterBirth], 2));
@@ -236,34 +243,6 @@ void ParticleSystem::WriteDeathRequests(size_t particle)
         SeedRandom(emission.random, state.emissionState.random.x);
         WriteSubEmitterRequests(emission, *m_Settings, state, GetStore(), kSubEmitterDeath, entry, particle, 0.0001f,
                                 0.0001f, 1.0f);
-    }
-}
-
-void ParticleSystem::ApplyBirthSubEmitters(size_t first, float d)
-{
-    ParticleSystemPlayState& state = *m_PlayState;
-    const int32_t births = state.subEmitters.counts[kSubEmitterBirth];
-    if (births == 0)
-        return;
-    ParticleStore& store = GetStore();
-    const size_t count = store.GetCount();
-    for (size_t i = first; i < count; ++i)
-    {
-        // Each particle runs the child's emission along its own life: its age in seconds is the child's cycle time.
-        const float rate = store.lifetimeRate[i];
-        const float t = rate > 0.0f ? store.age[i] * 0.01f / rate : 0.0f;
-        for (int32_t entry = 0; entry < births; ++entry)
-        {
-            const ParticleSubEmitterSnapshot& snapshot = state.subEmitters.snapshots[size_t(entry)];
-            ParticleEmissionState emission;
-            SeedRandom(emission.random, store.randomSeed[i] + kBirthEmissionSalt + uint32_t(entry));
-            const bool carried = entry < store.emitAccumulatorCount;
-            emission.accumulator = carried ? store.emitAccumulator[entry][i] : 0.0f;
-            WriteSubEmitterRequests(emission, *m_Settings, state, store, kSubEmitterBirth, entry, i, t, d,
-                                    snapshot.lengthInSec);
-            if (carried)
-                store.emitAccumulator[entry][i] = emission.accumulator;
-        }
     }
 }
 
@@ -327,7 +306,7 @@ void ParticleSystem::EmitFromRequest(const ParticleEmitRequest& request)
     initial.emitRotationOffset = Vector3f(request.rotation[0], request.rotation[1], request.rotation[2]);
     initial.emitAxisOfRotation = Vector3f(request.rotationAxis[0], request.rotationAxis[1], request.rotationAxis[2]);
     if (m_ShapeModule.enabled)
-        m_ShapeModule.PrepareMeshData();
+        m_ShapeModule.PrepareMeshData(m_PlayState->worldToLocal);
     size_t reserved = static_cast<size_t>(std::min<int64_t>(request.count, std::numeric_limits<int32_t>::max()));
     size_t oldCount = 0;
     const size_t first = ReserveParticles(reserved, oldCount);
@@ -375,9 +354,9 @@ float ParticleSystem::MaxSubEmitterLifetime(float base, int depth) const
     if (depth >= kMaxSubEmitterDepth)
         return 0.0f;
     float longest = 0.0f;
-    for (const SubModule::Entry& entry : m_SubModule.entries)
+    for (const SubEmitterData& entry : m_SubModule.subEmitters)
     {
-        Object* object = FindObjectInRegistry(entry.systemInstanceID);
+        Object* object = FindObjectInRegistry(entry.emitter.GetInstanceID());
         if (object == nullptr || object == this || !object->GetType()->IsDerivedFrom(&TypeOf::ParticleSystem))
             continue;
         const auto& child = *static_cast<const ParticleSystem*>(object);

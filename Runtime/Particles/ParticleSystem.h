@@ -154,12 +154,11 @@ public:
     void ApplyStartSpeed(size_t first, size_t end, const Vector3f& emitterVelocity, float cycleTime, bool worldSpace);
 
     // Sub-emitters (main thread unless said): the frame's snapshots of the children and the room for the requests
-    // of the parent's job (in PrepareUpdate); the requests of one dying particle and the birth emission of particles
-    // first .. count over a step (in the job); each request carried out on its child (in FinishUpdate).
+    // of the parent's job (in PrepareUpdate); the requests of one dying particle (in the job); each request
+    // carried out on its child (in FinishUpdate).
     void CollectSubEmitters();
     int32_t CountEmitRequests(bool useFixedStep, int32_t subEmitterCount, float dt) const;
     void WriteDeathRequests(size_t particle);
-    void ApplyBirthSubEmitters(size_t first, float d);
     void ProcessEmitRequests();
     void EmitFromRequest(const ParticleEmitRequest& request);
     // The longest lifetime a chain of sub-emitters adds to base, followed at most kMaxSubEmitterDepth deep.

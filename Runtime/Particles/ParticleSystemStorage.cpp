@@ -68,7 +68,7 @@ void ParticleSystem::EnsureArrays()
     if (GetTrailModule().enabled)
     {
         store.EnsureTrailData();
-        store.SetTrailLength(GetTrailModule().maxPositions);
+        store.ResizeTrails(-1);
     }
     else
         store.hasTrailData = false;

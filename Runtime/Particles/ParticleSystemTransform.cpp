@@ -1,6 +1,7 @@
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
@@ -36,8 +37,12 @@ void ParticleSystem::UpdateTransformState()
         // A renderer's mesh is placed with that renderer's whole scale.
         scalingMode = kParticleScaleHierarchy;
         if (m_ShapeModule.type == ShapeModule::kMeshRendererShape)
+        {
             if (MeshRenderer* renderer = m_ShapeModule.meshRenderer.Resolve())
                 emitter = &renderer->GetTransformForBatching();
+        }
+        else if (SkinnedMeshRenderer* renderer = m_ShapeModule.skinnedMeshRenderer.Resolve())
+            emitter = &renderer->GetRootTransform();
     }
     switch (scalingMode)
     {

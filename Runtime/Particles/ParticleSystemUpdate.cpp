@@ -210,7 +210,7 @@ void ParticleSystem::PrepareUpdate(float time, int32_t flags)
     }
     GetStore().SetRecordsCollisionEvents(m_CollisionModule.enabled && m_CollisionModule.collisionMessages);
     if (m_ShapeModule.enabled)
-        m_ShapeModule.PrepareMeshData();
+        m_ShapeModule.PrepareMeshData(state.worldToLocal);
     if (m_ExternalForcesModule.enabled)
         ExternalForcesModule::GatherWindData(state);
     if (m_CollisionModule.enabled && m_CollisionModule.type == CollisionModule::kPlanes)
@@ -385,13 +385,13 @@ void ParticleSystem::SimulateParticles(size_t first, size_t* counter, float d)
     UpdateModules(first, store.GetCount(), steps);
     AgeAndIntegrate(first, counter, d);
     if (m_SubModule.enabled)
-        ApplyBirthSubEmitters(first, d);
+        m_SubModule.Update(*m_Settings, *m_PlayState, store, first, store.GetCount(), steps);
     if (m_CollisionModule.enabled)
         CollideParticles(first, d);
     if (m_TriggerModule.enabled)
         m_TriggerModule.Update(*m_Settings, *m_PlayState, store, first, steps);
     if (GetTrailModule().enabled)
-        GetTrailModule().RecordPositions(*m_Settings, *m_PlayState, store, first);
+        GetTrailModule().Update(*m_Settings, *m_PlayState, store, first, steps);
     if (!GetTrailModule().enabled && store.hasTrailData)
         std::fill(store.trailCount.begin(), store.trailCount.end(), 0);
 }

@@ -35,7 +35,7 @@ ParticleSystem& TrailSystem(ParticleSystem& system, const Vector3f& position, co
 // The trail job of one record over the system, as the device runs it.
 std::vector<LineRibbonVertex> RunTrailJob(ParticleSystem& system, ParticleTrailJobData record)
 {
-    const size_t count = TrailModule::CountVertices(system.GetStore());
+    const size_t count = system.GetTrailModule().CalculateVertexCount(system.GetStore());
     std::vector<LineRibbonVertex> vertices(count);
     ParticleTrailJobList* list = AllocateParticleTrailJobList(1);
     list->header.items[0] = {vertices.data(), nullptr, uint32_t(count), 0, kParticleTrailVertexStride, 0};
@@ -211,25 +211,36 @@ TEST_F(ParticleTrailTest, AResting1PointTrailAndA2PointTrailShareOneStrip)
     EXPECT_NEAR(vertices[13].u, 2.0f, 1e-5f);
 }
 
-// Swap-removal moves the last particle into the dead one's slot with its whole trail: head, count and points.
-TEST_F(ParticleTrailTest, AMovedParticleKeepsItsTrail)
+// A fifth point on a ring of four doubles every ring and keeps every point; swap-removal then moves the last
+// particle into the dead one's slot with its whole trail.
+TEST_F(ParticleTrailTest, AFullRingDoublesKeepingEveryPointAndAMovedParticleKeepsItsTrail)
 {
     ParticleSystem& system = MakeDetachedSystem();
     system.GetTrailModule().enabled = true;
-    system.GetTrailModule().maxPositions = 3;
-    AddParticles(system, 2, 5.0f);
+    AddParticles(system, 3, 5.0f);
     system.EnsureArrays();
     ParticleStore& store = system.GetStore();
-    store.PushTrailPoint(0, Vector3f(-1.0f, 0.0f, 0.0f));
-    // Four points into a ring of three: the oldest goes and the head has wrapped.
-    for (int k = 0; k < 4; ++k)
-        store.PushTrailPoint(1, Vector3f(float(k), 0.0f, 0.0f));
-    store.age[0] = 200.0f;
-    system.KillDeadParticles(0, nullptr, false);
-    ASSERT_EQ(store.GetCount(), 1u);
-    ASSERT_EQ(store.trailCount[0], 3);
+    ASSERT_EQ(store.trailMaxPositions, 4);
+    store.PushTrailPoint(0, Vector3f(-1.0f, 0.0f, 0.0f), 0.5f);
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(store.TrailPoint(0, k).value[0], float(k + 1)) << k;
+        store.PushTrailPoint(2, Vector3f(float(k), 0.0f, 0.0f), float(k));
+    // Particle 2's ring wraps once its oldest goes, so that the copy has to unroll it.
+    store.PopTrailPoint(2);
+    for (int k = 3; k < 6; ++k)
+        store.PushTrailPoint(2, Vector3f(float(k), 0.0f, 0.0f), float(k));
+    ASSERT_EQ(store.trailMaxPositions, 8);
+    ASSERT_EQ(store.trailCount[0], 1);
+    EXPECT_EQ(store.TrailPoint(0, 0).value[0], -1.0f);
+    EXPECT_EQ(store.TrailPoint(0, 0).value[3], 0.5f);
+    store.age[1] = 200.0f;
+    system.KillDeadParticles(0, nullptr, false);
+    ASSERT_EQ(store.GetCount(), 2u);
+    ASSERT_EQ(store.trailCount[1], 5);
+    for (int k = 0; k < 5; ++k)
+    {
+        EXPECT_EQ(store.TrailPoint(1, k).value[0], float(k + 1)) << k;
+        EXPECT_EQ(store.TrailPoint(1, k).value[3], float(k + 1)) << k;
+    }
 }
 
 // The update records the particles' positions, the preparation schedules a strip of the counted vertices after the
@@ -244,7 +255,8 @@ TEST_F(ParticleTrailTest, TrailsAreRecordedPreparedAndDrawn)
     ParticleSystemRenderer& renderer = MakeRenderedSystem(1, "Trails");
     ParticleSystem& system = *renderer.FindParticleSystem();
     system.GetTrailModule().enabled = true;
-    system.GetTrailModule().maxPositions = 3;
+    // Every step moves the particle further than this: a point each step.
+    system.GetTrailModule().minVertexDistance = 0.001f;
     system.GetEmissionModule().enabled = false;
     system.GetPlayState().playState = kParticlePlaying;
     system.AddToRegistry();
@@ -253,18 +265,21 @@ TEST_F(ParticleTrailTest, TrailsAreRecordedPreparedAndDrawn)
     for (int frame = 0; frame < 5; ++frame)
         RunFrame(0.1f);
     ASSERT_EQ(store.GetCount(), 1u);
-    ASSERT_EQ(store.trailCount[0], 3);
-    EXPECT_NEAR(store.TrailPoint(0, 2).value[0], store.positionX[0], 1e-5f) << "the newest is the latest position";
+    const int32_t points = store.trailCount[0];
+    ASSERT_GE(points, 5) << "at least a point a frame";
+    EXPECT_NEAR(store.TrailPoint(0, points - 1).value[0], store.positionX[0], 1e-5f)
+        << "the newest is the latest position";
     Prepare({&renderer}, camera);
+    const auto vertices = uint32_t(2 * points + 4);
     ASSERT_EQ(device.lists.size(), 2u);
     EXPECT_EQ(device.lists[1].topology, kPrimitiveTriangleStrip);
-    EXPECT_EQ(device.lists[1].items, (std::vector<ParticleJobDevice::Item>{{10, 0, 24}}));
-    EXPECT_EQ(renderer.GetFrameCache().trailVertexCount, 10);
+    EXPECT_EQ(device.lists[1].items, (std::vector<ParticleJobDevice::Item>{{vertices, 0, 24}}));
+    EXPECT_EQ(renderer.GetFrameCache().trailVertexCount, int32_t(vertices));
     EXPECT_EQ(store.GetReferenceCount(), 1);
 
     DrawNode(renderer, 1);
     ASSERT_EQ(device.draws.size(), 1u);
-    EXPECT_EQ(device.draws[0].vertices.size(), 10u);
+    EXPECT_EQ(device.draws[0].vertices.size(), size_t(vertices));
 }
 } // namespace
 

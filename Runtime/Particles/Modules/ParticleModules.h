@@ -20,7 +20,10 @@
 #include "Runtime/Particles/Modules/RotationModule.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
 #include "Runtime/Particles/Modules/SizeModule.h"
+#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/Modules/TrailModule.h"
 #include "Runtime/Particles/Modules/TriggerModule.h"
+#include "Runtime/Particles/Modules/UVModule.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
 
 class Matrix4x4f;
@@ -127,89 +130,4 @@ public:
     int32_t burstCount[kMaxBursts] = {};
     int32_t burstCountMax[kMaxBursts] = {};
     int32_t burstCountInUse = 0; // "m_BurstCount"
-};
-
-// Ribbons through each particle's past positions. The stored node keeps the flag and dieWithParticles; the look of
-// the ribbons is set at run time.
-class TrailModule : public ParticleSystemModule
-{
-public:
-    enum : int32_t
-    {
-        kTextureStretch = 0,
-        kTextureTile = 1,
-    };
-
-    TrailModule() { Reset(); }
-    static const char* GetTypeString() { return "TrailModule"; }
-    void Reset();
-    void CheckConsistency() {}
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
-    // One step of the trails of particles first .. count: a live particle adds its position (in world space with a
-    // world-space trail), a dead one that outlives its particle drops its oldest point.
-    void RecordPositions(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
-                         ParticleStore& store, size_t first) const;
-    // The trail vertices of a store: 2c + 4 for each particle with c >= 1 points.
-    static size_t CountVertices(const ParticleStore& store);
-
-    bool dieWithParticles = true;
-    int32_t textureMode = kTextureStretch;
-    // A local-space system's trails are kept in world space: they stay where the particles went.
-    bool worldSpace = false;
-    bool sizeAffectsWidth = true;
-    bool inheritParticleColor = true;
-    // The points kept per particle.
-    int32_t maxPositions = 32;
-    MinMaxGradient colorOverLifetime;
-    MinMaxGradient colorOverTrail;
-    MinMaxCurve widthOverTrail;
-};
-
-namespace particlemodulenames
-{
-inline constexpr const char* kUV = "UVModule";
-} // namespace particlemodulenames
-
-using UVModule = ParticleFlagModule<&particlemodulenames::kUV>;
-
-// When a sub-emitter fires: its parent's particles are born (and go on emitting over their lives), collide or die.
-enum ParticleSubEmitterKind : int32_t
-{
-    kSubEmitterBirth = 0,
-    kSubEmitterCollision = 1,
-    kSubEmitterDeath = 2,
-    kSubEmitterKindCount = 3,
-};
-
-// What a sub-emitter's new particles take of the parent particle that fired it.
-enum ParticleSubEmitterInherit : uint32_t
-{
-    kSubEmitterInheritColor = 1u << 0,
-    kSubEmitterInheritSize = 1u << 1,
-    kSubEmitterInheritRotation = 1u << 2,
-};
-
-// The systems this one fires as sub-emitters, each with its kind and what it inherits. Run-time settings: the
-// stored node keeps only the flag.
-class SubModule : public ParticleSystemModule
-{
-public:
-    struct Entry
-    {
-        int32_t systemInstanceID = 0;
-        int32_t kind = kSubEmitterBirth;
-        uint32_t properties = 0;
-    };
-
-    SubModule() { Reset(); }
-    static const char* GetTypeString() { return "SubModule"; }
-    void Reset()
-    {
-        enabled = false;
-        entries.clear();
-    }
-    void CheckConsistency() {}
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) { TransferEnabled(transfer); }
-
-    dynamic_array<Entry> entries{kMemParticles};
 };

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Particles/Modules/ShapeDraw.h"
 #include "Runtime/Particles/ParticleStore.h"
 #include "Runtime/Particles/ParticleSystemPlayState.h"

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -14,6 +15,8 @@
 
 class Matrix4x4f;
 class MeshRenderer;
+class SkinnedMeshRenderer;
+struct SkinningSnapshot;
 class ParticleStore;
 class SharedMeshData;
 struct ParticleSystemPlayState;
@@ -32,12 +35,6 @@ enum MeshPlacementMode : int32_t
     kMeshPlacementVertex = 0,   // a corner of a triangle, each triangle equally likely
     kMeshPlacementEdge = 1,     // a point on the perimeter of an area-weighted triangle
     kMeshPlacementTriangle = 2, // a uniform point inside an area-weighted triangle
-};
-
-// The class a skinned-mesh shape refers to, named for its stored reference until that renderer exists.
-struct SkinnedMeshRendererReference
-{
-    static const char* GetClassStringStatic() { return "SkinnedMeshRenderer"; }
 };
 
 // The emission shape: where a new particle starts and which way it flies, and the local box its
@@ -87,11 +84,12 @@ public:
     // The mesh shapes. Resolving finds the source mesh and its box, joins the mesh's users and rebuilds the
     // triangle table; the system resolves on awake. Before each update job (main thread, module enabled)
     // PrepareMeshData resolves again where the source changed and takes a reference on the mesh's data, which
-    // the job samples; ReleaseMeshData gives it back after the job.
+    // the job samples, and for a skinned renderer a snapshot of its pose relative to the emitter;
+    // ReleaseMeshData gives both back after the job.
     void ResolveMesh();
     void BuildTriangleTable();
     void UpdateMaterialColors();
-    void PrepareMeshData();
+    void PrepareMeshData(const Matrix4x4f& worldToLocal);
     void ReleaseMeshData();
     void DetachFromMesh();
     void OnMeshDestroyed();
@@ -114,14 +112,14 @@ public:
     float boxZ = 1.0f;
     float arc = 360.0f; // degrees
     int32_t placementMode = 0;
-    PPtr<Mesh> mesh;                                        // "m_Mesh"
-    PPtr<MeshRenderer> meshRenderer;                        // "m_MeshRenderer"
-    PPtr<SkinnedMeshRendererReference> skinnedMeshRenderer; // "m_SkinnedMeshRenderer"
-    int32_t meshMaterialIndex = 0;                          // "m_MeshMaterialIndex"
-    float meshNormalOffset = 0.0f;                          // "m_MeshNormalOffset"
-    float meshScale = 1.0f;                                 // "m_MeshScale"
-    bool useMeshMaterialIndex = false;                      // "m_UseMeshMaterialIndex"
-    bool useMeshColors = true;                              // "m_UseMeshColors"
+    PPtr<Mesh> mesh;                               // "m_Mesh"
+    PPtr<MeshRenderer> meshRenderer;               // "m_MeshRenderer"
+    PPtr<SkinnedMeshRenderer> skinnedMeshRenderer; // "m_SkinnedMeshRenderer"
+    int32_t meshMaterialIndex = 0;                 // "m_MeshMaterialIndex"
+    float meshNormalOffset = 0.0f;                 // "m_MeshNormalOffset"
+    float meshScale = 1.0f;                        // "m_MeshScale"
+    bool useMeshMaterialIndex = false;             // "m_UseMeshMaterialIndex"
+    bool useMeshColors = true;                     // "m_UseMeshColors"
     bool alignToDirection = false;
     float randomDirectionAmount = 0.0f;
     float sphericalDirectionAmount = 0.0f;
@@ -139,6 +137,7 @@ private:
     Mesh* m_SourceMesh = nullptr;
     AABB m_LocalBounds;
     SharedMeshData* m_SharedMesh = nullptr; // held from PrepareMeshData to ReleaseMeshData
+    SkinningSnapshot* m_Skinning = nullptr; // the skinned renderer's pose in emitter space, for the same span
     dynamic_array<ShapeTriangle> m_Triangles{kMemParticles};
     float m_TotalArea = 0.0f;
     dynamic_array<ColorRGBA32> m_MaterialColors{kMemParticles};

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/TriStripper.h"
 #include "Runtime/Particles/Modules/ShapeDraw.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
@@ -103,6 +104,24 @@ void PickByArea(const dynamic_array<ShapeTriangle>& table, const float targets[4
             }
     }
 }
+void PoseCorners(const SkinningSnapshot& pose, const uint32_t vertices[4], Vector3f positions[4], Vector3f normals[4])
+{
+    float p[12];
+    float n[12];
+    for (int lane = 0; lane < 4; ++lane)
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            p[axis * 4 + lane] = positions[lane][axis];
+            n[axis * 4 + lane] = normals[lane][axis];
+        }
+    pose.ApplyBlendShapes(vertices, p, n);
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        positions[lane] = Vector3f(p[lane], p[4 + lane], p[8 + lane]);
+        normals[lane] = Vector3f(n[lane], n[4 + lane], n[8 + lane]);
+        pose.SkinVertex(vertices[lane], positions[lane], normals[lane]);
+    }
+}
 } // namespace
 
 uint32_t ShapeModule::FirstUsedSubMesh() const
@@ -160,9 +179,16 @@ void ShapeModule::ResolveMesh()
             m_LocalBounds = renderer->GetLocalAABB();
         }
     }
-    else if (type != kSkinnedMeshRendererShape)
+    else if (type == kSkinnedMeshRendererShape)
     {
-        // No skinned renderer exists to draw a posed mesh, so that shape never finds one.
+        if (SkinnedMeshRenderer* renderer = skinnedMeshRenderer.Resolve())
+        {
+            found = renderer->GetMesh();
+            m_LocalBounds = renderer->GetLocalAABB();
+        }
+    }
+    else
+    {
         found = mesh.Resolve();
         if (found != nullptr && found->GetSubMeshCount() > 0)
             m_LocalBounds = found->GetSubMesh(0).localAABB;
@@ -263,7 +289,11 @@ void ShapeModule::UpdateMaterialColors()
         return;
     static const FastPropertyName kColor("_Color");
     static const FastPropertyName kTintColor("_TintColor");
-    const MeshRenderer* renderer = type == kMeshRendererShape ? meshRenderer.Resolve() : nullptr;
+    const Renderer* renderer = nullptr;
+    if (type == kMeshRendererShape)
+        renderer = meshRenderer.Resolve();
+    else if (type == kSkinnedMeshRendererShape)
+        renderer = skinnedMeshRenderer.Resolve();
     const uint32_t first = FirstUsedSubMesh();
     for (uint32_t slot = 0; slot < m_MaterialColors.size(); ++slot)
     {
@@ -280,10 +310,11 @@ void ShapeModule::UpdateMaterialColors()
     }
 }
 
-void ShapeModule::PrepareMeshData()
+void ShapeModule::PrepareMeshData(const Matrix4x4f& worldToLocal)
 {
     if (!IsMeshType() || m_SharedMesh != nullptr)
         return;
+    const SkinnedMeshRenderer* skinned = nullptr;
     if (type == kMeshRendererShape)
     {
         // A renderer that went, or now draws another mesh, is looked at again.
@@ -292,11 +323,21 @@ void ShapeModule::PrepareMeshData()
         if (drawn == nullptr || drawn != m_SourceMesh)
             ResolveMesh();
     }
+    else if (type == kSkinnedMeshRendererShape)
+    {
+        skinned = skinnedMeshRenderer.Resolve();
+        const Mesh* drawn = skinned != nullptr ? skinned->GetMesh() : nullptr;
+        if (drawn == nullptr || drawn != m_SourceMesh)
+            ResolveMesh();
+    }
     else if (m_SourceMesh == nullptr)
         ResolveMesh();
     if (m_SourceMesh == nullptr)
         return;
     m_SharedMesh = m_SourceMesh->AcquireSharedMeshData();
+    // The bones come out in the emitter's space, where the sampled points are placed.
+    if (skinned != nullptr)
+        m_Skinning = skinned->CreateSkinningSnapshot(worldToLocal);
     UpdateMaterialColors();
 }
 
@@ -305,6 +346,8 @@ void ShapeModule::ReleaseMeshData()
     if (m_SharedMesh != nullptr)
         m_SharedMesh->Release();
     m_SharedMesh = nullptr;
+    SkinningSnapshot::Free(m_Skinning);
+    m_Skinning = nullptr;
 }
 
 void ShapeModule::StartMesh(const ParticleSystemPlayState& state, ParticleStore& store, const Matrix4x4f& emitter,
@@ -386,6 +429,22 @@ void ShapeModule::StartMesh(const ParticleSystemPlayState& state, ParticleStore&
                 }
             }
         }
+        // Each corner of the four lanes' triangles, posed by the skinned renderer when there is one: blend
+        // shapes first, then the bones.
+        Vector3f cornerPositions[3][4];
+        Vector3f cornerNormals[3][4];
+        for (int c = 0; c < 3; ++c)
+        {
+            uint32_t vertices[4];
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                vertices[lane] = std::min<uint32_t>(m_Triangles[entry[lane]].indices[c], vertexCount - 1);
+                cornerPositions[c][lane] = channels.Position(vertices[lane]);
+                cornerNormals[c][lane] = channels.Normal(vertices[lane]);
+            }
+            if (m_Skinning != nullptr)
+                PoseCorners(*m_Skinning, vertices, cornerPositions[c], cornerNormals[c]);
+        }
         Vector3f o[4];
         Vector3f d[4];
         ColorRGBA32 colors[4];
@@ -400,8 +459,8 @@ void ShapeModule::StartMesh(const ParticleSystemPlayState& state, ParticleStore&
                 const uint32_t v = std::min<uint32_t>(triangle.indices[c], vertexCount - 1);
                 if (weights[lane][c] != 0.0f)
                 {
-                    position += channels.Position(v) * weights[lane][c];
-                    normal += channels.Normal(v) * weights[lane][c];
+                    position += cornerPositions[c][lane] * weights[lane][c];
+                    normal += cornerNormals[c][lane] * weights[lane][c];
                 }
                 if (channels.colors != nullptr)
                     corners[c] = channels.Color(v);
