@@ -103,7 +103,7 @@ void AnimationClipPlayable::AllocateMemory(const AnimationBindingSet& bindings)
 }
 
 void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& constant,
-                                             const AnimationEvaluationInput&, AnimationNodeState& output)
+                                             const AnimationEvaluationInput& input, AnimationNodeState& output)
 {
     output.written |= m_WritesOutput;
     const kinetra::ClipMuscleConstant* clipConstant = __atomic_load_n(&m_BoundConstant, __ATOMIC_ACQUIRE);
@@ -113,8 +113,9 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
             kinetra::ClearValueArrayMask(*output.mask);
         else
         {
-            if (constant.defaultValues != nullptr)
-                kinetra::CopyValueArray(*constant.defaultValues, *output.values);
+            const kinetra::ValueArray* base = input.baseValues != nullptr ? input.baseValues : constant.defaultValues;
+            if (base != nullptr)
+                kinetra::CopyValueArray(*base, *output.values);
             kinetra::FillValueArrayMask(*output.mask, true);
         }
         if (output.rootMotion != nullptr)
@@ -153,9 +154,12 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
                                        m_Sample->m_Count, *output.rootMotion, output.humanPose != nullptr);
         output.rootMotion->m_GravityWeight = GravityWeight(constant);
     }
-    // Undriven values take the defaults, and count as written only when asked.
-    kinetra::ClipValuesToValueArray(*constant.defaultValues, *m_Sample, m_Binding->values, m_Binding->mappingStride,
-                                    *output.values, *output.mask, !m_UndrivenUnset);
+    // Undriven values take the base values (the defaults while they are left unset), and count as written
+    // only when asked.
+    const kinetra::ValueArray& base =
+        !m_UndrivenUnset && input.baseValues != nullptr ? *input.baseValues : *constant.defaultValues;
+    kinetra::ClipValuesToValueArray(base, *m_Sample, m_Binding->values, m_Binding->mappingStride, *output.values,
+                                    *output.mask, !m_UndrivenUnset);
 }
 
 void AnimationClipPlayable::SetClip(AnimationClip* clip)

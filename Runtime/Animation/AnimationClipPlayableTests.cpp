@@ -271,6 +271,18 @@ TEST_F(AnimationClipSamplingTest, AClipWritesTheValuesItsCurvesDriveAtItsTime)
     EXPECT_TRUE(IsSet(2));
     EXPECT_FLOAT_EQ(7.0f, Value(2)) << "or take the default when asked";
 
+    // Given base values (a layer's last output), undriven values take those instead.
+    kinetra::ValueArray* base = kinetra::CreateValueArray(m_Constant.values, m_Allocator);
+    base->m_FloatValues[1] = -1.0f;
+    base->m_FloatValues[2] = 3.0f;
+    AnimationEvaluationInput layered;
+    layered.baseValues = base;
+    ResetAnimationOutput(*m_Output);
+    playable.ProcessAnimation(m_Constant, layered, *m_Output);
+    EXPECT_FLOAT_EQ(3.0f, Value(2));
+    EXPECT_FLOAT_EQ(0.25f, Value(1)) << "driven values come from the curves";
+    kinetra::DestroyValueArray(base, m_Allocator);
+
     ReleaseTreeMemory(&playable);
     EXPECT_FALSE(playable.IsMemoryAllocated());
 }

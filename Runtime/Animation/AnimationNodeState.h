@@ -58,6 +58,8 @@ struct AnimationEvaluationInput
     bool noDefaults = false;
     // The parts of human poses (and of the root's motion) a stored pose hands on.
     kinetra::HumanPoseMask humanMask = kinetra::FullHumanPoseMask();
+    // What clips write for the values they do not drive, in place of the defaults (a layer's last output).
+    const kinetra::ValueArray* baseValues = nullptr;
 };
 
 // The output of an animation node: its values, which of them it wrote, whether any node wrote at all, the
