@@ -13,8 +13,8 @@
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Shims/ScriptRuntime/Metadata.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Shims/ScriptRuntime/Metadata.h"
 
 namespace
 {
@@ -179,8 +179,7 @@ int32_t AnimationBindingCache::BindScriptField(const GenericBinding& key, GameOb
     return BindField(*fields, key, *behaviour, behaviour->GetInstance(), bound);
 }
 
-int32_t AnimationBindingCache::BindComponentField(const GenericBinding& key, GameObject& gameObject,
-                                                  BoundCurve& bound)
+int32_t AnimationBindingCache::BindComponentField(const GenericBinding& key, GameObject& gameObject, BoundCurve& bound)
 {
     if (key.classID >= kBuiltinClassCount)
         return -1;

@@ -102,7 +102,8 @@ TEST_F(AnimationLayerMixerTest, OneLayerIsCopiedWhateverItsWeight)
 
 TEST_F(AnimationLayerMixerTest, ASecondOverrideLayerAtHalfWeightEndsHalfwayWhereBothWrite)
 {
-    AnimationLayerMixerPlayable* mixer = Layers({{Pose({4, 8, kNotWritten}), 1.0f}, {Pose({kNotWritten, 16, kNotWritten}), 0.5f}});
+    AnimationLayerMixerPlayable* mixer =
+        Layers({{Pose({4, 8, kNotWritten}), 1.0f}, {Pose({kNotWritten, 16, kNotWritten}), 0.5f}});
     Evaluate(mixer);
     EXPECT_EQ(4.0f, Value(0)) << "driven by the first layer only";
     EXPECT_FLOAT_EQ(12.0f, Value(1)) << "driven by both";
@@ -118,7 +119,8 @@ TEST_F(AnimationLayerMixerTest, ASecondOverrideLayerAtHalfWeightEndsHalfwayWhere
 
 TEST_F(AnimationLayerMixerTest, AnAdditiveLayerAddsToTheBaseOrTheDefault)
 {
-    AnimationLayerMixerPlayable* mixer = Layers({{Pose({4, kNotWritten, kNotWritten}), 1.0f}, {Pose({1, 2, kNotWritten}), 1.0f}});
+    AnimationLayerMixerPlayable* mixer =
+        Layers({{Pose({4, kNotWritten, kNotWritten}), 1.0f}, {Pose({1, 2, kNotWritten}), 1.0f}});
     mixer->GetLayerSettings(1)->additive = true;
     Evaluate(mixer);
     EXPECT_FLOAT_EQ(5.0f, Value(0)) << "the base layer's value plus the addition";
@@ -149,7 +151,8 @@ TEST_F(AnimationLayerMixerTest, AValueTheLayersMaskLeavesOutNeverChanges)
 
 TEST_F(AnimationLayerMixerTest, KeptLayerOutputsHoldEachLayersLastResult)
 {
-    AnimationLayerMixerPlayable* mixer = Layers({{Pose({4, 8, kNotWritten}), 1.0f}, {Pose({kNotWritten, 16, 3}), 0.25f}}, true);
+    AnimationLayerMixerPlayable* mixer =
+        Layers({{Pose({4, 8, kNotWritten}), 1.0f}, {Pose({kNotWritten, 16, 3}), 0.25f}}, true);
     EXPECT_EQ(nullptr, mixer->GetLayerOutput(0)) << "made with the memory";
     AllocateTreeMemory(mixer, m_Bindings);
     ASSERT_NE(nullptr, mixer->GetLayerOutput(1));
