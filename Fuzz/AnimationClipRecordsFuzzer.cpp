@@ -1,11 +1,11 @@
 // Reads the input's bytes as a stored AnimationClip (its flags, named curves, compressed rotation curves, the
 // muscle clip with its blobs, the binding constant and the events) through the chosen reading kind, then
 // asks what its users ask: the range after a load, the muscle-clip queries, the curves' values, the
-// bindings' curve ranges, the muscle clip sampled forward and back and the root's motion between two of
-// its samples. Writes it back, compressed and stripped. The first input byte chooses the kind (bits 0-1: 0 the stream
-// reader, 1 the byte-swapping one, 2 the type-tree-checked reader over the running layout, 3 the same with swapped
-// bytes; bit 2 the omission of compressed rotation curves; bit 3 the layout of a compressed clip for the checked
-// reader).
+// bindings' curve ranges, the muscle clip sampled forward and back, the root's motion between two of
+// its samples and the human pose it gives. Writes it back, compressed and stripped. The first input byte chooses the
+// kind (bits 0-1: 0 the stream reader, 1 the byte-swapping one, 2 the type-tree-checked reader over the running layout,
+// 3 the same with swapped bytes; bit 2 the omission of compressed rotation curves; bit 3 the layout of a compressed
+// clip for the checked reader).
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -14,6 +14,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Kinetra/ClipRootMotion.h"
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
+#include "Runtime/Animation/Kinetra/HumanPoseFromClip.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -86,6 +87,12 @@ void SampleMuscleClip(const AnimationClip& clip)
         for (const bool human : {false, true})
             kinetra::ComputeClipRootMotion(*muscle, time, previous->m_Values, output->m_Values, output->m_Count, motion,
                                            human);
+        // And the human pose a human rig takes from it, with the start and reference poses of additive use.
+        kinetra::HumanPose pose;
+        kinetra::ClipHumanPose(*muscle, time, output->m_Values, output->m_Count, motion, pose);
+        kinetra::HumanPoseFromStartValues(*muscle, pose);
+        kinetra::HumanPoseFromValues(*muscle, muscle->m_ValueArrayReferencePose.Get(),
+                                     muscle->m_ValueArrayReferencePoseCount, pose);
     }
     kinetra::DestroyStreamedClipCache(cache, heap);
     kinetra::DestroyClipOutput(previous, heap);

@@ -11,6 +11,7 @@
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Animation/Kinetra/ClipValues.h"
 #include "Runtime/Animation/Kinetra/HumanPose.h"
+#include "Runtime/Animation/Kinetra/HumanPoseFromClip.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
@@ -25,8 +26,9 @@ constexpr float kFirstFrameEventEpsilon = 1e-6f;
 
 ClipTime ComputeClipTime(float normalizedTime, bool loop, float start, float stop, float cycleOffset, float direction)
 {
-    const kinetra::ClipCycleTime cycle = kinetra::NormalizedClipCycleTime(loop, normalizedTime, cycleOffset, direction);
-    return ClipTime{start + (stop - start) * cycle.t, cycle.cycles};
+    const kinetra::ClipLocalTiming local =
+        kinetra::ClipLocalTime(loop, normalizedTime, start, stop, cycleOffset, direction);
+    return ClipTime{local.time, local.cycle.cycles};
 }
 
 float AnimationClipPlayable::GravityWeight(const AnimationEvaluationConstant& constant) const
@@ -153,6 +155,13 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
         kinetra::ComputeClipRootMotion(*clipConstant, time, m_PreviousSample->m_Values, m_Sample->m_Values,
                                        m_Sample->m_Count, *output.rootMotion, output.humanPose != nullptr);
         output.rootMotion->m_GravityWeight = GravityWeight(constant);
+        if (output.humanPose != nullptr)
+        {
+            kinetra::ClipHumanPose(*clipConstant, time, m_Sample->m_Values, m_Sample->m_Count, *output.rootMotion,
+                                   *output.humanPose);
+            if (output.secondHumanPose != nullptr)
+                *output.secondHumanPose = *output.humanPose;
+        }
     }
     // Undriven values take the base values (the defaults while they are left unset), and count as written
     // only when asked.

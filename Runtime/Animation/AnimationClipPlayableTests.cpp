@@ -206,6 +206,8 @@ protected:
         curves.denseSamples = {0.0f, 10.0f, 1.0f, 20.0f};
         // Curve 0 also moves the motion transform forwards by one unit over the clip.
         record.muscleClip.indexArray[2] = 0;
+        // Curve 1 is also the first body muscle for a human rig.
+        record.muscleClip.indexArray[42] = 1;
         record.muscleClip.valueArrayDelta = {{0.0f, 1.0f}, {10.0f, 20.0f}};
         dynamic_array<uint8_t> bytes(kMemTest);
         WriteAnimationClip(record, false, bytes);
@@ -347,5 +349,33 @@ TEST_F(AnimationClipSamplingTest, WithRootMotionAClipReportsHowFarItMovedSinceIt
     ReleaseTreeMemory(&mixer);
     mixer.DisconnectInput(0);
     mixer.DisconnectInput(1);
+}
+
+TEST_F(AnimationClipSamplingTest, ForAHumanRigTheClipFillsBothHumanPosesFromItsMuscleCurves)
+{
+    DestroyAnimationNodeState(m_Output, m_Allocator);
+    m_Constant.human = true;
+    m_Bindings.constant = m_Constant;
+    m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
+    ASSERT_NE(nullptr, m_Output->humanPose);
+    ASSERT_NE(nullptr, m_Output->secondHumanPose);
+
+    AnimationClipPlayable playable;
+    playable.SetClip(&m_Clip);
+    AllocateTreeMemory(&playable, m_Bindings);
+    playable.SetTime(0.25);
+    playable.SetTime(0.5);
+    Evaluate(playable);
+    EXPECT_FLOAT_EQ(15.0f, m_Output->humanPose->m_DoFArray[0]) << "the muscle's curve at the current time";
+    EXPECT_EQ(0.0f, m_Output->humanPose->m_DoFArray[1]) << "a muscle without a curve";
+    EXPECT_EQ(m_Output->rootMotion->m_RootX, m_Output->humanPose->m_RootX) << "the body as the root motion has it";
+    EXPECT_FLOAT_EQ(15.0f, m_Output->secondHumanPose->m_DoFArray[0]);
+
+    // Mirrored, the front-back muscle keeps its value; the clip still plays.
+    playable.SetRootMirror(true);
+    Evaluate(playable);
+    EXPECT_FLOAT_EQ(15.0f, m_Output->humanPose->m_DoFArray[0]);
+
+    ReleaseTreeMemory(&playable);
 }
 } // namespace

@@ -99,7 +99,7 @@ void AnimationMixerPlayable::ProcessAnimation(const AnimationEvaluationConstant&
             {
                 if (pose == nullptr)
                     continue;
-                kinetra::ScaleHumanPose(*pose, 1.0f / totalWeight);
+                kinetra::ScaleHumanPoseSum(*pose, 1.0f / totalWeight);
                 kinetra::FinishHumanPoseAccumulation(*pose, totalWeight);
             }
         }

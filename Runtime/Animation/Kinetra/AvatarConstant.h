@@ -79,6 +79,10 @@ struct HumanConstant
     float m_LegStretch = 0.0f;
     float m_FeetSpacing = 0.0f;
     bool m_HasTDoF = false;
+    // The rig's own root frame: the body rotation is measured against its rotation.
+    xform m_RootX;
+    // Per body bone its share of the body's mass, weighting the body centre.
+    float m_HumanBoneMass[kLastBone] = {};
 };
 
 struct AvatarConstant

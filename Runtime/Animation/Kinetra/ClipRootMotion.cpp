@@ -67,25 +67,16 @@ float3 MirrorTranslation(const float3& t)
 {
     return {-t.x, t.y, t.z};
 }
-float4 MirrorRotation(const float4& q)
-{
-    return {q.x, -q.y, -q.z, q.w};
-}
 void Mirror(xform& x)
 {
     x.t = MirrorTranslation(x.t);
-    x.q = MirrorRotation(x.q);
+    x.q = QuatMirror(x.q);
 }
 // A mirrored foot goal also turns half about its own vertical.
 void MirrorFootGoal(xform& x)
 {
     Mirror(x);
     x.q = QuatNormalize(QuatMul(x.q, float4{0.0f, 1.0f, 0.0f, 0.0f}));
-}
-
-float NonZeroW(float w)
-{
-    return std::fabs(w) < 1e-6f ? 1e-6f : w;
 }
 
 float3 DivideScale(const float3& s, const float3& by)
@@ -139,6 +130,12 @@ ClipCycleTime NormalizedClipCycleTime(bool loop, float time, float cycleOffset, 
     if (std::signbit(speed))
         result.t = 1.0f - result.t;
     return result;
+}
+
+ClipLocalTiming ClipLocalTime(bool loop, float time, float start, float stop, float cycleOffset, float speed)
+{
+    const ClipCycleTime cycle = NormalizedClipCycleTime(loop, time, cycleOffset, speed);
+    return {start + cycle.t * (stop - start), stop - start, cycle};
 }
 
 bool HasMotionCurves(const ClipMuscleConstant& constant)
@@ -240,9 +237,12 @@ void ComputeClipRootMotion(const ClipMuscleConstant& constant, const ClipTimeInp
             const auto lowest = [](float y, const xform& a, const xform& b) { return std::min({y, a.t.y, b.t.y}); };
             const float startY = lowest(start.t.y, XformMul(constant.m_StartX, constant.m_LeftFootStartX),
                                         XformMul(constant.m_StartX, constant.m_RightFootStartX));
+            // At the stop each foot stands where it started, undone by its start-to-stop difference.
+            const auto stopFoot = [](const xform& startFoot, const xform& difference)
+            { return XformMul(startFoot, XformLocalFromGlobal(difference, xform())); };
             const float stopY =
-                lowest(stop.t.y, XformMul(constant.m_StopX, XformLocalFromGlobal(deltaLeft, constant.m_LeftFootStartX)),
-                       XformMul(constant.m_StopX, XformLocalFromGlobal(deltaRight, constant.m_RightFootStartX)));
+                lowest(stop.t.y, XformMul(constant.m_StopX, stopFoot(constant.m_LeftFootStartX, deltaLeft)),
+                       XformMul(constant.m_StopX, stopFoot(constant.m_RightFootStartX, deltaRight)));
             const float currentY =
                 lowest(motion.t.y, XformMul(currentRoot, currentLeft), XformMul(currentRoot, currentRight));
             const xform previousRoot = ReadTransformGroup(constant, previousValues, count, kRootTransformGroup);
@@ -301,6 +301,24 @@ void ComputeClipRootMotion(const ClipMuscleConstant& constant, const ClipTimeInp
         const float4 rb = QuatMul(QuatConj(stop.q), constant.m_StopX.q);
         const float4 d = QuatMul(ra, QuatConj(rb));
         root.q = QuatMul(root.q, QuatNormalize({t * d.x, t * d.y, t * d.z, d.w}));
+        if (human)
+        {
+            // The feet close their seam the same way: each takes the share of its start-to-stop difference
+            // played so far, in its own frame, as the clip's human pose does.
+            const auto share = [](const xform& difference, float played)
+            {
+                xform x;
+                x.t = Scale(difference.t, played);
+                x.q = QuatWeight(difference.q, played);
+                return x;
+            };
+            const xform& leftDifference = constant.m_DeltaPose.m_GoalArray[0].m_X;
+            const xform& rightDifference = constant.m_DeltaPose.m_GoalArray[1].m_X;
+            currentLeft = XformMul(currentLeft, share(leftDifference, t));
+            currentRight = XformMul(currentRight, share(rightDifference, t));
+            previousLeft = XformMul(previousLeft, share(leftDifference, previous.t));
+            previousRight = XformMul(previousRight, share(rightDifference, previous.t));
+        }
     }
 
     xform delta;

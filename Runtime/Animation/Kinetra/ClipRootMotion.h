@@ -44,6 +44,16 @@ struct ClipCycleTime
 };
 ClipCycleTime NormalizedClipCycleTime(bool loop, float time, float cycleOffset, float speed);
 
+// A normalised time as a time within the clip's [start, stop] range, with the range's duration and the
+// cycle it fell in, for sampling.
+struct ClipLocalTiming
+{
+    float time;
+    float duration;
+    ClipCycleTime cycle;
+};
+ClipLocalTiming ClipLocalTime(bool loop, float time, float start, float stop, float cycleOffset, float speed);
+
 bool HasMotionCurves(const ClipMuscleConstant& constant);
 bool HasRootCurves(const ClipMuscleConstant& constant);
 

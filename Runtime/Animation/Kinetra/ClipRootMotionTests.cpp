@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Runtime/Animation/Kinetra/ClipRootMotion.h"
+#include "Runtime/Animation/Kinetra/Math.h"
 
 namespace
 {
@@ -218,5 +219,51 @@ TEST(ClipRootMotion, CycleShiftsRepeatTheStartToStopDelta)
     expectNear(start, kinetra::ShiftByCycles(stop, start, stop, -1, 1.0f), "one cycle back");
     expectNear(start, kinetra::ShiftByCycles(stop, start, stop, 1, -1.0f), "a backwards clip swaps start and stop");
     expectNear(stop, kinetra::ShiftByCycles(stop, start, stop, 0, 1.0f), "no cycles: unchanged");
+}
+
+TEST(ClipRootMotion, ALoopPoseClosesTheFeetsSeamAsItClosesTheBodys)
+{
+    MovingClip clip(kinetra::kRootTransformGroup);
+    clip.constant.m_LoopTime = true;
+    clip.constant.m_LoopBlend = true;
+    // At the stop the left foot stands one unit behind where it stood at the start, in its own frame.
+    clip.constant.m_DeltaPose.m_GoalArray[0].m_X.t = {0.0f, 0.0f, 1.0f};
+    clip.constant.m_DeltaPose.m_GoalArray[0].m_X.q = kinetra::math::QuatNormalize({0.0f, 0.2f, 0.0f, 1.0f});
+    const RootMotionOutput output = clip.Motion(0.25f, 0.5f, 1.0f, true);
+    EXPECT_NEAR(0.5f, output.m_LeftFootX.t.z, 1e-6f) << "half the clip played: half the difference";
+    EXPECT_NEAR(kinetra::math::QuatWeight(clip.constant.m_DeltaPose.m_GoalArray[0].m_X.q, 0.5f).y,
+                output.m_LeftFootX.q.y, 1e-6f);
+    EXPECT_EQ(kinetra::xform(), output.m_RightFootX) << "no difference for the right foot";
+
+    clip.constant.m_LoopBlend = false;
+    EXPECT_EQ(0.0f, clip.Motion(0.25f, 0.5f, 1.0f, true).m_LeftFootX.t.z);
+}
+
+TEST(ClipRootMotion, TheClipLocalTimeLiesInTheClipsRangeWithItsDuration)
+{
+    const kinetra::ClipLocalTiming looped = kinetra::ClipLocalTime(true, 2.25f, 1.0f, 3.0f, 0.0f, 1.0f);
+    EXPECT_FLOAT_EQ(1.5f, looped.time);
+    EXPECT_FLOAT_EQ(2.0f, looped.duration);
+    EXPECT_EQ(2, looped.cycle.cycles);
+    EXPECT_FLOAT_EQ(2.5f, kinetra::ClipLocalTime(true, 0.25f, 1.0f, 3.0f, 0.0f, -1.0f).time) << "backwards";
+    EXPECT_FLOAT_EQ(3.0f, kinetra::ClipLocalTime(false, 1.5f, 1.0f, 3.0f, 0.0f, 1.0f).time) << "clamped";
+}
+
+TEST(ClipRootMotion, HeightFromFeetTakesTheStopFootAsTheStartFootUndoneByItsDifference)
+{
+    // The root stands at 0.5; the left foot starts one unit ahead on the ground, the right one high up.
+    MovingClip clip(kinetra::kRootTransformGroup);
+    clip.deltas[1] = {0.5f, 0.5f};
+    clip.constant.m_HeightFromFeet = true;
+    clip.constant.m_KeepOriginalPositionY = false;
+    clip.constant.m_LeftFootStartX.t = {0.0f, 0.0f, 1.0f};
+    clip.constant.m_RightFootStartX.t = {0.0f, 5.0f, 0.0f};
+    // The left foot's difference is a quarter turn about x: applied after the start foot it leaves the foot
+    // on the ground; applied before, it would lift the foot to 1 and the stop would keep the root's 0.5.
+    clip.constant.m_DeltaPose.m_GoalArray[0].m_X.q = {kinetra::math::RsqrtRefined(2.0f), 0.0f, 0.0f,
+                                                      kinetra::math::RsqrtRefined(2.0f)};
+    const RootMotionOutput output = clip.Motion(0.2f, 0.5f, 1.0f, true);
+    EXPECT_NEAR(0.0f, output.m_MotionStartX.t.y, 1e-6f);
+    EXPECT_NEAR(0.0f, output.m_MotionStopX.t.y, 1e-6f);
 }
 } // namespace

@@ -151,6 +151,17 @@ inline float3 QuatRotate(const float4& q, const float3& v)
     return Add(v, Add(Scale(uv, 2.0f * q.w), Scale(uuv, 2.0f)));
 }
 
+// The rotation mirrored across the x = 0 plane.
+inline float4 QuatMirror(const float4& q)
+{
+    return {q.x, -q.y, -q.z, q.w};
+}
+// A quaternion's w as a divisor: 1e-6 when smaller than that in magnitude (a tiny w turns positive).
+inline float NonZeroW(float w)
+{
+    return std::fabs(w) < 1e-6f ? 1e-6f : w;
+}
+
 // The nearest integer, by adding and removing 2^23 with the argument's sign.
 inline float NearestInteger(float x)
 {

@@ -8,6 +8,7 @@
 
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/ClipMuscleConstant.h"
+#include "Runtime/Animation/Kinetra/HumanPoseOperations.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 
 namespace kinetra
@@ -46,20 +47,20 @@ void FillTable()
             SetName(slot++, root, part);
     for (uint32_t goal = 0; goal < 4; ++goal)
         for (const char* part : kTransformParts)
-            SetName(slot++, GetHumanName(kBodyBoneNameStart + GoalBone(goal)), part);
-    for (uint32_t muscle = kMuscleNameStart; muscle < kHumanNameCount; ++muscle)
-        SetName(slot++, GetHumanName(muscle));
+            SetName(slot++, GetBodyBoneName(GoalBone(goal)), part);
+    for (uint32_t muscle = 0; muscle < kHumanDoFCount; ++muscle)
+        SetName(slot++, GetMuscleName(muscle));
     for (const char* hand : {"LeftHand.", "RightHand."})
-        for (uint32_t finger = kFingerNameStart; finger < kPhalangeNameStart; ++finger)
-            for (uint32_t dof = kFingerDoFNameStart; dof < kBodyBoneNameStart; ++dof)
+        for (uint32_t finger = 0; finger < 5; ++finger)
+            for (uint32_t dof = 0; dof < 4; ++dof)
             {
                 char fingerPart[32];
-                std::snprintf(fingerPart, sizeof(fingerPart), "%s.", GetHumanName(finger));
-                SetName(slot++, hand, fingerPart, GetHumanName(dof));
+                std::snprintf(fingerPart, sizeof(fingerPart), "%s.", GetFingerName(finger));
+                SetName(slot++, hand, fingerPart, GetFingerDoFName(dof));
             }
-    for (uint32_t dof = 0; dof < 7; ++dof)
+    for (uint32_t dof = 0; dof < kHumanTDoFCount; ++dof)
         for (const char* axis : {"TDOF.x", "TDOF.y", "TDOF.z"})
-            SetName(slot++, GetHumanName(kBodyBoneNameStart + TranslationDoFBone(dof)), axis);
+            SetName(slot++, GetBodyBoneName(uint32_t(TranslationDoFBone(dof))), axis);
     for (int i = 0; i < kMuscleCurveSlotCount; ++i)
         s_Table.entries[i] = {CRC32OfText(s_Table.names[i]), i};
     std::sort(std::begin(s_Table.entries), std::end(s_Table.entries),
