@@ -7,6 +7,36 @@
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 
+namespace
+{
+void ClearMaskBit(kinetra::HumanPoseMask& mask, uint32_t bit)
+{
+    uint32_t& word = bit < 32 ? mask.word0 : bit < 64 ? mask.word1 : mask.word2;
+    word &= ~(1u << (bit % 32));
+}
+
+// A layer's human poses onto the output's, under its mask without the fingers of a hand the avatar lacks.
+void BlendHumanPoses(const AnimationEvaluationConstant& constant, kinetra::HumanPoseMask mask, bool additive,
+                     const AnimationNodeState& layer, AnimationNodeState& output, float w)
+{
+    if (!constant.hasLeftHand)
+        ClearMaskBit(mask, kinetra::kLeftFingersMaskBit);
+    if (!constant.hasRightHand)
+        ClearMaskBit(mask, kinetra::kRightFingersMaskBit);
+    const auto blend = [&](kinetra::HumanPose& to, const kinetra::HumanPose& from)
+    {
+        if (additive)
+            kinetra::AddHumanPoseMasked(to, from, mask, w);
+        else
+            kinetra::BlendHumanPoseMasked(to, from, mask, w);
+    };
+    if (layer.humanPose != nullptr)
+        blend(*output.humanPose, *layer.humanPose);
+    if (output.secondHumanPose != nullptr && layer.secondHumanPose != nullptr && mask.Test(0))
+        blend(*output.secondHumanPose, *layer.secondHumanPose);
+}
+} // namespace
+
 AnimationLayerMixerPlayable::~AnimationLayerMixerPlayable()
 {
     ReleaseLayerOutputs();
@@ -157,6 +187,8 @@ void AnimationLayerMixerPlayable::ProcessAnimation(const AnimationEvaluationCons
                                       *output.values, *output.mask, w);
         if (rootMotion && !settings.additive && layer->rootMotion != nullptr)
             kinetra::LerpRootMotionOutput(*output.rootMotion, *layer->rootMotion, true, human, layerInput.humanMask, w);
+        if (human)
+            BlendHumanPoses(constant, layerInput.humanMask, settings.additive, *layer, output, w);
     }
     DestroyAnimationNodeState(shared, temporary);
     kinetra::InvertValueArrayMask(*output.mask);

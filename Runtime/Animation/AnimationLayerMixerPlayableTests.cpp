@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/AnimationPosePlayable.h"
+#include "Runtime/Animation/Kinetra/HumanPose.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -166,4 +167,26 @@ TEST_F(AnimationLayerMixerTest, KeptLayerOutputsHoldEachLayersLastResult)
     EXPECT_EQ(nullptr, mixer->GetLayerOutput(0));
 }
 
+TEST_F(AnimationLayerMixerTest, AHandTheAvatarLacksKeepsItsFingersOutOfEveryLayer)
+{
+    m_Constant.human = true;
+    m_Bindings.constant = m_Constant;
+    DestroyAnimationNodeState(m_Output, m_Allocator);
+    m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
+    AnimationPosePlayable* base = Pose({1, kNotWritten, kNotWritten});
+    AnimationPosePlayable* top = Pose({2, kNotWritten, kNotWritten});
+    base->GetState()->humanPose->m_DoFArray[0] = 0.3f;
+    top->GetState()->humanPose->m_DoFArray[0] = 0.8f;
+    top->GetState()->humanPose->m_LeftHandPose.m_DoFArray[0] = 0.9f;
+    AnimationLayerMixerPlayable* mixer = Layers({{base, 1.0f}, {top, 1.0f}});
+    for (bool hasLeftHand : {false, true})
+    {
+        SCOPED_TRACE(hasLeftHand ? "with a left hand" : "without a left hand");
+        m_Constant.hasLeftHand = hasLeftHand;
+        Evaluate(mixer);
+        EXPECT_FLOAT_EQ(0.8f, m_Output->humanPose->m_DoFArray[0]);
+        EXPECT_FLOAT_EQ(hasLeftHand ? 0.9f : 0.0f, m_Output->humanPose->m_LeftHandPose.m_DoFArray[0]);
+    }
+    m_Constant.human = false;
+}
 } // namespace

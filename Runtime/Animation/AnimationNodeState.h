@@ -28,6 +28,9 @@ struct AnimationEvaluationConstant
     // `noSecondHumanPose`.
     bool human = false;
     bool noSecondHumanPose = false;
+    // The avatar's human has finger bones on that hand; layers blend a hand's finger values only then.
+    bool hasLeftHand = false;
+    bool hasRightHand = false;
 
     bool HasRootMotion() const { return rootMotion || human; }
 };
