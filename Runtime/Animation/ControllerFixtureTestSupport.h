@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorStateTestSupport.h"
+#include "Runtime/Animation/Kinetra/StateMachineConstant.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
