@@ -67,9 +67,9 @@ BlendTreeScratch* CreateBlendTreeScratch(uint32_t count, memory::Allocator& allo
     scratch->m_NodeWeights = NewWorkspaceArray<float>(count, allocator);
     scratch->m_ChildWeights = NewWorkspaceArray<float>(count, allocator);
     scratch->m_ChildAngles = NewWorkspaceArray<float>(count, allocator);
-    scratch->m_ChildOffsets = NewWorkspaceArray<Vector2f>(count, allocator);
+    scratch->m_ChildMagnitudeDifferences = NewWorkspaceArray<float>(count, allocator);
     if (scratch->m_NodeWeights == nullptr || scratch->m_ChildWeights == nullptr || scratch->m_ChildAngles == nullptr ||
-        scratch->m_ChildOffsets == nullptr)
+        scratch->m_ChildMagnitudeDifferences == nullptr)
     {
         DestroyBlendTreeScratch(scratch, allocator);
         return nullptr;
@@ -88,7 +88,7 @@ void DestroyBlendTreeScratch(BlendTreeScratch* scratch, memory::Allocator& alloc
     FreeIfPresent(scratch->m_NodeWeights, allocator);
     FreeIfPresent(scratch->m_ChildWeights, allocator);
     FreeIfPresent(scratch->m_ChildAngles, allocator);
-    FreeIfPresent(scratch->m_ChildOffsets, allocator);
+    FreeIfPresent(scratch->m_ChildMagnitudeDifferences, allocator);
     allocator.Deallocate(scratch);
 }
 } // namespace kinetra

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "Runtime/Animation/Kinetra/KinetraAllocator.h"
-#include "Runtime/Core/Math/Vector2f.h"
 
 // What one evaluation of a blend tree reads and writes beside its constant: the parameters it reads, the
 // leaves it weighted and scratch sized for the widest tree of a state machine. Made once per motion set of
@@ -44,7 +43,8 @@ struct BlendTreeLeafOutputList
     float m_Duration = 0.0f;
 };
 
-// Node weights, child weights and the freeform rules' per-child angles and offsets, `m_Count` each.
+// Node weights, child weights and the freeform directional rule's per-child angles and magnitude
+// differences, `m_Count` each.
 struct BlendTreeScratch
 {
     uint32_t m_Count = 0;
@@ -52,7 +52,7 @@ struct BlendTreeScratch
     float* m_ChildWeights = nullptr;
     float* m_ChildAngles = nullptr;
     // Written before each read, so never cleared.
-    Vector2f* m_ChildOffsets = nullptr;
+    float* m_ChildMagnitudeDifferences = nullptr;
 };
 
 // The input record with both pointers clear. Null when the allocator fails; destroy accepts null.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
 
 namespace kinetra
 {
@@ -113,6 +114,17 @@ ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constan
         return nullptr;
     }
     return workspace;
+}
+
+void ClearMarkedTriggers(ControllerWorkspace& workspace, ValueArray& values)
+{
+    const uint32_t count = std::min(workspace.m_TriggerResetCount, values.m_BoolCount);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (workspace.m_TriggerResetFlags[i] != 0)
+            values.m_BoolValues[i] = false;
+    }
+    std::fill_n(workspace.m_TriggerResetFlags, workspace.m_TriggerResetCount, uint8_t(0));
 }
 
 void DestroyControllerWorkspace(ControllerWorkspace* workspace, memory::Allocator& allocator)

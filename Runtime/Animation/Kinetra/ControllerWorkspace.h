@@ -11,6 +11,7 @@
 namespace kinetra
 {
 struct ControllerConstant;
+struct ValueArray;
 
 struct ControllerInput
 {
@@ -36,6 +37,10 @@ struct ControllerWorkspace
     int32_t* m_Scratch = nullptr;
     uint32_t m_ScratchCount = 0;
 };
+
+// After all state machines ran: every bool value whose reset flag a taken transition set becomes false,
+// and the flags clear.
+void ClearMarkedTriggers(ControllerWorkspace& workspace, ValueArray& values);
 
 // Null when the allocator fails; destroy accepts null.
 ControllerInput* CreateControllerInput(const ControllerConstant& constant, memory::Allocator& allocator);

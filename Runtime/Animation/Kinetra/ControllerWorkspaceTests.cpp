@@ -151,7 +151,7 @@ TEST(ControllerLifetime, ScratchOfNothingHoldsNoArrays)
     BlendTreeScratch* scratch = CreateBlendTreeScratch(0, allocator);
     ASSERT_NE(nullptr, scratch);
     EXPECT_EQ(nullptr, scratch->m_NodeWeights);
-    EXPECT_EQ(nullptr, scratch->m_ChildOffsets);
+    EXPECT_EQ(nullptr, scratch->m_ChildMagnitudeDifferences);
     BlendTreeLeafOutputList* list = CreateLeafOutputList(0, allocator);
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(nullptr, list->m_Entries);
