@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationClipPlayable.h"
+#include "Runtime/Animation/AnimationLayerMixerPlayable.h"
+#include "Runtime/Animation/AnimationPosePlayable.h"
+#include "Runtime/Animation/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/AnimatorInfo.h"
+#include "Runtime/Animation/ControllerFixtureTestSupport.h"
+#include "Runtime/Animation/DirectorGraph.h"
+#include "Runtime/Animation/Kinetra/ControllerWorkspace.h"
+#include "Runtime/Animation/Kinetra/EvaluationMemory.h"
+#include "Runtime/Animation/Kinetra/StateMachineConstant.h"
+#include "Testing/LogCapture.h"
+#include "Tools/Serialize/AnimationClipWriter.h"
+
+namespace
+{
+// The three-state layer with an int and a plain float parameter more, and two one-state layers after it
+// ("Aside" on layer 1, "Target" on layer 2). Clip 0 animates the "Speed" parameter, so that one is curve-driven.
+AnimatorControllerDescription ControllerPlayableFixture(int32_t clip)
+{
+    AnimatorControllerDescription description = ThreeStateController({{clip, 0}, {clip, 0}, {clip, 0}, {clip, 0}});
+    description.parameters.push_back({"Count", kinetra::kInt32Type, 0.0f, 3, false});
+    description.parameters.push_back({"Weight", kinetra::kFloatType, 0.5f, 0, false});
+    for (const char* state : {"Aside", "Target"})
+    {
+        AnimatorLayerDescription layer;
+        layer.name = state;
+        layer.defaultWeight = 1.0f;
+        layer.states = {DescribedAnimatorState(state, {0})};
+        description.layers.push_back(layer);
+    }
+    return description;
+}
+
+// Stands for a controller asset that failed to compile.
+class UncompiledController final : public RuntimeAnimatorController
+{
+public:
+    explicit UncompiledController(MemLabelIdentifier label) : RuntimeAnimatorController(label) {}
+    const kinetra::ControllerConstant* GetControllerConstant() const override { return nullptr; }
+    EngineString GetStringFromHash(uint32_t) const override { return EngineString(); }
+    void GetClipInstanceIDs(dynamic_array<int32_t>&) const override {}
+};
+
+class AnimatorControllerPlayableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureAllTypesInitialized();
+        AnimationClipRecord record;
+        record.muscleClipSize = 4096;
+        record.muscleClip.stopTime = 1.0f;
+        record.muscleClip.clip.denseFrameCount = 1;
+        record.muscleClip.clip.denseCurveCount = 1;
+        record.muscleClip.clip.denseSampleRate = 1.0f;
+        record.muscleClip.clip.denseSamples = {0.0f};
+        GenericBindingRecord speed;
+        speed.attribute = AnimatorNameHash("Speed");
+        speed.classID = kAnimatorClassID;
+        record.genericBindings = {speed};
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteAnimationClip(record, false, bytes);
+        m_Clip =
+            static_cast<AnimationClip*>(Object::Produce(&TypeOf::AnimationClip, 0, kMemTest, kCreateObjectDefault));
+        ReadObjectBytes(*m_Clip, bytes);
+        m_Clip->AwakeFromLoad(0);
+        m_Controller = std::make_unique<LoadedController>(ControllerPlayableFixture(m_Clip->GetInstanceID()));
+        m_Playable.SetController(&**m_Controller);
+        ASSERT_TRUE(m_Playable.IsValid());
+    }
+    void TearDown() override
+    {
+        m_Playable.OnDestroy();
+        m_Controller.reset();
+        DestroyAndFreeObject(m_Clip);
+    }
+
+    void Step(float deltaTime)
+    {
+        m_Frame.previousTime = m_Frame.time;
+        m_Frame.time += deltaTime;
+        ++m_Frame.frameCounter;
+        m_Playable.PrepareFrame(m_Frame);
+    }
+    const kinetra::StateMachineMemory& Layer(int layer) const
+    {
+        return *m_Playable.GetMemory()->m_StateMachineMemory[layer];
+    }
+
+    AnimationClip* m_Clip = nullptr;
+    std::unique_ptr<LoadedController> m_Controller;
+    AnimatorControllerPlayable m_Playable;
+    DirectorFrameData m_Frame;
+};
+
+TEST_F(AnimatorControllerPlayableTest, ParameterOperationsAnswerWithTheirCodes)
+{
+    ASSERT_GE((*m_Controller)->GetAnimationSet()->clipSet->m_ParameterBindings[0], 0);
+    float f = -1.0f;
+    int32_t i = -1;
+    bool b = true;
+    EXPECT_EQ(2, m_Playable.SetFloat(AnimatorNameHash("Count"), 1.0f)) << "an int";
+    EXPECT_EQ(4, m_Playable.SetFloat(AnimatorNameHash("Nothing"), 1.0f));
+    EXPECT_EQ(16, m_Playable.SetFloat(AnimatorNameHash("Speed"), 1.0f)) << "a clip's curve drives it";
+    EXPECT_EQ(1, m_Playable.SetFloat(AnimatorNameHash("Weight"), 0.25f));
+    EXPECT_EQ(1, m_Playable.GetFloat(AnimatorNameHash("Weight"), f));
+    EXPECT_EQ(0.25f, f);
+    EXPECT_EQ(2, m_Playable.GetInteger(AnimatorNameHash("Weight"), i));
+    EXPECT_EQ(0, i) << "a failed getter writes 0";
+    EXPECT_EQ(1, m_Playable.GetInteger(AnimatorNameHash("Count"), i));
+    EXPECT_EQ(3, i) << "the default";
+    EXPECT_EQ(1, m_Playable.SetInteger(AnimatorNameHash("Count"), 7));
+    EXPECT_EQ(1, m_Playable.SetTrigger(AnimatorNameHash("Go")));
+    EXPECT_EQ(1, m_Playable.GetBool(AnimatorNameHash("Go"), b));
+    EXPECT_TRUE(b) << "bool accessors take triggers";
+    EXPECT_EQ(2, m_Playable.SetBool(AnimatorNameHash("Count"), true));
+
+    AnimatorControllerPlayable unbound;
+    EXPECT_FALSE(unbound.IsValid());
+    EXPECT_EQ(8, unbound.SetFloat(AnimatorNameHash("Weight"), 1.0f));
+    EXPECT_EQ(8, unbound.GetBool(AnimatorNameHash("Go"), b));
+    EXPECT_FALSE(b);
+    EXPECT_EQ(0, unbound.GetLayerCount());
+}
+
+TEST_F(AnimatorControllerPlayableTest, ATriggerSetAndResetInOneFrameStaysFalseAndASetOneIsUsedOnce)
+{
+    const uint32_t go = AnimatorNameHash("Go");
+    bool value = true;
+    m_Playable.SetTrigger(go);
+    m_Playable.ResetTrigger(go);
+    Step(0.1f);
+    EXPECT_FALSE(Layer(0).m_InTransition);
+    EXPECT_EQ(1, m_Playable.GetBool(go, value));
+    EXPECT_FALSE(value);
+
+    m_Playable.SetTrigger(go);
+    Step(0.1f);
+    EXPECT_TRUE(Layer(0).m_InTransition) << "Idle goes to Move";
+    EXPECT_EQ(1, m_Playable.GetBool(go, value));
+    EXPECT_FALSE(value) << "the transition used the trigger up";
+    AnimatorStateInfo next;
+    ASSERT_TRUE(m_Playable.GetStateInfo(0, 1, next));
+    EXPECT_EQ(int32_t(AnimatorNameHash("Move")), next.m_Name);
+}
+
+TEST_F(AnimatorControllerPlayableTest, GotoStateSearchesTheLayersOrSaysWhyItCannot)
+{
+    // A hash present only in layer 2 acts there.
+    int32_t layer = -1;
+    uint32_t hash = AnimatorNameHash("Target");
+    EXPECT_TRUE(m_Playable.ValidateGotoState(layer, hash));
+    EXPECT_EQ(2, layer);
+    m_Playable.GotoState(-1, hash, false, 0.5f, 0.0f, 0.0f);
+    EXPECT_TRUE(Layer(2).m_ActiveGotoState);
+    EXPECT_FALSE(Layer(1).m_ActiveGotoState);
+
+    LogCapture log;
+    m_Playable.GotoState(-1, AnimatorNameHash("Nowhere"), false, 0.0f, 0.0f, 0.0f);
+    const std::vector<LogCapture::Message> messages = log.Messages();
+    ASSERT_EQ(2u, messages.size());
+    EXPECT_EQ("Animator.GotoState: State could not be found", messages[0].text);
+    EXPECT_EQ("Invalid Layer Index '-1'", messages[1].text);
+    EXPECT_EQ((*m_Controller)->GetInstanceID(), messages[1].instanceID);
+    EXPECT_FALSE(Layer(0).m_ActiveGotoState) << "nothing was asked of any layer";
+
+    log.Clear();
+    AnimatorStateInfo info;
+    EXPECT_FALSE(m_Playable.GetStateInfo(5, 0, info));
+    EXPECT_EQ(1u, log.CountOf("Invalid Layer Index '5'"));
+    EXPECT_EQ(0, info.m_Name) << "a failed query reports all zeros";
+}
+
+TEST_F(AnimatorControllerPlayableTest, PlayWithoutATimeOnTheCurrentStateDoesNothing)
+{
+    const float noTime = -std::numeric_limits<float>::infinity();
+    m_Playable.Play(0, AnimatorNameHash("Idle"), noTime);
+    EXPECT_FALSE(Layer(0).m_ActiveGotoState);
+    m_Playable.Play(0, AnimatorNameHash("Stop"), noTime);
+    EXPECT_TRUE(Layer(0).m_ActiveGotoState);
+    Step(0.1f);
+    AnimatorStateInfo current;
+    ASSERT_TRUE(m_Playable.GetStateInfo(0, 0, current));
+    EXPECT_EQ(int32_t(AnimatorNameHash("Stop")), current.m_Name) << "a request without a duration lands at once";
+}
+
+TEST_F(AnimatorControllerPlayableTest, TheNextStateIsReportedOnlyInATransition)
+{
+    AnimatorStateInfo info;
+    EXPECT_FALSE(m_Playable.GetStateInfo(0, 1, info));
+    ASSERT_TRUE(m_Playable.GetStateInfo(0, 0, info));
+    EXPECT_EQ(int32_t(AnimatorNameHash("Idle")), info.m_Name);
+    EXPECT_EQ(1, info.m_Loop);
+}
+
+TEST_F(AnimatorControllerPlayableTest, TheInternalTreeHasALayerMixerOverThreeSlotsPerLayer)
+{
+    EXPECT_EQ(3u, m_Playable.GetRestrictionFlags());
+    AnimationLayerMixerPlayable* layers = m_Playable.GetLayerMixer();
+    ASSERT_NE(nullptr, layers);
+    EXPECT_TRUE(layers->KeepsLayerOutputs());
+    EXPECT_EQ(7u, layers->GetRestrictionFlags());
+    ASSERT_EQ(3, layers->GetInputCount());
+    EXPECT_EQ(3, m_Playable.GetLayerCount());
+    const Playable& base = *layers->GetInput(0);
+    ASSERT_EQ(3, base.GetInputCount()) << "current, next, pose";
+    EXPECT_EQ(1.0f, base.GetInputWeight(0));
+    EXPECT_EQ(0.0f, base.GetInputWeight(1));
+    const Playable& current = *base.GetInput(0);
+    ASSERT_EQ(4, current.GetInputCount()) << "three clips for Move's three leaves, then a pose";
+    EXPECT_NE(nullptr, dynamic_cast<const AnimationClipPlayable*>(current.GetInput(0)));
+    EXPECT_NE(nullptr, dynamic_cast<const AnimationPosePlayable*>(current.GetInput(3)));
+    EXPECT_EQ(2, layers->GetInput(1)->GetInput(0)->GetInputCount()) << "one clip and a pose";
+
+    // Clearing the controller empties the tree.
+    m_Playable.SetController(nullptr);
+    EXPECT_FALSE(m_Playable.IsValid());
+    EXPECT_EQ(nullptr, m_Playable.GetLayerMixer());
+}
+
+TEST_F(AnimatorControllerPlayableTest, AControllerWithoutACompiledFormWarnsAndLeavesEveryOperationInvalid)
+{
+    UncompiledController broken(kMemTest);
+    broken.SetName("Broken");
+    LogCapture log;
+    AnimatorControllerPlayable playable;
+    playable.SetController(&broken);
+    EXPECT_EQ(1u, log.CountOf("The Animator Controller (Broken) you have used is not valid. Animations will not play"));
+    EXPECT_FALSE(playable.IsValid());
+    EXPECT_EQ(0, playable.GetInputCount());
+    EXPECT_EQ(8, playable.SetTrigger(AnimatorNameHash("Go")));
+    playable.SetController(nullptr);
+}
+} // namespace
