@@ -12,6 +12,7 @@
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObject.h"
+#include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Shims/ScriptRuntime/Metadata.h"
@@ -108,14 +109,29 @@ NovaBehaviour* FindScriptBehaviour(GameObject& gameObject, int32_t script)
 }
 } // namespace
 
+namespace
+{
+// Script classes go with their domain; their field lists are built again for the classes that follow.
+void ForgetScriptFields()
+{
+    GetAnimationBindingCache().ReleaseScriptFields();
+}
+} // namespace
+
 AnimationBindingCache::AnimationBindingCache() : m_ActiveAttribute(CRC32OfText("m_IsActive")) {}
 
 AnimationBindingCache::~AnimationBindingCache()
 {
     for (FieldList*& fields : m_ClassFields)
         VantoDelete(fields, kMemAnimation);
+    ReleaseScriptFields();
+}
+
+void AnimationBindingCache::ReleaseScriptFields()
+{
     for (ScriptFields& entry : m_ScriptFields)
         VantoDelete(entry.fields, kMemAnimation);
+    m_ScriptFields.clear_dealloc();
 }
 
 void AnimationBindingCache::SetCustomBinding(int32_t customType, IAnimationBinding* binding)
@@ -173,6 +189,8 @@ int32_t AnimationBindingCache::BindScriptField(const GenericBinding& key, GameOb
             fields = entry.fields;
     if (fields == nullptr)
     {
+        if (m_ScriptFields.empty())
+            RegisterScriptingReloadCallbacks(nullptr, &ForgetScriptFields);
         fields = BuildScriptFields(klass);
         m_ScriptFields.push_back(ScriptFields{klass, fields});
     }

@@ -48,6 +48,8 @@ public:
     // The bound target's current value: floats, bools and active flags as 1 or 0, custom bindings asked.
     static float GetFloatValue(const BoundCurve& bound);
     static int32_t GetObjectValue(const BoundCurve& bound);
+    // Drops the script classes' field lists (before the managed domain unloads).
+    void ReleaseScriptFields();
 
     // One animatable field of a class: the CRC-32 of its path, where it lies in the object, its bound type.
     struct FieldEntry

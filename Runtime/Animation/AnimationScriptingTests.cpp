@@ -6,16 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEventCursor.h"
 #include "Runtime/Animation/AnimationEventDispatch.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimatorControllerBindings.h"
+#include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AnimatorInfo.h"
+#include "Runtime/Animation/Kinetra/AnimationClipSet.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
@@ -178,6 +187,15 @@ public:
         return EventSequenceBody();
     }
 };
+// A script whose fields an animator's curves drive.
+class AnimatedFields : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(AnimatedFields)
+public:
+    float speed = 0.0f;
+    bool visible = false;
+    int32_t count = 0;
+};
 // The same names on a second behaviour, so that component order shows.
 class SecondReceiver : public EngineNovaBehaviour
 {
@@ -249,6 +267,12 @@ SCRIPTRT_CLASS(EventReceiver, kAssembly, "Game", "EventReceiver", EngineNovaBeha
     c.AddMethod<&EventReceiver::DestroysObject>("DestroysObject");
     c.AddMethod<&EventReceiver::Sequence>("Sequence").returnType = &scriptrt::IEnumerator::StaticClass()->byValue;
 }
+SCRIPTRT_CLASS(AnimatedFields, kAssembly, "Game", "AnimatedFields", EngineNovaBehaviour)
+{
+    c.AddField("speed", &AnimatedFields::speed, scriptrt::kFieldPublic);
+    c.AddField("visible", &AnimatedFields::visible, scriptrt::kFieldPublic);
+    c.AddField("count", &AnimatedFields::count, scriptrt::kFieldPublic);
+}
 SCRIPTRT_CLASS(SecondReceiver, kAssembly, "Game", "SecondReceiver", EngineNovaBehaviour)
 {
     c.AddMethod<&SecondReceiver::NoArguments>("NoArguments");
@@ -297,6 +321,60 @@ protected:
 };
 
 // ---- Class tables ---------------------------------------------------------------------------------------
+
+TEST_F(AnimationScriptingTest, AnimatorCurvesBindAScriptsFloatAndBoolFieldsAndWriteThem)
+{
+    NovaBehaviour& behaviour = Make(AnimatedFields::StaticClass(), true, "Holder");
+    GameObject& root = CreateGameObjectWithHideFlags("Animator", false, 0, {"Transform"});
+    Track(root);
+    ASSERT_TRUE(behaviour.GetGameObject().QueryTransform()->SetParent(root.QueryTransform(), kLocalPositionStays));
+    auto* fields = static_cast<AnimatedFields*>(behaviour.GetInstance());
+    fields->speed = 1.5f;
+    fields->visible = true;
+
+    GenericBinding bindings[3];
+    const char* names[] = {"speed", "visible", "count"};
+    for (int i = 0; i < 3; ++i)
+    {
+        bindings[i].path = CRC32OfText("Holder");
+        bindings[i].classID = 114;
+        bindings[i].script = behaviour.GetScriptInstanceID();
+        bindings[i].attribute = CRC32OfText(names[i]);
+    }
+    BoundCurve direct;
+    EXPECT_EQ(100002, GetAnimationBindingCache().BindScriptField(bindings[0], behaviour.GetGameObject(), direct));
+    EXPECT_EQ(100001, GetAnimationBindingCache().BindScriptField(bindings[1], behaviour.GetGameObject(), direct));
+    EXPECT_EQ(-1, GetAnimationBindingCache().BindScriptField(bindings[2], behaviour.GetGameObject(), direct))
+        << "an int field is no float curve's";
+    // The lists go with the domain and come back for the classes after it.
+    InvokeScriptingBeforeUnloadCallbacks();
+    EXPECT_EQ(100002, GetAnimationBindingCache().BindScriptField(bindings[0], behaviour.GetGameObject(), direct));
+
+    kinetra::memory::KinetraAllocator heap(kMemTest);
+    kinetra::AnimationClipSet clips;
+    clips.m_ValuesConstant = kinetra::CreateValueArrayConstant(kinetra::kFloatType, 3, heap);
+    AnimationSetBindings set;
+    set.floatBindingCount = 3;
+    set.floatBindings = bindings;
+    set.clipSet = &clips;
+    AnimatorGenericBindings* bound =
+        BindGenericWithHierarchy(set, *root.QueryTransform(), nullptr, nullptr, true, heap);
+    ASSERT_NE(nullptr, bound);
+    EXPECT_EQ(kBoundFloatField, bound->floatBindings[0].targetType);
+    EXPECT_EQ(kBoundBoolField, bound->floatBindings[1].targetType);
+    EXPECT_EQ(kBoundCurveUnbound, bound->floatBindings[2].targetType);
+    kinetra::ValueArray& values = *bound->controllerBindings->values;
+    EXPECT_EQ(1.5f, values.m_FloatValues[0]) << "the field's value at binding";
+    EXPECT_EQ(1.0f, values.m_FloatValues[1]);
+
+    values.m_FloatValues[0] = 4.0f;
+    values.m_FloatValues[1] = 0.0005f; // within 0.001 of 0: false
+    WriteFloatBindings(*bound, values);
+    EXPECT_EQ(4.0f, fields->speed);
+    EXPECT_FALSE(fields->visible);
+    DestroyAnimatorGenericBindings(bound, heap);
+    kinetra::DestroyValueArrayConstant(clips.m_ValuesConstant, heap);
+}
 
 TEST_F(AnimationScriptingTest, TheAnimationTableIsOneBlockUntilTheDomainUnloadsAndANewOneAfterItLoads)
 {
