@@ -7,14 +7,20 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationClipPlayable.h"
 #include "Runtime/Animation/AnimationLayerMixerPlayable.h"
+#include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/AnimationPosePlayable.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/Animation/ControllerFixtureTestSupport.h"
 #include "Runtime/Animation/DirectorGraph.h"
+#include "Runtime/Animation/Kinetra/AnimationClipSet.h"
 #include "Runtime/Animation/Kinetra/ControllerWorkspace.h"
 #include "Runtime/Animation/Kinetra/EvaluationMemory.h"
 #include "Runtime/Animation/Kinetra/StateMachineConstant.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Testing/LogCapture.h"
 #include "Tools/Serialize/AnimationClipWriter.h"
 
@@ -237,5 +243,99 @@ TEST_F(AnimatorControllerPlayableTest, AControllerWithoutACompiledFormWarnsAndLe
     EXPECT_EQ(0, playable.GetInputCount());
     EXPECT_EQ(8, playable.SetTrigger(AnimatorNameHash("Go")));
     playable.SetController(nullptr);
+}
+// The banner's controller end to end: its clips bound to one layout, the memory allocated as an animator
+// binds it, the trigger set, and each frame's evaluation through the layer mixer giving the rect's height.
+TEST(AnimatorControllerPlayableBanner, TheShowTriggerBlendsTheHeightFromTheHiddenToTheShownClip)
+{
+    EnsureAllTypesInitialized();
+    const auto heightClip = [](float from, float to)
+    {
+        AnimationClipRecord record;
+        record.muscleClipSize = 4096;
+        record.muscleClip.stopTime = 1.0f;
+        record.muscleClip.clip.denseFrameCount = 2;
+        record.muscleClip.clip.denseCurveCount = 1;
+        record.muscleClip.clip.denseSampleRate = 1.0f;
+        record.muscleClip.clip.denseSamples = {from, to};
+        GenericBindingRecord height;
+        height.path = CRC32OfText("Banner");
+        height.classID = 224;
+        height.attribute = CRC32OfText("m_SizeDelta.y");
+        record.genericBindings = {height};
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteAnimationClip(record, false, bytes);
+        auto* clip =
+            static_cast<AnimationClip*>(Object::Produce(&TypeOf::AnimationClip, 0, kMemTest, kCreateObjectDefault));
+        ReadObjectBytes(*clip, bytes);
+        clip->AwakeFromLoad(0);
+        return clip;
+    };
+    AnimationClip* hidden = heightClip(0.0f, 0.0f);
+    AnimationClip* shown = heightClip(0.0f, 48.0f);
+    {
+        LoadedController controller(
+            NotificationBannerController({hidden->GetInstanceID(), 0}, {shown->GetInstanceID(), 0}));
+        const kinetra::AnimationClipSet& set = *controller->GetAnimationSet()->clipSet;
+        ASSERT_EQ(2u, set.m_ClipCount);
+
+        kinetra::memory::KinetraAllocator heap(kMemTest);
+        kinetra::ValueArray* defaults = kinetra::CreateValueArray(set.m_ValuesConstant, heap);
+        AnimationClipBinding clips[2];
+        for (uint32_t i = 0; i < 2; ++i)
+        {
+            clips[i].clip = set.m_Clips[i].m_Clip;
+            clips[i].values = set.m_Clips[i].m_Binding;
+            clips[i].mappingStride = uint32_t(GetAnimationSetMappingStride());
+        }
+        AnimationBindingSet bindings;
+        bindings.constant.values = set.m_ValuesConstant;
+        bindings.constant.defaultValues = defaults;
+        bindings.clips = clips;
+        bindings.clipCount = 2;
+        AnimationNodeState* output = CreateAnimationNodeState(bindings.constant, heap);
+
+        AnimatorControllerPlayable playable;
+        playable.SetController(&*controller);
+        AllocateTreeMemory(&playable, bindings);
+        DirectorFrameData frame;
+        std::vector<float> heights;
+        for (int f = 0; f < 12; ++f)
+        {
+            if (f == 2)
+            {
+                ASSERT_EQ(1, playable.SetTrigger(AnimatorNameHash("Show")));
+            }
+            frame.previousTime = frame.time;
+            frame.time += f == 0 ? 0.0 : 0.1;
+            ++frame.frameCounter;
+            playable.PrepareFrame(frame);
+            // Clips the state machines assigned get their memory, as the animator does between its phases.
+            if (playable.IsMemoryAllocationNeeded())
+            {
+                AllocateTreeMemory(&playable, bindings);
+                playable.SetMemoryAllocationNeeded(false);
+            }
+            ResetAnimationOutput(*output);
+            playable.ProcessAnimation(bindings.constant, AnimationEvaluationInput(), *output);
+            ASSERT_TRUE(output->mask->m_FloatValues[0]) << f;
+            heights.push_back(output->values->m_FloatValues[0]);
+        }
+        EXPECT_EQ(0.0f, heights[1]) << "hidden until the trigger";
+        for (size_t f = 3; f < heights.size(); ++f)
+            EXPECT_GT(heights[f], heights[f - 1]) << "rising once shown, frame " << f;
+        EXPECT_LT(heights.back(), 48.0f);
+        EXPECT_NEAR(4.8f, heights.back() - heights[heights.size() - 2], 1e-3f)
+            << "once the blend is over the height follows the shown clip alone: 48 a second";
+        AnimatorStateInfo current;
+        ASSERT_TRUE(playable.GetStateInfo(0, 0, current));
+        EXPECT_EQ(int32_t(AnimatorNameHash("Shown")), current.m_Name);
+
+        playable.OnDestroy();
+        DestroyAnimationNodeState(output, heap);
+        kinetra::DestroyValueArray(defaults, heap);
+    }
+    DestroyAndFreeObject(hidden);
+    DestroyAndFreeObject(shown);
 }
 } // namespace
