@@ -12,8 +12,10 @@
 #include "Runtime/Animation/AnimationEventDispatch.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorControllerBindings.h"
+#include "Runtime/Animation/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AnimatorInfo.h"
+#include "Runtime/Animation/ControllerFixtureTestSupport.h"
 #include "Runtime/Animation/Kinetra/AnimationClipSet.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
@@ -196,6 +198,21 @@ public:
     bool visible = false;
     int32_t count = 0;
 };
+class SharedBetweenAnimatorsAttribute : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(SharedBetweenAnimatorsAttribute)
+};
+// A state-machine behaviour every animator shares: it writes down the messages it hears.
+class SharedStateListener : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(SharedStateListener)
+public:
+    void OnStateMachineEnter(EngineObject* animator, int32_t path)
+    {
+        Calls().push_back("enter:" + std::to_string(path) + (animator == nullptr ? ":no animator" : ":animator"));
+    }
+    void OnStateMachineExit(EngineObject*, int32_t path) { Calls().push_back("exit:" + std::to_string(path)); }
+};
 // The same names on a second behaviour, so that component order shows.
 class SecondReceiver : public EngineNovaBehaviour
 {
@@ -272,6 +289,16 @@ SCRIPTRT_CLASS(AnimatedFields, kAssembly, "Game", "AnimatedFields", EngineNovaBe
     c.AddField("speed", &AnimatedFields::speed, scriptrt::kFieldPublic);
     c.AddField("visible", &AnimatedFields::visible, scriptrt::kFieldPublic);
     c.AddField("count", &AnimatedFields::count, scriptrt::kFieldPublic);
+}
+SCRIPTRT_CLASS(SharedBetweenAnimatorsAttribute, kAssembly, "VantoEngine", "SharedBetweenAnimatorsAttribute",
+               scriptrt::ManagedObject)
+{
+}
+SCRIPTRT_CLASS(SharedStateListener, kAssembly, "Game", "SharedStateListener", EngineNovaBehaviour)
+{
+    c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
+    c.AddMethod<&SharedStateListener::OnStateMachineEnter>("OnStateMachineEnter");
+    c.AddMethod<&SharedStateListener::OnStateMachineExit>("OnStateMachineExit");
 }
 SCRIPTRT_CLASS(SecondReceiver, kAssembly, "Game", "SecondReceiver", EngineNovaBehaviour)
 {
@@ -374,6 +401,42 @@ TEST_F(AnimationScriptingTest, AnimatorCurvesBindAScriptsFloatAndBoolFieldsAndWr
     EXPECT_FALSE(fields->visible);
     DestroyAnimatorGenericBindings(bound, heap);
     kinetra::DestroyValueArrayConstant(clips.m_ValuesConstant, heap);
+}
+
+TEST_F(AnimationScriptingTest, AControllersSharedBehaviourHearsItsStateMachinesMessagesUntilReleased)
+{
+    NovaBehaviour& listener = Make(SharedStateListener::StaticClass(), true, "Listener");
+    AnimatorControllerDescription description = ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    const uint32_t path = AnimatorNameHash("Base Layer");
+    description.behaviours = {{listener.GetInstanceID(), 0}};
+    description.behaviourRanges = {{path, 0, 0, 1}};
+    description.behaviourIndices = {0};
+    LoadedController controller(description);
+    AnimatorControllerPlayable playable;
+    playable.SetController(&*controller);
+    EXPECT_FALSE(playable.HasBehaviours());
+    EXPECT_TRUE(playable.SetupStateMachineBehaviours(nullptr));
+    EXPECT_TRUE(playable.HasBehaviours()) << "the shared behaviour itself, not a clone";
+
+    LogCapture log;
+    playable.SendStateMachineMessage(path, true, 0, 32);
+    playable.SendStateMachineMessage(path, false, 0, 64);
+    playable.SendStateMachineMessage(path + 1, true, 0, 32); // no behaviour on that key
+    playable.SendStateMachineMessage(path, true, 0, 0x80);
+    EXPECT_EQ((std::vector<std::string>{"enter:" + std::to_string(int32_t(path)) + ":no animator",
+                                        "exit:" + std::to_string(int32_t(path))}),
+              Calls());
+    EXPECT_EQ(1u, log.CountOf("Unknow Message ID: 80"));
+
+    listener.SetEnabled(false);
+    Calls().clear();
+    playable.SendStateMachineMessage(path, true, 0, 32);
+    EXPECT_TRUE(Calls().empty()) << "a disabled behaviour hears nothing";
+
+    playable.ReleaseStateMachineBehaviours();
+    EXPECT_FALSE(playable.HasBehaviours());
+    EXPECT_EQ(&listener, FindObjectInRegistry(listener.GetInstanceID())) << "a shared behaviour is not destroyed";
+    playable.OnDestroy();
 }
 
 TEST_F(AnimationScriptingTest, TheAnimationTableIsOneBlockUntilTheDomainUnloadsAndANewOneAfterItLoads)

@@ -23,6 +23,13 @@
 #include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/ObjectUtility/ObjectCloning.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 
 namespace
 {
@@ -73,6 +80,41 @@ AnimationMixerPlayable* BuildStateMixer(uint32_t slots, kinetra::memory::Allocat
     }
     Attach(NewInternalPlayable<AnimationPosePlayable>(allocator), mixer, 0.0f);
     return mixer;
+}
+
+constexpr uint32_t kClonedBehaviourHideFlags = 61;
+
+// A behaviour whose script says it is shared is used by every animator as it is, never cloned.
+bool IsSharedBetweenAnimators(const Object& behaviour)
+{
+    const auto* script = dynamic_cast<const NovaBehaviour*>(&behaviour);
+    const CommonScriptingClasses* common = GetCommonScriptingClasses();
+    ScriptingClass* klass = script != nullptr ? script->GetClass() : nullptr;
+    return klass != nullptr && common != nullptr && common->sharedBetweenAnimatorsAttribute != nullptr &&
+           ScriptingClassHasAttribute(klass, common->sharedBetweenAnimatorsAttribute);
+}
+
+const char* BehaviourMethodName(int32_t message)
+{
+    switch (message)
+    {
+    case 1:
+        return "OnStateEnter";
+    case 2:
+        return "OnStateExit";
+    case 4:
+        return "OnStateUpdate";
+    case 8:
+        return "OnStateMove";
+    case 16:
+        return "OnStateIK";
+    case 32:
+        return "OnStateMachineEnter";
+    case 64:
+        return "OnStateMachineExit";
+    default:
+        return nullptr;
+    }
 }
 
 void WarnInvalidLayer(int32_t layer, const RuntimeAnimatorController* controller)
@@ -404,6 +446,7 @@ Object* AnimatorControllerPlayable::GetSourceObject() const
 
 void AnimatorControllerPlayable::OnDestroy()
 {
+    ReleaseStateMachineBehaviours();
     if (m_Controller != nullptr)
     {
         m_Controller = nullptr;
@@ -411,6 +454,103 @@ void AnimatorControllerPlayable::OnDestroy()
         m_JobSafe = false;
     }
     AnimationPlayable::OnDestroy();
+}
+
+bool AnimatorControllerPlayable::SetupStateMachineBehaviours(Object* owner)
+{
+    const auto* asset = dynamic_cast<const AnimatorController*>(m_Controller);
+    if (IsValid() && asset != nullptr && m_Behaviours.empty())
+    {
+        for (const StateMachineBehaviourReference& reference : asset->GetBehaviours())
+        {
+            Object* behaviour = FindObjectInRegistry(reference.GetInstanceID());
+            if (behaviour == nullptr || IsSharedBetweenAnimators(*behaviour))
+            {
+                m_Behaviours.push_back(reference.GetInstanceID());
+                continue;
+            }
+            Object* clone = CloneObject(*behaviour);
+            const bool sameType = clone != nullptr && clone->GetType() == behaviour->GetType();
+            if (clone != nullptr)
+                clone->SetHideFlags(kClonedBehaviourHideFlags);
+            m_Behaviours.push_back(sameType ? clone->GetInstanceID() : 0);
+        }
+        m_Owner = owner;
+    }
+    return HasBehaviours() || AnimationPlayable::SetupStateMachineBehaviours(owner);
+}
+
+void AnimatorControllerPlayable::ReleaseStateMachineBehaviours()
+{
+    for (const int32_t id : m_Behaviours)
+    {
+        Object* behaviour = FindObjectInRegistry(id);
+        if (behaviour != nullptr && !IsSharedBetweenAnimators(*behaviour))
+            DestroyObjectWithChecks(behaviour);
+    }
+    m_Behaviours.clear_dealloc();
+    m_Owner = nullptr;
+}
+
+bool AnimatorControllerPlayable::SendStateMessage(const AnimatorStateInfo& info, int32_t layer, int32_t message)
+{
+    return SendBehaviourMessages(uint32_t(info.m_FullPath), layer, message, &info, 0);
+}
+
+void AnimatorControllerPlayable::SendStateMachineMessage(uint32_t fullPathID, bool, int32_t layer, int32_t message)
+{
+    static_cast<void>(SendBehaviourMessages(fullPathID, layer, message, nullptr, fullPathID));
+}
+
+bool AnimatorControllerPlayable::SendBehaviourMessages(uint32_t keyID, int32_t layer, int32_t message,
+                                                       const AnimatorStateInfo* info, uint32_t pathHash)
+{
+    const auto* asset = dynamic_cast<const AnimatorController*>(m_Controller);
+    if (asset == nullptr)
+        return true;
+    uint32_t count = 0;
+    const uint32_t* indices = asset->GetBehaviourDescription().FindBehaviourIndices(StateKey{keyID, layer}, count);
+    bool succeeded = true;
+    for (uint32_t k = 0; k < count; ++k)
+    {
+        // A behaviour may destroy or disable the animator: the rest are not told then.
+        if (!IsValid())
+            break;
+        if (indices[k] >= m_Behaviours.size())
+            continue;
+        auto* behaviour = dynamic_cast<NovaBehaviour*>(FindObjectInRegistry(m_Behaviours[indices[k]]));
+        if (behaviour == nullptr || behaviour->GetInstance() == nullptr || !behaviour->GetEnabled())
+            continue;
+        const char* name = BehaviourMethodName(message);
+        if (name == nullptr)
+        {
+            ReportLogMessage(Format("Unknow Message ID: %x", message).c_str(), 0, "", __LINE__, kLogModeWarning,
+                             m_Owner != nullptr ? m_Owner->GetInstanceID() : 0, 0, 0);
+            continue;
+        }
+        ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationByName(behaviour->GetInstance(), name);
+        if (invocation.method.IsNull())
+            continue;
+        invocation.instanceID = behaviour->GetInstanceID();
+        invocation.arguments.AddObject(m_Owner != nullptr ? GetOrCreateScriptingWrapper(m_Owner) : nullptr);
+        AnimatorStateInfo copy = info != nullptr ? *info : AnimatorStateInfo();
+        if (info != nullptr)
+        {
+            invocation.arguments.AddStruct(&copy);
+            invocation.arguments.AddInt(layer);
+        }
+        else
+            invocation.arguments.AddInt(int32_t(pathHash));
+        // A method that takes one argument more is handed this playable.
+        PlayableHandle handle = GetHandle();
+        const int expected = info != nullptr ? 4 : 3;
+        if (ScriptingMethodGetArgumentCount(invocation.method) == expected)
+            invocation.arguments.AddStruct(&handle);
+        ScriptingObject* exception = nullptr;
+        invocation.Invoke(&exception);
+        succeeded &= exception == nullptr;
+    }
+    return succeeded;
 }
 
 int32_t AnimatorControllerPlayable::FindParameter(uint32_t id, uint32_t& type, uint32_t& index) const

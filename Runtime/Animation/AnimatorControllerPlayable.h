@@ -83,9 +83,16 @@ public:
     Object* GetSourceObject() const override;
     void OnDestroy() override;
 
-    // Behaviours come with the animator's behaviour messages; until then a controller has none.
-    bool HasBehaviours() const override { return false; }
-    void SendStateMachineMessage(uint32_t, bool, int32_t, int32_t) override {}
+    // One instance per behaviour of the controller for the owner (a clone, unless its script is shared
+    // between animators); true when any exists.
+    bool SetupStateMachineBehaviours(Object* owner) override;
+    void ReleaseStateMachineBehaviours() override;
+    bool HasBehaviours() const override { return !m_Behaviours.empty(); }
+    // The message (1 enter, 2 exit, 4 update, 8 move, 16 IK; 32 and 64 the state machine's enter and exit) to
+    // the behaviours of the state on the layer, or of the state machine with the path hash. False when a
+    // call raised an exception.
+    bool SendStateMessage(const AnimatorStateInfo& info, int32_t layer, int32_t message);
+    void SendStateMachineMessage(uint32_t fullPathID, bool entry, int32_t layer, int32_t message) override;
 
 protected:
     ScriptingClass* GetAnimationScriptingClass() const override;
@@ -99,6 +106,9 @@ private:
     // The value slot of a parameter, or the status that stops an accessor.
     int32_t FindParameter(uint32_t id, uint32_t& type, uint32_t& index) const;
     bool IsCurveDriven(uint32_t id) const;
+    // The behaviours of the key in order; `info` null for a state machine's messages.
+    bool SendBehaviourMessages(uint32_t keyID, int32_t layer, int32_t message, const AnimatorStateInfo* info,
+                               uint32_t pathHash);
 
     RuntimeAnimatorController* m_Controller = nullptr;
     const kinetra::ControllerConstant* m_Constant = nullptr;
@@ -111,5 +121,8 @@ private:
     // Per state machine, its layers' three-slot mixers by motion set.
     dynamic_array<dynamic_array<AnimationPlayable*>*> m_StateMachinePlayables{kMemDynamicArray};
     dynamic_array<float> m_MotionSetWeights{kMemDynamicArray};
+    // Instance identifiers of the behaviours made for the owner (0 for a clone of another type).
+    dynamic_array<int32_t> m_Behaviours{kMemDynamicArray};
+    Object* m_Owner = nullptr;
     bool m_JobSafe = true;
 };
