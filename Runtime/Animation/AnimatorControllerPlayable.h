@@ -72,6 +72,8 @@ public:
     const kinetra::ControllerMemory* GetMemory() const { return m_Memory; }
 
     bool CanRunInJob() const override { return m_JobSafe; }
+    // The internal clip playables keep the states the state machines give them.
+    void SetPlayState(int32_t state) override { StorePlayState(state); }
     void PrepareFrame(const DirectorFrameData& frameData) override;
     void ProcessAnimation(const AnimationEvaluationConstant& constant, const AnimationEvaluationInput& input,
                           AnimationNodeState& output) override;

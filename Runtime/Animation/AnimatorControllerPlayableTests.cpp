@@ -224,6 +224,10 @@ TEST_F(AnimatorControllerPlayableTest, TheInternalTreeHasALayerMixerOverThreeSlo
     EXPECT_NE(nullptr, dynamic_cast<const AnimationClipPlayable*>(current.GetInput(0)));
     EXPECT_NE(nullptr, dynamic_cast<const AnimationPosePlayable*>(current.GetInput(3)));
     EXPECT_EQ(2, layers->GetInput(1)->GetInput(0)->GetInputCount()) << "one clip and a pose";
+    EXPECT_EQ(0, current.GetInput(1)->GetPlayState());
+    m_Playable.SetPlayState(0);
+    m_Playable.SetPlayState(Playable::kPlayStatePlaying);
+    EXPECT_EQ(0, current.GetInput(1)->GetPlayState()) << "the controller's own state stays its own";
 
     // Clearing the controller empties the tree.
     m_Playable.SetController(nullptr);
