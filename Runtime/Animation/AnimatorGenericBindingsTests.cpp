@@ -12,6 +12,8 @@
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/ObjectTransfer.h"
 
 namespace
 {
@@ -85,6 +87,40 @@ GenericBinding PropertyBinding(uint32_t path, uint16_t classID, const char* attr
     binding.customType = customType;
     return binding;
 }
+
+// A component with two animatable floats that counts the awakes the animation writers give it. It poses as
+// a class no other animation test binds fields of.
+class AnimatedFieldsProbe : public Vanto::Component
+{
+public:
+    explicit AnimatedFieldsProbe(MemLabelIdentifier label) : Component(label) {}
+    const TypeRecord* GetType() const override { return Type(); }
+    VANTO_DECLARE_TRANSFERS;
+    static TypeRecord* Type()
+    {
+        static TypeRecord s_Type = TypeOf::Projector;
+        return &s_Type;
+    }
+    static AnimatedFieldsProbe& Attach(GameObject& gameObject)
+    {
+        auto* probe = VANTO_NEW(AnimatedFieldsProbe, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(probe);
+        gameObject.AttachComponent(*probe);
+        return *probe;
+    }
+    void AwakeFromLoad(int32_t mode) override { awakes += mode == kAnimationAwakeFromLoad ? 1 : 0; }
+
+    float first = 0.0f;
+    float second = 0.0f;
+    int awakes = 0;
+};
+template <class TransferFunction> void AnimatedFieldsProbe::Transfer(TransferFunction& transfer)
+{
+    Component::Transfer(transfer);
+    transfer.Transfer(first, "m_First");
+    transfer.Transfer(second, "m_Second");
+}
+VANTO_IMPLEMENT_TRANSFERS(AnimatedFieldsProbe);
 
 class AnimatorGenericBindingsTest : public AnimatorRigTest
 {
@@ -278,5 +314,44 @@ TEST_F(AnimatorGenericBindingsTest, EveryFailedAllocationLeavesNothingBehind)
         EXPECT_EQ(nullptr, spine->GetGameObject().GetEventList()) << "no callback left on the target";
     }
     m_Allocator.FailAfter(-1);
+}
+TEST_F(AnimatorGenericBindingsTest, EachRunOfChangedFieldsOnOneTargetWakesItOnce)
+{
+    AnimatedFieldsProbe& onSpine = AnimatedFieldsProbe::Attach(spine->GetGameObject());
+    AnimatedFieldsProbe& onHips = AnimatedFieldsProbe::Attach(hips->GetGameObject());
+    const uint16_t probeClass = uint16_t(AnimatedFieldsProbe::Type()->persistentTypeID);
+    m_Set.Float(PropertyBinding(PathHash("Hips/Spine"), probeClass, "m_First"));
+    m_Set.Float(PropertyBinding(PathHash("Hips/Spine"), probeClass, "m_Second"));
+    m_Set.Float(PropertyBinding(PathHash("Hips"), probeClass, "m_First"));
+    m_Set.Float(PropertyBinding(PathHash("Hips/Spine"), probeClass, "m_Missing"));
+    AnimatorGenericBindings& bindings = Bind(m_Set.Build(0));
+    ASSERT_EQ(kBoundFloatField, bindings.floatBindings[0].targetType);
+    EXPECT_EQ(kBoundCurveUnbound, bindings.floatBindings[3].targetType);
+    kinetra::ValueArray& values = *bindings.controllerBindings->values;
+    struct Frame
+    {
+        const char* what;
+        float spineFirst, spineSecond, hipsFirst;
+        int spineAwakes, hipsAwakes;
+    };
+    const Frame frames[] = {
+        {"both of the spine's fields and the hips' change", 1, 2, 3, 1, 1},
+        {"nothing changes", 1, 2, 3, 0, 0},
+        {"one of the spine's changes", 1, 5, 3, 1, 0},
+    };
+    for (const Frame& frame : frames)
+    {
+        SCOPED_TRACE(frame.what);
+        onSpine.awakes = onHips.awakes = 0;
+        values.m_FloatValues[0] = frame.spineFirst;
+        values.m_FloatValues[1] = frame.spineSecond;
+        values.m_FloatValues[2] = frame.hipsFirst;
+        WriteFloatBindings(bindings, values);
+        EXPECT_EQ(frame.spineFirst, onSpine.first);
+        EXPECT_EQ(frame.spineSecond, onSpine.second);
+        EXPECT_EQ(frame.hipsFirst, onHips.first);
+        EXPECT_EQ(frame.spineAwakes, onSpine.awakes);
+        EXPECT_EQ(frame.hipsAwakes, onHips.awakes);
+    }
 }
 } // namespace
