@@ -311,7 +311,9 @@ bool FinishGenericBindings(AnimatorGenericBindings& bindings, const AnimationSet
                            const int32_t* entryIndices, const dynamic_array<TransformPathEntry>& entries,
                            BindingMode mode, kinetra::memory::Allocator& allocator)
 {
-    const uint32_t valueCount = SetValueCount(set) - uint32_t(set.transformBindingCount - kept);
+    const uint32_t total = SetValueCount(set);
+    const uint32_t dropped = uint32_t(set.transformBindingCount - kept);
+    const uint32_t valueCount = total > dropped ? total - dropped : 0;
     static const kinetra::ValueArrayConstant kEmpty;
     const kinetra::ValueArrayConstant& layout =
         set.clipSet != nullptr && set.clipSet->m_ValuesConstant != nullptr ? *set.clipSet->m_ValuesConstant : kEmpty;
