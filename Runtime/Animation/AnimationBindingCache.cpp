@@ -11,6 +11,7 @@
 #include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingNativeTypes.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -57,7 +58,7 @@ FieldList* BuildComponentFields(Object& object)
         const std::string type = node.GetType();
         if (type == "float" || type == "bool")
             fields->push_back(FieldEntry{CRC32(path[level].data(), path[level].size()), offset,
-                                         type == "float" ? kBoundFloatField : kBoundBoolField});
+                                         type == "float" ? kBoundFloatField : kBoundBoolField, 0});
     }
     SortFields(*fields);
     return fields;
@@ -76,11 +77,19 @@ FieldList* BuildScriptFields(ScriptingClass* klass)
         {
             if ((ScriptingFieldGetFlags(field) & scriptrt::kFieldStatic) != 0)
                 continue;
-            const int code = ScriptingTypeGetTypeCode(ScriptingFieldGetType(field));
-            if (code != scriptrt::kTypeR4 && code != scriptrt::kTypeBoolean)
+            ScriptingType* type = ScriptingFieldGetType(field);
+            const int code = ScriptingTypeGetTypeCode(type);
+            const uint32_t attribute = CRC32OfText(ScriptingFieldGetName(field));
+            const uint32_t offset = ScriptingFieldGetOffset(field);
+            if (code == scriptrt::kTypeR4 || code == scriptrt::kTypeBoolean)
+            {
+                fields->push_back(
+                    FieldEntry{attribute, offset, code == scriptrt::kTypeR4 ? kBoundFloatField : kBoundBoolField, 0});
                 continue;
-            fields->push_back(FieldEntry{CRC32OfText(ScriptingFieldGetName(field)), ScriptingFieldGetOffset(field),
-                                         code == scriptrt::kTypeR4 ? kBoundFloatField : kBoundBoolField});
+            }
+            // A reference to an engine object: what object-reference curves swap.
+            if (const TypeRecord* native = GetNativeTypeForScriptClass(ScriptingTypeGetClass(type)))
+                fields->push_back(FieldEntry{attribute, offset, kBoundObjectReference, native->persistentTypeID});
         }
     }
     SortFields(*fields);
@@ -150,12 +159,15 @@ int32_t AnimationBindingCache::BindField(const FieldList& fields, const GenericB
 {
     const FieldEntry* found = std::lower_bound(fields.begin(), fields.end(), key.attribute,
                                                [](const FieldEntry& e, uint32_t a) { return e.attribute < a; });
-    // Curves of object references bind no float or bool field.
-    if (found == fields.end() || found->attribute != key.attribute || key.isPPtrCurve != 0)
+    // Object-reference curves bind reference fields only, float curves floats and bools only.
+    if (found == fields.end() || found->attribute != key.attribute ||
+        (key.isPPtrCurve != 0) != (found->type == kBoundObjectReference))
         return -1;
     bound.targetObject = &target;
     bound.targetPtr = static_cast<uint8_t*>(base) + found->offset;
     bound.targetType = found->type;
+    if (found->type == kBoundObjectReference)
+        return found->referencedClassID;
     return found->type == kBoundFloatField ? kAnimatedFloatValueType : kAnimatedBoolValueType;
 }
 

@@ -39,8 +39,8 @@ public:
     // The attribute of a game object's active flag: the CRC-32 of "m_IsActive".
     uint32_t GetActiveAttribute() const { return m_ActiveAttribute; }
 
-    // Each returns the bound value type (a class identifier, 100001 bool, 100002 float), or -1 with `bound`
-    // left empty.
+    // Each returns the bound value type (100001 bool, 100002 float, or for an object-reference curve the
+    // class identifier of the referenced objects), or -1 with `bound` left empty.
     int32_t BindCustom(const GenericBinding& key, GameObject& gameObject, BoundCurve& bound) const;
     int32_t BindScriptField(const GenericBinding& key, GameObject& gameObject, BoundCurve& bound);
     int32_t BindComponentField(const GenericBinding& key, GameObject& gameObject, BoundCurve& bound);
@@ -51,12 +51,14 @@ public:
     // Drops the script classes' field lists (before the managed domain unloads).
     void ReleaseScriptFields();
 
-    // One animatable field of a class: the CRC-32 of its path, where it lies in the object, its bound type.
+    // One animatable field of a class: the CRC-32 of its path, where it lies in the object, its bound type
+    // and, for an object reference, the class identifier of what it refers to.
     struct FieldEntry
     {
         uint32_t attribute;
         uint32_t offset;
         int32_t type;
+        int32_t referencedClassID;
     };
 
 private:

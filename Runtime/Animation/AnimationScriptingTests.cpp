@@ -197,6 +197,7 @@ public:
     float speed = 0.0f;
     bool visible = false;
     int32_t count = 0;
+    EngineTextAsset* text = nullptr;
 };
 class SharedBetweenAnimatorsAttribute : public scriptrt::ManagedObject
 {
@@ -289,6 +290,7 @@ SCRIPTRT_CLASS(AnimatedFields, kAssembly, "Game", "AnimatedFields", EngineNovaBe
     c.AddField("speed", &AnimatedFields::speed, scriptrt::kFieldPublic);
     c.AddField("visible", &AnimatedFields::visible, scriptrt::kFieldPublic);
     c.AddField("count", &AnimatedFields::count, scriptrt::kFieldPublic);
+    c.AddField("text", &AnimatedFields::text, scriptrt::kFieldPublic);
 }
 SCRIPTRT_CLASS(SharedBetweenAnimatorsAttribute, kAssembly, "VantoEngine", "SharedBetweenAnimatorsAttribute",
                scriptrt::ManagedObject)
@@ -349,7 +351,7 @@ protected:
 
 // ---- Class tables ---------------------------------------------------------------------------------------
 
-TEST_F(AnimationScriptingTest, AnimatorCurvesBindAScriptsFloatAndBoolFieldsAndWriteThem)
+TEST_F(AnimationScriptingTest, AnimatorCurvesBindAScriptsFloatBoolAndReferenceFieldsAndWriteThem)
 {
     NovaBehaviour& behaviour = Make(AnimatedFields::StaticClass(), true, "Holder");
     GameObject& root = CreateGameObjectWithHideFlags("Animator", false, 0, {"Transform"});
@@ -401,6 +403,33 @@ TEST_F(AnimationScriptingTest, AnimatorCurvesBindAScriptsFloatAndBoolFieldsAndWr
     EXPECT_FALSE(fields->visible);
     DestroyAnimatorGenericBindings(bound, heap);
     kinetra::DestroyValueArrayConstant(clips.m_ValuesConstant, heap);
+
+    // An object-reference curve swaps what a reference field holds; a float curve never binds it.
+    auto* asset = static_cast<TextAsset*>(Object::Produce(&TypeOf::TextAsset, 0, kMemTest, kCreateObjectDefault));
+    GenericBinding reference = bindings[0];
+    reference.attribute = CRC32OfText("text");
+    EXPECT_EQ(-1, GetAnimationBindingCache().BindScriptField(reference, behaviour.GetGameObject(), direct));
+    reference.isPPtrCurve = 1;
+    EXPECT_EQ(TypeOf::TextAsset.persistentTypeID,
+              GetAnimationBindingCache().BindScriptField(reference, behaviour.GetGameObject(), direct));
+    kinetra::AnimationClipSet referenceClips;
+    referenceClips.m_ValuesConstant = kinetra::CreateValueArrayConstant(kinetra::kInt32Type, 1, heap);
+    AnimationSetBindings referenceSet;
+    referenceSet.objectReferenceBindingCount = 1;
+    referenceSet.objectReferenceBindings = &reference;
+    referenceSet.clipSet = &referenceClips;
+    bound = BindGenericWithHierarchy(referenceSet, *root.QueryTransform(), nullptr, nullptr, true, heap);
+    ASSERT_NE(nullptr, bound);
+    ASSERT_EQ(kBoundObjectReference, bound->objectReferenceBindings[0].targetType);
+    kinetra::ValueArray& ints = *bound->controllerBindings->values;
+    EXPECT_EQ(0, ints.m_IntValues[0]) << "the field held nothing at binding";
+    ints.m_IntValues[0] = asset->GetInstanceID();
+    WriteObjectReferenceBindings(*bound, ints);
+    EXPECT_EQ(asset, ScriptingObjectToNativePtr(fields->text));
+    EXPECT_EQ(asset->GetInstanceID(), AnimationBindingCache::GetObjectValue(bound->objectReferenceBindings[0]));
+    DestroyAnimatorGenericBindings(bound, heap);
+    kinetra::DestroyValueArrayConstant(referenceClips.m_ValuesConstant, heap);
+    DestroyAndFreeObject(asset);
 }
 
 TEST_F(AnimationScriptingTest, AControllersSharedBehaviourHearsItsStateMachinesMessagesUntilReleased)
