@@ -7,6 +7,7 @@
 #include "Runtime/Animation/AnimatorBindingTestSupport.h"
 #include "Runtime/Animation/AnimatorControllerBindings.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
+#include "Runtime/Animation/GenericPropertyBinding.h"
 #include "Runtime/Animation/Kinetra/AnimationClipSet.h"
 #include "Runtime/Animation/Kinetra/KinetraTestSupport.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
@@ -353,5 +354,35 @@ TEST_F(AnimatorGenericBindingsTest, EachRunOfChangedFieldsOnOneTargetWakesItOnce
         EXPECT_EQ(frame.spineAwakes, onSpine.awakes);
         EXPECT_EQ(frame.hipsAwakes, onHips.awakes);
     }
+}
+TEST_F(AnimatorGenericBindingsTest, ACustomBindingOfTheKeysTypeReadsAndWritesItsProperty)
+{
+    AnimatedFieldsProbe& probe = AnimatedFieldsProbe::Attach(spine->GetGameObject());
+    probe.second = 6.0f;
+    GenericPropertyBinding custom;
+    custom.RegisterProperty(
+        "second", kAnimatedFloatValueType,
+        [](Object* target, const BoundCurve&) { return static_cast<AnimatedFieldsProbe*>(target)->second; },
+        [](Object* target, const BoundCurve&, float value)
+        { static_cast<AnimatedFieldsProbe*>(target)->second = value; });
+    constexpr uint8_t kProbeBindingType = 30;
+    AnimationBindingCache& cache = GetAnimationBindingCache();
+    cache.SetCustomBinding(kProbeBindingType, &custom);
+    const uint16_t probeClass = uint16_t(AnimatedFieldsProbe::Type()->persistentTypeID);
+    m_Set.Float(PropertyBinding(PathHash("Hips/Spine"), probeClass, "second", kProbeBindingType));
+    m_Set.Float(PropertyBinding(PathHash("Hips/Spine"), probeClass, "first", kProbeBindingType)); // refused
+    m_Set.Float(PropertyBinding(PathHash("Hips"), probeClass, "second", kProbeBindingType));      // no component
+    AnimatorGenericBindings& bindings = Bind(m_Set.Build(0));
+    EXPECT_EQ(kBoundCustom, bindings.floatBindings[0].targetType);
+    EXPECT_EQ(&custom, bindings.floatBindings[0].customBinding);
+    EXPECT_EQ(kBoundCurveUnbound, bindings.floatBindings[1].targetType);
+    EXPECT_EQ(kBoundCurveUnbound, bindings.floatBindings[2].targetType);
+    kinetra::ValueArray& values = *bindings.controllerBindings->values;
+    EXPECT_EQ(6.0f, values.m_FloatValues[0]) << "read through the binding at binding time";
+    values.m_FloatValues[0] = 9.0f;
+    WriteFloatBindings(bindings, values);
+    EXPECT_EQ(9.0f, probe.second);
+    EXPECT_EQ(0, probe.awakes) << "a custom binding's write reports no change of its own";
+    cache.SetCustomBinding(kProbeBindingType, nullptr);
 }
 } // namespace
