@@ -284,8 +284,10 @@ void AnimatorControllerPlayable::PrepareFrame(const DirectorFrameData& frameData
         m_Memory->m_FirstEval = 1;
     EvaluateStateMachines(dt);
 
-    // The nearest controller above hears what this one needs.
-    for (Playable* above = GetOutput(0); above != nullptr; above = above->GetOutput(0))
+    // The nearest controller above hears what this one needs; the bound keeps a broken graph's cycle from
+    // spinning the walk.
+    Playable* above = GetOutput(0);
+    for (int hops = 0; above != nullptr && hops < 1024; above = above->GetOutput(0), ++hops)
     {
         if (auto* controller = dynamic_cast<AnimatorControllerPlayable*>(above))
         {
