@@ -227,8 +227,10 @@ void AnimatorControllerPlayable::BuildInternalTree()
     }
     m_MotionSetWeights.resize_initialized(largestMotionSetCount, 0.0f);
 
+    // Input 0, the slot an earlier tree emptied, or a new one the first time.
     auto* layers = NewInternalPlayable<AnimationLayerMixerPlayable>(m_Allocator, true);
-    Attach(layers, this, 1.0f);
+    static_cast<void>(ConnectAnimationPlayables(layers, this, 0, GetInputCount() > 0 ? 0 : -1));
+    SetInputWeight(0, 1.0f);
     // Layer i is the layer mixer's input i, whatever state machines the layers share.
     for (uint32_t i = 0; i < m_Constant->m_LayerCount; ++i)
     {

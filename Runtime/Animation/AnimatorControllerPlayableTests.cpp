@@ -54,6 +54,17 @@ public:
     void GetClipInstanceIDs(dynamic_array<int32_t>&) const override {}
 };
 
+// A controller whose compiled form the test swaps, as a reload would.
+class SwappedController final : public RuntimeAnimatorController
+{
+public:
+    explicit SwappedController(MemLabelIdentifier label) : RuntimeAnimatorController(label) {}
+    const kinetra::ControllerConstant* GetControllerConstant() const override { return constant; }
+    EngineString GetStringFromHash(uint32_t) const override { return EngineString(); }
+    void GetClipInstanceIDs(dynamic_array<int32_t>&) const override {}
+    const kinetra::ControllerConstant* constant = nullptr;
+};
+
 class AnimatorControllerPlayableTest : public ::testing::Test
 {
 protected:
@@ -233,6 +244,32 @@ TEST_F(AnimatorControllerPlayableTest, TheInternalTreeHasALayerMixerOverThreeSlo
     m_Playable.SetController(nullptr);
     EXPECT_FALSE(m_Playable.IsValid());
     EXPECT_EQ(nullptr, m_Playable.GetLayerMixer());
+}
+
+TEST_F(AnimatorControllerPlayableTest, AControllerWhoseCompiledFormChangedIsBuiltAgainAtTheNextPrepare)
+{
+    LoadedController banner(NotificationBannerController({0, 0}, {0, 0}));
+    SwappedController swapped(kMemTest);
+    swapped.constant = &m_Controller->Constant();
+    AnimatorControllerPlayable playable;
+    playable.SetController(&swapped);
+    ASSERT_EQ(3, playable.GetLayerCount());
+    const AnimationLayerMixerPlayable* before = playable.GetLayerMixer();
+    EXPECT_EQ(3, before->GetInputCount());
+
+    swapped.constant = &banner.Constant();
+    DirectorFrameData frame;
+    frame.time = 0.1;
+    playable.PrepareFrame(frame);
+    EXPECT_EQ(1, playable.GetLayerCount());
+    ASSERT_NE(nullptr, playable.GetLayerMixer());
+    EXPECT_EQ(1, playable.GetLayerMixer()->GetInputCount()) << "the banner's one layer";
+    bool shown = true;
+    EXPECT_EQ(1, playable.GetBool(AnimatorNameHash("Show"), shown)) << "the new parameters";
+    float speed = 0.0f;
+    EXPECT_EQ(4, playable.GetFloat(AnimatorNameHash("Speed"), speed)) << "the old ones are gone";
+    EXPECT_EQ(1, playable.GetInputCount()) << "the new layer mixer takes the slot the old one left";
+    playable.SetController(nullptr);
 }
 
 TEST_F(AnimatorControllerPlayableTest, AControllerWithoutACompiledFormWarnsAndLeavesEveryOperationInvalid)
