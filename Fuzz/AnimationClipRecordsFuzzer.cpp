@@ -2,10 +2,10 @@
 // muscle clip with its blobs, the binding constant and the events) through the chosen reading kind, then
 // asks what its users ask: the range after a load, the muscle-clip queries, the curves' values, the
 // bindings' curve ranges, the muscle clip sampled forward and back, the root's motion between two of
-// its samples and the human pose it gives. Writes it back, compressed and stripped. The first input byte chooses the
-// kind (bits 0-1: 0 the stream reader, 1 the byte-swapping one, 2 the type-tree-checked reader over the running layout,
-// 3 the same with swapped bytes; bit 2 the omission of compressed rotation curves; bit 3 the layout of a compressed
-// clip for the checked reader).
+// its samples, the human pose it gives and its start, stop and reference values. Writes it back, compressed
+// and stripped. The first input byte chooses the kind (bits 0-1: 0 the stream reader, 1 the byte-swapping one, 2 the
+// type-tree-checked reader over the running layout, 3 the same with swapped bytes; bit 2 the omission of compressed
+// rotation curves; bit 3 the layout of a compressed clip for the checked reader).
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -14,7 +14,10 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Kinetra/ClipRootMotion.h"
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
+#include "Runtime/Animation/Kinetra/ClipValues.h"
 #include "Runtime/Animation/Kinetra/HumanPoseFromClip.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -63,6 +66,37 @@ bool CountsFitTheData(const kinetra::Clip& clip)
            dense.m_CurveCount <= dense.m_SampleArraySize;
 }
 
+// The start, stop and reference values an additive or loop-blended clip reads, one float value per curve (as
+// many as a binding can name).
+void ReadDeltaValues(const kinetra::ClipMuscleConstant& muscle, uint32_t curveCount,
+                     kinetra::memory::Allocator& allocator)
+{
+    const uint32_t count = curveCount < 4096 ? curveCount : 4096;
+    kinetra::ValueArrayConstant* layout = kinetra::CreateValueArrayConstant(kinetra::kFloatType, count, allocator);
+    kinetra::ValueArray* arrays[3] = {};
+    kinetra::ValueArrayMask* mask = nullptr;
+    dynamic_array<int16_t> curves(kMemAnimation);
+    for (uint32_t i = 0; i < count; ++i)
+        curves.push_back(int16_t(i));
+    if (layout != nullptr)
+    {
+        for (kinetra::ValueArray*& values : arrays)
+            values = kinetra::CreateValueArray(layout, allocator);
+        mask = kinetra::CreateValueArrayMask(layout, allocator);
+    }
+    if (arrays[0] != nullptr && arrays[1] != nullptr && arrays[2] != nullptr && mask != nullptr)
+    {
+        kinetra::ClipValueBinding binding;
+        binding.m_FloatIndex = curves.data();
+        kinetra::ClipBoundValuesMask(binding, *mask);
+        kinetra::ClipDeltaValuesToValueArrays(muscle, binding, *mask, *arrays[0], *arrays[1], *arrays[2]);
+    }
+    kinetra::DestroyValueArrayMask(mask, allocator);
+    for (kinetra::ValueArray* values : arrays)
+        kinetra::DestroyValueArray(values, allocator);
+    kinetra::DestroyValueArrayConstant(layout, allocator);
+}
+
 void SampleMuscleClip(const AnimationClip& clip)
 {
     const kinetra::ClipMuscleConstant* muscle = clip.GetMuscleClip();
@@ -93,6 +127,9 @@ void SampleMuscleClip(const AnimationClip& clip)
         kinetra::HumanPoseFromStartValues(*muscle, pose);
         kinetra::HumanPoseFromValues(*muscle, muscle->m_ValueArrayReferencePose.Get(),
                                      muscle->m_ValueArrayReferencePoseCount, pose);
+        kinetra::HumanPose reference;
+        kinetra::ClipAdditiveReferencePose(*muscle, time, pose, reference);
+        ReadDeltaValues(*muscle, output->m_Count, heap);
     }
     kinetra::DestroyStreamedClipCache(cache, heap);
     kinetra::DestroyClipOutput(previous, heap);

@@ -12,6 +12,7 @@
 #include "Runtime/Animation/Kinetra/ClipValues.h"
 #include "Runtime/Animation/Kinetra/HumanPose.h"
 #include "Runtime/Animation/Kinetra/HumanPoseFromClip.h"
+#include "Runtime/Animation/Kinetra/HumanPoseOperations.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
@@ -31,15 +32,19 @@ ClipTime ComputeClipTime(float normalizedTime, bool loop, float start, float sto
     return ClipTime{local.time, local.cycle.cycles};
 }
 
-float AnimationClipPlayable::GravityWeight(const AnimationEvaluationConstant& constant) const
+float AnimationClipPlayable::GravityWeight(const AnimationEvaluationConstant& constant,
+                                           const kinetra::ClipMuscleConstant& clipConstant) const
 {
+    // A clip that does not animate the weight leaves a human's vertical motion to gravity unless it keeps
+    // its height over the loop.
+    const float unanimated = constant.human ? (clipConstant.m_LoopBlendPositionY ? 1.0f : 0.0f) : 1.0f;
     const int32_t slot =
         kinetra::FindValueIndex(constant.values, kinetra::GetValueNameId(kinetra::kGravityWeightValueName));
     if (slot < 0 || constant.values->m_ValueArray[slot].m_Type != kinetra::kFloatType ||
         m_Binding->values.m_FloatIndex == nullptr)
-        return 1.0f;
+        return unanimated;
     const int16_t curve = m_Binding->values.m_FloatIndex[constant.values->m_ValueArray[slot].m_Index];
-    return curve >= 0 && static_cast<uint32_t>(curve) < m_Sample->m_Count ? m_Sample->m_Values[curve] : 1.0f;
+    return curve >= 0 && static_cast<uint32_t>(curve) < m_Sample->m_Count ? m_Sample->m_Values[curve] : unanimated;
 }
 
 AnimationClipPlayable::AnimationClipPlayable()
@@ -61,6 +66,10 @@ void AnimationClipPlayable::ReleaseMemory()
     }
     if (m_Cache != nullptr)
         kinetra::DestroyStreamedClipCache(m_Cache, m_Allocator);
+    kinetra::DestroyValueArray(m_ReferenceValues, m_Allocator);
+    kinetra::DestroyValueArrayMask(m_ReferenceMask, m_Allocator);
+    m_ReferenceValues = nullptr;
+    m_ReferenceMask = nullptr;
     m_Sample = nullptr;
     m_PreviousSample = nullptr;
     m_Cache = nullptr;
@@ -72,6 +81,27 @@ void AnimationClipPlayable::OnDestroy()
 {
     ReleaseMemory();
     AnimationPlayable::OnDestroy();
+}
+
+bool AnimationClipPlayable::BindReferenceValues(const kinetra::ClipMuscleConstant& clipConstant,
+                                                const kinetra::ValueArrayConstant* layout)
+{
+    if (layout == nullptr)
+        return true;
+    m_ReferenceValues = kinetra::CreateValueArray(layout, m_Allocator);
+    m_ReferenceMask = kinetra::CreateValueArrayMask(layout, m_Allocator);
+    kinetra::ValueArray* start = kinetra::CreateValueArray(layout, m_Allocator);
+    kinetra::ValueArray* stop = kinetra::CreateValueArray(layout, m_Allocator);
+    const bool made = m_ReferenceValues != nullptr && m_ReferenceMask != nullptr && start != nullptr && stop != nullptr;
+    if (made)
+    {
+        kinetra::ClipBoundValuesMask(m_Binding->values, *m_ReferenceMask);
+        kinetra::ClipDeltaValuesToValueArrays(clipConstant, m_Binding->values, *m_ReferenceMask, *start, *stop,
+                                              *m_ReferenceValues);
+    }
+    kinetra::DestroyValueArray(start, m_Allocator);
+    kinetra::DestroyValueArray(stop, m_Allocator);
+    return made;
 }
 
 void AnimationClipPlayable::AllocateMemory(const AnimationBindingSet& bindings)
@@ -94,7 +124,8 @@ void AnimationClipPlayable::AllocateMemory(const AnimationBindingSet& bindings)
             m_Sample = kinetra::CreateClipOutput(*current->m_Clip, m_Allocator);
             m_PreviousSample = kinetra::CreateClipOutput(*current->m_Clip, m_Allocator);
             m_Cache = kinetra::CreateStreamedClipCache(*current->m_Clip, m_Allocator);
-            if (m_Sample != nullptr && m_PreviousSample != nullptr && m_Cache != nullptr)
+            const bool referenced = BindReferenceValues(*current, bindings.constant.values);
+            if (m_Sample != nullptr && m_PreviousSample != nullptr && m_Cache != nullptr && referenced)
                 __atomic_store_n(&m_BoundConstant, current, __ATOMIC_RELEASE);
             else
                 ReleaseMemory();
@@ -154,11 +185,17 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
         time.m_CycleOffset = m_CycleOffset;
         kinetra::ComputeClipRootMotion(*clipConstant, time, m_PreviousSample->m_Values, m_Sample->m_Values,
                                        m_Sample->m_Count, *output.rootMotion, output.humanPose != nullptr);
-        output.rootMotion->m_GravityWeight = GravityWeight(constant);
+        output.rootMotion->m_GravityWeight = GravityWeight(constant, *clipConstant);
         if (output.humanPose != nullptr)
         {
             kinetra::ClipHumanPose(*clipConstant, time, m_Sample->m_Values, m_Sample->m_Count, *output.rootMotion,
                                    *output.humanPose);
+            if (input.additive)
+            {
+                kinetra::HumanPose reference;
+                kinetra::ClipAdditiveReferencePose(*clipConstant, time, *output.humanPose, reference);
+                kinetra::SubtractHumanPose(*output.humanPose, *output.humanPose, reference);
+            }
             if (output.secondHumanPose != nullptr)
                 *output.secondHumanPose = *output.humanPose;
         }
@@ -169,6 +206,9 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
         !m_UndrivenUnset && input.baseValues != nullptr ? *input.baseValues : *constant.defaultValues;
     kinetra::ClipValuesToValueArray(base, *m_Sample, m_Binding->values, m_Binding->mappingStride, *output.values,
                                     *output.mask, !m_UndrivenUnset);
+    // An additive layer adds how far the clip moved from its reference, not where it is.
+    if (input.additive && m_ReferenceValues != nullptr)
+        kinetra::SubtractValues(*m_ReferenceValues, *output.values, *m_ReferenceMask);
 }
 
 void AnimationClipPlayable::SetClip(AnimationClip* clip)

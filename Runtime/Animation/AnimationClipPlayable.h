@@ -10,6 +10,9 @@ struct ClipMuscleConstant;
 struct ClipOutput;
 struct StateMachineMemory;
 struct StreamedClipCache;
+struct ValueArray;
+struct ValueArrayConstant;
+struct ValueArrayMask;
 } // namespace kinetra
 struct AnimationClipBinding;
 
@@ -127,8 +130,13 @@ protected:
 
 private:
     void ReleaseMemory();
-    // The clip's gravity-weight curve when it drives the rig's gravity-weight value, else 1.
-    float GravityWeight(const AnimationEvaluationConstant& constant) const;
+    // The clip's reference values of the values it drives, in the tree's layout (nothing without one).
+    bool BindReferenceValues(const kinetra::ClipMuscleConstant& clipConstant,
+                             const kinetra::ValueArrayConstant* layout);
+    // The clip's gravity-weight curve when it drives the rig's gravity-weight value, else 1 (for a human
+    // rig 1 only when the clip keeps its height over the loop).
+    float GravityWeight(const AnimationEvaluationConstant& constant,
+                        const kinetra::ClipMuscleConstant& clipConstant) const;
 
     // Published with release, read with acquire: a job may sample while the main thread binds.
     const kinetra::ClipMuscleConstant* m_BoundConstant = nullptr;
@@ -137,6 +145,10 @@ private:
     // The sample at the previous time, from which the root's motion is measured.
     kinetra::ClipOutput* m_PreviousSample = nullptr;
     kinetra::StreamedClipCache* m_Cache = nullptr;
+    // What an additive evaluation subtracts from the values the clip drives: its reference values, bound
+    // once, and the mask of those values.
+    kinetra::ValueArray* m_ReferenceValues = nullptr;
+    kinetra::ValueArrayMask* m_ReferenceMask = nullptr;
     float m_Time = 0.0f;
     float m_PreviousTime = 0.0f;
     float m_Direction = 1.0f;

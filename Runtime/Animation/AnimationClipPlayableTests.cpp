@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationClipPlayable.h"
+#include "Runtime/Animation/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/AnimationMixerPlayable.h"
 #include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/DirectorGraph.h"
@@ -191,28 +193,39 @@ TEST(ClipTimeRule, MapsNormalisedTimeIntoTheClip)
 namespace
 {
 // A dense clip of two curves over one second: curve 0 from 0 to 1, curve 1 from 10 to 20.
+// Two curves over one second: curve 0 from 0 to 1, curve 1 from 10 to 20.
+AnimationClipRecord TwoCurveClipRecord()
+{
+    AnimationClipRecord record;
+    record.muscleClipSize = 4096;
+    record.muscleClip.stopTime = 1.0f;
+    ClipRecord& curves = record.muscleClip.clip;
+    curves.denseFrameCount = 2;
+    curves.denseCurveCount = 2;
+    curves.denseSampleRate = 1.0f;
+    curves.denseSamples = {0.0f, 10.0f, 1.0f, 20.0f};
+    // Curve 0 also moves the motion transform forwards by one unit over the clip.
+    record.muscleClip.indexArray[2] = 0;
+    // Curve 1 is also the first body muscle for a human rig.
+    record.muscleClip.indexArray[42] = 1;
+    record.muscleClip.valueArrayDelta = {{0.0f, 1.0f}, {10.0f, 20.0f}};
+    return record;
+}
+
+void LoadClip(AnimationClip& clip, const AnimationClipRecord& record)
+{
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteAnimationClip(record, false, bytes);
+    ReadObjectBytes(clip, bytes);
+    clip.AwakeFromLoad(0);
+}
+
 class AnimationClipSamplingTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        AnimationClipRecord record;
-        record.muscleClipSize = 4096;
-        record.muscleClip.stopTime = 1.0f;
-        ClipRecord& curves = record.muscleClip.clip;
-        curves.denseFrameCount = 2;
-        curves.denseCurveCount = 2;
-        curves.denseSampleRate = 1.0f;
-        curves.denseSamples = {0.0f, 10.0f, 1.0f, 20.0f};
-        // Curve 0 also moves the motion transform forwards by one unit over the clip.
-        record.muscleClip.indexArray[2] = 0;
-        // Curve 1 is also the first body muscle for a human rig.
-        record.muscleClip.indexArray[42] = 1;
-        record.muscleClip.valueArrayDelta = {{0.0f, 1.0f}, {10.0f, 20.0f}};
-        dynamic_array<uint8_t> bytes(kMemTest);
-        WriteAnimationClip(record, false, bytes);
-        ReadObjectBytes(m_Clip, bytes);
-        m_Clip.AwakeFromLoad(0);
+        LoadClip(m_Clip, TwoCurveClipRecord());
         ASSERT_NE(nullptr, m_Clip.GetMuscleClip());
 
         m_Constant.values = kinetra::CreateValueArrayConstant(kinetra::kFloatType, 3, m_Allocator);
@@ -232,10 +245,20 @@ protected:
         kinetra::DestroyValueArray(m_Defaults, m_Allocator);
         kinetra::DestroyValueArrayConstant(const_cast<kinetra::ValueArrayConstant*>(m_Constant.values), m_Allocator);
     }
-    void Evaluate(AnimationPlayable& root)
+    void Evaluate(AnimationPlayable& root, bool additive = false)
     {
         ResetAnimationOutput(*m_Output);
-        root.ProcessAnimation(m_Constant, AnimationEvaluationInput{true}, *m_Output);
+        AnimationEvaluationInput input;
+        input.noDefaults = true;
+        input.additive = additive;
+        root.ProcessAnimation(m_Constant, input, *m_Output);
+    }
+    void MakeHuman()
+    {
+        DestroyAnimationNodeState(m_Output, m_Allocator);
+        m_Constant.human = true;
+        m_Bindings.constant = m_Constant;
+        m_Output = CreateAnimationNodeState(m_Constant, m_Allocator);
     }
     float Value(int index) const { return m_Output->values->m_FloatValues[index]; }
     bool IsSet(int index) const { return m_Output->mask->m_FloatValues[index]; }
@@ -377,5 +400,129 @@ TEST_F(AnimationClipSamplingTest, ForAHumanRigTheClipFillsBothHumanPosesFromItsM
     EXPECT_FLOAT_EQ(15.0f, m_Output->humanPose->m_DoFArray[0]);
 
     ReleaseTreeMemory(&playable);
+}
+
+TEST_F(AnimationClipSamplingTest, AnAdditiveClipHandsOnItsValuesAndHumanPoseLessItsReferenceAndMovesNoRoot)
+{
+    MakeHuman();
+    AnimationClipRecord record = TwoCurveClipRecord();
+    // Curve 1 also turns the root, so that the clip's root differs from the one the reference pose has.
+    record.muscleClip.indexArray[7 + 4] = 1;
+    // And the left leg's first muscle, which mirroring hands to the right leg.
+    record.muscleClip.indexArray[42 + 18] = 1;
+    struct Case
+    {
+        const char* what;
+        std::vector<float> referencePose;
+        // Curve 1 (value 0 and the first muscle), then curve 0 (value 1), at time 0.5.
+        float muscle;
+        float value1;
+    };
+    const Case cases[] = {
+        {"the reference pose's value", {0.25f, 12.0f}, 15.0f - 12.0f, 0.5f - 0.25f},
+        {"without a reference pose the start value", {}, 15.0f - 10.0f, 0.5f},
+        {"a reference pose shorter than the curves reads 0", {0.125f}, 15.0f, 0.5f - 0.125f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        record.muscleClip.valueArrayReferencePose = c.referencePose;
+        AnimationClip clip{kMemTest};
+        LoadClip(clip, record);
+        m_Entry.clip = &clip;
+        AnimationClipPlayable playable;
+        playable.SetClip(&clip);
+        AllocateTreeMemory(&playable, m_Bindings);
+        playable.SetTime(0.5);
+
+        Evaluate(playable);
+        EXPECT_FLOAT_EQ(15.0f, m_Output->humanPose->m_DoFArray[0]) << "not additive: the clip's pose";
+        const kinetra::xform root = m_Output->humanPose->m_RootX;
+        ASSERT_GT(std::fabs(root.q.y), 1e-3f) << "the fixture turns the root";
+
+        playable.SetUndrivenUnset(false);
+        Evaluate(playable, true);
+        EXPECT_FLOAT_EQ(c.muscle, Value(0));
+        EXPECT_FLOAT_EQ(c.value1, Value(1));
+        EXPECT_TRUE(IsSet(2));
+        EXPECT_EQ(7.0f, Value(2)) << "an undriven value keeps its default";
+        EXPECT_FLOAT_EQ(c.muscle, m_Output->humanPose->m_DoFArray[0]);
+        EXPECT_FLOAT_EQ(c.muscle, m_Output->secondHumanPose->m_DoFArray[0]) << "the second pose likewise";
+        EXPECT_NEAR(1.0f, std::fabs(m_Output->humanPose->m_RootX.q.w), 1e-6f) << "an additive layer turns no root";
+        EXPECT_EQ(kinetra::float3(), m_Output->humanPose->m_RootX.t);
+        EXPECT_EQ(root, m_Output->rootMotion->m_RootX) << "the root motion is the clip's own";
+
+        // Mirrored, the reference pose is mirrored with the clip's: the sides change, the difference stays.
+        playable.SetRootMirror(true);
+        Evaluate(playable, true);
+        EXPECT_FLOAT_EQ(c.muscle, m_Output->humanPose->m_DoFArray[26]);
+        EXPECT_EQ(0.0f, m_Output->humanPose->m_DoFArray[18]);
+        ReleaseTreeMemory(&playable);
+    }
+}
+
+TEST_F(AnimationClipSamplingTest, AnAdditiveLayerOfTheMixerAddsItsClipsMoveFromTheReference)
+{
+    AnimationClipRecord record = TwoCurveClipRecord();
+    record.muscleClip.valueArrayReferencePose = {0.25f, 12.0f};
+    AnimationClip additiveClip{kMemTest};
+    LoadClip(additiveClip, record);
+    AnimationClipBinding entries[2];
+    entries[0] = m_Entry;
+    entries[1] = m_Entry;
+    entries[1].clip = &additiveClip;
+    m_Bindings.clips = entries;
+    m_Bindings.clipCount = 2;
+
+    AnimationClipPlayable base;
+    AnimationClipPlayable added;
+    base.SetClip(&m_Clip);
+    added.SetClip(&additiveClip);
+    AnimationLayerMixerPlayable mixer(false);
+    ASSERT_TRUE(ConnectPlayables(&base, &mixer, 0, -1));
+    ASSERT_TRUE(ConnectPlayables(&added, &mixer, 0, -1));
+    mixer.SetInputWeight(0, 1.0f);
+    mixer.SetInputWeight(1, 1.0f);
+    base.SetTime(0.25);
+    added.SetTime(0.5);
+    AllocateTreeMemory(&mixer, m_Bindings);
+
+    Evaluate(mixer);
+    EXPECT_FLOAT_EQ(15.0f, Value(0)) << "an override layer: the second clip's own values";
+    mixer.GetLayerSettings(1)->additive = true;
+    Evaluate(mixer);
+    EXPECT_FLOAT_EQ(12.5f + (15.0f - 12.0f), Value(0)) << "the base plus the move from the reference";
+    EXPECT_FLOAT_EQ(0.25f + (0.5f - 0.25f), Value(1));
+    EXPECT_FALSE(IsSet(2)) << "what neither layer drives stays unset";
+    mixer.SetInputWeight(1, 0.5f);
+    Evaluate(mixer);
+    EXPECT_FLOAT_EQ(12.5f + 0.5f * 3.0f, Value(0));
+
+    ReleaseTreeMemory(&mixer);
+    mixer.DisconnectInput(1);
+    mixer.DisconnectInput(0);
+    m_Bindings.clips = &m_Entry;
+    m_Bindings.clipCount = 1;
+}
+
+TEST_F(AnimationClipSamplingTest, AHumanClipWithoutAGravityCurveLeavesGravityOnlyWhenItKeepsItsHeightOverTheLoop)
+{
+    MakeHuman();
+    for (const bool keepsHeight : {false, true})
+    {
+        AnimationClipRecord record = TwoCurveClipRecord();
+        record.muscleClip.loopTime = true;
+        record.muscleClip.loopBlendPositionY = keepsHeight;
+        AnimationClip clip{kMemTest};
+        LoadClip(clip, record);
+        m_Entry.clip = &clip;
+        AnimationClipPlayable playable;
+        playable.SetClip(&clip);
+        AllocateTreeMemory(&playable, m_Bindings);
+        playable.SetTime(0.5);
+        Evaluate(playable);
+        EXPECT_EQ(keepsHeight ? 1.0f : 0.0f, m_Output->rootMotion->m_GravityWeight) << keepsHeight;
+        ReleaseTreeMemory(&playable);
+    }
 }
 } // namespace

@@ -119,6 +119,8 @@ AnimationEvaluationInput AnimationLayerMixerPlayable::LayerInput(const Animation
     const LayerSettings& settings = m_LayerSettings[layer];
     if (settings.humanMask != nullptr)
         layerInput.humanMask = *settings.humanMask;
+    // The clips of an additive layer hand on how far they moved from their reference, which the blend adds.
+    layerInput.additive = settings.additive;
     AnimationNodeState* base = m_KeepLayerOutputs ? GetLayerOutput(0) : nullptr;
     layerInput.baseValues = base != nullptr ? base->values : nullptr;
     return layerInput;

@@ -57,6 +57,8 @@ struct AnimationBindingSet
 // What the consumer asks of one evaluation.
 struct AnimationEvaluationInput
 {
+    // An additive layer is evaluated: clips hand on their human pose less their reference pose.
+    bool additive = false;
     // Mixers leave weights below 1 as they are instead of topping them up with the defaults.
     bool noDefaults = false;
     // The parts of human poses (and of the root's motion) a stored pose hands on.

@@ -6,6 +6,7 @@
 
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
+#include "Runtime/Animation/Kinetra/MuscleCurveTable.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -123,6 +124,7 @@ void AnimatorController::InitializeClass()
 {
     kinetra::RegisterControllerConstantNameConversions();
     kinetra::RegisterAvatarConstantRenames();
+    kinetra::BuildMuscleCurveTable();
     MessageHandler& handler = GetMessageHandler();
     handler.RegisterMessageCallback(&TypeOf::AnimatorController, kOnDidModifyMotion, &ForwardClipChangeToUsers,
                                     nullptr);

@@ -43,10 +43,14 @@ struct DeltaSource
         kReference,
     } member;
 
+    // A curve past the clip's deltas or reference pose (a damaged clip) reads 0.
     float operator[](int32_t curve) const
     {
         if (member == kReference && constant.m_ValueArrayReferencePoseCount != 0)
-            return constant.m_ValueArrayReferencePose[curve];
+            return uint32_t(curve) < constant.m_ValueArrayReferencePoseCount ? constant.m_ValueArrayReferencePose[curve]
+                                                                             : 0.0f;
+        if (uint32_t(curve) >= constant.m_ValueArrayDeltaCount)
+            return 0.0f;
         const ValueDelta& delta = constant.m_ValueArrayDelta[curve];
         return member == kStop ? delta.m_Stop : delta.m_Start;
     }
@@ -124,6 +128,21 @@ void ClipValuesToValueArray(const ValueArray& defaults, const ClipOutput& sample
         output.m_IntValues[i] = entry;
         mask.m_IntValues[i] = true;
     }
+}
+
+void ClipBoundValuesMask(const ClipValueBinding& binding, ValueArrayMask& mask)
+{
+    const auto bound = [](const int16_t* indices, uint32_t i) { return indices != nullptr && indices[i] != -1; };
+    for (uint32_t i = 0; i < mask.m_PositionCount; ++i)
+        mask.m_PositionValues[i] = bound(binding.m_PositionIndex, i);
+    for (uint32_t i = 0; i < mask.m_QuaternionCount; ++i)
+        mask.m_QuaternionValues[i] = bound(binding.m_QuaternionIndex, i) || bound(binding.m_EulerIndex, i);
+    for (uint32_t i = 0; i < mask.m_ScaleCount; ++i)
+        mask.m_ScaleValues[i] = bound(binding.m_ScaleIndex, i);
+    for (uint32_t i = 0; i < mask.m_FloatCount; ++i)
+        mask.m_FloatValues[i] = bound(binding.m_FloatIndex, i);
+    for (uint32_t i = 0; i < mask.m_IntCount; ++i)
+        mask.m_IntValues[i] = false;
 }
 
 void ClipDeltaValuesToValueArrays(const ClipMuscleConstant& constant, const ClipValueBinding& binding,

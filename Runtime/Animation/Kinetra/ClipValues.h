@@ -42,6 +42,9 @@ float4 EulerToQuaternion(const float3& degrees, int16_t order);
 // normalised) with mask 1, an unbound one from the defaults with `defaultMask`.
 void ClipValuesToValueArray(const ValueArray& defaults, const ClipOutput& sampled, const ClipValueBinding& binding,
                             uint32_t mappingStride, ValueArray& output, ValueArrayMask& mask, bool defaultMask);
+// Marks the positions, rotations, scales and floats a curve feeds; ints, which no delta or reference covers,
+// stay clear.
+void ClipBoundValuesMask(const ClipValueBinding& binding, ValueArrayMask& mask);
 // The clip's start and stop values of the masked, bound positions, rotations, scales and floats, and its
 // reference values (the start values when the clip has no reference pose). Ints are left alone.
 void ClipDeltaValuesToValueArrays(const ClipMuscleConstant& constant, const ClipValueBinding& binding,

@@ -43,6 +43,14 @@ float SlotValue(const ClipMuscleConstant& constant, const float* values, uint32_
     const int32_t curve = constant.m_IndexArray[slot];
     return curve >= 0 && uint32_t(curve) < count ? values[curve] : 0.0f;
 }
+
+// The clip's goals are relative to its root: they follow the root the pose is given.
+void PlaceOnRoot(const xform& root, HumanPose& pose)
+{
+    pose.m_RootX = root;
+    for (HumanGoal& goal : pose.m_GoalArray)
+        goal.m_X = math::XformMul(root, goal.m_X);
+}
 } // namespace
 
 void HumanPoseFromValues(const ClipMuscleConstant& constant, const float* values, uint32_t count, HumanPose& pose)
@@ -81,8 +89,19 @@ void ClipHumanPose(const ClipMuscleConstant& constant, const ClipTimeInput& time
     }
     if (constant.m_Mirror != time.m_Mirror)
         MirrorHumanPose(pose);
-    pose.m_RootX = rootMotion.m_RootX;
-    for (HumanGoal& goal : pose.m_GoalArray)
-        goal.m_X = math::XformMul(pose.m_RootX, goal.m_X);
+    PlaceOnRoot(rootMotion.m_RootX, pose);
+}
+
+void ClipAdditiveReferencePose(const ClipMuscleConstant& constant, const ClipTimeInput& time, const HumanPose& clipPose,
+                               HumanPose& reference)
+{
+    if (constant.m_ValueArrayReferencePoseCount != 0)
+        HumanPoseFromValues(constant, constant.m_ValueArrayReferencePose.Get(), constant.m_ValueArrayReferencePoseCount,
+                            reference);
+    else
+        HumanPoseFromStartValues(constant, reference);
+    if (constant.m_Mirror != time.m_Mirror)
+        MirrorHumanPose(reference);
+    PlaceOnRoot(clipPose.m_RootX, reference);
 }
 } // namespace kinetra

@@ -25,4 +25,9 @@ void HumanPoseFromStartValues(const ClipMuscleConstant& constant, HumanPose& pos
 // made from the same sample.
 void ClipHumanPose(const ClipMuscleConstant& constant, const ClipTimeInput& time, const float* values, uint32_t count,
                    const RootMotionOutput& rootMotion, HumanPose& pose);
+// The pose an additive evaluation of the clip subtracts from ClipHumanPose's: the clip's reference pose (its
+// start values when it has none), mirrored as the clip pose is, with the clip pose's root so that an
+// additive layer moves no root, and the goals carried by that root as the clip pose's are.
+void ClipAdditiveReferencePose(const ClipMuscleConstant& constant, const ClipTimeInput& time, const HumanPose& clipPose,
+                               HumanPose& reference);
 } // namespace kinetra

@@ -71,6 +71,8 @@ constexpr int8_t kBoneMuscles[kLastBone][3] = {
 // Front-back, nod and down-up values keep their sign under a mirror; left-right, twist, tilt, turn and the
 // eyes' in-out change it.
 constexpr float kMirroredSpineAndHeadSigns[18] = {1, -1, -1, 1, -1, -1, 1, -1, -1, 1, -1, -1, 1, -1, 1, -1, 1, -1};
+// How far from 1 the squared length of a rotation may be and still count as a unit rotation (a few ulps).
+constexpr float kUnitRotationTolerance = 1e-6f;
 constexpr int kFirstLeftLegMuscle = 18;
 constexpr int kFirstRightLegMuscle = 26;
 constexpr int kLegMuscles = 8;
@@ -380,7 +382,10 @@ void MirrorHumanPose(HumanPose& pose)
         const float4 halfTurn = goal < 2 ? float4{0.0f, 1.0f, 0.0f, 0.0f} : float4{0.0f, 0.0f, 1.0f, 0.0f};
         xform& x = pose.m_GoalArray[goal].m_X;
         x.t.x = -x.t.x;
-        x.q = QuatNormalize(QuatMul(QuatMirror(x.q), halfTurn));
+        // The half turn only permutes the components, so a unit rotation stays one: renormalising it would
+        // only add rounding and keep a pose mirrored twice from coming back exactly.
+        const float4 turned = QuatMul(QuatMirror(x.q), halfTurn);
+        x.q = std::fabs(Dot(turned, turned) - 1.0f) <= kUnitRotationTolerance ? turned : QuatNormalize(turned);
     }
 
     pose.m_RootX.t.x = -pose.m_RootX.t.x;

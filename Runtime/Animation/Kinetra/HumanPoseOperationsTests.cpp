@@ -199,16 +199,33 @@ TEST(HumanPoseOperations, MirroringSwapsTheSidesAndTwiceGivesThePoseBack)
         EXPECT_EQ(original.m_TDoFArray[i], pose.m_TDoFArray[i]) << i;
     EXPECT_EQ(original.m_RootX, pose.m_RootX);
     for (int goal = 0; goal < 4; ++goal)
+        EXPECT_EQ(original.m_GoalArray[goal].m_X, pose.m_GoalArray[goal].m_X) << goal;
+}
+
+TEST(HumanPoseOperations, MirroringAnyUnitGoalRotationTwiceGivesItBackBitForBitAndALongOneComesBackUnit)
+{
+    uint32_t state = 12345u;
+    const auto next = [&state]
     {
-        const xform& a = original.m_GoalArray[goal].m_X;
-        const xform& b = pose.m_GoalArray[goal].m_X;
-        EXPECT_EQ(a.t, b.t) << goal;
-        // The goals' half turns cancel; only the renormalising may touch the last bit.
-        EXPECT_FLOAT_EQ(a.q.x, b.q.x) << goal;
-        EXPECT_FLOAT_EQ(a.q.y, b.q.y) << goal;
-        EXPECT_FLOAT_EQ(a.q.z, b.q.z) << goal;
-        EXPECT_FLOAT_EQ(a.q.w, b.q.w) << goal;
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24) * 2.0f - 1.0f;
+    };
+    for (int n = 0; n < 500; ++n)
+    {
+        HumanPose pose;
+        for (kinetra::HumanGoal& goal : pose.m_GoalArray)
+            goal.m_X.q = QuatNormalize({next(), next(), next(), next()});
+        const HumanPose original = pose;
+        kinetra::MirrorHumanPose(pose);
+        kinetra::MirrorHumanPose(pose);
+        for (int goal = 0; goal < 4; ++goal)
+            ASSERT_EQ(original.m_GoalArray[goal].m_X.q, pose.m_GoalArray[goal].m_X.q)
+                << "pose " << n << " goal " << goal;
     }
+    HumanPose pose;
+    pose.m_GoalArray[2].m_X.q = {0.0f, 0.0f, 0.0f, 2.0f};
+    kinetra::MirrorHumanPose(pose);
+    EXPECT_NEAR(1.0f, Dot(pose.m_GoalArray[3].m_X.q, pose.m_GoalArray[3].m_X.q), 1e-6f) << "renormalised";
 }
 
 TEST(HumanPoseOperations, SubtractingUndoesAddingAndAPoseFromItselfLeavesTheIdentity)
@@ -397,6 +414,32 @@ TEST(HumanPoseOperations, MusclesAndFingerValuesTurnTheirJoints)
     expectJoint(index[1], {0.0f, 0.0f, 0.8f, 0.0f}, "intermediate");
     expectJoint(index[2], {0.0f, 0.0f, 0.9f, 0.0f}, "distal");
     EXPECT_EQ(rig.referencePose->m_X[0], rig.local->m_X[0]) << "the root is no joint";
+}
+
+TEST(HumanPoseOperations, FingerValuesTurnOnlyThePhalangesTheRigMapsAndNoneOfAHandItLacks)
+{
+    HumanPose pose;
+    for (int i = 0; i < kinetra::kHandDoFCount; ++i)
+    {
+        pose.m_LeftHandPose.m_DoFArray[i] = 0.1f + 0.04f * float(i);
+        pose.m_RightHandPose.m_DoFArray[i] = -0.2f - 0.03f * float(i);
+    }
+    for (const bool leftHandMapped : {true, false})
+    {
+        SCOPED_TRACE(leftHandMapped);
+        HumanRig rig;
+        const int32_t* index = rig.human->m_LeftHandBoneIndex + 3;
+        if (!leftHandMapped)
+            rig.human->m_HumanBoneIndex[kinetra::kLeftHand] = -1;
+        // The right hand and the left's other fingers have no phalanges mapped: their values go nowhere.
+        kinetra::CopySkeletonPose(*rig.referencePose, *rig.local);
+        kinetra::HumanMusclesToSkeleton(*rig.human, pose, *rig.local);
+        for (int phalanx = 0; phalanx < 3; ++phalanx)
+        {
+            const bool moved = !(rig.referencePose->m_X[index[phalanx]].q == rig.local->m_X[index[phalanx]].q);
+            EXPECT_EQ(leftHandMapped, moved) << "phalanx " << phalanx;
+        }
+    }
 }
 
 TEST(HumanPoseOperations, TheCentreOfAnUprightRigFacesForwardBetweenItsSides)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Animation/Kinetra/JointDoF.h"
 #include "Runtime/Animation/Kinetra/Math.h"
@@ -139,9 +140,21 @@ TEST(JointDoF, EulerJointsTakeAnglesAndReadThemBackOverTheirLimits)
     EXPECT_NEAR(-0.3f / 0.8f, back.y, 2e-5f);
     EXPECT_NEAR(1.1f / 1.5f, back.z, 2e-5f);
 
-    // At the poles z reads 0 and x takes up the turn about z: x - z above, x + z below.
+    // With limits of one radian the angles come back, in every quadrant of x and z.
     axes.m_LimitMin = {-1.0f, -1.0f, -1.0f, 0.0f};
     axes.m_LimitMax = {1.0f, 1.0f, 1.0f, 0.0f};
+    for (float x = -3.0f; x <= 3.0f; x += 0.5f)
+        for (float y = -1.4f; y <= 1.4f; y += 0.35f)
+            for (float z = -3.0f; z <= 3.0f; z += 0.5f)
+            {
+                const float4 read =
+                    kinetra::JointDoFFromRotation(&axes, kinetra::JointRotationFromDoF(&axes, {x, y, z, 0.0f}));
+                ASSERT_NEAR(x, read.x, 1e-4f) << x << " " << y << " " << z;
+                ASSERT_NEAR(y, read.y, 1e-4f) << x << " " << y << " " << z;
+                ASSERT_NEAR(z, read.z, 1e-4f) << x << " " << y << " " << z;
+            }
+
+    // At the poles z reads 0 and x takes up the turn about z: x - z above, x + z below.
     for (float pole : {0.5f * kPi, -0.5f * kPi})
     {
         SCOPED_TRACE(pole);
@@ -161,9 +174,14 @@ TEST(JointDoF, AZeroLimitReadsZeroOnItsSideInsteadOfDividingByIt)
         SkeletonAxes axes = TurnedAxes(type);
         axes.m_LimitMin.x = 0.0f;
         axes.m_LimitMax.y = 0.0f;
-        axes.m_LimitMin.z = 0.0f;
+        // A minimum written as -0 is a zero limit too.
+        axes.m_LimitMin.z = -0.0f;
         axes.m_LimitMax.z = 0.0f;
-        for (float angle = -3.0f; angle <= 3.0f; angle += 0.125f)
+        // Past a half turn either way, and the half turns themselves (w 0, the smallest divisor).
+        std::vector<float> angles{-kPi, kPi};
+        for (float angle = -6.5f; angle <= 6.5f; angle += 0.125f)
+            angles.push_back(angle);
+        for (const float angle : angles)
             for (int axis = 0; axis < 3; ++axis)
             {
                 const float4 q = QuatMul(QuatMul(axes.m_PreQ, AxisAngle(axis, angle)), QuatConj(axes.m_PostQ));
