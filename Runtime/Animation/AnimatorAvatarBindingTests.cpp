@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimatorAvatarBinding.h"
 #include "Runtime/Animation/AnimatorBindingTestSupport.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Kinetra/KinetraTestSupport.h"
 #include "Runtime/Objects/ObjectEventList.h"
 
@@ -119,5 +120,52 @@ TEST_F(AnimatorRigTest, AnOptimisedHierarchyExposesTheRootsChildrenThatNameANode
     EXPECT_EQ(0u, allocator.LiveBlocks());
     named.m_SkeletonNameIDCount = 0;
     named.m_SkeletonNameIDArray.Set(nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(AnimatorRigTest, AnAvatarAssetHoldsItsRigAndTheBindingTakesItFromTheAsset)
+{
+    Avatar empty(kMemTest);
+    EXPECT_EQ(nullptr, empty.GetAvatarConstant());
+    EXPECT_FALSE(empty.IsHuman());
+    EXPECT_STREQ("Avatar", empty.GetType()->className);
+
+    struct Case
+    {
+        const char* what;
+        kinetra::HumanConstant* human;
+        bool isHuman;
+        int32_t boundFlags;
+    };
+    kinetra::HumanConstant noSkeleton;
+    const Case cases[] = {
+        {"a human rig", &human, true, 3},
+        {"a generic rig", nullptr, false, 0},
+        {"a human constant without a skeleton is no human rig", &noSkeleton, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Avatar asset(kMemTest);
+        kinetra::AvatarConstant* rig = kinetra::CreateAvatarConstant(skeleton, nullptr, nullptr, c.human, nullptr, -1,
+                                                                     kinetra::xform(), asset.GetBlobAllocator());
+        ASSERT_NE(nullptr, rig);
+        asset.SetAvatarConstant(rig, 256);
+        EXPECT_EQ(rig, asset.GetAvatarConstant());
+        EXPECT_EQ(c.isHuman, asset.IsHuman());
+
+        RecordingAllocator allocator;
+        AvatarBinding* binding = BindAvatarToHierarchy(*root, asset.GetAvatarConstant(), allocator);
+        ASSERT_NE(nullptr, binding);
+        EXPECT_EQ(c.boundFlags, binding->boundFlags);
+        DestroyAvatarBinding(binding, allocator);
+
+        asset.ReleaseRuntimeData();
+        EXPECT_EQ(nullptr, asset.GetAvatarConstant());
+        EXPECT_EQ(0u, asset.GetAvatarSize());
+        EXPECT_FALSE(asset.IsHuman());
+    }
 }
 } // namespace

@@ -121,6 +121,7 @@ TypeRecord LightmapSettings;
 TypeRecord NavMeshSettings;
 TypeRecord RenderSettings;
 TypeRecord Flare;
+TypeRecord Avatar;
 
 TypeRecord Int;
 TypeRecord Bool;
@@ -280,6 +281,7 @@ const ClassEntry kClasses[] = {
     {&TypeOf::NavMeshSettings, &TypeOf::LevelGameManager, "NavMeshSettings", "", 196, kConcrete},
     {&TypeOf::RenderSettings, &TypeOf::LevelGameManager, "RenderSettings", "", 104, kConcrete},
     {&TypeOf::Flare, &TypeOf::NamedObject, "Flare", "", 121, kConcrete},
+    {&TypeOf::Avatar, &TypeOf::NamedObject, "Avatar", "", 90, kConcrete},
 };
 
 struct PseudoEntry

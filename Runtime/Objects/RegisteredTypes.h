@@ -121,6 +121,7 @@ extern TypeRecord LightmapSettings;
 extern TypeRecord NavMeshSettings;
 extern TypeRecord RenderSettings;
 extern TypeRecord Flare;
+extern TypeRecord Avatar;
 
 // Pseudo types: the argument types of messages, without base, factory or size.
 extern TypeRecord Int;
