@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimatorControllerPlayable.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "Runtime/Animation/AnimationClipPlayable.h"
@@ -155,7 +156,13 @@ void AnimatorControllerPlayable::ReleaseEvaluationData()
 {
     kinetra::DestroyControllerInput(m_Input, m_Allocator);
     kinetra::DestroyControllerWorkspace(m_Workspace, m_Allocator);
-    kinetra::DestroyControllerMemory(m_Memory, m_Allocator);
+    if (m_MemoryIsBlock)
+        kinetra::DestroyMemoryBlob(m_Memory, m_Allocator);
+    else
+        kinetra::DestroyControllerMemory(m_Memory, m_Allocator);
+    m_MemoryIsBlock = false;
+    m_MemoryBlockSize = 0;
+    m_SkipNextPrepare = false;
     m_Input = nullptr;
     m_Workspace = nullptr;
     m_Memory = nullptr;
@@ -281,6 +288,11 @@ void AnimatorControllerPlayable::PrepareFrame(const DirectorFrameData& frameData
         if (!IsValid())
             return;
     }
+    if (m_SkipNextPrepare)
+    {
+        m_SkipNextPrepare = false;
+        return;
+    }
     const auto dt = static_cast<float>(frameData.time - frameData.previousTime);
     if (m_Memory->m_FirstEval == 0 && dt != 0.0f)
         m_Memory->m_FirstEval = 1;
@@ -300,6 +312,74 @@ void AnimatorControllerPlayable::PrepareFrame(const DirectorFrameData& frameData
         if (above->GetOutputCount() != 1)
             break;
     }
+}
+
+namespace
+{
+bool SameValueShape(const kinetra::ValueArray* a, const kinetra::ValueArray* b)
+{
+    return a != nullptr && b != nullptr && a->m_PositionCount == b->m_PositionCount &&
+           a->m_QuaternionCount == b->m_QuaternionCount && a->m_ScaleCount == b->m_ScaleCount &&
+           a->m_FloatCount == b->m_FloatCount && a->m_IntCount == b->m_IntCount && a->m_BoolCount == b->m_BoolCount;
+}
+
+// A copy of another controller's memory would send the state machines past their arrays.
+bool SameMemoryShape(const kinetra::ControllerMemory& memory, const kinetra::ControllerMemory& copy)
+{
+    if (copy.m_StateMachineCount != memory.m_StateMachineCount || copy.m_LayerCount != memory.m_LayerCount ||
+        !SameValueShape(memory.m_Values.Get(), copy.m_Values.Get()))
+        return false;
+    if (copy.m_LayerCount != 0 && copy.m_LayerWeights.IsNull())
+        return false;
+    for (uint32_t i = 0; i < memory.m_StateMachineCount; ++i)
+    {
+        const kinetra::StateMachineMemory* mine = memory.m_StateMachineMemory[i].Get();
+        const kinetra::StateMachineMemory* theirs = copy.m_StateMachineMemory[i].Get();
+        if (theirs == nullptr || theirs->m_MotionSetCount != mine->m_MotionSetCount ||
+            (theirs->m_MotionSetCount != 0 && theirs->m_MotionSetAutoWeightArray.IsNull()))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+kinetra::ControllerMemory* AnimatorControllerPlayable::CopyMemoryOut(kinetra::memory::Allocator& allocator) const
+{
+    return IsValid() ? kinetra::CopyMemoryBlob(*m_Memory, allocator) : nullptr;
+}
+
+bool AnimatorControllerPlayable::CopyMemoryBack(const kinetra::ControllerMemory& copy)
+{
+    if (!IsValid() || (copy.m_StateMachineCount != 0 && copy.m_StateMachineMemory.IsNull()) ||
+        !SameMemoryShape(*m_Memory, copy))
+        return false;
+    // The blob's offsets are relative, so its bytes can go wherever they fit.
+    kinetra::memory::KinetraAllocator temporary(kMemTempAlloc);
+    kinetra::ControllerMemory* blob = kinetra::CopyMemoryBlob(copy, temporary);
+    if (blob == nullptr)
+        return false;
+    const size_t size = kinetra::MemoryBlobSize(copy);
+    if (!m_MemoryIsBlock || size > m_MemoryBlockSize)
+    {
+        void* block = m_Allocator.Allocate(size, 16);
+        if (block == nullptr)
+        {
+            kinetra::DestroyMemoryBlob(blob, temporary);
+            return false;
+        }
+        if (m_MemoryIsBlock)
+            kinetra::DestroyMemoryBlob(m_Memory, m_Allocator);
+        else
+            kinetra::DestroyControllerMemory(m_Memory, m_Allocator);
+        m_Memory = static_cast<kinetra::ControllerMemory*>(block);
+        m_MemoryIsBlock = true;
+        m_MemoryBlockSize = size;
+    }
+    std::memcpy(static_cast<void*>(m_Memory), blob, size);
+    std::memset(reinterpret_cast<uint8_t*>(m_Memory) + size, 0, m_MemoryBlockSize - size);
+    kinetra::DestroyMemoryBlob(blob, temporary);
+    m_SkipNextPrepare = true;
+    return true;
 }
 
 void AnimatorControllerPlayable::EvaluateStateMachines(float deltaTime)

@@ -70,6 +70,14 @@ public:
     // The layer mixer at input 0, null while the tree is empty.
     AnimationLayerMixerPlayable* GetLayerMixer() const;
     const kinetra::ControllerMemory* GetMemory() const { return m_Memory; }
+    // The controller memory (parameters and state-machine state) in one block from the allocator, to be
+    // handed back later; null when not valid or the allocator fails.
+    kinetra::ControllerMemory* CopyMemoryOut(kinetra::memory::Allocator& allocator) const;
+    // Takes back a copy of this controller's memory: over the block of an earlier copy when it fits, else in
+    // a new block. The next prepare is then skipped, so that the frame plays the restored state. False, and
+    // nothing changes, when not valid or the copy has another shape than the controller's memory.
+    bool CopyMemoryBack(const kinetra::ControllerMemory& copy);
+    bool IsNextPrepareSkipped() const { return m_SkipNextPrepare; }
 
     bool CanRunInJob() const override { return m_JobSafe; }
     // The internal clip playables keep the states the state machines give them.
@@ -116,6 +124,10 @@ private:
     const kinetra::ControllerConstant* m_Constant = nullptr;
     kinetra::ControllerWorkspace* m_Workspace = nullptr;
     kinetra::ControllerMemory* m_Memory = nullptr;
+    // A memory taken back from a copy is one block of this size, freed whole.
+    size_t m_MemoryBlockSize = 0;
+    bool m_MemoryIsBlock = false;
+    bool m_SkipNextPrepare = false;
     kinetra::ControllerInput* m_Input = nullptr;
     // The controller's clips by clip index, for the state machines.
     dynamic_array<AnimationClip*> m_Clips{kMemDynamicArray};

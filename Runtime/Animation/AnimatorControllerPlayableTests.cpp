@@ -272,6 +272,62 @@ TEST_F(AnimatorControllerPlayableTest, AControllerWhoseCompiledFormChangedIsBuil
     playable.SetController(nullptr);
 }
 
+TEST_F(AnimatorControllerPlayableTest, AMemoryCopiedOutAndBackRestoresTheStateAndSkipsTheNextPrepare)
+{
+    const uint32_t count = AnimatorNameHash("Count");
+    kinetra::memory::KinetraAllocator heap(kMemTest);
+    Step(0.1f);
+    kinetra::ControllerMemory* copy = m_Playable.CopyMemoryOut(heap);
+    ASSERT_NE(nullptr, copy);
+    const float idleTime = Layer(0).m_CurrentStatePreviousTime;
+
+    m_Playable.SetTrigger(AnimatorNameHash("Go"));
+    m_Playable.SetInteger(count, 7);
+    Step(0.1f);
+    ASSERT_TRUE(Layer(0).m_InTransition);
+
+    // Twice: the second goes over the block the first made.
+    const kinetra::ControllerMemory* restored = nullptr;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(m_Playable.CopyMemoryBack(*copy));
+        if (pass == 1)
+        {
+            EXPECT_EQ(restored, m_Playable.GetMemory()) << "a copy that fits is taken in place";
+        }
+        restored = m_Playable.GetMemory();
+        EXPECT_NE(copy, restored) << "the caller keeps its copy";
+        int32_t value = 0;
+        EXPECT_EQ(1, m_Playable.GetInteger(count, value));
+        EXPECT_EQ(3, value);
+        EXPECT_FALSE(Layer(0).m_InTransition);
+        EXPECT_TRUE(m_Playable.IsNextPrepareSkipped());
+        Step(0.1f);
+        EXPECT_FALSE(m_Playable.IsNextPrepareSkipped());
+        EXPECT_EQ(idleTime, Layer(0).m_CurrentStatePreviousTime) << "the skipped prepare evaluated nothing";
+    }
+    Step(0.1f);
+    EXPECT_GT(Layer(0).m_CurrentStatePreviousTime, idleTime) << "the prepare after runs again";
+
+    // A copy of another controller's memory has another shape and is refused.
+    LoadedController banner(NotificationBannerController({0, 0}, {0, 0}));
+    AnimatorControllerPlayable other;
+    other.SetController(&*banner);
+    kinetra::ControllerMemory* foreign = other.CopyMemoryOut(heap);
+    ASSERT_NE(nullptr, foreign);
+    EXPECT_FALSE(m_Playable.CopyMemoryBack(*foreign));
+    EXPECT_EQ(restored, m_Playable.GetMemory());
+    EXPECT_FALSE(m_Playable.IsNextPrepareSkipped());
+    other.SetController(nullptr);
+
+    AnimatorControllerPlayable unbound;
+    EXPECT_EQ(nullptr, unbound.CopyMemoryOut(heap));
+    EXPECT_FALSE(unbound.CopyMemoryBack(*copy));
+    kinetra::DestroyMemoryBlob(foreign, heap);
+    kinetra::DestroyMemoryBlob(copy, heap);
+}
+
 TEST_F(AnimatorControllerPlayableTest, AControllerWithoutACompiledFormWarnsAndLeavesEveryOperationInvalid)
 {
     UncompiledController broken(kMemTest);
