@@ -214,6 +214,20 @@ public:
     }
     void OnStateMachineExit(EngineObject*, int32_t path) { Calls().push_back("exit:" + std::to_string(path)); }
 };
+// A shared state-machine behaviour that gives the playable it is told of another controller on entry, as a
+// script changing its animator's controller does.
+class ControllerSwapper : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(ControllerSwapper)
+public:
+    static inline AnimatorControllerPlayable* s_Playable = nullptr;
+    static inline RuntimeAnimatorController* s_Next = nullptr;
+    void OnStateMachineEnter(EngineObject*, int32_t)
+    {
+        Calls().push_back("swap");
+        s_Playable->SetController(s_Next);
+    }
+};
 // The same names on a second behaviour, so that component order shows.
 class SecondReceiver : public EngineNovaBehaviour
 {
@@ -301,6 +315,11 @@ SCRIPTRT_CLASS(SharedStateListener, kAssembly, "Game", "SharedStateListener", En
     c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
     c.AddMethod<&SharedStateListener::OnStateMachineEnter>("OnStateMachineEnter");
     c.AddMethod<&SharedStateListener::OnStateMachineExit>("OnStateMachineExit");
+}
+SCRIPTRT_CLASS(ControllerSwapper, kAssembly, "Game", "ControllerSwapper", EngineNovaBehaviour)
+{
+    c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
+    c.AddMethod<&ControllerSwapper::OnStateMachineEnter>("OnStateMachineEnter");
 }
 SCRIPTRT_CLASS(SecondReceiver, kAssembly, "Game", "SecondReceiver", EngineNovaBehaviour)
 {
@@ -465,6 +484,34 @@ TEST_F(AnimationScriptingTest, AControllersSharedBehaviourHearsItsStateMachinesM
     playable.ReleaseStateMachineBehaviours();
     EXPECT_FALSE(playable.HasBehaviours());
     EXPECT_EQ(&listener, FindObjectInRegistry(listener.GetInstanceID())) << "a shared behaviour is not destroyed";
+    playable.OnDestroy();
+}
+
+TEST_F(AnimationScriptingTest, ABehaviourThatChangesTheControllerStopsTheMessageToTheOldControllersOthers)
+{
+    NovaBehaviour& swapper = Make(ControllerSwapper::StaticClass(), true, "Swapper");
+    NovaBehaviour& listener = Make(SharedStateListener::StaticClass(), true, "Listener");
+    AnimatorControllerDescription description = ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    const uint32_t path = AnimatorNameHash("Base Layer");
+    description.behaviours = {{swapper.GetInstanceID(), 0}, {listener.GetInstanceID(), 0}};
+    description.behaviourRanges = {{path, 0, 0, 2}};
+    description.behaviourIndices = {0, 1};
+    LoadedController first(description);
+    LoadedController second(ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}}));
+    AnimatorControllerPlayable playable;
+    playable.SetController(&*first);
+    ASSERT_TRUE(playable.SetupStateMachineBehaviours(nullptr));
+    ControllerSwapper::s_Playable = &playable;
+    ControllerSwapper::s_Next = &*second;
+
+    playable.SendStateMachineMessage(path, true, 0, 32);
+    EXPECT_EQ(std::vector<std::string>{"swap"}, Calls()) << "the listener belongs to the controller that went";
+    EXPECT_EQ(&*second, playable.GetController());
+    EXPECT_TRUE(playable.IsValid());
+
+    ControllerSwapper::s_Playable = nullptr;
+    ControllerSwapper::s_Next = nullptr;
+    playable.ReleaseStateMachineBehaviours();
     playable.OnDestroy();
 }
 

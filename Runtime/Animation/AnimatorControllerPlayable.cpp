@@ -597,8 +597,9 @@ bool AnimatorControllerPlayable::SendBehaviourMessages(uint32_t keyID, int32_t l
     bool succeeded = true;
     for (uint32_t k = 0; k < count; ++k)
     {
-        // A behaviour may destroy or disable the animator: the rest are not told then.
-        if (!IsValid())
+        // A behaviour may destroy or disable the animator, or change its controller (whose list `indices` is
+        // then no longer): the rest are not told then.
+        if (!IsValid() || m_Controller != asset)
             break;
         if (indices[k] >= m_Behaviours.size())
             continue;
