@@ -4,7 +4,9 @@
 #include "Runtime/Animation/AnimatorBindingTestSupport.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Kinetra/KinetraTestSupport.h"
+#include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectEventList.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 
 namespace
 {
@@ -127,10 +129,14 @@ namespace
 {
 TEST_F(AnimatorRigTest, AnAvatarAssetHoldsItsRigAndTheBindingTakesItFromTheAsset)
 {
-    Avatar empty(kMemTest);
-    EXPECT_EQ(nullptr, empty.GetAvatarConstant());
-    EXPECT_FALSE(empty.IsHuman());
-    EXPECT_STREQ("Avatar", empty.GetType()->className);
+    // The loader makes it by its class, as for any asset an animator names.
+    EnsureAllTypesInitialized();
+    auto* empty = static_cast<Avatar*>(Object::Produce(&TypeOf::Avatar, 0, kMemTest, kCreateObjectDefault));
+    ASSERT_NE(nullptr, empty);
+    EXPECT_EQ(nullptr, empty->GetAvatarConstant());
+    EXPECT_FALSE(empty->IsHuman());
+    EXPECT_STREQ("Avatar", empty->GetType()->className);
+    DestroyAndFreeObject(empty);
 
     struct Case
     {
