@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimationMixerPlayable.h"
 #include "Runtime/Animation/AnimationPosePlayable.h"
 #include "Runtime/Animation/ControllerFixtureTestSupport.h"
+#include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Animation/Kinetra/ControllerWorkspace.h"
 #include "Runtime/Animation/Kinetra/EvaluationMemory.h"
 #include "Runtime/Animation/Kinetra/StateMachineEvaluation.h"

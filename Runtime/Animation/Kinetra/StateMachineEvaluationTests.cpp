@@ -88,6 +88,28 @@ TEST(StateMachineStep, ATriggerStartsTheTransitionAndIsClearedAfterTheStep)
     EXPECT_FLOAT_EQ(0.0f, rig.StateMachinePlayable().GetInputWeight(kNextStateSlot));
 }
 
+TEST(StateMachineStep, TheBannerShowsOnItsTriggerAndHidesAfterOneCycle)
+{
+    StateMachineRig rig(NotificationBannerController({1, 0}, {2, 0}));
+    rig.Step(kStep);
+    rig.Bool("Show") = true;
+    int shownAt = 0;
+    int hidingAt = 0;
+    for (int step = 2; step <= 30 && hidingAt == 0; ++step)
+    {
+        rig.Step(kStep);
+        const kinetra::StateMachineMemory& memory = rig.Memory();
+        if (shownAt == 0 && memory.m_CurrentStateIndex == rig.StateIndex("Shown"))
+            shownAt = step;
+        if (memory.m_InTransition && memory.m_NextStateIndex == rig.StateIndex("Hidden"))
+            hidingAt = step;
+    }
+    EXPECT_FALSE(rig.Bool("Show"));
+    EXPECT_EQ(5, shownAt) << "a fixed quarter second after the trigger's step";
+    // The shown state started with its transition (step 2) and leaves when its time reaches 1.
+    EXPECT_NEAR(12, hidingAt, 1);
+}
+
 TEST(StateMachineStep, TheBlendOfTheCurrentStateWeightsItsLeavesByTheParameter)
 {
     StateMachineRig rig(ThreeStateController({}));
