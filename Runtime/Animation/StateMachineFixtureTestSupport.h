@@ -24,6 +24,7 @@ public:
     void SendStateMachineMessage(uint32_t fullPathID, bool, int32_t, int32_t message) override
     {
         messages.push_back({fullPathID, message});
+        valid = valid && !invalidatedByMessage;
     }
 
     struct Message
@@ -33,6 +34,8 @@ public:
     };
     bool valid = true;
     bool behaviours = false;
+    // A message's receiver destroys the animator.
+    bool invalidatedByMessage = false;
     std::vector<Message> messages;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Runtime/Animation/Kinetra/BlobTestSupport.h"
 #include "Runtime/Animation/StateMachineFixtureTestSupport.h"
 
 namespace
@@ -328,5 +329,85 @@ TEST(StateMachineStep, AMachineWithoutStatesOnlyClearsItsAutoWeights)
     EvaluateStateMachine(empty, rig.Input(), rig.Output(), rig.Memory(), rig.Workspace());
     EXPECT_FLOAT_EQ(0.0f, rig.Memory().m_MotionSetAutoWeightArray[0]);
     EXPECT_EQ(nullptr, rig.ClipIn(kCurrentStateSlot, 0)->GetClip());
+}
+
+// The three-state machine with an any-state transition on "Rest" that leads into an entry selector, whose one
+// transition goes on to "Move" when "Go" is set.
+class SelectorTest : public ::testing::Test
+{
+protected:
+    static constexpr uint32_t kSelectorPath = 0x5E1EC7;
+
+    SelectorTest() : m_Rig(WithAnyStateOnRest()) {}
+    static AnimatorControllerDescription WithAnyStateOnRest()
+    {
+        AnimatorControllerDescription description = ThreeStateController({});
+        AnimatorTransitionDescription anywhere;
+        anywhere.destination = "Stop";
+        anywhere.conditions = {{kConditionModeIf, "Rest", 0.0f}};
+        description.layers[0].anyStateTransitions = {anywhere};
+        return description;
+    }
+    void SetUp() override
+    {
+        // The stored machine gets a selector of the test's own.
+        auto& machine = const_cast<StateMachineConstant&>(m_Rig.Machine());
+        SelectorStateConstant& selector = NewBlobRecord<SelectorStateConstant>(m_Blob);
+        selector.m_IsEntry = true;
+        selector.m_FullPathID = kSelectorPath;
+        selector.m_TransitionCount = 1;
+        selector.m_TransitionConstantArray.Set(NewBlobRecords<SelectorTransitionConstant>(m_Blob, 1));
+        SelectorTransitionConstant& onward = *selector.m_TransitionConstantArray[0];
+        onward.m_Destination = m_Rig.StateIndex("Move");
+        onward.m_ConditionCount = 1;
+        onward.m_ConditionConstantArray.Set(NewBlobRecords<ConditionConstant>(m_Blob, 1));
+        onward.m_ConditionConstantArray[0]->m_ConditionMode = kConditionModeIf;
+        onward.m_ConditionConstantArray[0]->m_EventID = AnimatorNameHash("Go");
+        auto* selectors = NewBlobRecords<SelectorStateConstant>(m_Blob, 1);
+        selectors[0].Set(&selector);
+        machine.m_SelectorStateCount = 1;
+        machine.m_SelectorStateConstantArray.Set(selectors);
+        machine.m_AnyStateTransitionConstantArray[0]->m_DestinationState = kSelectorStateEncoding;
+        m_Rig.Step(kStep);
+        m_Rig.Bool("Rest") = true;
+    }
+
+    ChainedAllocator m_Blob{4096};
+    StateMachineRig m_Rig;
+};
+
+TEST_F(SelectorTest, ASelectorTakesItsFirstTransitionWhoseConditionsHoldAndUsesItsTrigger)
+{
+    m_Rig.sender.behaviours = true;
+    m_Rig.Bool("Go") = true;
+    m_Rig.Step(kStep);
+    ASSERT_TRUE(m_Rig.Memory().m_InTransition);
+    EXPECT_EQ(m_Rig.StateIndex("Move"), m_Rig.Memory().m_NextStateIndex);
+    EXPECT_EQ(1 | 2, m_Rig.Memory().m_TransitionType) << "through an entry selector";
+    EXPECT_FALSE(m_Rig.Bool("Go")) << "the selector's trigger is reset";
+    ASSERT_EQ(1u, m_Rig.sender.messages.size());
+    EXPECT_EQ(kSelectorPath, m_Rig.sender.messages[0].fullPathID);
+    EXPECT_EQ(kStateMachineEnterMessage, m_Rig.sender.messages[0].message);
+}
+
+TEST_F(SelectorTest, ASelectorWhoseTransitionsAllFailLeadsToStateZero)
+{
+    m_Rig.Step(kStep);
+    ASSERT_TRUE(m_Rig.Memory().m_InTransition);
+    EXPECT_EQ(0u, m_Rig.Memory().m_NextStateIndex);
+    EXPECT_TRUE(m_Rig.sender.messages.empty()) << "no behaviours, no message";
+}
+
+TEST_F(SelectorTest, AMessageThatInvalidatesTheAnimatorEndsTheStep)
+{
+    m_Rig.sender.behaviours = true;
+    m_Rig.sender.invalidatedByMessage = true;
+    m_Rig.Bool("Go") = true;
+    const float before = m_Rig.Memory().m_CurrentStatePreviousTime;
+    m_Rig.Step(kStep);
+    EXPECT_EQ(1u, m_Rig.sender.messages.size());
+    EXPECT_EQ(-1, m_Rig.Memory().m_TransitionIndex) << "the transition never started";
+    EXPECT_TRUE(m_Rig.Bool("Go")) << "the selector's transitions were never tested, so its trigger stays set";
+    EXPECT_LT(before, m_Rig.Memory().m_CurrentStatePreviousTime);
 }
 } // namespace
