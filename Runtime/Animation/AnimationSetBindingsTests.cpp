@@ -224,6 +224,28 @@ TEST_F(AnimationSetBindingsTest, BindingsClaimingMoreConstantsThanStoredCountAsA
     ReleaseAnimationSetBindings(set, m_Allocator);
 }
 
+// Every field at its largest value is the key the binding table keeps for its empty buckets.
+TEST_F(AnimationSetBindingsTest, ABindingEqualToTheTablesReservedKeyStillGetsItsValue)
+{
+    GenericBindingRecord reserved;
+    reserved.path = 0xFFFFFFFFu;
+    reserved.attribute = 0xFFFFFFFFu;
+    reserved.script = {-1, 0};
+    reserved.classID = 0xFFFF;
+    reserved.customType = 0xFF;
+    reserved.isPPtrCurve = 0xFF;
+    AnimationClip& first = Clip({reserved, AnimatorFloat("Speed")}, 2, {});
+    AnimationClip& second = Clip({AnimatorFloat("Speed"), reserved}, 2, {});
+    ASSERT_EQ(-1, first.m_ClipBindingConstant.genericBindings[0].script);
+    AnimationSetBindings* set = Build({&first, &second});
+    ASSERT_NE(nullptr, set);
+    EXPECT_EQ(1u, set->objectReferenceBindingCount) << "both clips' reserved bindings are one value";
+    EXPECT_EQ(1u, set->floatBindingCount);
+    EXPECT_EQ(0, set->clipSet->m_Clips[0].m_Binding.m_IntIndex[0]);
+    EXPECT_EQ(1, set->clipSet->m_Clips[1].m_Binding.m_IntIndex[0]);
+    ReleaseAnimationSetBindings(set, m_Allocator);
+}
+
 TEST_F(AnimationSetBindingsTest, ALayerWithoutASkeletonMaskTakesEveryValueAndAMaskedOneItsPaths)
 {
     AnimationClip& walk = Walk();
