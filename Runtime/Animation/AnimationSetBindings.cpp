@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimationSetBindings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -291,7 +292,9 @@ bool FillClipTables(const AnimationClip& clip, const kinetra::ClipMuscleConstant
     int32_t largestMuscleIndex = -1;
     for (const int32_t index : muscle.m_IndexArray)
         largestMuscleIndex = std::max(largestMuscleIndex, index);
-    entry.m_CurveCount = std::max<int32_t>(int32_t(lastVarying), largestMuscleIndex + 1);
+    // Stored indices are taken as they are; the count saturates instead of wrapping.
+    const int64_t curveCount = std::max<int64_t>(lastVarying, int64_t(largestMuscleIndex) + 1);
+    entry.m_CurveCount = int32_t(std::min<int64_t>(curveCount, INT32_MAX));
     const auto& mapping = clip.m_ClipBindingConstant.pptrCurveMapping;
     binding.m_ObjectReferenceMapping = reinterpret_cast<const uint8_t*>(mapping.data());
     binding.m_ObjectReferenceCount = static_cast<uint32_t>(mapping.size());
