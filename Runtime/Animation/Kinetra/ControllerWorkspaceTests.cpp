@@ -79,6 +79,15 @@ TEST(ControllerLifetime, TheThreeStateControllerGetsItsMachinesWeightsAndFlags)
     EXPECT_EQ(kStateCodeIdle, output.m_CurrentCode);
     EXPECT_EQ(kStateCodeIdle, output.m_NextCode);
 
+    // The scattered tree copies into one block that reads the same.
+    ControllerMemory* copy = CopyMemoryBlob(*memory, allocator);
+    ASSERT_NE(nullptr, copy);
+    ASSERT_EQ(1u, copy->m_StateMachineCount);
+    EXPECT_EQ(machine.m_CurrentStateIndex, copy->m_StateMachineMemory[0]->m_CurrentStateIndex);
+    EXPECT_FLOAT_EQ(1.0f, copy->m_LayerWeights[0]);
+    EXPECT_EQ(3u, copy->m_Values->m_FloatCount + copy->m_Values->m_BoolCount);
+    DestroyMemoryBlob(copy, allocator);
+
     ControllerInput* input = CreateControllerInput(controller.Constant(), allocator);
     ASSERT_NE(nullptr, input);
     EXPECT_FLOAT_EQ(1.0f, input->m_Speed);
