@@ -248,6 +248,14 @@ TEST_F(BlendTreeEvaluationTest, ADirectTreeDividesItsDurationByAWeightSumBelowOn
         EXPECT_EQ(test.active, active);
         EXPECT_FLOAT_EQ(0.5f, leaves->m_Entries[0].m_TimeScale);
     }
+    // Direct data claiming more children than the scratch holds weighs nothing instead of writing past it.
+    direct.m_ChildCount = 8;
+    direct.m_ChildBlendEventIDArray.Set(NewBlobValues<uint32_t>(blob, {10, 11, 10, 11, 10, 11, 10, 11}));
+    values->m_FloatValues[0] = 0.5f;
+    EvaluateBlendTree(tree, input, *leaves, *scratch, &m_Table);
+    EXPECT_EQ(BlendTreeLeafOutput::kEndOfLeaves, leaves->m_Entries[0].m_ID);
+    EXPECT_FLOAT_EQ(1.0f, leaves->m_Duration);
+
     // A tree without nodes lasts 1.
     BlendTreeConstant empty;
     EvaluateBlendTree(empty, input, *leaves, *scratch, &m_Table);
