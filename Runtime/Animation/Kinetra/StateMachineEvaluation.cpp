@@ -102,7 +102,11 @@ bool ReadFloatParameter(const StepContext& step, uint32_t id, float& value)
     const ValueConstant& slot = step.parameters.m_ValueArray[found];
     if (slot.m_Type != kFloatType || slot.m_Index >= step.values.m_FloatCount)
         return false;
-    value = step.values.m_FloatValues[slot.m_Index];
+    // A speed or offset that is not a number would stay in the state's time for good: read as absent.
+    const float read = step.values.m_FloatValues[slot.m_Index];
+    if (!std::isfinite(read))
+        return false;
+    value = read;
     return true;
 }
 
@@ -341,8 +345,11 @@ void UpdateStateTime(StepContext& step, StateSlot slot, bool restart)
 // conditions all hold; a selector without one leads to state 0.
 uint32_t ResolveSelectorState(StepContext& step, uint32_t destination)
 {
-    while (destination != kNoState && destination >= kSelectorStateEncoding)
+    // Selectors that lead back into each other would never reach a state: past one visit each, state 0.
+    for (uint32_t visits = 0; destination != kNoState && destination >= kSelectorStateEncoding; ++visits)
     {
+        if (visits == step.constant.m_SelectorStateCount)
+            return 0;
         if (!SenderValid(step))
         {
             step.abandoned = true;
@@ -577,7 +584,8 @@ TransitionResult EvaluateTransition(const TransitionConstant& transition, const 
     else if (transition.m_ExitTime > 1.0f)
     {
         reached = previousTime < transition.m_ExitTime && currentTime >= transition.m_ExitTime;
-        result.offset = currentTime - transition.m_ExitTime;
+        // Short of its exit point the offset is 0: it would otherwise pull a running transition back.
+        result.offset = reached ? currentTime - transition.m_ExitTime : 0.0f;
     }
     else
     {

@@ -278,6 +278,51 @@ TEST(StateMachineStep, AnOrderedInterruptionBySourceTestsOnlyTheTransitionsBefor
     EXPECT_EQ(0, rig.Memory().m_TransitionIndex);
 }
 
+TEST(StateMachineStep, AnExitTimeNotYetReachedDoesNotPullARunningTransitionBack)
+{
+    // Move's list, scanned while Idle's transition to Move runs, ends with an exit point in Move's fifth loop.
+    AnimatorControllerDescription description = Interruptible(kInterruptionDestination);
+    AnimatorTransitionDescription late;
+    late.destination = "Stop";
+    late.hasExitTime = true;
+    late.exitTime = 5.0f;
+    description.layers[0].states[1].transitions.push_back(late);
+    StateMachineRig rig(description);
+    rig.Step(kStep);
+    rig.Bool("Go") = true;
+    rig.Step(kStep);
+    ASSERT_TRUE(rig.Memory().m_InTransition);
+    for (int step = 1; step <= 3; ++step)
+    {
+        rig.Step(kStep);
+        ASSERT_TRUE(rig.Memory().m_InTransition);
+        EXPECT_NEAR(step * kStep, rig.Memory().m_TransitionTime, 1e-4f) << "one second's fixed transition";
+    }
+}
+
+// A speed or cycle offset parameter that is not a number is read as absent, so one bad frame cannot stop the
+// state's time for good.
+TEST(StateMachineStep, ANonFiniteSpeedOrCycleOffsetParameterCountsAsAbsent)
+{
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY})
+    {
+        SCOPED_TRACE(bad);
+        StateMachineRig rig(ThreeStateController({}));
+        auto& idle = const_cast<StateConstant&>(*rig.Machine().m_StateConstantArray[rig.StateIndex("Idle")]);
+        idle.m_SpeedParamID = AnimatorNameHash("Speed");
+        idle.m_CycleOffsetParamID = AnimatorNameHash("Speed");
+        idle.m_CycleOffset = 0.25f;
+        rig.Float("Speed") = bad;
+        rig.Step(kStep);
+        EXPECT_FLOAT_EQ(kStep, rig.Memory().m_CurrentStatePreviousTime);
+        EXPECT_FLOAT_EQ(1.0f, rig.Memory().m_CurrentStateSpeedModifier);
+        EXPECT_FLOAT_EQ(0.25f, rig.ClipIn(kCurrentStateSlot, 0)->GetStateFields().cycleOffset);
+        rig.Float("Speed") = 0.5f;
+        rig.Step(kStep);
+        EXPECT_FLOAT_EQ(1.5f * kStep, rig.Memory().m_CurrentStatePreviousTime);
+    }
+}
+
 TEST(StateMachineStep, WithoutABehaviourSenderNoTransitionIsTested)
 {
     StateMachineRig rig(ThreeStateController({}));
@@ -396,6 +441,18 @@ TEST_F(SelectorTest, ASelectorWhoseTransitionsAllFailLeadsToStateZero)
     ASSERT_TRUE(m_Rig.Memory().m_InTransition);
     EXPECT_EQ(0u, m_Rig.Memory().m_NextStateIndex);
     EXPECT_TRUE(m_Rig.sender.messages.empty()) << "no behaviours, no message";
+}
+
+TEST_F(SelectorTest, ASelectorLeadingBackIntoItselfEndsAtStateZero)
+{
+    auto& selector = const_cast<SelectorStateConstant&>(*m_Rig.Machine().m_SelectorStateConstantArray[0]);
+    selector.m_TransitionConstantArray[0]->m_Destination = kSelectorStateEncoding;
+    m_Rig.sender.behaviours = true;
+    m_Rig.Bool("Go") = true;
+    m_Rig.Step(kStep);
+    ASSERT_TRUE(m_Rig.Memory().m_InTransition);
+    EXPECT_EQ(0u, m_Rig.Memory().m_NextStateIndex);
+    EXPECT_EQ(1u, m_Rig.sender.messages.size()) << "the selector is entered once";
 }
 
 TEST_F(SelectorTest, AMessageThatInvalidatesTheAnimatorEndsTheStep)
