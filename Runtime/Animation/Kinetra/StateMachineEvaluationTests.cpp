@@ -366,6 +366,35 @@ TEST(StateMachineStep, ARequestedStateStartsADynamicTransitionThatNoScanInterrup
     EXPECT_TRUE(rig.Memory().m_ActiveGotoState);
 }
 
+// Damaged data: a transition naming a state past the machine's states (below the selector range) leads nowhere;
+// the steps never read past the states, the layer plays nothing, and a requested state brings it back.
+TEST(StateMachineStep, ATransitionToAStateThatDoesNotExistLeadsNowhereUntilAStateIsRequested)
+{
+    for (const uint32_t destination : {3u, kSelectorStateEncoding - 1})
+    {
+        SCOPED_TRACE(destination);
+        StateMachineRig rig(ThreeStateController({}));
+        auto& idle = const_cast<StateConstant&>(*rig.Machine().m_StateConstantArray[rig.StateIndex("Idle")]);
+        idle.m_TransitionConstantArray[0]->m_DestinationState = destination;
+        rig.Step(kStep);
+        rig.Bool("Go") = true;
+        for (int i = 0; i < 6; ++i)
+            rig.Step(kStep);
+        EXPECT_FALSE(rig.Memory().m_InTransition);
+        EXPECT_EQ(destination, rig.Memory().m_CurrentStateIndex);
+        EXPECT_EQ(nullptr, rig.ClipIn(kCurrentStateSlot, 0)->GetClip());
+
+        PendingStateStart& request = rig.PendingStart();
+        request.m_StateID = AnimatorNameHash("Base Layer.Stop");
+        request.m_TransitionDuration = 0.0f;
+        rig.Memory().m_ActiveGotoState = true;
+        rig.Step(kStep);
+        rig.Step(kStep);
+        EXPECT_EQ(rig.StateIndex("Stop"), rig.Memory().m_CurrentStateIndex);
+        EXPECT_EQ(rig.Clip(0), rig.ClipIn(kCurrentStateSlot, 0)->GetClip());
+    }
+}
+
 TEST(StateMachineStep, AMachineWithoutStatesOnlyClearsItsAutoWeights)
 {
     StateMachineRig rig(ThreeStateController({}));
