@@ -9,6 +9,7 @@
 #include "Runtime/Animation/Kinetra/ControllerWorkspace.h"
 #include "Runtime/Animation/Kinetra/EvaluationMemory.h"
 #include "Runtime/Animation/Kinetra/KinetraTestSupport.h"
+#include "Runtime/Animation/Kinetra/StateMachineConstant.h"
 
 namespace
 {
@@ -117,6 +118,30 @@ TEST(ControllerLifetime, AFailedAllocationAnywhereLeavesNothingBehind)
         DestroyControllerMemory(memory, allocator);
         EXPECT_EQ(0u, allocator.LiveBlocks());
     }
+}
+
+// A stored motion-set count is what the memory and every step size themselves by: one past the layers that
+// could run the machine is damaged data (a fuzzed file asked for gigabytes), so nothing is made for it.
+TEST(ControllerLifetime, AMachineClaimingMoreMotionSetsThanLayersGetsNoRecords)
+{
+    LoadedController controller(ThreeStateController({{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    auto& machine = const_cast<StateMachineConstant&>(*controller.Constant().m_StateMachineArray[0]);
+    RecordingAllocator allocator;
+    for (const uint32_t claimed : {2u, 0x1AFFFFFFu})
+    {
+        SCOPED_TRACE(claimed);
+        machine.m_MotionSetCount = claimed;
+        EXPECT_EQ(nullptr, CreateControllerMemory(controller.Constant(), allocator));
+        EXPECT_EQ(nullptr, CreateControllerWorkspace(controller.Constant(), allocator));
+        EXPECT_EQ(0u, allocator.LiveBlocks());
+    }
+    machine.m_MotionSetCount = 1;
+    ControllerMemory* memory = CreateControllerMemory(controller.Constant(), allocator);
+    ControllerWorkspace* workspace = CreateControllerWorkspace(controller.Constant(), allocator);
+    EXPECT_NE(nullptr, memory);
+    EXPECT_NE(nullptr, workspace);
+    DestroyControllerWorkspace(workspace, allocator);
+    DestroyControllerMemory(memory, allocator);
 }
 
 TEST(ControllerLifetime, ANewAvatarMemoryStartsAtIdentityWithTheFirstEvaluationNext)
