@@ -2,8 +2,8 @@
 // when bit 0 of the first byte is set), awakes it, makes its memory, workspaces and input, and steps every state
 // machine as the controller playable does: ten steps with the parameters changed before each (the later input
 // bytes, then not-a-number and infinities), a requested change to each state in turn, and the triggers cleared
-// after all machines. No playables are given: the stored states, transitions, selectors and blend trees
-// are what is exercised.
+// after all machines. Each motion set gets the three-slot tree a controller builds for a layer (two state
+// mixers of one clip playable per node of the largest blend tree and a pose, then a pose), without clips.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,15 +11,21 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "Fuzz/FuzzEngine.h"
+#include "Runtime/Animation/AnimationClipPlayable.h"
+#include "Runtime/Animation/AnimationMixerPlayable.h"
+#include "Runtime/Animation/AnimationPosePlayable.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Animation/Kinetra/ControllerWorkspace.h"
 #include "Runtime/Animation/Kinetra/EvaluationMemory.h"
 #include "Runtime/Animation/Kinetra/StateMachineEvaluation.h"
+#include "Runtime/Animation/Kinetra/StateMachineWorkspace.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -40,6 +46,62 @@ public:
     bool HasBehaviours() const override { return behaviours; }
     void SendStateMachineMessage(uint32_t, bool, int32_t, int32_t) override {}
     bool behaviours = false;
+};
+
+// The layer trees of one state machine, one per motion set, freed with it.
+class LayerTrees
+{
+public:
+    LayerTrees(const kinetra::StateMachineConstant& machine, uint32_t motionSets)
+    {
+        // Damaged node counts are bounded by the stored arrays; a few hundred inputs is plenty for the steps.
+        const int32_t clipInputs = int32_t(std::min<uint32_t>(kinetra::GetLargestBlendTreeNodeCount(machine), 256));
+        for (uint32_t set = 0; set < motionSets; ++set)
+        {
+            AnimationPlayable* root = Make<AnimationMixerPlayable>();
+            for (int slot = 0; slot < 2; ++slot)
+            {
+                AnimationPlayable* mixer = Make<AnimationMixerPlayable>();
+                for (int32_t i = 0; i < clipInputs; ++i)
+                    Connect(Make<AnimationClipPlayable>(), mixer);
+                Connect(Make<AnimationPosePlayable>(), mixer);
+                Connect(mixer, root);
+            }
+            Connect(Make<AnimationPosePlayable>(), root);
+            m_Roots.push_back(root);
+        }
+    }
+    ~LayerTrees()
+    {
+        for (Playable* playable : m_Playables)
+        {
+            playable->OnDestroy();
+            VantoDelete(playable, kMemDirector);
+        }
+    }
+    LayerTrees(const LayerTrees&) = delete;
+    LayerTrees& operator=(const LayerTrees&) = delete;
+
+    void Describe(kinetra::StateMachineOutput& output) const
+    {
+        output.m_Playables = m_Roots.data();
+        output.m_PlayableCount = uint32_t(m_Roots.size());
+    }
+
+private:
+    template <typename T> T* Make()
+    {
+        T* playable = VANTO_NEW(T, kMemDirector)();
+        m_Playables.push_back(playable);
+        return playable;
+    }
+    static void Connect(AnimationPlayable* source, AnimationPlayable* target)
+    {
+        static_cast<void>(ConnectAnimationPlayables(source, target, 0, -1));
+    }
+
+    std::vector<Playable*> m_Playables;
+    std::vector<AnimationPlayable*> m_Roots;
 };
 
 // Parameter values for one step: bytes of the input while they last, then values no script should set.
@@ -71,6 +133,13 @@ void StepMachines(const kinetra::ControllerConstant& constant, const uint8_t* da
     kinetra::ControllerInput* input = kinetra::CreateControllerInput(constant, heap);
     if (memory != nullptr && workspace != nullptr && input != nullptr && !memory->m_Values.IsNull())
     {
+        std::vector<std::unique_ptr<LayerTrees>> trees;
+        for (uint32_t m = 0; m < constant.m_StateMachineCount && m < memory->m_StateMachineCount; ++m)
+        {
+            trees.push_back(std::make_unique<LayerTrees>(*constant.m_StateMachineArray[m],
+                                                         memory->m_StateMachineMemory[m]->m_MotionSetCount));
+            trees.back()->Describe(*workspace->m_StateMachineOutputs[m]);
+        }
         FuzzBehaviourSender sender;
         kinetra::StateMachineClipTable noClips;
         size_t cursor = 0;
