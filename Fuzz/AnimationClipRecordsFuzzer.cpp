@@ -2,16 +2,18 @@
 // muscle clip with its blobs, the binding constant and the events) through the chosen reading kind, then
 // asks what its users ask: the range after a load, the muscle-clip queries, the curves' values, the
 // bindings' curve ranges, the muscle clip sampled forward and back, the root's motion between two of
-// its samples, the human pose it gives and its start, stop and reference values. Writes it back, compressed
-// and stripped. The first input byte chooses the kind (bits 0-1: 0 the stream reader, 1 the byte-swapping one, 2 the
-// type-tree-checked reader over the running layout, 3 the same with swapped bytes; bit 2 the omission of compressed
-// rotation curves; bit 3 the layout of a compressed clip for the checked reader).
+// its samples, the human pose it gives and its start, stop and reference values, and the common value layout of the
+// clip played twice. Writes it back, compressed and stripped. The first input byte chooses the kind (bits 0-1: 0 the
+// stream reader, 1 the byte-swapping one, 2 the type-tree-checked reader over the running layout, 3 the same with
+// swapped bytes; bit 2 the omission of compressed rotation curves; bit 3 the layout of a compressed clip for the
+// checked reader).
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/Kinetra/ClipRootMotion.h"
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Animation/Kinetra/ClipValues.h"
@@ -183,6 +185,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < clip.m_ClipBindingConstant.genericBindings.size(); ++i)
         GetBindingCurveRange(clip.m_ClipBindingConstant, i);
     SampleMuscleClip(clip);
+    {
+        kinetra::memory::KinetraAllocator heap(kMemAnimation);
+        AnimationClip* const twice[] = {&clip, &clip};
+        ReleaseAnimationSetBindings(BuildAnimationSetBindings(twice, 2, 1, nullptr, heap), heap);
+    }
 
     for (const bool compressed : {clip.m_Compressed, !clip.m_Compressed})
     {

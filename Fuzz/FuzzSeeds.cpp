@@ -54,6 +54,7 @@
 #include "Game/Rules/Ranking/RankingSaveData.h"
 #include "Game/Rules/Separatism/SeparatismSaveData.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
+#include "Runtime/Animation/Kinetra/StateMachineConstant.h"
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Core/Image/ImageReference.h"
@@ -2329,6 +2330,63 @@ void WriteClipRecordsSeeds()
 
 // Command buffer streams as the recorder writes them: global properties and temporaries, targets and a blit, a
 // clear, and one cut short inside its last command.
+// The banner's controller, and one whose second state blends three clips by a float and leaves by exit time
+// or, from any state, on a bool; the parameters' bytes come after the controller.
+void WriteAnimatorControllerStepsSeeds()
+{
+    AnimatorControllerDescription blend;
+    blend.name = "Blend";
+    blend.parameters = {{"Speed", kinetra::kFloatType, 0.5f, 0, false},
+                        {"Go", kinetra::kTriggerType, 0.0f, 0, false},
+                        {"Rest", kinetra::kBoolType, 0.0f, 0, false}};
+    AnimatorStateDescription idle;
+    idle.name = "Idle";
+    idle.clips = {0};
+    idle.durations = {1.0f};
+    idle.loop = true;
+    AnimatorTransitionDescription go;
+    go.destination = "Move";
+    go.conditions = {{kinetra::kConditionModeIf, "Go", 0.0f}};
+    go.interruptionSource = kinetra::kInterruptionDestinationThenSource;
+    idle.transitions = {go};
+    AnimatorStateDescription move;
+    move.name = "Move";
+    move.clips = {1, 2, 3};
+    move.thresholds = {0.0f, 1.0f, 2.0f};
+    move.blendParameter = "Speed";
+    move.durations = {1.0f, 1.0f, 1.0f};
+    move.loop = true;
+    AnimatorTransitionDescription back;
+    back.destination = "Idle";
+    back.hasExitTime = true;
+    back.exitTime = 0.75f;
+    back.duration = 0.0f;
+    move.transitions = {back};
+    AnimatorLayerDescription layer;
+    layer.name = "Base Layer";
+    layer.defaultWeight = 1.0f;
+    layer.states = {idle, move};
+    AnimatorTransitionDescription rest;
+    rest.destination = "Idle";
+    rest.conditions = {{kinetra::kConditionModeIf, "Rest", 0.0f}};
+    layer.anyStateTransitions = {rest};
+    blend.layers = {layer};
+    blend.clips = {{0, 5}, {0, 6}, {0, 7}, {0, 8}};
+    const std::vector<uint8_t> parameters = {0, 0, 0x80, 0x3F, 1, 0, 1, 0, 0, 0xC0, 0x7F, 0, 1};
+    for (const bool bigEndian : {false, true})
+    {
+        for (const AnimatorControllerDescription& description : {NotificationBannerController({0, 5}, {0, 6}), blend})
+        {
+            dynamic_array<uint8_t> controller(kMemTempAlloc);
+            WriteAnimatorController(description, bigEndian, controller);
+            std::vector<uint8_t> input(1, bigEndian ? 1 : 0);
+            input.insert(input.end(), controller.begin(), controller.end());
+            input.insert(input.end(), parameters.begin(), parameters.end());
+            Seed("animator_controller_steps", description.name + (bigEndian ? "_big" : "_little"), input);
+        }
+    }
+}
+
 void WriteCommandBufferSeeds()
 {
     auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTempAlloc)(kMemTempAlloc, "Seed");
@@ -2639,6 +2697,7 @@ int main(int argc, char** argv)
     WriteNetKitRecordSeeds();
     WriteNetworkMessageSeeds();
     WriteClipRecordsSeeds();
+    WriteAnimatorControllerStepsSeeds();
     WriteObjectiveRecordSeeds();
     WriteProjectRecordSeeds();
     WriteProgramTaskRecordSeeds();

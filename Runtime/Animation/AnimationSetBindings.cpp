@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimationSetBindings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -71,7 +72,7 @@ BindingKey KeyOf(const GenericBinding& binding)
                       binding.isPPtrCurve};
 }
 
-// No stored binding has every field at its largest value.
+// Marks the table's empty buckets; only damaged data holds a binding equal to it.
 constexpr BindingKey kEmptyBindingKey{0xFFFFFFFFu, 0xFFFFFFFFu, -1, 0xFFFF, 0xFF, 0xFF};
 
 struct BindingKeyHash
@@ -85,6 +86,46 @@ struct BindingKeyHash
                                                  uint32_t(key.isPPtrCurve) << 24);
         return hash;
     }
+};
+
+// Entry index by binding. The hash table reserves one key for its empty buckets; a damaged binding equal to
+// it is kept beside the table.
+class BindingIndex
+{
+public:
+    BindingIndex() { m_Table.SetEmptyKey(kEmptyBindingKey); }
+
+    // The entry of the key, added as `next` when new; true when it was added.
+    bool FindOrAdd(const BindingKey& key, uint32_t next, uint32_t& entry)
+    {
+        if (key == kEmptyBindingKey)
+        {
+            const bool added = !m_HasReserved;
+            if (added)
+                m_Reserved = next, m_HasReserved = true;
+            entry = m_Reserved;
+            return added;
+        }
+        const auto inserted = m_Table.Insert(key, next);
+        entry = inserted.first->second;
+        return inserted.second;
+    }
+    uint32_t At(const BindingKey& key) const
+    {
+        return key == kEmptyBindingKey ? m_Reserved : m_Table.Find(key)->second;
+    }
+    void Set(const BindingKey& key, uint32_t entry)
+    {
+        if (key == kEmptyBindingKey)
+            m_Reserved = entry;
+        else
+            m_Table[key] = entry;
+    }
+
+private:
+    DenseHashTable<BindingKey, uint32_t, BindingKeyHash> m_Table{kMemTempAlloc};
+    uint32_t m_Reserved = 0;
+    bool m_HasReserved = false;
 };
 
 // Position before rotation (quaternion and Euler alike) before scale, then anything else.
@@ -189,9 +230,8 @@ struct KindCounts
 // Walks the clip's bindings against the entries and fills its index tables. False when a table could not
 // be made.
 bool FillClipTables(const AnimationClip& clip, const kinetra::ClipMuscleConstant& muscle, const KindCounts& counts,
-                    const DenseHashTable<BindingKey, uint32_t, BindingKeyHash>& map,
-                    const dynamic_array<BindingEntry>& entries, kinetra::AnimationClipSetEntry& entry,
-                    kinetra::memory::Allocator& allocator)
+                    const BindingIndex& map, const dynamic_array<BindingEntry>& entries,
+                    kinetra::AnimationClipSetEntry& entry, kinetra::memory::Allocator& allocator)
 {
     bool failed = false;
     int16_t* position = NewIndexTable(counts.position, -1, allocator, failed);
@@ -216,7 +256,7 @@ bool FillClipTables(const AnimationClip& clip, const kinetra::ClipMuscleConstant
     uint32_t lastVarying = 0;
     for (const GenericBinding& generic : clip.m_ClipBindingConstant.genericBindings)
     {
-        const BindingEntry& shared = entries[map.Find(KeyOf(generic))->second];
+        const BindingEntry& shared = entries[map.At(KeyOf(generic))];
         const int32_t index = shared.valueIndex;
         const int16_t at = static_cast<int16_t>(curve);
         switch (shared.valueType)
@@ -252,7 +292,9 @@ bool FillClipTables(const AnimationClip& clip, const kinetra::ClipMuscleConstant
     int32_t largestMuscleIndex = -1;
     for (const int32_t index : muscle.m_IndexArray)
         largestMuscleIndex = std::max(largestMuscleIndex, index);
-    entry.m_CurveCount = std::max<int32_t>(int32_t(lastVarying), largestMuscleIndex + 1);
+    // Stored indices are taken as they are; the count saturates instead of wrapping.
+    const int64_t curveCount = std::max<int64_t>(lastVarying, int64_t(largestMuscleIndex) + 1);
+    entry.m_CurveCount = int32_t(std::min<int64_t>(curveCount, INT32_MAX));
     const auto& mapping = clip.m_ClipBindingConstant.pptrCurveMapping;
     binding.m_ObjectReferenceMapping = reinterpret_cast<const uint8_t*>(mapping.data());
     binding.m_ObjectReferenceCount = static_cast<uint32_t>(mapping.size());
@@ -276,8 +318,7 @@ AnimationSetBindings* BuildAnimationSetBindings(AnimationClip* const* clips, siz
         return nullptr;
 
     // Accumulate every distinct binding and how far the clips agree on its value.
-    DenseHashTable<BindingKey, uint32_t, BindingKeyHash> map(kMemTempAlloc);
-    map.SetEmptyKey(kEmptyBindingKey);
+    BindingIndex map;
     dynamic_array<BindingEntry> entries(kMemTempAlloc);
     for (size_t i = 0; i < clipCount; ++i)
     {
@@ -295,14 +336,14 @@ AnimationSetBindings* BuildAnimationSetBindings(AnimationClip* const* clips, siz
         for (const GenericBinding& binding : clip->m_ClipBindingConstant.genericBindings)
         {
             const uint32_t count = GetBindingCurveCount(binding);
-            const auto inserted = map.Insert(KeyOf(binding), uint32_t(entries.size()));
-            if (inserted.second)
+            uint32_t index = 0;
+            if (map.FindOrAdd(KeyOf(binding), uint32_t(entries.size()), index))
             {
                 BindingEntry added;
                 added.binding = binding;
                 entries.push_back(added);
             }
-            BindingEntry& entry = entries[inserted.first->second];
+            BindingEntry& entry = entries[index];
             // A constant outside the stored constants is read as varying rather than past the data.
             if (curve < firstConstant || !IsTransformBinding(binding) || curve - firstConstant + count > constantCount)
                 entry.constancy = kVarying;
@@ -324,7 +365,7 @@ AnimationSetBindings* BuildAnimationSetBindings(AnimationClip* const* clips, siz
 
     std::stable_sort(entries.begin(), entries.end(), SortsBefore);
     for (uint32_t i = 0; i < entries.size(); ++i)
-        map[KeyOf(entries[i].binding)] = i;
+        map.Set(KeyOf(entries[i].binding), i);
 
     KindCounts counts;
     dynamic_array<GenericBinding> floatBindings(kMemTempAlloc);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -48,7 +49,7 @@ protected:
 
     // A clip whose bindings cover `dense` animated curves (one frame of zeros) then `constants`.
     AnimationClip& Clip(std::vector<GenericBindingRecord> bindings, uint32_t dense, std::vector<float> constants,
-                        bool compiled = true)
+                        bool compiled = true, std::vector<int32_t> muscleIndices = {})
     {
         AnimationClipRecord record;
         record.muscleClipSize = compiled ? 4096 : 0;
@@ -59,6 +60,8 @@ protected:
         record.muscleClip.clip.denseSamples.assign(dense, 0.0f);
         record.muscleClip.clip.constants = std::move(constants);
         record.genericBindings = std::move(bindings);
+        if (!muscleIndices.empty())
+            record.muscleClip.indexArray = std::move(muscleIndices);
         dynamic_array<uint8_t> bytes(kMemTest);
         WriteAnimationClip(record, false, bytes);
         auto* clip =
@@ -221,6 +224,49 @@ TEST_F(AnimationSetBindingsTest, BindingsClaimingMoreConstantsThanStoredCountAsA
     ASSERT_NE(nullptr, set);
     EXPECT_EQ(1u, set->animatedTransformCount);
     EXPECT_EQ(0u, set->defaultValueCount);
+    ReleaseAnimationSetBindings(set, m_Allocator);
+}
+
+TEST_F(AnimationSetBindingsTest, AClipsCurveCountCoversItsMuscleCurvesAndSaturates)
+{
+    struct Case
+    {
+        int32_t largestIndex;
+        int32_t curves;
+    };
+    for (const Case& test : {Case{-1, 5}, Case{11, 12}, Case{INT32_MAX, INT32_MAX}})
+    {
+        SCOPED_TRACE(test.largestIndex);
+        std::vector<int32_t> indices(kinetra::kMuscleCurveSlotCount, -1);
+        indices[3] = test.largestIndex;
+        AnimationClip& clip =
+            Clip({TransformChannel(kSpine, kBindTransformRotation), AnimatorFloat("Speed")}, 5, {}, true, indices);
+        AnimationSetBindings* set = Build({&clip});
+        ASSERT_NE(nullptr, set);
+        EXPECT_EQ(test.curves, set->clipSet->m_Clips[0].m_CurveCount);
+        ReleaseAnimationSetBindings(set, m_Allocator);
+    }
+}
+
+// Every field at its largest value is the key the binding table keeps for its empty buckets.
+TEST_F(AnimationSetBindingsTest, ABindingEqualToTheTablesReservedKeyStillGetsItsValue)
+{
+    GenericBindingRecord reserved;
+    reserved.path = 0xFFFFFFFFu;
+    reserved.attribute = 0xFFFFFFFFu;
+    reserved.script = {-1, 0};
+    reserved.classID = 0xFFFF;
+    reserved.customType = 0xFF;
+    reserved.isPPtrCurve = 0xFF;
+    AnimationClip& first = Clip({reserved, AnimatorFloat("Speed")}, 2, {});
+    AnimationClip& second = Clip({AnimatorFloat("Speed"), reserved}, 2, {});
+    ASSERT_EQ(-1, first.m_ClipBindingConstant.genericBindings[0].script);
+    AnimationSetBindings* set = Build({&first, &second});
+    ASSERT_NE(nullptr, set);
+    EXPECT_EQ(1u, set->objectReferenceBindingCount) << "both clips' reserved bindings are one value";
+    EXPECT_EQ(1u, set->floatBindingCount);
+    EXPECT_EQ(0, set->clipSet->m_Clips[0].m_Binding.m_IntIndex[0]);
+    EXPECT_EQ(1, set->clipSet->m_Clips[1].m_Binding.m_IntIndex[0]);
     ReleaseAnimationSetBindings(set, m_Allocator);
 }
 

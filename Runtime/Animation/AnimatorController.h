@@ -120,7 +120,7 @@ public:
 
     const kinetra::ControllerConstant* GetControllerConstant() const override { return m_Controller; }
     // The layout every animator of this controller shares; null until built.
-    const AnimationSetBindings* GetAnimationSet() const { return m_AnimationSet; }
+    const AnimationSetBindings* GetAnimationSet() const override { return m_AnimationSet; }
     // Builds the layout when there is a compiled controller and none was built yet; the clip links follow
     // the clip list first.
     void BuildAnimationSet();

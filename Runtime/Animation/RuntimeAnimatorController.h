@@ -7,6 +7,7 @@
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/UserList.h"
 
+struct AnimationSetBindings;
 namespace kinetra
 {
 struct ControllerConstant;
@@ -24,6 +25,8 @@ public:
 
     // Null while the asset holds no compiled controller.
     virtual const kinetra::ControllerConstant* GetControllerConstant() const = 0;
+    // The value layout all users of the controller share; null until built (or for a kind that builds none).
+    virtual const AnimationSetBindings* GetAnimationSet() const { return nullptr; }
     // The text the hash was computed from; "" for a hash the asset does not know.
     virtual EngineString GetStringFromHash(uint32_t hash) const = 0;
     // The instance identifiers of every clip the controller plays, once per use.

@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimationMixerPlayable.h"
 #include "Runtime/Animation/AnimationPosePlayable.h"
 #include "Runtime/Animation/ControllerFixtureTestSupport.h"
+#include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Animation/Kinetra/ControllerWorkspace.h"
 #include "Runtime/Animation/Kinetra/EvaluationMemory.h"
 #include "Runtime/Animation/Kinetra/StateMachineEvaluation.h"
@@ -23,6 +24,7 @@ public:
     void SendStateMachineMessage(uint32_t fullPathID, bool, int32_t, int32_t message) override
     {
         messages.push_back({fullPathID, message});
+        valid = valid && !invalidatedByMessage;
     }
 
     struct Message
@@ -32,6 +34,8 @@ public:
     };
     bool valid = true;
     bool behaviours = false;
+    // A message's receiver destroys the animator.
+    bool invalidatedByMessage = false;
     std::vector<Message> messages;
 };
 

@@ -376,10 +376,12 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
             continue;
         if (node.m_BlendType == kDirect)
         {
-            if (haveParameters && !node.m_BlendDirectData.IsNull() && node.m_BlendDirectData->m_ChildCount >= children)
+            // Children the data names no parameter for weigh 0; data for more children than the scratch holds
+            // is not evaluated.
+            std::fill_n(childWeights, children, 0.0f);
+            if (haveParameters && !node.m_BlendDirectData.IsNull() &&
+                node.m_BlendDirectData->m_ChildCount <= scratch.m_Count)
                 GetDirectBlendWeights(*node.m_BlendDirectData, *input.m_ValuesConstant, *input.m_Values, childWeights);
-            else
-                std::fill_n(childWeights, children, 0.0f);
         }
         else if (haveParameters)
         {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <new>
 #include <vector>
@@ -202,6 +203,36 @@ TEST_F(BlendTreeEvaluationTest, TheThreeStateBlendListsItsActiveLeavesWithTheirI
     DestroyValueArray(values, m_Heap);
 }
 
+// A script may set any float: a blend parameter that is not a number still lists finite weights.
+TEST_F(BlendTreeEvaluationTest, ANonFiniteBlendParameterListsOnlyFiniteWeights)
+{
+    LoadedController controller(ThreeStateController({{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    const ControllerConstant& constant = controller.Constant();
+    const BlendTreeConstant& tree = *GetStateBlendTree(*constant.m_StateMachineArray[0]->m_StateConstantArray[1], 0);
+    ValueArray* values = CreateValueArray(constant.m_Values.Get(), m_Heap);
+    BlendTreeInput input{constant.m_Values.Get(), values};
+    BlendTreeLeafOutputList* leaves = CreateLeafOutputList(tree.m_NodeCount, m_Heap);
+    BlendTreeScratch* scratch = CreateBlendTreeScratch(tree.m_NodeCount, m_Heap);
+    for (const float bad : {NAN, INFINITY, -INFINITY})
+    {
+        SCOPED_TRACE(bad);
+        values->m_FloatValues[0] = bad;
+        EvaluateBlendTree(tree, input, *leaves, *scratch, &m_Table);
+        float sum = 0.0f;
+        for (uint32_t i = 0; i < leaves->m_Capacity && leaves->m_Entries[i].m_ID != BlendTreeLeafOutput::kEndOfLeaves;
+             ++i)
+        {
+            EXPECT_TRUE(std::isfinite(leaves->m_Entries[i].m_Weight));
+            sum += leaves->m_Entries[i].m_Weight;
+        }
+        EXPECT_NEAR(1.0f, sum, 1e-5f);
+        EXPECT_FLOAT_EQ(1.0f, leaves->m_Duration);
+    }
+    DestroyBlendTreeScratch(scratch, m_Heap);
+    DestroyLeafOutputList(leaves, m_Heap);
+    DestroyValueArray(values, m_Heap);
+}
+
 TEST_F(BlendTreeEvaluationTest, ADirectTreeDividesItsDurationByAWeightSumBelowOne)
 {
     ChainedAllocator blob(4096);
@@ -235,7 +266,7 @@ TEST_F(BlendTreeEvaluationTest, ADirectTreeDividesItsDurationByAWeightSumBelowOn
         uint32_t active;
     };
     for (const Case& test : {Case{0.25f, 0.25f, 2.0f, 2}, Case{0.0f, 0.0f, 1.0f, 0}, Case{0.5f, -0.5f, 2.0f, 1},
-                             Case{1.0f, 1.0f, 4.0f, 2}})
+                             Case{1.0f, 1.0f, 4.0f, 2}, Case{NAN, 0.25f, 2.0f, 1}})
     {
         SCOPED_TRACE(testing::Message() << test.a << ", " << test.b);
         values->m_FloatValues[0] = test.a;
@@ -248,6 +279,14 @@ TEST_F(BlendTreeEvaluationTest, ADirectTreeDividesItsDurationByAWeightSumBelowOn
         EXPECT_EQ(test.active, active);
         EXPECT_FLOAT_EQ(0.5f, leaves->m_Entries[0].m_TimeScale);
     }
+    // Direct data claiming more children than the scratch holds weighs nothing instead of writing past it.
+    direct.m_ChildCount = 8;
+    direct.m_ChildBlendEventIDArray.Set(NewBlobValues<uint32_t>(blob, {10, 11, 10, 11, 10, 11, 10, 11}));
+    values->m_FloatValues[0] = 0.5f;
+    EvaluateBlendTree(tree, input, *leaves, *scratch, &m_Table);
+    EXPECT_EQ(BlendTreeLeafOutput::kEndOfLeaves, leaves->m_Entries[0].m_ID);
+    EXPECT_FLOAT_EQ(1.0f, leaves->m_Duration);
+
     // A tree without nodes lasts 1.
     BlendTreeConstant empty;
     EvaluateBlendTree(empty, input, *leaves, *scratch, &m_Table);

@@ -129,6 +129,10 @@ struct ControllerConstant
 // (the state machines go through DestroyStateMachineConstant, by the caller). Null accepted.
 void DestroyControllerConstant(ControllerConstant* constant, memory::Allocator& allocator);
 
+// A state machine's motion sets are the layers that run it: a stored count past the layers (or past one,
+// without layers) is damaged data, for which no memory or workspace is made.
+bool MotionSetCountsFitLayers(const ControllerConstant& constant);
+
 // The old names a stored controller constant may use for its fields, for the type-tree-checked read.
 void RegisterControllerConstantNameConversions();
 } // namespace kinetra

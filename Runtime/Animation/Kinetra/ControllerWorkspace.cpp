@@ -67,6 +67,8 @@ void DestroyControllerInput(ControllerInput* input, memory::Allocator& allocator
 
 ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constant, memory::Allocator& allocator)
 {
+    if (!MotionSetCountsFitLayers(constant))
+        return nullptr;
     void* memory = allocator.Allocate(sizeof(ControllerWorkspace), alignof(ControllerWorkspace));
     if (memory == nullptr)
         return nullptr;

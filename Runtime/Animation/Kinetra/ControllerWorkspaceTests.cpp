@@ -9,6 +9,7 @@
 #include "Runtime/Animation/Kinetra/ControllerWorkspace.h"
 #include "Runtime/Animation/Kinetra/EvaluationMemory.h"
 #include "Runtime/Animation/Kinetra/KinetraTestSupport.h"
+#include "Runtime/Animation/Kinetra/StateMachineConstant.h"
 
 namespace
 {
@@ -79,6 +80,15 @@ TEST(ControllerLifetime, TheThreeStateControllerGetsItsMachinesWeightsAndFlags)
     EXPECT_EQ(kStateCodeIdle, output.m_CurrentCode);
     EXPECT_EQ(kStateCodeIdle, output.m_NextCode);
 
+    // The scattered tree copies into one block that reads the same.
+    ControllerMemory* copy = CopyMemoryBlob(*memory, allocator);
+    ASSERT_NE(nullptr, copy);
+    ASSERT_EQ(1u, copy->m_StateMachineCount);
+    EXPECT_EQ(machine.m_CurrentStateIndex, copy->m_StateMachineMemory[0]->m_CurrentStateIndex);
+    EXPECT_FLOAT_EQ(1.0f, copy->m_LayerWeights[0]);
+    EXPECT_EQ(3u, copy->m_Values->m_FloatCount + copy->m_Values->m_BoolCount);
+    DestroyMemoryBlob(copy, allocator);
+
     ControllerInput* input = CreateControllerInput(controller.Constant(), allocator);
     ASSERT_NE(nullptr, input);
     EXPECT_FLOAT_EQ(1.0f, input->m_Speed);
@@ -108,6 +118,30 @@ TEST(ControllerLifetime, AFailedAllocationAnywhereLeavesNothingBehind)
         DestroyControllerMemory(memory, allocator);
         EXPECT_EQ(0u, allocator.LiveBlocks());
     }
+}
+
+// A stored motion-set count is what the memory and every step size themselves by: one past the layers that
+// could run the machine is damaged data (a fuzzed file asked for gigabytes), so nothing is made for it.
+TEST(ControllerLifetime, AMachineClaimingMoreMotionSetsThanLayersGetsNoRecords)
+{
+    LoadedController controller(ThreeStateController({{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    auto& machine = const_cast<StateMachineConstant&>(*controller.Constant().m_StateMachineArray[0]);
+    RecordingAllocator allocator;
+    for (const uint32_t claimed : {2u, 0x1AFFFFFFu})
+    {
+        SCOPED_TRACE(claimed);
+        machine.m_MotionSetCount = claimed;
+        EXPECT_EQ(nullptr, CreateControllerMemory(controller.Constant(), allocator));
+        EXPECT_EQ(nullptr, CreateControllerWorkspace(controller.Constant(), allocator));
+        EXPECT_EQ(0u, allocator.LiveBlocks());
+    }
+    machine.m_MotionSetCount = 1;
+    ControllerMemory* memory = CreateControllerMemory(controller.Constant(), allocator);
+    ControllerWorkspace* workspace = CreateControllerWorkspace(controller.Constant(), allocator);
+    EXPECT_NE(nullptr, memory);
+    EXPECT_NE(nullptr, workspace);
+    DestroyControllerWorkspace(workspace, allocator);
+    DestroyControllerMemory(memory, allocator);
 }
 
 TEST(ControllerLifetime, ANewAvatarMemoryStartsAtIdentityWithTheFirstEvaluationNext)

@@ -171,6 +171,8 @@ void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& al
 
 ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, memory::Allocator& allocator)
 {
+    if (!MotionSetCountsFitLayers(constant))
+        return nullptr;
     void* record = allocator.Allocate(sizeof(ControllerMemory), 8);
     if (record == nullptr)
         return nullptr;

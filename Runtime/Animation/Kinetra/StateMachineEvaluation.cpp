@@ -70,16 +70,28 @@ AnimationPlayable* MachinePlayable(const StateMachineOutput& output, uint32_t mo
     return motionSet < output.m_PlayableCount ? output.m_Playables[motionSet] : nullptr;
 }
 
+// The layer's tree is the controller's own (its inputs restricted), built as the output describes: every
+// node of it is an animation playable and every input of a state mixer but the last a clip playable. The
+// step runs every frame for every layer, so it relies on that shape instead of asking each node its class.
+AnimationPlayable* AsAnimationPlayable(Playable* playable)
+{
+    return playable != nullptr && playable->GetKind() == Playable::kKindAnimation
+               ? static_cast<AnimationPlayable*>(playable)
+               : nullptr;
+}
+
 AnimationPlayable* SlotPlayable(const StateMachineOutput& output, uint32_t motionSet, int32_t slot)
 {
     AnimationPlayable* machine = MachinePlayable(output, motionSet);
-    return machine != nullptr ? dynamic_cast<AnimationPlayable*>(machine->GetInput(slot)) : nullptr;
+    return machine != nullptr ? AsAnimationPlayable(machine->GetInput(slot)) : nullptr;
 }
 
 // The clip playables of a state mixer are all its inputs but the last, the pose input.
 AnimationClipPlayable* ClipInput(AnimationPlayable& mixer, int32_t index)
 {
-    return index + 1 < mixer.GetInputCount() ? dynamic_cast<AnimationClipPlayable*>(mixer.GetInput(index)) : nullptr;
+    return index + 1 < mixer.GetInputCount()
+               ? static_cast<AnimationClipPlayable*>(AsAnimationPlayable(mixer.GetInput(index)))
+               : nullptr;
 }
 
 bool ReadFloatParameter(const StepContext& step, uint32_t id, float& value)
@@ -90,7 +102,11 @@ bool ReadFloatParameter(const StepContext& step, uint32_t id, float& value)
     const ValueConstant& slot = step.parameters.m_ValueArray[found];
     if (slot.m_Type != kFloatType || slot.m_Index >= step.values.m_FloatCount)
         return false;
-    value = step.values.m_FloatValues[slot.m_Index];
+    // A speed or offset that is not a number would stay in the state's time for good: read as absent.
+    const float read = step.values.m_FloatValues[slot.m_Index];
+    if (!std::isfinite(read))
+        return false;
+    value = read;
     return true;
 }
 
@@ -329,8 +345,11 @@ void UpdateStateTime(StepContext& step, StateSlot slot, bool restart)
 // conditions all hold; a selector without one leads to state 0.
 uint32_t ResolveSelectorState(StepContext& step, uint32_t destination)
 {
-    while (destination != kNoState && destination >= kSelectorStateEncoding)
+    // Selectors that lead back into each other would never reach a state: past one visit each, state 0.
+    for (uint32_t visits = 0; destination != kNoState && destination >= kSelectorStateEncoding; ++visits)
     {
+        if (visits == step.constant.m_SelectorStateCount)
+            return 0;
         if (!SenderValid(step))
         {
             step.abandoned = true;
@@ -501,8 +520,8 @@ uint32_t CollectScanLists(const StepContext& step, float rememberedTime, ScanLis
 
 void SwapSlots(AnimationPlayable& machine, int32_t a, int32_t b)
 {
-    auto* first = dynamic_cast<AnimationPlayable*>(machine.GetInput(a));
-    auto* second = dynamic_cast<AnimationPlayable*>(machine.GetInput(b));
+    AnimationPlayable* first = AsAnimationPlayable(machine.GetInput(a));
+    AnimationPlayable* second = AsAnimationPlayable(machine.GetInput(b));
     DisconnectAnimationPlayable(&machine, a);
     DisconnectAnimationPlayable(&machine, b);
     static_cast<void>(ConnectAnimationPlayables(second, &machine, 0, a));
@@ -565,7 +584,8 @@ TransitionResult EvaluateTransition(const TransitionConstant& transition, const 
     else if (transition.m_ExitTime > 1.0f)
     {
         reached = previousTime < transition.m_ExitTime && currentTime >= transition.m_ExitTime;
-        result.offset = currentTime - transition.m_ExitTime;
+        // Short of its exit point the offset is 0: it would otherwise pull a running transition back.
+        result.offset = reached ? currentTime - transition.m_ExitTime : 0.0f;
     }
     else
     {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Runtime/Animation/Kinetra/BlobTestSupport.h"
 #include "Runtime/Animation/StateMachineFixtureTestSupport.h"
 
 namespace
@@ -86,6 +87,28 @@ TEST(StateMachineStep, ATriggerStartsTheTransitionAndIsClearedAfterTheStep)
     EXPECT_EQ(nullptr, rig.ClipIn(kNextStateSlot, 0)->GetClip()) << "the left state's clips go";
     EXPECT_FLOAT_EQ(1.0f, rig.StateMachinePlayable().GetInputWeight(kCurrentStateSlot));
     EXPECT_FLOAT_EQ(0.0f, rig.StateMachinePlayable().GetInputWeight(kNextStateSlot));
+}
+
+TEST(StateMachineStep, TheBannerShowsOnItsTriggerAndHidesAfterOneCycle)
+{
+    StateMachineRig rig(NotificationBannerController({1, 0}, {2, 0}));
+    rig.Step(kStep);
+    rig.Bool("Show") = true;
+    int shownAt = 0;
+    int hidingAt = 0;
+    for (int step = 2; step <= 30 && hidingAt == 0; ++step)
+    {
+        rig.Step(kStep);
+        const kinetra::StateMachineMemory& memory = rig.Memory();
+        if (shownAt == 0 && memory.m_CurrentStateIndex == rig.StateIndex("Shown"))
+            shownAt = step;
+        if (memory.m_InTransition && memory.m_NextStateIndex == rig.StateIndex("Hidden"))
+            hidingAt = step;
+    }
+    EXPECT_FALSE(rig.Bool("Show"));
+    EXPECT_EQ(5, shownAt) << "a fixed quarter second after the trigger's step";
+    // The shown state started with its transition (step 2) and leaves when its time reaches 1.
+    EXPECT_NEAR(12, hidingAt, 1);
 }
 
 TEST(StateMachineStep, TheBlendOfTheCurrentStateWeightsItsLeavesByTheParameter)
@@ -255,6 +278,51 @@ TEST(StateMachineStep, AnOrderedInterruptionBySourceTestsOnlyTheTransitionsBefor
     EXPECT_EQ(0, rig.Memory().m_TransitionIndex);
 }
 
+TEST(StateMachineStep, AnExitTimeNotYetReachedDoesNotPullARunningTransitionBack)
+{
+    // Move's list, scanned while Idle's transition to Move runs, ends with an exit point in Move's fifth loop.
+    AnimatorControllerDescription description = Interruptible(kInterruptionDestination);
+    AnimatorTransitionDescription late;
+    late.destination = "Stop";
+    late.hasExitTime = true;
+    late.exitTime = 5.0f;
+    description.layers[0].states[1].transitions.push_back(late);
+    StateMachineRig rig(description);
+    rig.Step(kStep);
+    rig.Bool("Go") = true;
+    rig.Step(kStep);
+    ASSERT_TRUE(rig.Memory().m_InTransition);
+    for (int step = 1; step <= 3; ++step)
+    {
+        rig.Step(kStep);
+        ASSERT_TRUE(rig.Memory().m_InTransition);
+        EXPECT_NEAR(step * kStep, rig.Memory().m_TransitionTime, 1e-4f) << "one second's fixed transition";
+    }
+}
+
+// A speed or cycle offset parameter that is not a number is read as absent, so one bad frame cannot stop the
+// state's time for good.
+TEST(StateMachineStep, ANonFiniteSpeedOrCycleOffsetParameterCountsAsAbsent)
+{
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY})
+    {
+        SCOPED_TRACE(bad);
+        StateMachineRig rig(ThreeStateController({}));
+        auto& idle = const_cast<StateConstant&>(*rig.Machine().m_StateConstantArray[rig.StateIndex("Idle")]);
+        idle.m_SpeedParamID = AnimatorNameHash("Speed");
+        idle.m_CycleOffsetParamID = AnimatorNameHash("Speed");
+        idle.m_CycleOffset = 0.25f;
+        rig.Float("Speed") = bad;
+        rig.Step(kStep);
+        EXPECT_FLOAT_EQ(kStep, rig.Memory().m_CurrentStatePreviousTime);
+        EXPECT_FLOAT_EQ(1.0f, rig.Memory().m_CurrentStateSpeedModifier);
+        EXPECT_FLOAT_EQ(0.25f, rig.ClipIn(kCurrentStateSlot, 0)->GetStateFields().cycleOffset);
+        rig.Float("Speed") = 0.5f;
+        rig.Step(kStep);
+        EXPECT_FLOAT_EQ(1.5f * kStep, rig.Memory().m_CurrentStatePreviousTime);
+    }
+}
+
 TEST(StateMachineStep, WithoutABehaviourSenderNoTransitionIsTested)
 {
     StateMachineRig rig(ThreeStateController({}));
@@ -298,6 +366,35 @@ TEST(StateMachineStep, ARequestedStateStartsADynamicTransitionThatNoScanInterrup
     EXPECT_TRUE(rig.Memory().m_ActiveGotoState);
 }
 
+// Damaged data: a transition naming a state past the machine's states (below the selector range) leads nowhere;
+// the steps never read past the states, the layer plays nothing, and a requested state brings it back.
+TEST(StateMachineStep, ATransitionToAStateThatDoesNotExistLeadsNowhereUntilAStateIsRequested)
+{
+    for (const uint32_t destination : {3u, kSelectorStateEncoding - 1})
+    {
+        SCOPED_TRACE(destination);
+        StateMachineRig rig(ThreeStateController({}));
+        auto& idle = const_cast<StateConstant&>(*rig.Machine().m_StateConstantArray[rig.StateIndex("Idle")]);
+        idle.m_TransitionConstantArray[0]->m_DestinationState = destination;
+        rig.Step(kStep);
+        rig.Bool("Go") = true;
+        for (int i = 0; i < 6; ++i)
+            rig.Step(kStep);
+        EXPECT_FALSE(rig.Memory().m_InTransition);
+        EXPECT_EQ(destination, rig.Memory().m_CurrentStateIndex);
+        EXPECT_EQ(nullptr, rig.ClipIn(kCurrentStateSlot, 0)->GetClip());
+
+        PendingStateStart& request = rig.PendingStart();
+        request.m_StateID = AnimatorNameHash("Base Layer.Stop");
+        request.m_TransitionDuration = 0.0f;
+        rig.Memory().m_ActiveGotoState = true;
+        rig.Step(kStep);
+        rig.Step(kStep);
+        EXPECT_EQ(rig.StateIndex("Stop"), rig.Memory().m_CurrentStateIndex);
+        EXPECT_EQ(rig.Clip(0), rig.ClipIn(kCurrentStateSlot, 0)->GetClip());
+    }
+}
+
 TEST(StateMachineStep, AMachineWithoutStatesOnlyClearsItsAutoWeights)
 {
     StateMachineRig rig(ThreeStateController({}));
@@ -306,5 +403,97 @@ TEST(StateMachineStep, AMachineWithoutStatesOnlyClearsItsAutoWeights)
     EvaluateStateMachine(empty, rig.Input(), rig.Output(), rig.Memory(), rig.Workspace());
     EXPECT_FLOAT_EQ(0.0f, rig.Memory().m_MotionSetAutoWeightArray[0]);
     EXPECT_EQ(nullptr, rig.ClipIn(kCurrentStateSlot, 0)->GetClip());
+}
+
+// The three-state machine with an any-state transition on "Rest" that leads into an entry selector, whose one
+// transition goes on to "Move" when "Go" is set.
+class SelectorTest : public ::testing::Test
+{
+protected:
+    static constexpr uint32_t kSelectorPath = 0x5E1EC7;
+
+    SelectorTest() : m_Rig(WithAnyStateOnRest()) {}
+    static AnimatorControllerDescription WithAnyStateOnRest()
+    {
+        AnimatorControllerDescription description = ThreeStateController({});
+        AnimatorTransitionDescription anywhere;
+        anywhere.destination = "Stop";
+        anywhere.conditions = {{kConditionModeIf, "Rest", 0.0f}};
+        description.layers[0].anyStateTransitions = {anywhere};
+        return description;
+    }
+    void SetUp() override
+    {
+        // The stored machine gets a selector of the test's own.
+        auto& machine = const_cast<StateMachineConstant&>(m_Rig.Machine());
+        SelectorStateConstant& selector = NewBlobRecord<SelectorStateConstant>(m_Blob);
+        selector.m_IsEntry = true;
+        selector.m_FullPathID = kSelectorPath;
+        selector.m_TransitionCount = 1;
+        selector.m_TransitionConstantArray.Set(NewBlobRecords<SelectorTransitionConstant>(m_Blob, 1));
+        SelectorTransitionConstant& onward = *selector.m_TransitionConstantArray[0];
+        onward.m_Destination = m_Rig.StateIndex("Move");
+        onward.m_ConditionCount = 1;
+        onward.m_ConditionConstantArray.Set(NewBlobRecords<ConditionConstant>(m_Blob, 1));
+        onward.m_ConditionConstantArray[0]->m_ConditionMode = kConditionModeIf;
+        onward.m_ConditionConstantArray[0]->m_EventID = AnimatorNameHash("Go");
+        auto* selectors = NewBlobRecords<SelectorStateConstant>(m_Blob, 1);
+        selectors[0].Set(&selector);
+        machine.m_SelectorStateCount = 1;
+        machine.m_SelectorStateConstantArray.Set(selectors);
+        machine.m_AnyStateTransitionConstantArray[0]->m_DestinationState = kSelectorStateEncoding;
+        m_Rig.Step(kStep);
+        m_Rig.Bool("Rest") = true;
+    }
+
+    ChainedAllocator m_Blob{4096};
+    StateMachineRig m_Rig;
+};
+
+TEST_F(SelectorTest, ASelectorTakesItsFirstTransitionWhoseConditionsHoldAndUsesItsTrigger)
+{
+    m_Rig.sender.behaviours = true;
+    m_Rig.Bool("Go") = true;
+    m_Rig.Step(kStep);
+    ASSERT_TRUE(m_Rig.Memory().m_InTransition);
+    EXPECT_EQ(m_Rig.StateIndex("Move"), m_Rig.Memory().m_NextStateIndex);
+    EXPECT_EQ(1 | 2, m_Rig.Memory().m_TransitionType) << "through an entry selector";
+    EXPECT_FALSE(m_Rig.Bool("Go")) << "the selector's trigger is reset";
+    ASSERT_EQ(1u, m_Rig.sender.messages.size());
+    EXPECT_EQ(kSelectorPath, m_Rig.sender.messages[0].fullPathID);
+    EXPECT_EQ(kStateMachineEnterMessage, m_Rig.sender.messages[0].message);
+}
+
+TEST_F(SelectorTest, ASelectorWhoseTransitionsAllFailLeadsToStateZero)
+{
+    m_Rig.Step(kStep);
+    ASSERT_TRUE(m_Rig.Memory().m_InTransition);
+    EXPECT_EQ(0u, m_Rig.Memory().m_NextStateIndex);
+    EXPECT_TRUE(m_Rig.sender.messages.empty()) << "no behaviours, no message";
+}
+
+TEST_F(SelectorTest, ASelectorLeadingBackIntoItselfEndsAtStateZero)
+{
+    auto& selector = const_cast<SelectorStateConstant&>(*m_Rig.Machine().m_SelectorStateConstantArray[0]);
+    selector.m_TransitionConstantArray[0]->m_Destination = kSelectorStateEncoding;
+    m_Rig.sender.behaviours = true;
+    m_Rig.Bool("Go") = true;
+    m_Rig.Step(kStep);
+    ASSERT_TRUE(m_Rig.Memory().m_InTransition);
+    EXPECT_EQ(0u, m_Rig.Memory().m_NextStateIndex);
+    EXPECT_EQ(1u, m_Rig.sender.messages.size()) << "the selector is entered once";
+}
+
+TEST_F(SelectorTest, AMessageThatInvalidatesTheAnimatorEndsTheStep)
+{
+    m_Rig.sender.behaviours = true;
+    m_Rig.sender.invalidatedByMessage = true;
+    m_Rig.Bool("Go") = true;
+    const float before = m_Rig.Memory().m_CurrentStatePreviousTime;
+    m_Rig.Step(kStep);
+    EXPECT_EQ(1u, m_Rig.sender.messages.size());
+    EXPECT_EQ(-1, m_Rig.Memory().m_TransitionIndex) << "the transition never started";
+    EXPECT_TRUE(m_Rig.Bool("Go")) << "the selector's transitions were never tested, so its trigger stays set";
+    EXPECT_LT(before, m_Rig.Memory().m_CurrentStatePreviousTime);
 }
 } // namespace
