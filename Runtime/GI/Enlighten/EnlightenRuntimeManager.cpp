@@ -8,15 +8,24 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Threads/ProcessorCount.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/GIFiles.h"
+#include "Runtime/GI/Enlighten/GIOutputTextures.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
+#include "Runtime/GI/Enlighten/VantoGPUTextureUpdater.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Shims/GIKit/Allocator.h"
+#include "Shims/GIKit/Commands.h"
 #include "Shims/GIKit/Log.h"
+#include "Shims/GIKit/Records.h"
 
 namespace
 {
@@ -81,6 +90,35 @@ bool ContainsSorted(const dynamic_array<Hash128>& hashes, const Hash128& hash)
     const Hash128* it = std::lower_bound(hashes.begin(), hashes.end(), hash, HashLess);
     return it != hashes.end() && HashEqual(*it, hash);
 }
+
+void GIPlayerLoopUpdate()
+{
+    if (s_Manager != nullptr)
+        s_Manager->Update();
+}
+
+const GISettings* GetActiveGISettings()
+{
+    LightmapSettings* settings = GetLightmapSettings();
+    return settings != nullptr ? &settings->GetGISettings() : nullptr;
+}
+
+bool RealtimeLightmapsEnabled()
+{
+    const GISettings* settings = GetActiveGISettings();
+    return settings != nullptr && settings->m_EnableRealtimeLightmaps;
+}
+
+int32_t RuntimeCPUUsage()
+{
+    const LightmapSettings* settings = GetLightmapSettings();
+    return settings != nullptr ? settings->GetRuntimeCPUUsage() : 25;
+}
+
+void ResetAllUpdateCounters(HLRTManager& manager)
+{
+    manager.ResetUpdateCounters(-1);
+}
 } // namespace
 
 EngineString GetSceneGIFolder(const EngineString& scenePath)
@@ -126,7 +164,7 @@ void GIHashList::Clear()
     contentHashStale = true;
 }
 
-EnlightenRuntimeManager::EnlightenRuntimeManager() = default;
+EnlightenRuntimeManager::EnlightenRuntimeManager() : m_ProcessorCount(GetProcessorCountAlias()) {}
 
 EnlightenRuntimeManager::~EnlightenRuntimeManager()
 {
@@ -182,6 +220,7 @@ void EnlightenRuntimeManager::LoadGIData(const char* giDataFolder)
     }
     if (m_UpdateManager == nullptr)
         CreateUpdateManager();
+    SyncSystems(systems, true);
 
     dynamic_array<Hash128> unloaded(kMemTempAlloc);
     for (const auto& entry : m_RadiosityData)
@@ -199,6 +238,276 @@ void EnlightenRuntimeManager::LoadGIData(const char* giDataFolder)
     }
     for (const Hash128& hash : unloaded)
         UnloadProbeSet(hash);
+    SyncSystems(m_LoadedSystems.hashes, true);
+
+    if (RealtimeLightmapsEnabled())
+    {
+        for (const auto& entry : m_AddedSystems)
+            m_RenderQueue.push_back(entry.second);
+    }
+    BindOutputTextures();
+}
+
+void EnlightenRuntimeManager::SyncSystems(const dynamic_array<Hash128>& requested, bool unloadRemoved)
+{
+    dynamic_array<Hash128> added(kMemTempAlloc);
+    dynamic_array<Hash128> removed(kMemTempAlloc);
+    // Both sequences are in hash order: one walk finds what each lacks.
+    auto entry = m_AddedSystems.begin();
+    const Hash128* hash = requested.begin();
+    while (entry != m_AddedSystems.end() || hash != requested.end())
+    {
+        if (entry == m_AddedSystems.end() || (hash != requested.end() && HashLess(*hash, entry->first)))
+            added.push_back(*hash++);
+        else if (hash == requested.end() || HashLess(entry->first, *hash))
+            removed.push_back((entry++)->first);
+        else
+        {
+            ++entry;
+            ++hash;
+        }
+    }
+    if (added.empty() && removed.empty())
+        return;
+    AddRemoveSystems(added, removed);
+    if (!unloadRemoved)
+        return;
+    for (const Hash128& gone : removed)
+    {
+        m_UpdateManager->FlushAndWait();
+        UnloadSystem(gone);
+    }
+}
+
+void EnlightenRuntimeManager::AddRemoveSystems(const dynamic_array<Hash128>& added,
+                                               const dynamic_array<Hash128>& removed)
+{
+    for (const Hash128& hash : removed)
+    {
+        auto entry = m_AddedSystems.find(hash);
+        if (entry == m_AddedSystems.end())
+            continue;
+        const gikit::GeoGuid guid = entry->second;
+        auto system = m_Systems.find(guid);
+        gikit::SolutionSpace* space = system != m_Systems.end() ? system->second->GetSolutionSpace() : nullptr;
+        m_UpdateManager->ReleaseSystemSolutionSpaces(&space, 1);
+        m_UpdateManager->RemoveSystem(guid, 0);
+        if (system != m_Systems.end())
+            m_Systems.erase(system);
+        m_AddedSystems.erase(entry);
+    }
+    bool changed = !removed.empty();
+    for (const Hash128& hash : added)
+        changed |= AddSystem(hash);
+    if (changed)
+        ResetAllUpdateCounters(*m_UpdateManager);
+}
+
+bool EnlightenRuntimeManager::AddSystem(const Hash128& hash)
+{
+    const EngineString digits = hash.ToString();
+    auto found = m_RadiosityData.find(hash);
+    if (found == m_RadiosityData.end() || found->second.radSystemCore == nullptr)
+    {
+        ErrorString(
+            Format("Error adding Enlighten system data: %s. RadiosityData is missing.", digits.c_str()).c_str());
+        return false;
+    }
+    RadiosityData& data = found->second;
+    gikit::CpuSystem* allocated = m_UpdateManager->AllocateSystem(data.inputWorkspace, data.visibilityData, 1);
+    auto* system = static_cast<AtlasedSystem*>(allocated);
+    if (system == nullptr)
+    {
+        ErrorString(Format("Error adding Enlighten system %s: Failed to allocate system.", digits.c_str()).c_str());
+        return false;
+    }
+    const gikit::GeoGuid guid = system->GetGuid();
+    if (!m_UpdateManager->AddSystem(system))
+    {
+        m_UpdateManager->RemoveSystem(guid, 0);
+        ErrorString(
+            Format("Error adding Enlighten system %s: Failed to add system to manager.", digits.c_str()).c_str());
+        return false;
+    }
+    gikit::IGpuTexture* textures[gikit::kSystemOutputCount] = {nullptr, nullptr, nullptr, nullptr};
+    for (int32_t index = 0; index < 2; ++index)
+    {
+        VantoGPUTextureUpdater::Desc desc;
+        desc.formatCode = 3;
+        desc.rowPitch = GetGITextureRowBytes(guid);
+        desc.width = data.radSystemCore->GetOutputWidth();
+        desc.height = data.radSystemCore->GetOutputHeight();
+        desc.destination = GetSystemOutputTarget(*this, guid, *system, data, index);
+        desc.colourSpace = GetActiveColorSpace();
+        desc.layoutCode = 5;
+        desc.outputIndex = index;
+        textures[index] = CreateVantoGPUTexture(desc);
+    }
+    gikit::SolutionSpace* space = m_UpdateManager->AllocateSystemSolutionSpace(data.radSystemCore, textures, 6);
+    if (space == nullptr)
+    {
+        ErrorString(
+            Format("Error adding Enlighten system %s: Failed to allocate system solution space.", digits.c_str())
+                .c_str());
+        return false;
+    }
+    m_UpdateManager->SetSystemSolutionSpace(guid, space);
+    gikit::SetParameterCommand<gikit::CpuSystem, gikit::GeoGuid> environment(
+        guid, &gikit::CpuSystem::SetEnvironmentGuid, m_EnvironmentGuid);
+    PostUpdateManagerCommand(environment, *m_UpdateManager);
+    m_AddedSystems.emplace(hash, guid);
+    m_Systems.emplace(guid, system);
+    m_RenderQueue.push_back(guid);
+    return true;
+}
+
+void EnlightenRuntimeManager::PushWorkerProperties(bool force)
+{
+    const GISettings* settings = GetActiveGISettings();
+    const float bounce = settings != nullptr ? settings->m_BounceScale : 1.0f;
+    const float indirect = settings != nullptr ? settings->m_IndirectOutputScale : 1.0f;
+    const float coherence = settings != nullptr ? settings->m_TemporalCoherenceThreshold : 1.0f;
+    gikit::UpdateManagerWorkerProperties& held = m_WorkerProperties;
+    if (!force && held.m_Mode == 2 && held.m_BounceScale == bounce && held.m_IndirectOutputScale == indirect &&
+        held.m_TemporalCoherenceThreshold == coherence)
+        return;
+    held.m_BounceScale = bounce;
+    held.m_IndirectOutputScale = indirect;
+    held.m_TemporalCoherenceThreshold = coherence;
+    held.m_InterpolationThreshold = 0.2f;
+    held.m_Mode = 2;
+    if (m_UpdateManager == nullptr)
+        return;
+    m_UpdateManager->SetWorkerProperties(held);
+    ResetAllUpdateCounters(*m_UpdateManager);
+}
+
+void EnlightenRuntimeManager::Update()
+{
+    if (!RealtimeLightmapsEnabled() || m_UpdateManager == nullptr)
+        return;
+    if (GetWorkerThreadCount(m_ProcessorCount, RuntimeCPUUsage()) != m_WorkerCount)
+        CreateUpdateManager();
+    if (m_UpdateManager->IsBusy())
+        return;
+    // Albedo and emission are rendered by the material passes, which are not built yet: the queue is dropped.
+    m_RenderQueue.clear();
+    PushWorkerProperties(false);
+    // The kit's solve runs on its workers after Update returns: what the previous solve wrote is uploaded
+    // now, while they are idle, and the next solve starts after.
+    UploadOutputTextures();
+    ReleaseUnusedAtlasTextureSets();
+    m_UpdateManager->Update();
+}
+
+void EnlightenRuntimeManager::UploadOutputTextures()
+{
+    bool uploaded = false;
+    for (auto& entry : m_AtlasTextureSets)
+    {
+        AtlasTextureSet& set = *entry.second;
+        for (int32_t slot = 0; slot < 3; ++slot)
+        {
+            if (set.dirty[slot] == 0)
+                continue;
+            set.dirty[slot] = 0;
+            if (auto* texture = dynamic_cast<Texture2D*>(FindObjectInRegistry(set.textures[slot])))
+            {
+                texture->Apply(false, false);
+                uploaded = true;
+            }
+        }
+    }
+    if (uploaded)
+        ++m_OutputUploadCount;
+}
+
+void EnlightenRuntimeManager::ReleaseUnusedAtlasTextureSets()
+{
+    for (auto entry = m_AtlasTextureSets.begin(); entry != m_AtlasTextureSets.end();)
+    {
+        if (entry->second->users.load() != 0 || !entry->second->Release())
+        {
+            ++entry;
+            continue;
+        }
+        VantoDelete(entry->second, kMemGI);
+        entry = m_AtlasTextureSets.erase(entry);
+    }
+}
+
+AtlasTextureSet& EnlightenRuntimeManager::AcquireAtlasTextureSet(const Hash128& atlasHash)
+{
+    auto entry = m_AtlasTextureSets.find(atlasHash);
+    if (entry != m_AtlasTextureSets.end())
+    {
+        entry->second->users.fetch_add(1);
+        return *entry->second;
+    }
+    AtlasTextureSet* set = VANTO_NEW(AtlasTextureSet, kMemGI)();
+    m_AtlasTextureSets.emplace(atlasHash, set);
+    return *set;
+}
+
+const AtlasTextureSet* EnlightenRuntimeManager::FindAtlasTextureSet(const Hash128& atlasHash) const
+{
+    auto entry = m_AtlasTextureSets.find(atlasHash);
+    return entry != m_AtlasTextureSets.end() ? entry->second : nullptr;
+}
+
+const AtlasedSystem* EnlightenRuntimeManager::FindAddedSystem(const Hash128& radiosityHash) const
+{
+    auto entry = m_AddedSystems.find(radiosityHash);
+    if (entry == m_AddedSystems.end())
+        return nullptr;
+    auto system = m_Systems.find(entry->second);
+    return system != m_Systems.end() ? system->second : nullptr;
+}
+
+bool EnlightenRuntimeManager::IsOutputComplete() const
+{
+    for (const auto& entry : m_Systems)
+    {
+        const gikit::SolutionSpace* space = entry.second->GetSolutionSpace();
+        if (space == nullptr || !space->IsOutputComplete())
+            return false;
+        if (const AtlasTextureSet* set = entry.second->GetAtlasTextureSet())
+        {
+            if (set->dirty[0] != 0 || set->dirty[1] != 0 || set->dirty[2] != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+void EnlightenRuntimeManager::BindOutputTextures()
+{
+    LightmapSettings* settings = GetLightmapSettings();
+    if (settings == nullptr)
+        return;
+    const GISceneMapping& mapping = settings->GetGISceneMapping();
+    dynamic_array<RealtimeLightmapTextureIds> ids(kMemTempAlloc);
+    for (const GISystemAtlasInformation& atlas : mapping.m_SystemAtlases)
+    {
+        RealtimeLightmapTextureIds triple;
+        if (atlas.firstSystemId >= 0 && static_cast<size_t>(atlas.firstSystemId) < mapping.m_Systems.size())
+        {
+            const GISystemInformation& system = mapping.m_Systems[static_cast<size_t>(atlas.firstSystemId)];
+            Texture2D* textures[3];
+            for (int32_t index = 0; index < 3; ++index)
+                textures[index] = FindSystemOutputTexture(*this, system.radiositySystemHash, index);
+            if (textures[0] == nullptr)
+                WarningString(Format("GI output for inputsystem: %s (%s) is missing.",
+                                     system.inputSystemHash.ToString().c_str(),
+                                     system.radiositySystemHash.ToString().c_str())
+                                  .c_str());
+            triple.lightmap = textures[0] != nullptr ? textures[0]->GetTextureID() : 0;
+            triple.directionality = textures[1] != nullptr ? textures[1]->GetTextureID() : 0;
+            triple.normal = textures[2] != nullptr ? textures[2]->GetTextureID() : 0;
+        }
+        ids.push_back(triple);
+    }
+    settings->SetRealtimeLightmapTextureIds(ids.data(), ids.size());
 }
 
 bool EnlightenRuntimeManager::LoadSystemData(const EngineString& folder, const dynamic_array<Hash128>& hashes)
@@ -288,7 +597,15 @@ void EnlightenRuntimeManager::UnloadProbeSet(const Hash128& hash)
 
 void EnlightenRuntimeManager::Shutdown()
 {
+    if (m_UpdateManager != nullptr)
+    {
+        SyncSystems(dynamic_array<Hash128>(kMemTempAlloc), true);
+        m_UpdateManager->Update();
+    }
     DestroyUpdateManager();
+    m_RenderQueue.clear();
+    // The kit destroyed every system, so no set has a binding left.
+    ReleaseUnusedAtlasTextureSets();
     for (auto& entry : m_RadiosityData)
         entry.second.Release();
     m_RadiosityData.clear();
@@ -313,9 +630,14 @@ const ProbeSetData* EnlightenRuntimeManager::FindProbeSetData(const Hash128& has
 
 void EnlightenRuntimeManager::CreateUpdateManager()
 {
+    // The systems leave the old update manager with their data kept, and join the new one.
+    if (m_UpdateManager != nullptr)
+        SyncSystems(dynamic_array<Hash128>(kMemTempAlloc), false);
     DestroyUpdateManager();
-    m_WorkerCount = GetWorkerThreadCount();
+    m_WorkerCount = GetWorkerThreadCount(m_ProcessorCount, RuntimeCPUUsage());
     m_UpdateManager = CreateHLRTManager(m_WorkerCount);
+    PushWorkerProperties(true);
+    SyncSystems(m_LoadedSystems.hashes, true);
 }
 
 void EnlightenRuntimeManager::DestroyUpdateManager()
@@ -353,6 +675,7 @@ void GIModuleInitialize()
     InstallGIKitHooks();
     s_Manager = VANTO_NEW(EnlightenRuntimeManager, kMemGI)();
     SetIEnlighten(s_Manager);
+    GetPlayerLoopSlots().frame[kGIUpdate] = &GIPlayerLoopUpdate;
 }
 
 void GIModuleShutdown()
@@ -361,6 +684,9 @@ void GIModuleShutdown()
         return;
     if (GetIEnlighten() == s_Manager)
         SetIEnlighten(nullptr);
+    PlayerLoopSlots& slots = GetPlayerLoopSlots();
+    if (slots.frame[kGIUpdate] == &GIPlayerLoopUpdate)
+        slots.frame[kGIUpdate] = nullptr;
     VantoDelete(s_Manager, kMemGI);
     s_Manager = nullptr;
     RemoveGIKitHooks();

@@ -4,16 +4,21 @@
 
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/GIOutputTextures.h"
 #include "Runtime/GI/Enlighten/GITestSupport.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
 #include "Runtime/GI/Enlighten/ProbeSetPositions.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Shims/GIKit/Records.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -214,18 +219,25 @@ protected:
     }
 
     // A system of its own atlas with one renderer entry, as a scene's mapping holds it.
-    void MapSystem(const Hash128& radiosityHash)
+    void MapSystem(const GISystemFilesRecord& record) { MapSystemInAtlas(record, -1, 0, 0); }
+
+    // The system at (x, y) of atlas `atlasIndex` (of 16 × 16 texels), a new atlas for -1.
+    void MapSystemInAtlas(const GISystemFilesRecord& record, int32_t atlasIndex, int32_t x, int32_t y)
     {
+        const Hash128& radiosityHash = record.hash;
         GISceneMapping& mapping = m_Settings->GetGISceneMapping();
         GIRendererInformation renderer;
         renderer.systemId = static_cast<int32_t>(mapping.m_Systems.size());
         GISystemInformation system;
         system.rendererIndex = static_cast<uint32_t>(mapping.m_Renderers.size());
         system.rendererSize = 1;
-        system.atlasIndex = static_cast<int32_t>(mapping.m_SystemAtlases.size());
+        system.atlasIndex = atlasIndex >= 0 ? atlasIndex : static_cast<int32_t>(mapping.m_SystemAtlases.size());
+        system.atlasOffsetX = x;
+        system.atlasOffsetY = y;
         system.radiositySystemHash = radiosityHash;
-        system.inputSystemHash = radiosityHash;
-        mapping.m_SystemAtlases.push_back({16, radiosityHash, renderer.systemId});
+        system.inputSystemHash = record.guid;
+        if (atlasIndex < 0)
+            mapping.m_SystemAtlases.push_back({16, radiosityHash, renderer.systemId});
         mapping.m_Renderers.push_back(renderer);
         mapping.m_Systems.push_back(system);
     }
@@ -238,9 +250,9 @@ TEST_F(GISceneMappingLoadTest, LoadingFollowsTheMapping)
 {
     GISystemFilesRecord missing = gi_test::MakeSystem(0x10);
     ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
-    MapSystem(m_System.hash);
-    MapSystem(missing.hash);
-    MapSystem(m_System.hash);
+    MapSystem(m_System);
+    MapSystem(missing);
+    MapSystem(m_System);
     m_Settings->GetGISceneMapping().m_Probesets.push_back(gi_test::MakeHash(0x70));
 
     LogCapture log;
@@ -272,7 +284,7 @@ TEST_F(GISceneMappingLoadTest, ASceneLoadsItsDataFromTheGIFolderBesideIt)
 {
     const EngineString maps = AppendPathName(Folder(), "Maps");
     ASSERT_TRUE(WriteGISystemFiles(AppendPathName(maps, "GI/World"), m_System));
-    MapSystem(m_System.hash);
+    MapSystem(m_System);
     VantoScene* scene = GetRuntimeSceneManager().CreateScene(AppendPathName(maps, "World.scene").c_str());
     ASSERT_NE(nullptr, scene);
     LogCapture log;
@@ -294,7 +306,7 @@ TEST_F(GISceneMappingLoadTest, TheModulePublishesItsManagerAndTheLightmapSetting
 
     // A scene's systems cut out of the mapping: the lightmap settings have the runtime follow.
     ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
-    MapSystem(m_System.hash);
+    MapSystem(m_System);
     m_Settings->GetGISceneMapping().ResetSceneIndexRanges(-77);
     ASSERT_EQ("", std::string(m_Settings->GetGISceneMapping().FindBrokenInvariant().c_str()));
     module->LoadGIData(Folder().c_str());
@@ -306,12 +318,225 @@ TEST_F(GISceneMappingLoadTest, TheModulePublishesItsManagerAndTheLightmapSetting
     EXPECT_EQ(nullptr, GetEnlightenRuntimeManager());
     EXPECT_EQ(nullptr, GetIEnlighten());
     // With the module gone the slot is null: a scene's unload still cuts the mapping and reaches no runtime.
-    MapSystem(m_System.hash);
+    MapSystem(m_System);
     m_Settings->GetGISceneMapping().ResetSceneIndexRanges(-78);
     LightmapSettings::OnSceneUnloaded(-78);
     EXPECT_EQ(-1, m_Settings->GetGISceneMapping().FindSceneIndexRange(-78));
     EXPECT_TRUE(m_Settings->GetGISceneMapping().m_Systems.empty());
     SetIEnlighten(previous);
     InstallGIKitHooks(); // the fixture's hooks, which the module's end removed
+}
+
+// Two systems of one 16 × 16 atlas, side by side, their files written; realtime lightmaps on.
+class GIRuntimeManagerTest : public GISceneMappingLoadTest
+{
+protected:
+    void SetUp() override
+    {
+        GISceneMappingLoadTest::SetUp();
+        m_Second.outputWidth = 4;
+        m_Second.outputHeight = 4;
+        m_System.outputWidth = 4;
+        m_System.outputHeight = 4;
+        ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
+        ASSERT_TRUE(WriteGISystemFiles(Folder(), m_Second));
+        MapSystemInAtlas(m_System, -1, 0, 0);
+        MapSystemInAtlas(m_Second, 0, 8, 4);
+        m_Manager.SetProcessorCount(4);
+    }
+
+    // One frame, then the kit's workers are waited for.
+    void Frame()
+    {
+        m_Manager.Update();
+        if (m_Manager.GetUpdateManager() != nullptr)
+            m_Manager.GetUpdateManager()->FlushAndWait();
+    }
+
+    uint64_t Solves() const { return m_Manager.GetUpdateManager()->GetCounters().systemSolves; }
+    const AtlasTextureSet* Set() const { return m_Manager.FindAtlasTextureSet(m_System.hash); }
+
+    GISystemFilesRecord m_Second = gi_test::MakeSystem(0x20);
+};
+
+TEST_F(GIRuntimeManagerTest, LoadingAddsTheSystemsOnceAndEachFrameSolvesOnlyWhatChanged)
+{
+    LogCapture log;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(0u, log.Count());
+    ASSERT_NE(nullptr, m_Manager.GetUpdateManager());
+    EXPECT_EQ(1, m_Manager.GetWorkerCount()); // 25 % of 4 processors without a usage set
+    EXPECT_EQ(2u, m_Manager.GetAddedSystemCount());
+    EXPECT_EQ(2u, m_Manager.GetUpdateManager()->GetCounters().systemsAdded);
+    Frame();
+    EXPECT_EQ(2u, Solves());
+
+    // The same folder again: nothing is added, no counter reset, so the next frame solves nothing.
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(2u, m_Manager.GetUpdateManager()->GetCounters().systemsAdded);
+    Frame();
+    EXPECT_EQ(2u, Solves());
+    EXPECT_EQ(0u, log.Count());
+
+    // The scene of the second system goes: it leaves the kit and its data is unloaded.
+    GISceneMapping& mapping = m_Settings->GetGISceneMapping();
+    mapping.m_Systems.resize_uninitialized(1);
+    mapping.m_Renderers.resize_uninitialized(1);
+    m_Manager.LoadGIData("");
+    EXPECT_EQ(1u, m_Manager.GetAddedSystemCount());
+    EXPECT_EQ(1u, m_Manager.GetUpdateManager()->GetCounters().systemsRemoved);
+    EXPECT_EQ(nullptr, m_Manager.FindRadiosityData(m_Second.hash));
+    EXPECT_NE(nullptr, m_Manager.FindAddedSystem(m_System.hash));
+    EXPECT_EQ(nullptr, m_Manager.FindAddedSystem(m_Second.hash));
+}
+
+TEST_F(GIRuntimeManagerTest, SystemsWithoutDataAreReportedOnceEachAndLeftOut)
+{
+    GISceneMapping& mapping = m_Settings->GetGISceneMapping();
+    mapping = GISceneMapping();
+    const GISystemFilesRecord absent[] = {gi_test::MakeSystem(0x60), gi_test::MakeSystem(0x61)};
+    for (const GISystemFilesRecord& system : absent)
+        MapSystem(system);
+    LogCapture log;
+    m_Manager.LoadGIData(Folder().c_str());
+    for (const GISystemFilesRecord& system : absent)
+    {
+        EXPECT_EQ(1u, log.CountOf(FailedMessage(system.hash)));
+        EXPECT_EQ(1u, log.CountOf(std::string("Error adding Enlighten system data: ") + system.hash.ToString().c_str() +
+                                  ". RadiosityData is missing."));
+        EXPECT_EQ(1u, log.CountOf(std::string("GI output for inputsystem: ") + system.guid.ToString().c_str() + " (" +
+                                  system.hash.ToString().c_str() + ") is missing."));
+    }
+    EXPECT_EQ(0u, m_Manager.GetAddedSystemCount());
+    ASSERT_EQ(2u, m_Settings->GetSharedData().m_Realtime.size());
+    EXPECT_EQ(0, m_Settings->GetSharedData().m_Realtime[0].lightmap);
+}
+
+TEST_F(GIRuntimeManagerTest, TwoSystemsOfOneAtlasShareOneSetThatGoesWithTheirScene)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    const AtlasTextureSet* set = Set();
+    ASSERT_NE(nullptr, set);
+    EXPECT_EQ(4, set->users.load());
+    EXPECT_EQ(set, m_Manager.FindAddedSystem(m_Second.hash)->GetAtlasTextureSet());
+    const int32_t textures[3] = {set->textures[0], set->textures[1], set->textures[2]};
+    const char* names[3] = {kGIOutputTextureName, kGIOutputTextureName, kGIDirectionalityTextureName};
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* texture = dynamic_cast<Texture2D*>(FindObjectInRegistry(textures[i]));
+        ASSERT_NE(nullptr, texture) << i;
+        EXPECT_STREQ(names[i], texture->GetName());
+        EXPECT_EQ(16, texture->GetDataWidth());
+        EXPECT_EQ(61u, texture->GetHideFlags());
+        EXPECT_EQ(texture, FindSystemOutputTexture(m_Manager, m_Second.hash, i));
+    }
+    // The atlas's lightmaps are its set's textures.
+    ASSERT_EQ(1u, m_Settings->GetSharedData().m_Realtime.size());
+    EXPECT_EQ(FindSystemOutputTexture(m_Manager, m_System.hash, 0)->GetTextureID(),
+              m_Settings->GetSharedData().m_Realtime[0].lightmap);
+
+    // The baked directionality of the second system lands at its offset (8, 4): texel (x, y) is (x, y, 0x80, 0).
+    const uint8_t* directionality = dynamic_cast<Texture2D*>(FindObjectInRegistry(textures[2]))->GetImage()->GetBytes();
+    const uint8_t* texel = directionality + ((4 + 1) * 16 + 8 + 3) * 4;
+    EXPECT_EQ(3, texel[0]);
+    EXPECT_EQ(1, texel[1]);
+    EXPECT_EQ(0x80, texel[2]);
+
+    // Both systems leave with their scene: the kit destroys them, the set reaches 0 and the next frame frees it
+    // with its textures.
+    m_Settings->GetGISceneMapping() = GISceneMapping();
+    m_Manager.LoadGIData("");
+    m_Manager.GetUpdateManager()->FlushAndWait();
+    EXPECT_EQ(0, Set()->users.load());
+    Frame();
+    EXPECT_EQ(nullptr, Set());
+    for (int32_t id : textures)
+        EXPECT_EQ(nullptr, FindObjectInRegistry(id));
+}
+
+TEST_F(GIRuntimeManagerTest, ASolveIsUploadedTheNextFrameAndTheOutputIsThenComplete)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_FALSE(m_Manager.IsOutputComplete());
+    const float constant[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    m_Manager.GetUpdateManager()->SetConstantIrradiance(constant);
+    Frame(); // uploads the fresh textures, then solves
+    const uint32_t uploads = m_Manager.GetOutputUploadCount();
+    EXPECT_FALSE(m_Manager.IsOutputComplete()); // the solve's texels wait for upload
+    Frame();
+    EXPECT_EQ(uploads + 1, m_Manager.GetOutputUploadCount());
+    EXPECT_TRUE(m_Manager.IsOutputComplete());
+
+    // The solve wrote the second system's block at (8, 4) of output 0, nothing beside it.
+    auto* output = FindSystemOutputTexture(m_Manager, m_Second.hash, 0);
+    ASSERT_NE(nullptr, output);
+    const uint8_t* bytes = output->GetImage()->GetBytes();
+    uint8_t expected[4];
+    const float rgb[3] = {constant[0], constant[1], constant[2]};
+    gikit::EncodeIrradianceTexel(rgb, expected);
+    EXPECT_EQ(0, std::memcmp(bytes + (4 * 16 + 8) * 4, expected, 4));
+    EXPECT_EQ(0, std::memcmp(bytes + (7 * 16 + 11) * 4, expected, 4));
+    const uint8_t zero[4] = {0, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(bytes + (8 * 16 + 8) * 4, zero, 4));
+    EXPECT_EQ(0, std::memcmp(bytes + (4 * 16 + 12) * 4, zero, 4));
+
+    // Nothing new: no upload.
+    Frame();
+    Frame();
+    EXPECT_EQ(uploads + 1, m_Manager.GetOutputUploadCount());
+}
+
+TEST_F(GIRuntimeManagerTest, ATextureDeletedElsewhereIsMadeAgainAtTheNextBindingAndFlagged)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    Frame();
+    Frame();
+    const AtlasTextureSet* set = Set();
+    ASSERT_NE(nullptr, set);
+    ASSERT_EQ(0, set->dirty[0]);
+    const int32_t old = set->textures[0];
+    DestroyAndFreeObject(FindObjectInRegistry(old));
+    const uint32_t uploads = m_Manager.GetOutputUploadCount();
+    // The update manager is made again (new worker count): every system is bound anew.
+    m_Manager.SetProcessorCount(8);
+    Frame();
+    EXPECT_EQ(2, m_Manager.GetWorkerCount());
+    set = Set();
+    ASSERT_NE(nullptr, set);
+    EXPECT_NE(old, set->textures[0]);
+    EXPECT_NE(nullptr, FindObjectInRegistry(set->textures[0]));
+    EXPECT_EQ(uploads + 1, m_Manager.GetOutputUploadCount()); // flagged when made, so uploaded that frame
+    EXPECT_EQ(2u, m_Manager.GetAddedSystemCount());
+}
+
+TEST_F(GIRuntimeManagerTest, WithRealtimeLightmapsOffLoadingStillAddsButFramesDoNothing)
+{
+    m_Settings->GetGISettings().m_EnableRealtimeLightmaps = false;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(2u, m_Manager.GetAddedSystemCount());
+    EXPECT_TRUE(m_Manager.GetRenderQueue().size() == 2u); // the systems' own entries on adding
+    Frame();
+    EXPECT_EQ(0u, m_Manager.GetUpdateManager()->GetCounters().updates);
+}
+
+TEST_F(GIRuntimeManagerTest, TheModuleFillsTheGISlotOfThePlayerLoop)
+{
+    IEnlighten* previous = GetIEnlighten();
+    SetIEnlighten(nullptr);
+    PlayerLoopSlots& slots = GetPlayerLoopSlots();
+    const PlayerLoopFunction saved = slots.frame[kGIUpdate];
+    slots.frame[kGIUpdate] = nullptr;
+    GIModuleInitialize();
+    ASSERT_NE(nullptr, slots.frame[kGIUpdate]);
+    EnlightenRuntimeManager* module = GetEnlightenRuntimeManager();
+    module->LoadGIData(Folder().c_str());
+    slots.frame[kGIUpdate]();
+    module->GetUpdateManager()->FlushAndWait();
+    EXPECT_EQ(1u, module->GetUpdateManager()->GetCounters().updates);
+    GIModuleShutdown();
+    EXPECT_EQ(nullptr, slots.frame[kGIUpdate]);
+    slots.frame[kGIUpdate] = saved;
+    SetIEnlighten(previous);
+    InstallGIKitHooks();
 }
 } // namespace
