@@ -1,7 +1,9 @@
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
@@ -392,12 +394,58 @@ void EnlightenRuntimeManager::Update()
         return;
     // Albedo and emission are rendered by the material passes, which are not built yet: the queue is dropped.
     m_RenderQueue.clear();
+    UpdateLights();
     PushWorkerProperties(false);
     // The kit's solve runs on its workers after Update returns: what the previous solve wrote is uploaded
     // now, while they are idle, and the next solve starts after.
     UploadOutputTextures();
     ReleaseUnusedAtlasTextureSets();
     m_UpdateManager->Update();
+}
+
+void EnlightenRuntimeManager::UpdateLights()
+{
+    dynamic_array<Light*> lights(kMemTempAlloc);
+    GatherRealtimeLights(lights, 4, false);
+    GILightStateSet next(kMemTempAlloc);
+    for (Light* light : lights)
+        next.push_back({HashLightState(*light), light->GetInstanceID()});
+    SortLightStates(next);
+    GILightStateSet added(kMemTempAlloc);
+    GILightStateSet removed(kMemTempAlloc);
+    if (DiffLightStates(m_LightStates, next, added, removed) == 0)
+        return;
+    if (!m_FalloffTableFilled)
+    {
+        FillLightFalloffTable(m_FalloffTable);
+        m_FalloffTableFilled = true;
+    }
+    GILightStateSet kept(kMemGI);
+    for (const GILightState& entry : m_LightStates)
+    {
+        const bool gone = std::binary_search(removed.begin(), removed.end(), entry,
+                                             [](const GILightState& a, const GILightState& b)
+                                             {
+                                                 const int order =
+                                                     std::memcmp(a.state.bytes, b.state.bytes, sizeof(a.state.bytes));
+                                                 return order != 0 ? order < 0 : a.instanceID < b.instanceID;
+                                             });
+        if (gone)
+        {
+            if (m_UpdateManager != nullptr)
+                m_UpdateManager->RemoveLight(gikit::GeoGuid::FromBytes(entry.state.bytes));
+        }
+        else
+            kept.push_back(entry);
+    }
+    for (const GILightState& entry : added)
+    {
+        kept.push_back(entry);
+        if (auto* light = dynamic_cast<Light*>(FindObjectInRegistry(entry.instanceID)))
+            static_cast<void>(PostLightUpdate(entry, *light, m_UpdateManager, m_FalloffTable));
+    }
+    SortLightStates(kept);
+    m_LightStates = std::move(kept);
 }
 
 void EnlightenRuntimeManager::UploadOutputTextures()
@@ -604,6 +652,7 @@ void EnlightenRuntimeManager::Shutdown()
     }
     DestroyUpdateManager();
     m_RenderQueue.clear();
+    m_LightStates.clear();
     // The kit destroyed every system, so no set has a binding left.
     ReleaseUnusedAtlasTextureSets();
     for (auto& entry : m_RadiosityData)
@@ -635,6 +684,8 @@ void EnlightenRuntimeManager::CreateUpdateManager()
         SyncSystems(dynamic_array<Hash128>(kMemTempAlloc), false);
     DestroyUpdateManager();
     m_WorkerCount = GetWorkerThreadCount(m_ProcessorCount, RuntimeCPUUsage());
+    // Every light is sent to the new update manager again.
+    m_LightStates.clear();
     m_UpdateManager = CreateHLRTManager(m_WorkerCount);
     PushWorkerProperties(true);
     SyncSystems(m_LoadedSystems.hashes, true);

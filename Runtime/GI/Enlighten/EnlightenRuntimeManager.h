@@ -6,6 +6,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Interfaces/IEnlighten.h"
 #include "Runtime/Core/Utilities/Hash128.h"
+#include "Runtime/GI/Enlighten/GILightUpdates.h"
 #include "Runtime/GI/Enlighten/RadiosityData.h"
 #include "Shims/GIKit/UpdateManager.h"
 
@@ -74,6 +75,8 @@ public:
     // Brings the kit's systems in step with the sorted list: those not requested are removed (their data
     // unloaded too when asked), the requested ones with data are added.
     void SyncSystems(const dynamic_array<Hash128>& requested, bool unloadRemoved);
+    // The realtime lights whose state hash is new are sent to the kit, those whose hash went are removed from it.
+    void UpdateLights();
     // Posts the worker properties of the lightmap settings when forced or when they changed.
     void PushWorkerProperties(bool force);
     // Every added system's output was solved and every texture of their sets is uploaded.
@@ -101,6 +104,7 @@ public:
     uint32_t GetOutputUploadCount() const { return m_OutputUploadCount; }
     const dynamic_array<gikit::GeoGuid>& GetRenderQueue() const { return m_RenderQueue; }
     const gikit::GeoGuid& GetEnvironmentGuid() const { return m_EnvironmentGuid; }
+    const GILightStateSet& GetLightStates() const { return m_LightStates; }
     // The device's processor count by default; the worker count follows it.
     void SetProcessorCount(int32_t count) { m_ProcessorCount = count; }
 
@@ -133,6 +137,9 @@ private:
     AtlasTextureSetMap m_AtlasTextureSets;
     gikit::GeoGuid m_EnvironmentGuid{0, 8};
     int32_t m_ProcessorCount;
+    GILightStateSet m_LightStates{kMemGI};
+    float m_FalloffTable[16] = {};
+    bool m_FalloffTableFilled = false;
 };
 
 // The GI folder of a scene stored at `scenePath`: the scene's directory, "GI", the scene's file name without
