@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Core/Threads/ProcessorCount.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
+#include "Runtime/GI/Enlighten/GIEnvironmentUpdates.h"
 #include "Runtime/GI/Enlighten/GIFiles.h"
 #include "Runtime/GI/Enlighten/GIOutputTextures.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
@@ -246,6 +248,8 @@ void EnlightenRuntimeManager::LoadGIData(const char* giDataFolder)
     {
         for (const auto& entry : m_AddedSystems)
             m_RenderQueue.push_back(entry.second);
+        // A state no environment hashes to: the environment is sent again at the next frame.
+        std::memset(m_EnvironmentState.bytes, 0xFF, sizeof(m_EnvironmentState.bytes));
     }
     BindOutputTextures();
 }
@@ -394,6 +398,7 @@ void EnlightenRuntimeManager::Update()
         return;
     // Albedo and emission are rendered by the material passes, which are not built yet: the queue is dropped.
     m_RenderQueue.clear();
+    UpdateEnvironment();
     UpdateLights();
     PushWorkerProperties(false);
     // The kit's solve runs on its workers after Update returns: what the previous solve wrote is uploaded
@@ -401,6 +406,31 @@ void EnlightenRuntimeManager::Update()
     UploadOutputTextures();
     ReleaseUnusedAtlasTextureSets();
     m_UpdateManager->Update();
+}
+
+void EnlightenRuntimeManager::UpdateEnvironment()
+{
+    const Hash128 state = GetEnvironmentHash();
+    if (std::memcmp(state.bytes, m_EnvironmentState.bytes, sizeof(state.bytes)) == 0 || m_UpdateManager == nullptr)
+        return;
+    const Hash128 zero;
+    const RenderSettings* render = GetRenderSettingsPtr();
+    bool sent = false;
+    if (std::memcmp(state.bytes, zero.bytes, sizeof(zero.bytes)) != 0 && render != nullptr)
+    {
+        const size_t floats = static_cast<size_t>(6 * m_EnvironmentResolution * m_EnvironmentResolution * 4);
+        if (m_EnvironmentBuffer.size() != floats)
+            m_EnvironmentBuffer.resize_uninitialized(floats);
+        if (RenderEnvironmentCube(*render, m_EnvironmentResolution, m_EnvironmentBuffer.data()))
+        {
+            m_UpdateManager->UpdateEnvironment(m_EnvironmentGuid, m_EnvironmentResolution, m_EnvironmentBuffer.data());
+            sent = true;
+        }
+    }
+    if (!sent)
+        m_UpdateManager->MarkEnvironmentChanged(m_EnvironmentGuid);
+    m_UpdateManager->MarkAllChanged();
+    m_EnvironmentState = state;
 }
 
 void EnlightenRuntimeManager::UpdateLights()
@@ -653,6 +683,7 @@ void EnlightenRuntimeManager::Shutdown()
     DestroyUpdateManager();
     m_RenderQueue.clear();
     m_LightStates.clear();
+    m_EnvironmentBuffer.clear_dealloc();
     // The kit destroyed every system, so no set has a binding left.
     ReleaseUnusedAtlasTextureSets();
     for (auto& entry : m_RadiosityData)
@@ -684,8 +715,9 @@ void EnlightenRuntimeManager::CreateUpdateManager()
         SyncSystems(dynamic_array<Hash128>(kMemTempAlloc), false);
     DestroyUpdateManager();
     m_WorkerCount = GetWorkerThreadCount(m_ProcessorCount, RuntimeCPUUsage());
-    // Every light is sent to the new update manager again.
+    // Every light and the environment are sent to the new update manager again.
     m_LightStates.clear();
+    m_EnvironmentState = Hash128();
     m_UpdateManager = CreateHLRTManager(m_WorkerCount);
     PushWorkerProperties(true);
     SyncSystems(m_LoadedSystems.hashes, true);

@@ -77,6 +77,9 @@ public:
     void SyncSystems(const dynamic_array<Hash128>& requested, bool unloadRemoved);
     // The realtime lights whose state hash is new are sent to the kit, those whose hash went are removed from it.
     void UpdateLights();
+    // When the environment's state hash changed: its cube sent to the kit (or, when it cannot be rendered or
+    // is not realtime, its systems marked changed), then every system and probe set marked changed.
+    void UpdateEnvironment();
     // Posts the worker properties of the lightmap settings when forced or when they changed.
     void PushWorkerProperties(bool force);
     // Every added system's output was solved and every texture of their sets is uploaded.
@@ -105,6 +108,7 @@ public:
     const dynamic_array<gikit::GeoGuid>& GetRenderQueue() const { return m_RenderQueue; }
     const gikit::GeoGuid& GetEnvironmentGuid() const { return m_EnvironmentGuid; }
     const GILightStateSet& GetLightStates() const { return m_LightStates; }
+    const Hash128& GetEnvironmentState() const { return m_EnvironmentState; }
     // The device's processor count by default; the worker count follows it.
     void SetProcessorCount(int32_t count) { m_ProcessorCount = count; }
 
@@ -140,6 +144,9 @@ private:
     GILightStateSet m_LightStates{kMemGI};
     float m_FalloffTable[16] = {};
     bool m_FalloffTableFilled = false;
+    Hash128 m_EnvironmentState;
+    int32_t m_EnvironmentResolution = 8;
+    dynamic_array<float> m_EnvironmentBuffer{kMemGI};
 };
 
 // The GI folder of a scene stored at `scenePath`: the scene's directory, "GI", the scene's file name without

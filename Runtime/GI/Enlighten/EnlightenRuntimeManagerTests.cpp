@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/GIEnvironmentUpdates.h"
 #include "Runtime/GI/Enlighten/GIOutputTextures.h"
 #include "Runtime/GI/Enlighten/GITestSupport.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
@@ -371,11 +374,17 @@ TEST_F(GIRuntimeManagerTest, LoadingAddsTheSystemsOnceAndEachFrameSolvesOnlyWhat
     Frame();
     EXPECT_EQ(2u, Solves());
 
-    // The same folder again: nothing is added, no counter reset, so the next frame solves nothing.
+    Frame();
+    EXPECT_EQ(2u, Solves()); // nothing changed, nothing solved
+
+    // The same folder again: nothing is added and no counter reset is posted; only the environment, which
+    // every load sends again, has the next frame solve both systems once.
     m_Manager.LoadGIData(Folder().c_str());
     EXPECT_EQ(2u, m_Manager.GetUpdateManager()->GetCounters().systemsAdded);
     Frame();
-    EXPECT_EQ(2u, Solves());
+    EXPECT_EQ(4u, Solves());
+    Frame();
+    EXPECT_EQ(4u, Solves());
     EXPECT_EQ(0u, log.Count());
 
     // The scene of the second system goes: it leaves the kit and its data is unloaded.
@@ -538,5 +547,84 @@ TEST_F(GIRuntimeManagerTest, TheModuleFillsTheGISlotOfThePlayerLoop)
     slots.frame[kGIUpdate] = saved;
     SetIEnlighten(previous);
     InstallGIKitHooks();
+}
+
+// Flat render settings in the manager table while the test runs.
+class GIEnvironmentTest : public GIRuntimeManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        GIRuntimeManagerTest::SetUp();
+        m_Render.Reset();
+        m_Render.m_AmbientMode = kAmbientFlat;
+        m_PreviousRender = GetManagerByIndex(ManagerContext::kRenderSettings);
+        SetManagerByIndex(ManagerContext::kRenderSettings, &m_Render);
+    }
+    void TearDown() override
+    {
+        SetManagerByIndex(ManagerContext::kRenderSettings, m_PreviousRender);
+        GIRuntimeManagerTest::TearDown();
+    }
+
+    RenderSettings m_Render{kMemTest};
+    Object* m_PreviousRender = nullptr;
+};
+
+TEST_F(GIEnvironmentTest, TheEnvironmentIsSentOnceAfterEachChangeAndItsMeanLightsTheSystems)
+{
+    m_Render.m_AmbientSkyColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    m_Manager.LoadGIData(Folder().c_str());
+    Frame(); // the load asks for the environment: sent, solved
+    Frame(); // the solve uploaded
+    EXPECT_EQ(GetEnvironmentHash().ToString(), m_Manager.GetEnvironmentState().ToString());
+    const uint64_t solves = Solves();
+    Frame();
+    EXPECT_EQ(solves, Solves()); // equal state: nothing sent
+
+    auto* output = FindSystemOutputTexture(m_Manager, m_System.hash, 0);
+    ASSERT_NE(nullptr, output);
+    uint8_t white[4];
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    gikit::EncodeIrradianceTexel(one, white);
+    EXPECT_EQ(0, std::memcmp(output->GetImage()->GetBytes(), white, 4));
+
+    m_Render.m_AmbientSkyColor = ColorRGBAf(0.5f, 0.0f, 0.0f, 1.0f);
+    Frame();
+    EXPECT_EQ(solves + 2, Solves());
+    Frame();
+    EXPECT_EQ(solves + 2, Solves());
+}
+
+TEST_F(GIEnvironmentTest, ABlackSkyHashesOnlyTheModeWhateverItsAlphaAndTrilightUsesAllThreeColours)
+{
+    m_Render.m_AmbientSkyColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
+    const Hash128 opaque = HashEnvironment(m_Render);
+    m_Render.m_AmbientSkyColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 0.25f);
+    EXPECT_EQ(opaque.ToString(), HashEnvironment(m_Render).ToString());
+    m_Render.m_AmbientMode = kAmbientCustom;
+    EXPECT_NE(opaque.ToString(), HashEnvironment(m_Render).ToString());
+
+    m_Render.m_AmbientMode = kAmbientTrilight;
+    const Hash128 trilight = HashEnvironment(m_Render);
+    m_Render.m_AmbientGroundColor = ColorRGBAf(0.0f, 0.3f, 0.0f, 1.0f);
+    EXPECT_NE(trilight.ToString(), HashEnvironment(m_Render).ToString());
+
+    // Trilight faces: equator on the sides, sky above, ground below.
+    std::vector<float> cube(6 * 2 * 2 * 4);
+    m_Render.m_AmbientSkyColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    m_Render.m_AmbientEquatorColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(RenderEnvironmentCube(m_Render, 2, cube.data()));
+    EXPECT_EQ(0.0f, cube[0]);                                                                     // +X
+    EXPECT_EQ(1.0f, cube[2 * 16]);                                                                // +Y
+    EXPECT_NEAR(GammaToLinearSpace(std::round(0.3f * 255.0f) / 255.0f), cube[3 * 16 + 1], 1e-6f); // −Y
+}
+
+TEST_F(GIEnvironmentTest, NoRealtimeEnvironmentMeansAZeroState)
+{
+    m_Settings->GetGISettings().m_EnvironmentLightingMode = 1; // baked, with baked lightmaps on
+    EXPECT_EQ(Hash128().ToString(), GetEnvironmentHash().ToString());
+    m_Settings->GetGISettings().m_EnableBakedLightmaps = false;
+    EXPECT_NE(Hash128().ToString(), GetEnvironmentHash().ToString());
 }
 } // namespace
