@@ -352,6 +352,12 @@ bool EnlightenRuntimeManager::AddSystem(const Hash128& hash)
     gikit::SolutionSpace* space = m_UpdateManager->AllocateSystemSolutionSpace(data.radSystemCore, textures, 6);
     if (space == nullptr)
     {
+        // Without a solution space nothing owns the two textures.
+        for (gikit::IGpuTexture* texture : textures)
+        {
+            if (texture != nullptr)
+                texture->Release();
+        }
         ErrorString(
             Format("Error adding Enlighten system %s: Failed to allocate system solution space.", digits.c_str())
                 .c_str());

@@ -549,6 +549,18 @@ TEST_F(GIRuntimeManagerTest, TheModuleFillsTheGISlotOfThePlayerLoop)
     InstallGIKitHooks();
 }
 
+TEST_F(GISceneMappingLoadTest, ASystemWithoutOutputIsReportedAndItsTexturesAreGivenBack)
+{
+    m_System.outputWidth = 0;
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
+    MapSystem(m_System);
+    LogCapture log;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(1u, log.CountOf(std::string("Error adding Enlighten system ") + m_System.hash.ToString().c_str() +
+                              ": Failed to allocate system solution space."));
+    EXPECT_EQ(0u, m_Manager.GetAddedSystemCount());
+}
+
 // Flat render settings in the manager table while the test runs.
 class GIEnvironmentTest : public GIRuntimeManagerTest
 {
