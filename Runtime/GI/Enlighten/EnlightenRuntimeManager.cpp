@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
@@ -18,7 +19,9 @@
 #include "Runtime/GI/Enlighten/GIFiles.h"
 #include "Runtime/GI/Enlighten/GIOutputTextures.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
+#include "Runtime/GI/Enlighten/ProbeSetPositions.h"
 #include "Runtime/GI/Enlighten/VantoGPUTextureUpdater.h"
+#include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Loading/Scene.h"
@@ -119,6 +122,11 @@ int32_t RuntimeCPUUsage()
     return settings != nullptr ? settings->GetRuntimeCPUUsage() : 25;
 }
 
+const ProbeSetMap* ProbeSetTable(const LightProbes* probes)
+{
+    return probes != nullptr ? &probes->GetProbeSetMap() : nullptr;
+}
+
 void ResetAllUpdateCounters(HLRTManager& manager)
 {
     manager.ResetUpdateCounters(-1);
@@ -214,6 +222,10 @@ void EnlightenRuntimeManager::LoadGIData(const char* giDataFolder)
     }
     SortUnique(systems);
     SortUnique(probeSets);
+    LightProbes* probes = GetLightProbes();
+    if (probes != nullptr)
+        probes->RebuildProbeSetMap();
+    const ProbeSetMap* table = ProbeSetTable(probes);
 
     // An empty folder only follows the mapping: nothing new is looked for.
     const EngineString folder(giDataFolder != nullptr ? giDataFolder : "");
@@ -222,9 +234,16 @@ void EnlightenRuntimeManager::LoadGIData(const char* giDataFolder)
         static_cast<void>(LoadSystemData(folder, systems));
         static_cast<void>(LoadProbeSetData(folder, probeSets));
     }
+    const int32_t probeCount = probes != nullptr ? probes->GetData().GetProbeCount() : 0;
+    const bool sameProbeSets =
+        probeSets.size() == m_LoadedProbeSets.hashes.size() &&
+        std::equal(probeSets.begin(), probeSets.end(), m_LoadedProbeSets.hashes.begin(), HashEqual);
+    if (static_cast<size_t>(probeCount) != m_ProbeCoefficients.size() || !sameProbeSets)
+        ResetProbeCoefficients(probeCount);
     if (m_UpdateManager == nullptr)
         CreateUpdateManager();
     SyncSystems(systems, true);
+    SyncProbeSets(probeSets, true, table);
 
     dynamic_array<Hash128> unloaded(kMemTempAlloc);
     for (const auto& entry : m_RadiosityData)
@@ -243,6 +262,10 @@ void EnlightenRuntimeManager::LoadGIData(const char* giDataFolder)
     for (const Hash128& hash : unloaded)
         UnloadProbeSet(hash);
     SyncSystems(m_LoadedSystems.hashes, true);
+    SyncProbeSets(m_LoadedProbeSets.hashes, true, table);
+    // Taken (and the probes' listeners told) only when the counts match.
+    if (probes != nullptr)
+        probes->SetRealtimeCoefficients(&m_ProbeCoefficients);
 
     if (RealtimeLightmapsEnabled())
     {
@@ -252,6 +275,130 @@ void EnlightenRuntimeManager::LoadGIData(const char* giDataFolder)
         std::memset(m_EnvironmentState.bytes, 0xFF, sizeof(m_EnvironmentState.bytes));
     }
     BindOutputTextures();
+}
+
+void EnlightenRuntimeManager::ResetProbeCoefficients(int32_t probeCount)
+{
+    if (m_UpdateManager != nullptr)
+        m_UpdateManager->FlushAndWait();
+    const size_t count = probeCount > 0 ? static_cast<size_t>(probeCount) : 0;
+    if (count != m_ProbeCoefficients.size())
+    {
+        // The added probe sets write into the array: they leave before it moves and join again at the next
+        // sync, pointed at the new records. The light probes let go of it too.
+        if (m_UpdateManager != nullptr)
+            SyncProbeSets(dynamic_array<Hash128>(kMemTempAlloc), false, nullptr);
+        if (LightProbes* probes = GetLightProbes();
+            probes != nullptr && probes->GetRealtimeCoefficients() == &m_ProbeCoefficients)
+            probes->SetRealtimeCoefficients(nullptr);
+        m_ProbeCoefficients.resize_initialized(count, SphericalHarmonicsL2());
+    }
+    for (SphericalHarmonicsL2& record : m_ProbeCoefficients)
+        record = SphericalHarmonicsL2();
+}
+
+void EnlightenRuntimeManager::SyncProbeSets(const dynamic_array<Hash128>& requested, bool unloadRemoved,
+                                            const ProbeSetMap* table)
+{
+    dynamic_array<Hash128> added(kMemTempAlloc);
+    dynamic_array<Hash128> removed(kMemTempAlloc);
+    auto entry = m_AddedProbeSets.begin();
+    const Hash128* hash = requested.begin();
+    while (entry != m_AddedProbeSets.end() || hash != requested.end())
+    {
+        if (entry == m_AddedProbeSets.end() || (hash != requested.end() && HashLess(*hash, entry->first)))
+            added.push_back(*hash++);
+        else if (hash == requested.end() || HashLess(entry->first, *hash))
+            removed.push_back((entry++)->first);
+        else
+        {
+            ++entry;
+            ++hash;
+        }
+    }
+    if (added.empty() && removed.empty())
+        return;
+    AddRemoveProbeSets(added, removed, table);
+    if (!unloadRemoved)
+        return;
+    for (const Hash128& gone : removed)
+    {
+        m_UpdateManager->FlushAndWait();
+        UnloadProbeSet(gone);
+    }
+}
+
+void EnlightenRuntimeManager::AddRemoveProbeSets(const dynamic_array<Hash128>& added,
+                                                 const dynamic_array<Hash128>& removed, const ProbeSetMap* table)
+{
+    for (const Hash128& hash : removed)
+    {
+        auto entry = m_AddedProbeSets.find(hash);
+        if (entry == m_AddedProbeSets.end())
+            continue;
+        m_UpdateManager->RemoveProbeSet(entry->second, 0);
+        m_ProbeSets.erase(entry->second);
+        m_AddedProbeSets.erase(entry);
+    }
+    bool changed = !removed.empty();
+    for (const Hash128& hash : added)
+        changed |= AddProbeSet(hash, table);
+    if (changed)
+        ResetAllUpdateCounters(*m_UpdateManager);
+}
+
+bool EnlightenRuntimeManager::AddProbeSet(const Hash128& hash, const ProbeSetMap* table)
+{
+    const EngineString digits = hash.ToString();
+    auto found = m_ProbeSetData.find(hash);
+    if (found == m_ProbeSetData.end() || found->second.core == nullptr)
+    {
+        ErrorString(Format("Error adding Enlighten probeset %s: Data not available.", digits.c_str()).c_str());
+        return false;
+    }
+    const int32_t first = table != nullptr ? table->FindProbeSetOffset(hash) : -1;
+    if (first < 0)
+        return false;
+    const ProbeSetData& data = found->second;
+    const size_t probeCount = data.positions != nullptr ? data.positions->GetPositions().size() : 0;
+    // A table placing the set's probes past the scene's coefficients would have the kit write beyond them.
+    if (static_cast<size_t>(first) + probeCount > m_ProbeCoefficients.size())
+        return false;
+    float* output = m_ProbeCoefficients.data() != nullptr
+                        ? m_ProbeCoefficients[static_cast<size_t>(first)].m_Coefficients
+                        : nullptr;
+    gikit::ProbeSet* probeSet = m_UpdateManager->AllocateProbeSet(
+        data.core, 0, data.positions != nullptr ? data.positions->GetPositions().data() : nullptr,
+        static_cast<int32_t>(probeCount), 9, output);
+    if (probeSet == nullptr)
+    {
+        ErrorString(
+            Format("Error adding Enlighten probe set: Failed to allocate probe set %s.", digits.c_str()).c_str());
+        return false;
+    }
+    const gikit::GeoGuid guid = probeSet->GetGuid();
+    if (!m_UpdateManager->AddProbeSet(probeSet))
+    {
+        m_UpdateManager->RemoveProbeSet(guid, 0);
+        ErrorString(
+            Format("Error adding Enlighten probe set: Failed to add probe set %s to update manager.", digits.c_str())
+                .c_str());
+        return false;
+    }
+    gikit::SetParameterCommand<gikit::ProbeSet, gikit::GeoGuid> environment(guid, &gikit::ProbeSet::SetEnvironmentGuid,
+                                                                            m_EnvironmentGuid);
+    PostUpdateManagerCommand(environment, *m_UpdateManager);
+    m_AddedProbeSets.emplace(hash, guid);
+    m_ProbeSets.emplace(guid, probeSet);
+    return true;
+}
+
+bool EnlightenRuntimeManager::TakeProbeSetOutputChanged()
+{
+    bool changed = false;
+    for (const auto& entry : m_ProbeSets)
+        changed |= m_UpdateManager->HasProbeSetOutputChanged(entry.first);
+    return changed;
 }
 
 void EnlightenRuntimeManager::SyncSystems(const dynamic_array<Hash128>& requested, bool unloadRemoved)
@@ -410,7 +557,10 @@ void EnlightenRuntimeManager::Update()
     // The kit's solve runs on its workers after Update returns: what the previous solve wrote is uploaded
     // now, while they are idle, and the next solve starts after.
     UploadOutputTextures();
+    const bool probesChanged = TakeProbeSetOutputChanged();
     ReleaseUnusedAtlasTextureSets();
+    if (probesChanged)
+        GetEngineCallbacks().lightProbesChanged.Invoke();
     m_UpdateManager->Update();
 }
 
@@ -681,9 +831,13 @@ void EnlightenRuntimeManager::UnloadProbeSet(const Hash128& hash)
 
 void EnlightenRuntimeManager::Shutdown()
 {
+    if (LightProbes* probes = GetLightProbes();
+        probes != nullptr && probes->GetRealtimeCoefficients() == &m_ProbeCoefficients)
+        probes->SetRealtimeCoefficients(nullptr);
     if (m_UpdateManager != nullptr)
     {
         SyncSystems(dynamic_array<Hash128>(kMemTempAlloc), true);
+        SyncProbeSets(dynamic_array<Hash128>(kMemTempAlloc), true, nullptr);
         m_UpdateManager->Update();
     }
     DestroyUpdateManager();
@@ -700,6 +854,7 @@ void EnlightenRuntimeManager::Shutdown()
     m_ProbeSetData.clear();
     m_LoadedSystems.Clear();
     m_LoadedProbeSets.Clear();
+    m_ProbeCoefficients.clear_dealloc();
 }
 
 const RadiosityData* EnlightenRuntimeManager::FindRadiosityData(const Hash128& hash) const
@@ -718,7 +873,10 @@ void EnlightenRuntimeManager::CreateUpdateManager()
 {
     // The systems leave the old update manager with their data kept, and join the new one.
     if (m_UpdateManager != nullptr)
+    {
         SyncSystems(dynamic_array<Hash128>(kMemTempAlloc), false);
+        SyncProbeSets(dynamic_array<Hash128>(kMemTempAlloc), false, nullptr);
+    }
     DestroyUpdateManager();
     m_WorkerCount = GetWorkerThreadCount(m_ProcessorCount, RuntimeCPUUsage());
     // Every light and the environment are sent to the new update manager again.
@@ -727,6 +885,7 @@ void EnlightenRuntimeManager::CreateUpdateManager()
     m_UpdateManager = CreateHLRTManager(m_WorkerCount);
     PushWorkerProperties(true);
     SyncSystems(m_LoadedSystems.hashes, true);
+    SyncProbeSets(m_LoadedProbeSets.hashes, true, ProbeSetTable(GetLightProbes()));
 }
 
 void EnlightenRuntimeManager::DestroyUpdateManager()

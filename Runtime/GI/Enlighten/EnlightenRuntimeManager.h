@@ -5,6 +5,7 @@
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Interfaces/IEnlighten.h"
+#include "Runtime/Core/Math/SphericalHarmonicsL2.h"
 #include "Runtime/Core/Utilities/Hash128.h"
 #include "Runtime/GI/Enlighten/GILightUpdates.h"
 #include "Runtime/GI/Enlighten/RadiosityData.h"
@@ -12,6 +13,7 @@
 
 class AtlasedSystem;
 class HLRTManager;
+class ProbeSetMap;
 struct AtlasTextureSet;
 
 // A sorted list of hashes without duplicates, with the two flags every change raises: the list must be sorted
@@ -75,6 +77,10 @@ public:
     // Brings the kit's systems in step with the sorted list: those not requested are removed (their data
     // unloaded too when asked), the requested ones with data are added.
     void SyncSystems(const dynamic_array<Hash128>& requested, bool unloadRemoved);
+    // The same for probe sets; a probe set joins only when the light probes' table (null: none) places it.
+    void SyncProbeSets(const dynamic_array<Hash128>& requested, bool unloadRemoved, const ProbeSetMap* table);
+    // Zeroes the realtime probe coefficients, one record per probe, once the workers are idle.
+    void ResetProbeCoefficients(int32_t probeCount);
     // The realtime lights whose state hash is new are sent to the kit, those whose hash went are removed from it.
     void UpdateLights();
     // When the environment's state hash changed: its cube sent to the kit (or, when it cannot be rendered or
@@ -103,6 +109,8 @@ public:
     HLRTManager* GetUpdateManager() const { return m_UpdateManager; }
     int32_t GetWorkerCount() const { return m_WorkerCount; }
     size_t GetAddedSystemCount() const { return m_AddedSystems.size(); }
+    size_t GetAddedProbeSetCount() const { return m_AddedProbeSets.size(); }
+    const dynamic_array<SphericalHarmonicsL2>& GetProbeCoefficients() const { return m_ProbeCoefficients; }
     const AtlasTextureSet* FindAtlasTextureSet(const Hash128& atlasHash) const;
     uint32_t GetOutputUploadCount() const { return m_OutputUploadCount; }
     const dynamic_array<gikit::GeoGuid>& GetRenderQueue() const { return m_RenderQueue; }
@@ -117,6 +125,8 @@ private:
         std::map<Hash128, gikit::GeoGuid, GIHashLess, stl_allocator<std::pair<const Hash128, gikit::GeoGuid>, kMemGI>>;
     using SystemMap = std::map<gikit::GeoGuid, AtlasedSystem*, std::less<gikit::GeoGuid>,
                                stl_allocator<std::pair<const gikit::GeoGuid, AtlasedSystem*>, kMemGI>>;
+    using ProbeSetObjectMap = std::map<gikit::GeoGuid, gikit::ProbeSet*, std::less<gikit::GeoGuid>,
+                                       stl_allocator<std::pair<const gikit::GeoGuid, gikit::ProbeSet*>, kMemGI>>;
     using AtlasTextureSetMap = std::map<Hash128, AtlasTextureSet*, GIHashLess,
                                         stl_allocator<std::pair<const Hash128, AtlasTextureSet*>, kMemGI>>;
 
@@ -124,6 +134,11 @@ private:
     void DestroyUpdateManager();
     void AddRemoveSystems(const dynamic_array<Hash128>& added, const dynamic_array<Hash128>& removed);
     bool AddSystem(const Hash128& hash);
+    void AddRemoveProbeSets(const dynamic_array<Hash128>& added, const dynamic_array<Hash128>& removed,
+                            const ProbeSetMap* table);
+    bool AddProbeSet(const Hash128& hash, const ProbeSetMap* table);
+    // True when a solve wrote any added probe set's coefficients since the last ask.
+    bool TakeProbeSetOutputChanged();
     void UploadOutputTextures();
     void ReleaseUnusedAtlasTextureSets();
 
@@ -138,6 +153,9 @@ private:
     uint32_t m_OutputUploadCount = 0;
     AddedSystemMap m_AddedSystems; // data hash to the system's identifier, in hash order
     SystemMap m_Systems;
+    AddedSystemMap m_AddedProbeSets; // data hash to the probe set's identifier, in hash order
+    ProbeSetObjectMap m_ProbeSets;
+    dynamic_array<SphericalHarmonicsL2> m_ProbeCoefficients{kMemGI};
     AtlasTextureSetMap m_AtlasTextureSets;
     gikit::GeoGuid m_EnvironmentGuid{0, 8};
     int32_t m_ProcessorCount;

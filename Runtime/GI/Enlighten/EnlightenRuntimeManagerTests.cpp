@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
@@ -13,6 +14,7 @@
 #include "Runtime/GI/Enlighten/GITestSupport.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
 #include "Runtime/GI/Enlighten/ProbeSetPositions.h"
+#include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -638,5 +640,144 @@ TEST_F(GIEnvironmentTest, NoRealtimeEnvironmentMeansAZeroState)
     EXPECT_EQ(Hash128().ToString(), GetEnvironmentHash().ToString());
     m_Settings->GetGISettings().m_EnableBakedLightmaps = false;
     EXPECT_NE(Hash128().ToString(), GetEnvironmentHash().ToString());
+}
+
+int s_ProbeChanges = 0;
+void CountProbeChange()
+{
+    ++s_ProbeChanges;
+}
+
+// The scene's light probes hold the sets' places: set A's four probes first, then set B's two.
+class GIProbeSetTest : public GIRuntimeManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        GIRuntimeManagerTest::SetUp();
+        m_B.probeCount = 2;
+        for (const GIProbeSetFilesRecord* set : {&m_A, &m_B, &m_Unplaced})
+        {
+            ASSERT_TRUE(WriteGIProbeSetFiles(Folder(), *set));
+            m_Settings->GetGISceneMapping().m_Probesets.push_back(set->hash);
+        }
+        m_Settings->GetGISceneMapping().m_Probesets.push_back(m_Missing.hash);
+        m_Probes = static_cast<LightProbes*>(Object::AssignNewInstanceID(VANTO_NEW(LightProbes, kMemTest)(kMemTest)));
+        Place(6, {{m_A.hash, 0, 4}, {m_B.hash, 4, 2}});
+        m_Settings->SetLightProbes(m_Probes);
+        s_ProbeChanges = 0;
+        GetEngineCallbacks().lightProbesChanged.Register(&CountProbeChange);
+    }
+    void TearDown() override
+    {
+        GIRuntimeManagerTest::TearDown();
+        GetEngineCallbacks().lightProbesChanged.Unregister(&CountProbeChange);
+        DestroyAndFreeObject(m_Probes);
+    }
+
+    void Place(int32_t probeCount, std::initializer_list<ProbeSetIndex> sets)
+    {
+        m_Probes->GetData().m_Positions.resize_initialized(static_cast<size_t>(probeCount), Vector3f());
+        m_Probes->GetData().m_ProbeSets.clear();
+        for (const ProbeSetIndex& set : sets)
+            m_Probes->GetData().m_ProbeSets.push_back(set);
+    }
+
+    // The first coefficient of the red channel of each probe.
+    std::vector<float> Reds() const
+    {
+        std::vector<float> reds;
+        for (const SphericalHarmonicsL2& probe : m_Manager.GetProbeCoefficients())
+            reds.push_back(probe.GetCoefficient(0, 0));
+        return reds;
+    }
+
+    void SolveWith(float red)
+    {
+        const float irradiance[4] = {red, 0.0f, 0.0f, 1.0f};
+        m_Manager.GetUpdateManager()->SetConstantIrradiance(irradiance);
+        m_Manager.GetUpdateManager()->ResetUpdateCounters(-1);
+        Frame();
+    }
+
+    GIProbeSetFilesRecord m_A = gi_test::MakeProbeSet(0x80);
+    GIProbeSetFilesRecord m_B = gi_test::MakeProbeSet(0x90);
+    GIProbeSetFilesRecord m_Unplaced = gi_test::MakeProbeSet(0xA0); // data, but no place in the light probes
+    GIProbeSetFilesRecord m_Missing = gi_test::MakeProbeSet(0xB0);  // mapped, no files
+    LightProbes* m_Probes = nullptr;
+};
+
+TEST_F(GIProbeSetTest, PlacedProbeSetsWriteTheirProbesCoefficientsAndTheProbesAreTold)
+{
+    LogCapture log;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(1u, log.CountOf("Error adding Enlighten probeset " + std::string(m_Missing.hash.ToString().c_str()) +
+                              ": Data not available."));
+    EXPECT_EQ(0u, log.CountOf(m_Unplaced.hash.ToString().c_str())); // skipped without a word
+    EXPECT_EQ(2u, m_Manager.GetAddedProbeSetCount());
+    EXPECT_EQ(&m_Manager.GetProbeCoefficients(), m_Probes->GetRealtimeCoefficients());
+    ASSERT_EQ(6u, m_Manager.GetProbeCoefficients().size());
+
+    s_ProbeChanges = 0;
+    SolveWith(0.5f);
+    EXPECT_EQ(std::vector<float>(6, 0.5f), Reds());
+    EXPECT_EQ(0, s_ProbeChanges); // told at the frame after the solve
+    Frame();
+    EXPECT_EQ(1, s_ProbeChanges);
+    Frame();
+    EXPECT_EQ(1, s_ProbeChanges); // nothing solved, nothing told
+
+    // The same folder again adds no probe set; the set without data still differs from the loaded ones, so
+    // the coefficients start again from zero and the next frame's solve fills them.
+    const uint64_t added = m_Manager.GetUpdateManager()->GetCounters().probeSetsAdded;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(added, m_Manager.GetUpdateManager()->GetCounters().probeSetsAdded);
+    EXPECT_EQ(std::vector<float>(6, 0.0f), Reds());
+    Frame();
+    EXPECT_EQ(std::vector<float>(6, 0.5f), Reds());
+}
+
+TEST_F(GIProbeSetTest, AProbeCountChangeZeroesTheCoefficientsAndTheSetsWriteIntoTheNewOnes)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    SolveWith(0.5f);
+    ASSERT_EQ(std::vector<float>(6, 0.5f), Reds());
+
+    // Two probes more, B moved behind them: the sets join again at their new places.
+    Place(8, {{m_A.hash, 0, 4}, {m_B.hash, 6, 2}});
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(std::vector<float>(8, 0.0f), Reds());
+    EXPECT_EQ(2u, m_Manager.GetAddedProbeSetCount());
+    EXPECT_EQ(&m_Manager.GetProbeCoefficients(), m_Probes->GetRealtimeCoefficients());
+    SolveWith(0.25f);
+    EXPECT_EQ((std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f, 0.0f, 0.0f, 0.25f, 0.25f}), Reds());
+
+    // A table placing B's probes past the scene's last one leaves B out rather than have it write beyond.
+    Place(7, {{m_A.hash, 0, 4}, {m_B.hash, 6, 2}});
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(1u, m_Manager.GetAddedProbeSetCount());
+    SolveWith(1.0f);
+    EXPECT_EQ((std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f}), Reds());
+
+    // A probe set the mapping drops leaves the kit and its data goes.
+    m_Settings->GetGISceneMapping().m_Probesets.clear();
+    m_Manager.LoadGIData("");
+    EXPECT_EQ(0u, m_Manager.GetAddedProbeSetCount());
+    EXPECT_EQ(nullptr, m_Manager.FindProbeSetData(m_A.hash));
+
+    // The manager's end lets go of the coefficients the probes were reading.
+    m_Manager.Shutdown();
+    EXPECT_EQ(nullptr, m_Probes->GetRealtimeCoefficients());
+}
+
+TEST_F(GIProbeSetTest, ANewUpdateManagerTakesTheProbeSetsAgain)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    m_Manager.SetProcessorCount(8); // 2 workers: the update manager is made again
+    Frame();
+    EXPECT_EQ(2, m_Manager.GetWorkerCount());
+    EXPECT_EQ(2u, m_Manager.GetAddedProbeSetCount());
+    SolveWith(0.5f);
+    EXPECT_EQ(std::vector<float>(6, 0.5f), Reds());
 }
 } // namespace
