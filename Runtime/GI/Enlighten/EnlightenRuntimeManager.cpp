@@ -618,7 +618,12 @@ void EnlightenRuntimeManager::UpdateLights()
                                              });
         if (gone)
         {
-            if (m_UpdateManager != nullptr)
+            // Lights alike share their state hash and so one kit light: it stays while any of them is on.
+            const bool shared =
+                std::binary_search(next.begin(), next.end(), entry,
+                                   [](const GILightState& a, const GILightState& b)
+                                   { return std::memcmp(a.state.bytes, b.state.bytes, sizeof(a.state.bytes)) < 0; });
+            if (m_UpdateManager != nullptr && !shared)
                 m_UpdateManager->RemoveLight(gikit::GeoGuid::FromBytes(entry.state.bytes));
         }
         else

@@ -103,6 +103,32 @@ TEST_F(GILightUpdatesTest, AreaAndBakedLightsAreNeverPostedAndAGoneLightIsRemove
     EXPECT_EQ(0u, KitLights());
 }
 
+TEST_F(GILightUpdatesTest, TwoLightsAlikeShareOneKitLightThatStaysWhileEitherIsOn)
+{
+    // Same type, place and values: one state hash, so one identifier in the kit.
+    Light& first = MakeLight("first", kLightPoint, Vector3f(1.0f, 2.0f, 3.0f));
+    Light& second = MakeLight("second", kLightPoint, Vector3f(1.0f, 2.0f, 3.0f));
+    m_Manager.UpdateLights();
+    ASSERT_EQ(2u, m_Manager.GetLightStates().size());
+    EXPECT_EQ(1u, KitLights());
+
+    first.SetEnabled(false);
+    m_Manager.UpdateLights();
+    EXPECT_EQ(1u, m_Manager.GetLightStates().size());
+    EXPECT_EQ(1u, KitLights()); // the second still lights the scene
+
+    first.SetEnabled(true);
+    Place(second, Vector3f(4.0f, 2.0f, 3.0f), Vector3f(0.0f, 0.0f, 1.0f));
+    m_Manager.UpdateLights();
+    EXPECT_EQ(2u, KitLights());
+
+    first.SetEnabled(false);
+    second.SetEnabled(false);
+    m_Manager.UpdateLights();
+    EXPECT_EQ(0u, m_Manager.GetLightStates().size());
+    EXPECT_EQ(0u, KitLights());
+}
+
 TEST(GILightFalloff, EndsAtZeroAndOneAroundTheAttenuationCurve)
 {
     float table[16];
