@@ -780,4 +780,33 @@ TEST_F(GIProbeSetTest, ANewUpdateManagerTakesTheProbeSetsAgain)
     SolveWith(0.5f);
     EXPECT_EQ(std::vector<float>(6, 0.5f), Reds());
 }
+
+TEST_F(GIProbeSetTest, ASceneUnloadedWhileItsSystemsSolveWaitsForTheSolveBeforeItsDataGoes)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    for (int round = 0; round < 3; ++round)
+    {
+        // The solve is left running on the workers; the unload and the reload come at once.
+        m_Manager.GetUpdateManager()->ResetUpdateCounters(-1);
+        m_Manager.Update();
+        const GISceneMapping kept = m_Settings->GetGISceneMapping();
+        m_Settings->GetGISceneMapping() = GISceneMapping();
+        m_Manager.LoadGIData("");
+        EXPECT_EQ(0u, m_Manager.GetAddedSystemCount());
+        EXPECT_EQ(0u, m_Manager.GetAddedProbeSetCount());
+        EXPECT_TRUE(m_Manager.GetRadiosityData().empty());
+        Frame(); // the atlas sets without users go
+        EXPECT_EQ(nullptr, Set());
+        m_Settings->GetGISceneMapping() = kept;
+        m_Manager.LoadGIData(Folder().c_str());
+        EXPECT_EQ(2u, m_Manager.GetAddedSystemCount());
+        EXPECT_EQ(2u, m_Manager.GetAddedProbeSetCount());
+    }
+    // The end comes with a solve under way too.
+    m_Manager.GetUpdateManager()->ResetUpdateCounters(-1);
+    m_Manager.Update();
+    m_Manager.Shutdown();
+    EXPECT_EQ(nullptr, m_Manager.GetUpdateManager());
+    EXPECT_EQ(nullptr, m_Probes->GetRealtimeCoefficients());
+}
 } // namespace
