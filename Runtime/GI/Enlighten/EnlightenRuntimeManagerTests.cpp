@@ -24,6 +24,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Shaders/Material.h"
 #include "Shims/GIKit/Records.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -632,6 +633,70 @@ TEST_F(GIEnvironmentTest, ABlackSkyHashesOnlyTheModeWhateverItsAlphaAndTrilightU
     EXPECT_EQ(0.0f, cube[0]);                                                                     // +X
     EXPECT_EQ(1.0f, cube[2 * 16]);                                                                // +Y
     EXPECT_NEAR(GammaToLinearSpace(std::round(0.3f * 255.0f) / 255.0f), cube[3 * 16 + 1], 1e-6f); // −Y
+}
+
+TEST_F(GIEnvironmentTest, ASkyboxAmbientFollowsItsMaterialAndItsSunAndMarksTheSystemsChanged)
+{
+    Material* skybox = static_cast<Material*>(Object::AssignNewInstanceID(VANTO_NEW(Material, kMemTest)(kMemTest)));
+    VantoPropertySheet& properties = skybox->GetSavedProperties();
+    properties.GetFloat(FastPropertyName("_Exposure")) = 1.0f;
+    properties.GetColor(FastPropertyName("_Tint")) = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
+    properties.GetTexEnv(FastPropertyName("_Tex"));
+    m_Render.m_AmbientMode = kAmbientSkybox;
+    const Hash128 flat = HashEnvironment(m_Render); // no material: hashed like a flat sky
+    m_Render.m_SkyboxMaterial = skybox->GetInstanceID();
+    const Hash128 sky = HashEnvironment(m_Render);
+    EXPECT_NE(flat.ToString(), sky.ToString());
+
+    // Each thing a render of the sky depends on changes the state; putting it back restores it.
+    struct Change
+    {
+        const char* what;
+        void (*apply)(Material&, RenderSettings&, float);
+    };
+    const Change changes[] = {
+        {"float", [](Material& m, RenderSettings&, float v)
+         { m.GetSavedProperties().GetFloat(FastPropertyName("_Exposure")) = 1.0f + v; }},
+        {"colour", [](Material& m, RenderSettings&, float v)
+         { m.GetSavedProperties().GetColor(FastPropertyName("_Tint")).r = 0.5f + v; }},
+        {"texture offset", [](Material& m, RenderSettings&, float v)
+         { m.GetSavedProperties().GetTexEnv(FastPropertyName("_Tex")).m_Offset.x = v; }},
+        {"lightmap flags", [](Material& m, RenderSettings&, float v) { m.SetLightmapFlags(v != 0.0f ? 2u : 5u); }},
+        {"intensity", [](Material&, RenderSettings& r, float v) { r.m_AmbientIntensity = 1.0f + v; }},
+    };
+    for (const Change& change : changes)
+    {
+        change.apply(*skybox, m_Render, 0.25f);
+        EXPECT_NE(sky.ToString(), HashEnvironment(m_Render).ToString()) << change.what;
+        change.apply(*skybox, m_Render, 0.0f);
+        EXPECT_EQ(sky.ToString(), HashEnvironment(m_Render).ToString()) << change.what;
+    }
+
+    // The sky is not rendered into the cube: a change only marks the systems changed, and they solve once.
+    m_Manager.LoadGIData(Folder().c_str());
+    Frame();
+    Frame();
+    const uint64_t solves = Solves();
+    Frame();
+    EXPECT_EQ(solves, Solves());
+    skybox->GetSavedProperties().GetFloat(FastPropertyName("_Exposure")) = 2.0f;
+    Frame();
+    EXPECT_EQ(solves + 2, Solves());
+    Frame();
+    EXPECT_EQ(solves + 2, Solves());
+    EXPECT_EQ(GetEnvironmentHash().ToString(), m_Manager.GetEnvironmentState().ToString());
+    m_Render.m_SkyboxMaterial = 0;
+    DestroyAndFreeObject(skybox);
+}
+
+TEST(GIEnvironmentHashes, TheSkyboxSunCountsToThousandthsAndNoMaterialHashesToZero)
+{
+    EXPECT_EQ(Hash128().ToString(), HashMaterialProperties(nullptr).ToString());
+    const float a[3] = {0.0f, 0.0f, -1.0f};
+    const float b[3] = {0.0002f, 0.0f, -1.0f};
+    const float c[3] = {0.002f, 0.0f, -1.0f};
+    EXPECT_EQ(HashDirectionQuantized(a).ToString(), HashDirectionQuantized(b).ToString());
+    EXPECT_NE(HashDirectionQuantized(a).ToString(), HashDirectionQuantized(c).ToString());
 }
 
 TEST_F(GIEnvironmentTest, NoRealtimeEnvironmentMeansAZeroState)

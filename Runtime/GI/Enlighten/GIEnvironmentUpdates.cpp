@@ -1,12 +1,16 @@
 #include "Runtime/GI/Enlighten/GIEnvironmentUpdates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Utilities/SpookyHash.h"
+#include "Runtime/GI/Enlighten/GILightUpdates.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -37,6 +41,35 @@ void ChainColours(const ColorRGBAf* colours, int count, uint64_t& first, uint64_
     Chain(piece, sizeof(piece), first, second);
 }
 
+Hash128 ToHash(uint64_t first, uint64_t second)
+{
+    Hash128 hash;
+    std::memcpy(hash.bytes, &first, 8);
+    std::memcpy(hash.bytes + 8, &second, 8);
+    return hash;
+}
+
+struct PropertyRecord
+{
+    uint64_t first = 0;
+    uint64_t second = 0;
+};
+
+// The property's name text, then its value, hashed from seeds 0, 0.
+template <typename Value> PropertyRecord HashProperty(FastPropertyName name, const Value* value, size_t length)
+{
+    PropertyRecord record;
+    const char* text = name.GetName();
+    Chain(text, text != nullptr ? std::strlen(text) : 0, record.first, record.second);
+    Chain(value, length, record.first, record.second);
+    return record;
+}
+
+const Material* ResolveSkybox(const RenderSettings& settings)
+{
+    return settings.m_SkyboxMaterial != 0 ? PPtr<Material>(settings.m_SkyboxMaterial).Resolve() : nullptr;
+}
+
 void FillFace(float* texels, int32_t resolution, const float value[4])
 {
     for (int32_t i = 0; i < resolution * resolution; ++i)
@@ -65,11 +98,72 @@ Hash128 GetEnvironmentHash()
     return HashEnvironment(*render);
 }
 
+Vector3f GetSkyboxSunDirection(const RenderSettings& settings)
+{
+    const Light* sun = settings.m_Sun != 0 ? PPtr<Light>(settings.m_Sun).Resolve() : nullptr;
+    if (sun == nullptr)
+        return Vector3f(0.0f, 0.0f, -1.0f);
+    // The world matrix's third column is the light's forward axis.
+    const float* m = sun->GetLightData().m_LightToWorld.m_Data;
+    return Vector3f(-m[8], -m[9], -m[10]);
+}
+
+Hash128 HashMaterialProperties(const Material* material)
+{
+    if (material == nullptr)
+        return Hash128();
+    const VantoPropertySheet& sheet = material->GetSavedProperties();
+    dynamic_array<PropertyRecord> records(kMemTempAlloc);
+    for (const auto& [name, texture] : sheet.m_TexEnvs)
+    {
+        // The first 16 bytes of the entry, its scale and offset, as two 8-byte pieces.
+        PropertyRecord record;
+        const char* text = name.GetName();
+        Chain(text, text != nullptr ? std::strlen(text) : 0, record.first, record.second);
+        Chain(&texture.m_Scale, 8, record.first, record.second);
+        Chain(&texture.m_Offset, 8, record.first, record.second);
+        records.push_back(record);
+    }
+    for (const auto& [name, value] : sheet.m_Floats)
+        records.push_back(HashProperty(name, &value, sizeof(value)));
+    for (const auto& [name, colour] : sheet.m_Colors)
+        records.push_back(HashProperty(name, &colour, sizeof(colour)));
+    // In hash order, so that the maps' order of property ids (which differs between runs) does not count.
+    std::sort(records.begin(), records.end(),
+              [](const PropertyRecord& a, const PropertyRecord& b)
+              { return a.first != b.first ? a.first < b.first : a.second < b.second; });
+    uint64_t first = 0;
+    uint64_t second = 0;
+    Chain(records.data(), records.size() * sizeof(PropertyRecord), first, second);
+    const uint32_t flags = material->GetLightmapFlags();
+    Chain(&flags, sizeof(flags), first, second);
+    const EngineString& keywords = material->GetShaderKeywordsString();
+    Chain(keywords.c_str(), keywords.size(), first, second);
+    return ToHash(first, second);
+}
+
+void HashSkybox(const RenderSettings& settings, const Material& skybox, uint64_t& first, uint64_t& second)
+{
+    const Vector3f sun = GetSkyboxSunDirection(settings);
+    const float direction[3] = {sun.x, sun.y, sun.z};
+    const Hash128 quantised = HashDirectionQuantized(direction);
+    const Hash128 material = HashMaterialProperties(&skybox);
+    PropertyRecord piece;
+    std::memcpy(&piece.first, material.bytes, 8);
+    std::memcpy(&piece.second, material.bytes + 8, 8);
+    Chain(quantised.bytes, sizeof(quantised.bytes), piece.first, piece.second);
+    Chain(&piece, sizeof(piece), first, second);
+    Chain(&settings.m_AmbientIntensity, sizeof(settings.m_AmbientIntensity), first, second);
+}
+
 Hash128 HashEnvironment(const RenderSettings& settings)
 {
     uint64_t first = 0;
     uint64_t second = 0;
-    if (settings.m_AmbientMode == kAmbientTrilight)
+    const Material* skybox = settings.m_AmbientMode == kAmbientSkybox ? ResolveSkybox(settings) : nullptr;
+    if (skybox != nullptr)
+        HashSkybox(settings, *skybox, first, second);
+    else if (settings.m_AmbientMode == kAmbientTrilight)
     {
         const ColorRGBAf colours[3] = {settings.m_AmbientSkyColor, settings.m_AmbientEquatorColor,
                                        settings.m_AmbientGroundColor};
@@ -83,16 +177,14 @@ Hash128 HashEnvironment(const RenderSettings& settings)
     }
     Chain(&settings.m_AmbientMode, sizeof(settings.m_AmbientMode), first, second);
     Chain(&kEnvironmentHashTag, sizeof(kEnvironmentHashTag), first, second);
-    Hash128 hash;
-    std::memcpy(hash.bytes, &first, 8);
-    std::memcpy(hash.bytes + 8, &second, 8);
-    return hash;
+    return ToHash(first, second);
 }
 
 bool RenderEnvironmentCube(const RenderSettings& settings, int32_t resolution, float* texels)
 {
     const size_t face = static_cast<size_t>(resolution) * static_cast<size_t>(resolution) * 4;
-    if (settings.m_AmbientMode == kAmbientSkybox && settings.m_SkyboxMaterial != 0)
+    // The skybox is not rendered into the cube: the environment's systems are only marked changed.
+    if (settings.m_AmbientMode == kAmbientSkybox && ResolveSkybox(settings) != nullptr)
         return false;
     if (settings.m_AmbientMode == kAmbientTrilight)
     {

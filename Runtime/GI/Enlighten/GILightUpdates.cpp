@@ -62,6 +62,16 @@ Hash128 HashMatrixQuantized(const float matrix[16])
     return chain.Result();
 }
 
+Hash128 HashDirectionQuantized(const float direction[3])
+{
+    int32_t quantised[3];
+    for (int i = 0; i < 3; ++i)
+        quantised[i] = static_cast<int32_t>(std::trunc(direction[i] * 1000.0f + 0.5f));
+    HashChain chain;
+    chain.Add(quantised, sizeof(quantised));
+    return chain.Result();
+}
+
 Hash128 HashLightState(const Light& light)
 {
     const SharedLightData& data = light.GetLightData();

@@ -20,6 +20,8 @@ using GILightStateSet = dynamic_array<GILightState>;
 
 // Each of the 16 floats rounded to thousandths (trunc(x × 1000 + 0.5)), the 64 bytes hashed.
 Hash128 HashMatrixQuantized(const float matrix[16]);
+// The same for a direction's three floats.
+Hash128 HashDirectionQuantized(const float direction[3]);
 // The chained hash of what the kit sees of a light: type, quantised world matrix (without the position for
 // a directional light), range, spot angle, colour, intensity, bounce intensity and shadow type.
 Hash128 HashLightState(const Light& light);
