@@ -292,8 +292,11 @@ void EnlightenRuntimeManager::ResetProbeCoefficients(int32_t probeCount)
             probes != nullptr && probes->GetRealtimeCoefficients() == &m_ProbeCoefficients)
             probes->SetRealtimeCoefficients(nullptr);
         m_ProbeCoefficients.resize_initialized(count, SphericalHarmonicsL2());
+        m_ProbeOutput.resize_initialized(count, SphericalHarmonicsL2());
     }
     for (SphericalHarmonicsL2& record : m_ProbeCoefficients)
+        record = SphericalHarmonicsL2();
+    for (SphericalHarmonicsL2& record : m_ProbeOutput)
         record = SphericalHarmonicsL2();
 }
 
@@ -362,11 +365,10 @@ bool EnlightenRuntimeManager::AddProbeSet(const Hash128& hash, const ProbeSetMap
     const ProbeSetData& data = found->second;
     const size_t probeCount = data.positions != nullptr ? data.positions->GetPositions().size() : 0;
     // A table placing the set's probes past the scene's coefficients would have the kit write beyond them.
-    if (static_cast<size_t>(first) + probeCount > m_ProbeCoefficients.size())
+    if (static_cast<size_t>(first) + probeCount > m_ProbeOutput.size())
         return false;
-    float* output = m_ProbeCoefficients.data() != nullptr
-                        ? m_ProbeCoefficients[static_cast<size_t>(first)].m_Coefficients
-                        : nullptr;
+    float* output =
+        m_ProbeOutput.data() != nullptr ? m_ProbeOutput[static_cast<size_t>(first)].m_Coefficients : nullptr;
     gikit::ProbeSet* probeSet = m_UpdateManager->AllocateProbeSet(
         data.core, 0, data.positions != nullptr ? data.positions->GetPositions().data() : nullptr,
         static_cast<int32_t>(probeCount), 9, output);
@@ -557,7 +559,10 @@ void EnlightenRuntimeManager::Update()
     // The kit's solve runs on its workers after Update returns: what the previous solve wrote is uploaded
     // now, while they are idle, and the next solve starts after.
     UploadOutputTextures();
+    // The same for the probes: the kit writes its own copy while the renderers read the published one.
     const bool probesChanged = TakeProbeSetOutputChanged();
+    if (probesChanged)
+        std::copy(m_ProbeOutput.begin(), m_ProbeOutput.end(), m_ProbeCoefficients.begin());
     ReleaseUnusedAtlasTextureSets();
     if (probesChanged)
         GetEngineCallbacks().lightProbesChanged.Invoke();
@@ -860,6 +865,7 @@ void EnlightenRuntimeManager::Shutdown()
     m_LoadedSystems.Clear();
     m_LoadedProbeSets.Clear();
     m_ProbeCoefficients.clear_dealloc();
+    m_ProbeOutput.clear_dealloc();
 }
 
 const RadiosityData* EnlightenRuntimeManager::FindRadiosityData(const Hash128& hash) const

@@ -155,7 +155,10 @@ private:
     SystemMap m_Systems;
     AddedSystemMap m_AddedProbeSets; // data hash to the probe set's identifier, in hash order
     ProbeSetObjectMap m_ProbeSets;
+    // The realtime probe coefficients the light probes read, and the kit's copy its workers write; a frame
+    // with idle workers copies a changed output over.
     dynamic_array<SphericalHarmonicsL2> m_ProbeCoefficients{kMemGI};
+    dynamic_array<SphericalHarmonicsL2> m_ProbeOutput{kMemGI};
     AtlasTextureSetMap m_AtlasTextureSets;
     gikit::GeoGuid m_EnvironmentGuid{0, 8};
     int32_t m_ProcessorCount;

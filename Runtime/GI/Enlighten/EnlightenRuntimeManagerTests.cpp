@@ -763,6 +763,7 @@ protected:
         m_Manager.GetUpdateManager()->SetConstantIrradiance(irradiance);
         m_Manager.GetUpdateManager()->ResetUpdateCounters(-1);
         Frame();
+        Frame(); // the solve's output published
     }
 
     GIProbeSetFilesRecord m_A = gi_test::MakeProbeSet(0x80);
@@ -784,10 +785,15 @@ TEST_F(GIProbeSetTest, PlacedProbeSetsWriteTheirProbesCoefficientsAndTheProbesAr
     ASSERT_EQ(6u, m_Manager.GetProbeCoefficients().size());
 
     s_ProbeChanges = 0;
-    SolveWith(0.5f);
-    EXPECT_EQ(std::vector<float>(6, 0.5f), Reds());
-    EXPECT_EQ(0, s_ProbeChanges); // told at the frame after the solve
+    const float irradiance[4] = {0.5f, 0.0f, 0.0f, 1.0f};
+    m_Manager.GetUpdateManager()->SetConstantIrradiance(irradiance);
+    m_Manager.GetUpdateManager()->ResetUpdateCounters(-1);
     Frame();
+    // The renderers see the solve, and are told, at the next frame, while the workers are idle.
+    EXPECT_EQ(std::vector<float>(6, 0.0f), Reds());
+    EXPECT_EQ(0, s_ProbeChanges);
+    Frame();
+    EXPECT_EQ(std::vector<float>(6, 0.5f), Reds());
     EXPECT_EQ(1, s_ProbeChanges);
     Frame();
     EXPECT_EQ(1, s_ProbeChanges); // nothing solved, nothing told
@@ -798,6 +804,7 @@ TEST_F(GIProbeSetTest, PlacedProbeSetsWriteTheirProbesCoefficientsAndTheProbesAr
     m_Manager.LoadGIData(Folder().c_str());
     EXPECT_EQ(added, m_Manager.GetUpdateManager()->GetCounters().probeSetsAdded);
     EXPECT_EQ(std::vector<float>(6, 0.0f), Reds());
+    Frame();
     Frame();
     EXPECT_EQ(std::vector<float>(6, 0.5f), Reds());
 }
