@@ -221,8 +221,9 @@ std::pair<int32_t, int32_t> LightProbes::GetNonTetrahedralizedProbeSet(const Has
 
 void LightProbes::SetRealtimeCoefficients(const dynamic_array<SphericalHarmonicsL2>* coefficients)
 {
+    // Null always detaches: the owner of the array may be going away.
     const size_t count = coefficients != nullptr ? coefficients->size() : 0;
-    if (count != static_cast<size_t>(m_Data.GetProbeCount()))
+    if (coefficients != nullptr && count != static_cast<size_t>(m_Data.GetProbeCount()))
         return;
     // No device work may still read the old array.
     if (GfxDevice* device = GetUncheckedGfxDevice())

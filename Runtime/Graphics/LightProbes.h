@@ -166,8 +166,9 @@ public:
     // The offset and size of the probe set the non-tetrahedralised map names for the hash, or (-1, 0).
     std::pair<int32_t, int32_t> GetNonTetrahedralizedProbeSet(const Hash128& hash) const;
 
-    // Installs realtime lighting (not owned; null for none) when its entry count equals the probe count, once the
-    // current device's pending jobs are done, then announces the change; otherwise nothing changes.
+    // Installs realtime lighting (not owned) when its entry count equals the probe count, once the
+    // current device's pending jobs are done, then announces the change; otherwise nothing changes. Null always
+    // detaches.
     void SetRealtimeCoefficients(const dynamic_array<SphericalHarmonicsL2>* coefficients);
     const dynamic_array<SphericalHarmonicsL2>* GetRealtimeCoefficients() const { return m_RealtimeCoefficients; }
 

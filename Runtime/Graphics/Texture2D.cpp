@@ -288,3 +288,11 @@ int Texture2D::CountMipmaps() const
 }
 
 VANTO_REGISTER_CLASS(Texture2D, Texture2D);
+
+Texture2D* NewTexture2D(int32_t awakeMode, MemLabelIdentifier label)
+{
+    auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, label)(label)));
+    texture->Reset();
+    texture->AwakeFromLoad(awakeMode);
+    return texture;
+}

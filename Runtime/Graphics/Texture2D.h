@@ -203,3 +203,6 @@ private:
     StreamingInfo m_StreamData;
     AsyncUploadFence m_AsyncUpload;
 };
+
+// A new texture made from code: allocated under the label, given an instance ID, reset and awoken with the mode.
+Texture2D* NewTexture2D(int32_t awakeMode, MemLabelIdentifier label);

@@ -1,5 +1,24 @@
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+
+bool AtlasTextureSet::Release()
+{
+    if (users.load() > 0)
+    {
+        ErrorString("Attempting to release atlas texture that is in use. Cannot release texture.");
+        return false;
+    }
+    for (int32_t& texture : textures)
+    {
+        if (Object* object = FindObjectInRegistry(texture))
+            DestroyAndFreeObject(object);
+        texture = 0;
+    }
+    return true;
+}
+
 AtlasedSystem::~AtlasedSystem()
 {
     if (m_AtlasTextureSet != nullptr)

@@ -14,6 +14,10 @@ struct AtlasTextureSet
     // Raised by the kit's worker threads after a solve, cleared by the main thread once the workers are idle.
     uint8_t dirty[3] = {0, 0, 0};
     std::atomic<int32_t> users{1};
+
+    // Destroys the three textures once no binding is left; while one is, reports "Attempting to release atlas
+    // texture that is in use. Cannot release texture." and keeps them (false).
+    bool Release();
 };
 
 // The kit's system as the runtime creates it: tied to the texture set of its atlas, whose two output textures

@@ -5,10 +5,16 @@
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Interfaces/IEnlighten.h"
+#include "Runtime/Core/Math/SphericalHarmonicsL2.h"
 #include "Runtime/Core/Utilities/Hash128.h"
+#include "Runtime/GI/Enlighten/GILightUpdates.h"
 #include "Runtime/GI/Enlighten/RadiosityData.h"
+#include "Shims/GIKit/UpdateManager.h"
 
+class AtlasedSystem;
 class HLRTManager;
+class ProbeSetMap;
+struct AtlasTextureSet;
 
 // A sorted list of hashes without duplicates, with the two flags every change raises: the list must be sorted
 // again before the next look-up, and its content hash is stale.
@@ -44,7 +50,8 @@ public:
     // path for a scene in the build, else the scene's own).
     void LoadSceneGIData(int32_t sceneHandle) override;
     // Loads the requested systems and probe sets of the active lightmap settings' mapping that are not loaded
-    // from the folder, unloads those no longer requested, and creates the update manager when there is none.
+    // from the folder, unloads those no longer requested, creates the update manager when there is none, adds
+    // the loaded systems to it and hands their atlases' textures to the lightmap settings.
     void LoadGIData(const char* giDataFolder) override;
     void ScheduleAllAlbedoUpdates() override;
 
@@ -62,6 +69,35 @@ public:
     void UnloadSystem(const Hash128& hash);
     void UnloadProbeSet(const Hash128& hash);
 
+    // The frame's GI work while realtime lightmaps are on and the workers are idle: the update manager is
+    // made again when the worker count changed, the worker properties follow the lightmap settings, one solve
+    // is started and the textures the previous solve wrote are uploaded; sets without users are released.
+    void Update();
+
+    // Brings the kit's systems in step with the sorted list: those not requested are removed (their data
+    // unloaded too when asked), the requested ones with data are added.
+    void SyncSystems(const dynamic_array<Hash128>& requested, bool unloadRemoved);
+    // The same for probe sets; a probe set joins only when the light probes' table (null: none) places it.
+    void SyncProbeSets(const dynamic_array<Hash128>& requested, bool unloadRemoved, const ProbeSetMap* table);
+    // Zeroes the realtime probe coefficients, one record per probe, once the workers are idle.
+    void ResetProbeCoefficients(int32_t probeCount);
+    // The realtime lights whose state hash is new are sent to the kit, those whose hash went are removed from it.
+    void UpdateLights();
+    // When the environment's state hash changed: its cube sent to the kit (or, when it cannot be rendered or
+    // is not realtime, its systems marked changed), then every system and probe set marked changed.
+    void UpdateEnvironment();
+    // Posts the worker properties of the lightmap settings when forced or when they changed.
+    void PushWorkerProperties(bool force);
+    // Every added system's output was solved and every texture of their sets is uploaded.
+    bool IsOutputComplete() const;
+    // The lightmap settings' realtime lightmaps become the atlases' textures, each atlas through its first
+    // system; "GI output for inputsystem: %s (%s) is missing." for an atlas whose first system has none.
+    void BindOutputTextures();
+
+    // The set of the atlas with one more binding, made (with its first binding) when missing.
+    AtlasTextureSet& AcquireAtlasTextureSet(const Hash128& atlasHash);
+    const AtlasedSystem* FindAddedSystem(const Hash128& radiosityHash) const;
+
     // Flushes and ends the update manager, then releases every system's and probe set's data.
     void Shutdown();
 
@@ -72,10 +108,39 @@ public:
     const GIHashList& GetLoadedProbeSets() const { return m_LoadedProbeSets; }
     HLRTManager* GetUpdateManager() const { return m_UpdateManager; }
     int32_t GetWorkerCount() const { return m_WorkerCount; }
+    size_t GetAddedSystemCount() const { return m_AddedSystems.size(); }
+    size_t GetAddedProbeSetCount() const { return m_AddedProbeSets.size(); }
+    const dynamic_array<SphericalHarmonicsL2>& GetProbeCoefficients() const { return m_ProbeCoefficients; }
+    const AtlasTextureSet* FindAtlasTextureSet(const Hash128& atlasHash) const;
+    uint32_t GetOutputUploadCount() const { return m_OutputUploadCount; }
+    const dynamic_array<gikit::GeoGuid>& GetRenderQueue() const { return m_RenderQueue; }
+    const gikit::GeoGuid& GetEnvironmentGuid() const { return m_EnvironmentGuid; }
+    const GILightStateSet& GetLightStates() const { return m_LightStates; }
+    const Hash128& GetEnvironmentState() const { return m_EnvironmentState; }
+    // The device's processor count by default; the worker count follows it.
+    void SetProcessorCount(int32_t count) { m_ProcessorCount = count; }
 
 private:
+    using AddedSystemMap =
+        std::map<Hash128, gikit::GeoGuid, GIHashLess, stl_allocator<std::pair<const Hash128, gikit::GeoGuid>, kMemGI>>;
+    using SystemMap = std::map<gikit::GeoGuid, AtlasedSystem*, std::less<gikit::GeoGuid>,
+                               stl_allocator<std::pair<const gikit::GeoGuid, AtlasedSystem*>, kMemGI>>;
+    using ProbeSetObjectMap = std::map<gikit::GeoGuid, gikit::ProbeSet*, std::less<gikit::GeoGuid>,
+                                       stl_allocator<std::pair<const gikit::GeoGuid, gikit::ProbeSet*>, kMemGI>>;
+    using AtlasTextureSetMap = std::map<Hash128, AtlasTextureSet*, GIHashLess,
+                                        stl_allocator<std::pair<const Hash128, AtlasTextureSet*>, kMemGI>>;
+
     void CreateUpdateManager();
     void DestroyUpdateManager();
+    void AddRemoveSystems(const dynamic_array<Hash128>& added, const dynamic_array<Hash128>& removed);
+    bool AddSystem(const Hash128& hash);
+    void AddRemoveProbeSets(const dynamic_array<Hash128>& added, const dynamic_array<Hash128>& removed,
+                            const ProbeSetMap* table);
+    bool AddProbeSet(const Hash128& hash, const ProbeSetMap* table);
+    // True when a solve wrote any added probe set's coefficients since the last ask.
+    bool TakeProbeSetOutputChanged();
+    void UploadOutputTextures();
+    void ReleaseUnusedAtlasTextureSets();
 
     GIHashList m_LoadedSystems;
     GIHashList m_LoadedProbeSets;
@@ -83,6 +148,26 @@ private:
     ProbeSetDataMap m_ProbeSetData;
     int32_t m_WorkerCount = 1;
     HLRTManager* m_UpdateManager = nullptr;
+    gikit::UpdateManagerWorkerProperties m_WorkerProperties;
+    dynamic_array<gikit::GeoGuid> m_RenderQueue{kMemGI};
+    uint32_t m_OutputUploadCount = 0;
+    AddedSystemMap m_AddedSystems; // data hash to the system's identifier, in hash order
+    SystemMap m_Systems;
+    AddedSystemMap m_AddedProbeSets; // data hash to the probe set's identifier, in hash order
+    ProbeSetObjectMap m_ProbeSets;
+    // The realtime probe coefficients the light probes read, and the kit's copy its workers write; a frame
+    // with idle workers copies a changed output over.
+    dynamic_array<SphericalHarmonicsL2> m_ProbeCoefficients{kMemGI};
+    dynamic_array<SphericalHarmonicsL2> m_ProbeOutput{kMemGI};
+    AtlasTextureSetMap m_AtlasTextureSets;
+    gikit::GeoGuid m_EnvironmentGuid{0, 8};
+    int32_t m_ProcessorCount;
+    GILightStateSet m_LightStates{kMemGI};
+    float m_FalloffTable[16] = {};
+    bool m_FalloffTableFilled = false;
+    Hash128 m_EnvironmentState;
+    int32_t m_EnvironmentResolution = 8;
+    dynamic_array<float> m_EnvironmentBuffer{kMemGI};
 };
 
 // The GI folder of a scene stored at `scenePath`: the scene's directory, "GI", the scene's file name without

@@ -2,18 +2,29 @@
 
 #include <string>
 
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/GIEnvironmentUpdates.h"
+#include "Runtime/GI/Enlighten/GIOutputTextures.h"
 #include "Runtime/GI/Enlighten/GITestSupport.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
 #include "Runtime/GI/Enlighten/ProbeSetPositions.h"
+#include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Shaders/Material.h"
 #include "Shims/GIKit/Records.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -214,18 +225,25 @@ protected:
     }
 
     // A system of its own atlas with one renderer entry, as a scene's mapping holds it.
-    void MapSystem(const Hash128& radiosityHash)
+    void MapSystem(const GISystemFilesRecord& record) { MapSystemInAtlas(record, -1, 0, 0); }
+
+    // The system at (x, y) of atlas `atlasIndex` (of 16 × 16 texels), a new atlas for -1.
+    void MapSystemInAtlas(const GISystemFilesRecord& record, int32_t atlasIndex, int32_t x, int32_t y)
     {
+        const Hash128& radiosityHash = record.hash;
         GISceneMapping& mapping = m_Settings->GetGISceneMapping();
         GIRendererInformation renderer;
         renderer.systemId = static_cast<int32_t>(mapping.m_Systems.size());
         GISystemInformation system;
         system.rendererIndex = static_cast<uint32_t>(mapping.m_Renderers.size());
         system.rendererSize = 1;
-        system.atlasIndex = static_cast<int32_t>(mapping.m_SystemAtlases.size());
+        system.atlasIndex = atlasIndex >= 0 ? atlasIndex : static_cast<int32_t>(mapping.m_SystemAtlases.size());
+        system.atlasOffsetX = x;
+        system.atlasOffsetY = y;
         system.radiositySystemHash = radiosityHash;
-        system.inputSystemHash = radiosityHash;
-        mapping.m_SystemAtlases.push_back({16, radiosityHash, renderer.systemId});
+        system.inputSystemHash = record.guid;
+        if (atlasIndex < 0)
+            mapping.m_SystemAtlases.push_back({16, radiosityHash, renderer.systemId});
         mapping.m_Renderers.push_back(renderer);
         mapping.m_Systems.push_back(system);
     }
@@ -238,9 +256,9 @@ TEST_F(GISceneMappingLoadTest, LoadingFollowsTheMapping)
 {
     GISystemFilesRecord missing = gi_test::MakeSystem(0x10);
     ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
-    MapSystem(m_System.hash);
-    MapSystem(missing.hash);
-    MapSystem(m_System.hash);
+    MapSystem(m_System);
+    MapSystem(missing);
+    MapSystem(m_System);
     m_Settings->GetGISceneMapping().m_Probesets.push_back(gi_test::MakeHash(0x70));
 
     LogCapture log;
@@ -272,7 +290,7 @@ TEST_F(GISceneMappingLoadTest, ASceneLoadsItsDataFromTheGIFolderBesideIt)
 {
     const EngineString maps = AppendPathName(Folder(), "Maps");
     ASSERT_TRUE(WriteGISystemFiles(AppendPathName(maps, "GI/World"), m_System));
-    MapSystem(m_System.hash);
+    MapSystem(m_System);
     VantoScene* scene = GetRuntimeSceneManager().CreateScene(AppendPathName(maps, "World.scene").c_str());
     ASSERT_NE(nullptr, scene);
     LogCapture log;
@@ -294,7 +312,7 @@ TEST_F(GISceneMappingLoadTest, TheModulePublishesItsManagerAndTheLightmapSetting
 
     // A scene's systems cut out of the mapping: the lightmap settings have the runtime follow.
     ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
-    MapSystem(m_System.hash);
+    MapSystem(m_System);
     m_Settings->GetGISceneMapping().ResetSceneIndexRanges(-77);
     ASSERT_EQ("", std::string(m_Settings->GetGISceneMapping().FindBrokenInvariant().c_str()));
     module->LoadGIData(Folder().c_str());
@@ -306,12 +324,561 @@ TEST_F(GISceneMappingLoadTest, TheModulePublishesItsManagerAndTheLightmapSetting
     EXPECT_EQ(nullptr, GetEnlightenRuntimeManager());
     EXPECT_EQ(nullptr, GetIEnlighten());
     // With the module gone the slot is null: a scene's unload still cuts the mapping and reaches no runtime.
-    MapSystem(m_System.hash);
+    MapSystem(m_System);
     m_Settings->GetGISceneMapping().ResetSceneIndexRanges(-78);
     LightmapSettings::OnSceneUnloaded(-78);
     EXPECT_EQ(-1, m_Settings->GetGISceneMapping().FindSceneIndexRange(-78));
     EXPECT_TRUE(m_Settings->GetGISceneMapping().m_Systems.empty());
     SetIEnlighten(previous);
     InstallGIKitHooks(); // the fixture's hooks, which the module's end removed
+}
+
+// Two systems of one 16 × 16 atlas, side by side, their files written; realtime lightmaps on.
+class GIRuntimeManagerTest : public GISceneMappingLoadTest
+{
+protected:
+    void SetUp() override
+    {
+        GISceneMappingLoadTest::SetUp();
+        m_Second.outputWidth = 4;
+        m_Second.outputHeight = 4;
+        m_System.outputWidth = 4;
+        m_System.outputHeight = 4;
+        ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
+        ASSERT_TRUE(WriteGISystemFiles(Folder(), m_Second));
+        MapSystemInAtlas(m_System, -1, 0, 0);
+        MapSystemInAtlas(m_Second, 0, 8, 4);
+        m_Manager.SetProcessorCount(4);
+    }
+
+    // One frame, then the kit's workers are waited for.
+    void Frame()
+    {
+        m_Manager.Update();
+        if (m_Manager.GetUpdateManager() != nullptr)
+            m_Manager.GetUpdateManager()->FlushAndWait();
+    }
+
+    uint64_t Solves() const { return m_Manager.GetUpdateManager()->GetCounters().systemSolves; }
+    const AtlasTextureSet* Set() const { return m_Manager.FindAtlasTextureSet(m_System.hash); }
+
+    GISystemFilesRecord m_Second = gi_test::MakeSystem(0x20);
+};
+
+TEST_F(GIRuntimeManagerTest, LoadingAddsTheSystemsOnceAndEachFrameSolvesOnlyWhatChanged)
+{
+    LogCapture log;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(0u, log.Count());
+    ASSERT_NE(nullptr, m_Manager.GetUpdateManager());
+    EXPECT_EQ(1, m_Manager.GetWorkerCount()); // 25 % of 4 processors without a usage set
+    EXPECT_EQ(2u, m_Manager.GetAddedSystemCount());
+    EXPECT_EQ(2u, m_Manager.GetUpdateManager()->GetCounters().systemsAdded);
+    Frame();
+    EXPECT_EQ(2u, Solves());
+
+    Frame();
+    EXPECT_EQ(2u, Solves()); // nothing changed, nothing solved
+
+    // The same folder again: nothing is added and no counter reset is posted; only the environment, which
+    // every load sends again, has the next frame solve both systems once.
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(2u, m_Manager.GetUpdateManager()->GetCounters().systemsAdded);
+    Frame();
+    EXPECT_EQ(4u, Solves());
+    Frame();
+    EXPECT_EQ(4u, Solves());
+    EXPECT_EQ(0u, log.Count());
+
+    // The scene of the second system goes: it leaves the kit and its data is unloaded.
+    GISceneMapping& mapping = m_Settings->GetGISceneMapping();
+    mapping.m_Systems.resize_uninitialized(1);
+    mapping.m_Renderers.resize_uninitialized(1);
+    m_Manager.LoadGIData("");
+    EXPECT_EQ(1u, m_Manager.GetAddedSystemCount());
+    EXPECT_EQ(1u, m_Manager.GetUpdateManager()->GetCounters().systemsRemoved);
+    EXPECT_EQ(nullptr, m_Manager.FindRadiosityData(m_Second.hash));
+    EXPECT_NE(nullptr, m_Manager.FindAddedSystem(m_System.hash));
+    EXPECT_EQ(nullptr, m_Manager.FindAddedSystem(m_Second.hash));
+}
+
+TEST_F(GIRuntimeManagerTest, SystemsWithoutDataAreReportedOnceEachAndLeftOut)
+{
+    GISceneMapping& mapping = m_Settings->GetGISceneMapping();
+    mapping = GISceneMapping();
+    const GISystemFilesRecord absent[] = {gi_test::MakeSystem(0x60), gi_test::MakeSystem(0x61)};
+    for (const GISystemFilesRecord& system : absent)
+        MapSystem(system);
+    LogCapture log;
+    m_Manager.LoadGIData(Folder().c_str());
+    for (const GISystemFilesRecord& system : absent)
+    {
+        EXPECT_EQ(1u, log.CountOf(FailedMessage(system.hash)));
+        EXPECT_EQ(1u, log.CountOf(std::string("Error adding Enlighten system data: ") + system.hash.ToString().c_str() +
+                                  ". RadiosityData is missing."));
+        EXPECT_EQ(1u, log.CountOf(std::string("GI output for inputsystem: ") + system.guid.ToString().c_str() + " (" +
+                                  system.hash.ToString().c_str() + ") is missing."));
+    }
+    EXPECT_EQ(0u, m_Manager.GetAddedSystemCount());
+    ASSERT_EQ(2u, m_Settings->GetSharedData().m_Realtime.size());
+    EXPECT_EQ(0, m_Settings->GetSharedData().m_Realtime[0].lightmap);
+}
+
+TEST_F(GIRuntimeManagerTest, TwoSystemsOfOneAtlasShareOneSetThatGoesWithTheirScene)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    const AtlasTextureSet* set = Set();
+    ASSERT_NE(nullptr, set);
+    EXPECT_EQ(4, set->users.load());
+    EXPECT_EQ(set, m_Manager.FindAddedSystem(m_Second.hash)->GetAtlasTextureSet());
+    const int32_t textures[3] = {set->textures[0], set->textures[1], set->textures[2]};
+    const char* names[3] = {kGIOutputTextureName, kGIOutputTextureName, kGIDirectionalityTextureName};
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* texture = dynamic_cast<Texture2D*>(FindObjectInRegistry(textures[i]));
+        ASSERT_NE(nullptr, texture) << i;
+        EXPECT_STREQ(names[i], texture->GetName());
+        EXPECT_EQ(16, texture->GetDataWidth());
+        EXPECT_EQ(61u, texture->GetHideFlags());
+        EXPECT_EQ(texture, FindSystemOutputTexture(m_Manager, m_Second.hash, i));
+    }
+    // The atlas's lightmaps are its set's textures.
+    ASSERT_EQ(1u, m_Settings->GetSharedData().m_Realtime.size());
+    EXPECT_EQ(FindSystemOutputTexture(m_Manager, m_System.hash, 0)->GetTextureID(),
+              m_Settings->GetSharedData().m_Realtime[0].lightmap);
+
+    // The baked directionality of the second system lands at its offset (8, 4): texel (x, y) is (x, y, 0x80, 0).
+    const uint8_t* directionality = dynamic_cast<Texture2D*>(FindObjectInRegistry(textures[2]))->GetImage()->GetBytes();
+    const uint8_t* texel = directionality + ((4 + 1) * 16 + 8 + 3) * 4;
+    EXPECT_EQ(3, texel[0]);
+    EXPECT_EQ(1, texel[1]);
+    EXPECT_EQ(0x80, texel[2]);
+
+    // Both systems leave with their scene: the kit destroys them, the set reaches 0 and the next frame frees it
+    // with its textures.
+    m_Settings->GetGISceneMapping() = GISceneMapping();
+    m_Manager.LoadGIData("");
+    m_Manager.GetUpdateManager()->FlushAndWait();
+    EXPECT_EQ(0, Set()->users.load());
+    Frame();
+    EXPECT_EQ(nullptr, Set());
+    for (int32_t id : textures)
+        EXPECT_EQ(nullptr, FindObjectInRegistry(id));
+}
+
+TEST_F(GIRuntimeManagerTest, ASolveIsUploadedTheNextFrameAndTheOutputIsThenComplete)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_FALSE(m_Manager.IsOutputComplete());
+    const float constant[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    m_Manager.GetUpdateManager()->SetConstantIrradiance(constant);
+    Frame(); // uploads the fresh textures, then solves
+    const uint32_t uploads = m_Manager.GetOutputUploadCount();
+    EXPECT_FALSE(m_Manager.IsOutputComplete()); // the solve's texels wait for upload
+    Frame();
+    EXPECT_EQ(uploads + 1, m_Manager.GetOutputUploadCount());
+    EXPECT_TRUE(m_Manager.IsOutputComplete());
+
+    // The solve wrote the second system's block at (8, 4) of output 0, nothing beside it.
+    auto* output = FindSystemOutputTexture(m_Manager, m_Second.hash, 0);
+    ASSERT_NE(nullptr, output);
+    const uint8_t* bytes = output->GetImage()->GetBytes();
+    uint8_t expected[4];
+    const float rgb[3] = {constant[0], constant[1], constant[2]};
+    gikit::EncodeIrradianceTexel(rgb, expected);
+    EXPECT_EQ(0, std::memcmp(bytes + (4 * 16 + 8) * 4, expected, 4));
+    EXPECT_EQ(0, std::memcmp(bytes + (7 * 16 + 11) * 4, expected, 4));
+    const uint8_t zero[4] = {0, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(bytes + (8 * 16 + 8) * 4, zero, 4));
+    EXPECT_EQ(0, std::memcmp(bytes + (4 * 16 + 12) * 4, zero, 4));
+
+    // Nothing new: no upload.
+    Frame();
+    Frame();
+    EXPECT_EQ(uploads + 1, m_Manager.GetOutputUploadCount());
+}
+
+TEST_F(GIRuntimeManagerTest, ATextureDeletedElsewhereIsMadeAgainAtTheNextBindingAndFlagged)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    Frame();
+    Frame();
+    const AtlasTextureSet* set = Set();
+    ASSERT_NE(nullptr, set);
+    ASSERT_EQ(0, set->dirty[0]);
+    const int32_t old = set->textures[0];
+    DestroyAndFreeObject(FindObjectInRegistry(old));
+    const uint32_t uploads = m_Manager.GetOutputUploadCount();
+    // The update manager is made again (new worker count): every system is bound anew.
+    m_Manager.SetProcessorCount(8);
+    Frame();
+    EXPECT_EQ(2, m_Manager.GetWorkerCount());
+    set = Set();
+    ASSERT_NE(nullptr, set);
+    EXPECT_NE(old, set->textures[0]);
+    EXPECT_NE(nullptr, FindObjectInRegistry(set->textures[0]));
+    EXPECT_EQ(uploads + 1, m_Manager.GetOutputUploadCount()); // flagged when made, so uploaded that frame
+    EXPECT_EQ(2u, m_Manager.GetAddedSystemCount());
+}
+
+TEST_F(GIRuntimeManagerTest, WithRealtimeLightmapsOffLoadingStillAddsButFramesDoNothing)
+{
+    m_Settings->GetGISettings().m_EnableRealtimeLightmaps = false;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(2u, m_Manager.GetAddedSystemCount());
+    EXPECT_TRUE(m_Manager.GetRenderQueue().size() == 2u); // the systems' own entries on adding
+    Frame();
+    EXPECT_EQ(0u, m_Manager.GetUpdateManager()->GetCounters().updates);
+}
+
+TEST_F(GIRuntimeManagerTest, TheModuleFillsTheGISlotOfThePlayerLoop)
+{
+    IEnlighten* previous = GetIEnlighten();
+    SetIEnlighten(nullptr);
+    PlayerLoopSlots& slots = GetPlayerLoopSlots();
+    const PlayerLoopFunction saved = slots.frame[kGIUpdate];
+    slots.frame[kGIUpdate] = nullptr;
+    GIModuleInitialize();
+    ASSERT_NE(nullptr, slots.frame[kGIUpdate]);
+    EnlightenRuntimeManager* module = GetEnlightenRuntimeManager();
+    module->LoadGIData(Folder().c_str());
+    slots.frame[kGIUpdate]();
+    module->GetUpdateManager()->FlushAndWait();
+    EXPECT_EQ(1u, module->GetUpdateManager()->GetCounters().updates);
+    GIModuleShutdown();
+    EXPECT_EQ(nullptr, slots.frame[kGIUpdate]);
+    slots.frame[kGIUpdate] = saved;
+    SetIEnlighten(previous);
+    InstallGIKitHooks();
+}
+
+TEST_F(GISceneMappingLoadTest, ASystemWithoutOutputIsReportedAndItsTexturesAreGivenBack)
+{
+    m_System.outputWidth = 0;
+    ASSERT_TRUE(WriteGISystemFiles(Folder(), m_System));
+    MapSystem(m_System);
+    LogCapture log;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(1u, log.CountOf(std::string("Error adding Enlighten system ") + m_System.hash.ToString().c_str() +
+                              ": Failed to allocate system solution space."));
+    EXPECT_EQ(0u, m_Manager.GetAddedSystemCount());
+}
+
+// Flat render settings in the manager table while the test runs.
+class GIEnvironmentTest : public GIRuntimeManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        GIRuntimeManagerTest::SetUp();
+        m_Render.Reset();
+        m_Render.m_AmbientMode = kAmbientFlat;
+        m_PreviousRender = GetManagerByIndex(ManagerContext::kRenderSettings);
+        SetManagerByIndex(ManagerContext::kRenderSettings, &m_Render);
+    }
+    void TearDown() override
+    {
+        SetManagerByIndex(ManagerContext::kRenderSettings, m_PreviousRender);
+        GIRuntimeManagerTest::TearDown();
+    }
+
+    RenderSettings m_Render{kMemTest};
+    Object* m_PreviousRender = nullptr;
+};
+
+TEST_F(GIEnvironmentTest, TheEnvironmentIsSentOnceAfterEachChangeAndItsMeanLightsTheSystems)
+{
+    m_Render.m_AmbientSkyColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    m_Manager.LoadGIData(Folder().c_str());
+    Frame(); // the load asks for the environment: sent, solved
+    Frame(); // the solve uploaded
+    EXPECT_EQ(GetEnvironmentHash().ToString(), m_Manager.GetEnvironmentState().ToString());
+    const uint64_t solves = Solves();
+    Frame();
+    EXPECT_EQ(solves, Solves()); // equal state: nothing sent
+
+    auto* output = FindSystemOutputTexture(m_Manager, m_System.hash, 0);
+    ASSERT_NE(nullptr, output);
+    uint8_t white[4];
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    gikit::EncodeIrradianceTexel(one, white);
+    EXPECT_EQ(0, std::memcmp(output->GetImage()->GetBytes(), white, 4));
+
+    m_Render.m_AmbientSkyColor = ColorRGBAf(0.5f, 0.0f, 0.0f, 1.0f);
+    Frame();
+    EXPECT_EQ(solves + 2, Solves());
+    Frame();
+    EXPECT_EQ(solves + 2, Solves());
+}
+
+TEST_F(GIEnvironmentTest, ABlackSkyHashesOnlyTheModeWhateverItsAlphaAndTrilightUsesAllThreeColours)
+{
+    m_Render.m_AmbientSkyColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
+    const Hash128 opaque = HashEnvironment(m_Render);
+    m_Render.m_AmbientSkyColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 0.25f);
+    EXPECT_EQ(opaque.ToString(), HashEnvironment(m_Render).ToString());
+    m_Render.m_AmbientMode = kAmbientCustom;
+    EXPECT_NE(opaque.ToString(), HashEnvironment(m_Render).ToString());
+
+    m_Render.m_AmbientMode = kAmbientTrilight;
+    const Hash128 trilight = HashEnvironment(m_Render);
+    m_Render.m_AmbientGroundColor = ColorRGBAf(0.0f, 0.3f, 0.0f, 1.0f);
+    EXPECT_NE(trilight.ToString(), HashEnvironment(m_Render).ToString());
+
+    // Trilight faces: equator on the sides, sky above, ground below.
+    std::vector<float> cube(6 * 2 * 2 * 4);
+    m_Render.m_AmbientSkyColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    m_Render.m_AmbientEquatorColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(RenderEnvironmentCube(m_Render, 2, cube.data()));
+    EXPECT_EQ(0.0f, cube[0]);                                                                     // +X
+    EXPECT_EQ(1.0f, cube[2 * 16]);                                                                // +Y
+    EXPECT_NEAR(GammaToLinearSpace(std::round(0.3f * 255.0f) / 255.0f), cube[3 * 16 + 1], 1e-6f); // −Y
+}
+
+TEST_F(GIEnvironmentTest, ASkyboxAmbientFollowsItsMaterialAndItsSunAndMarksTheSystemsChanged)
+{
+    Material* skybox = static_cast<Material*>(Object::AssignNewInstanceID(VANTO_NEW(Material, kMemTest)(kMemTest)));
+    VantoPropertySheet& properties = skybox->GetSavedProperties();
+    properties.GetFloat(FastPropertyName("_Exposure")) = 1.0f;
+    properties.GetColor(FastPropertyName("_Tint")) = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
+    properties.GetTexEnv(FastPropertyName("_Tex"));
+    m_Render.m_AmbientMode = kAmbientSkybox;
+    const Hash128 flat = HashEnvironment(m_Render); // no material: hashed like a flat sky
+    m_Render.m_SkyboxMaterial = skybox->GetInstanceID();
+    const Hash128 sky = HashEnvironment(m_Render);
+    EXPECT_NE(flat.ToString(), sky.ToString());
+
+    // Each thing a render of the sky depends on changes the state; putting it back restores it.
+    struct Change
+    {
+        const char* what;
+        void (*apply)(Material&, RenderSettings&, float);
+    };
+    const Change changes[] = {
+        {"float", [](Material& m, RenderSettings&, float v)
+         { m.GetSavedProperties().GetFloat(FastPropertyName("_Exposure")) = 1.0f + v; }},
+        {"colour", [](Material& m, RenderSettings&, float v)
+         { m.GetSavedProperties().GetColor(FastPropertyName("_Tint")).r = 0.5f + v; }},
+        {"texture offset", [](Material& m, RenderSettings&, float v)
+         { m.GetSavedProperties().GetTexEnv(FastPropertyName("_Tex")).m_Offset.x = v; }},
+        {"lightmap flags", [](Material& m, RenderSettings&, float v) { m.SetLightmapFlags(v != 0.0f ? 2u : 5u); }},
+        {"intensity", [](Material&, RenderSettings& r, float v) { r.m_AmbientIntensity = 1.0f + v; }},
+    };
+    for (const Change& change : changes)
+    {
+        change.apply(*skybox, m_Render, 0.25f);
+        EXPECT_NE(sky.ToString(), HashEnvironment(m_Render).ToString()) << change.what;
+        change.apply(*skybox, m_Render, 0.0f);
+        EXPECT_EQ(sky.ToString(), HashEnvironment(m_Render).ToString()) << change.what;
+    }
+
+    // The sky is not rendered into the cube: a change only marks the systems changed, and they solve once.
+    m_Manager.LoadGIData(Folder().c_str());
+    Frame();
+    Frame();
+    const uint64_t solves = Solves();
+    Frame();
+    EXPECT_EQ(solves, Solves());
+    skybox->GetSavedProperties().GetFloat(FastPropertyName("_Exposure")) = 2.0f;
+    Frame();
+    EXPECT_EQ(solves + 2, Solves());
+    Frame();
+    EXPECT_EQ(solves + 2, Solves());
+    EXPECT_EQ(GetEnvironmentHash().ToString(), m_Manager.GetEnvironmentState().ToString());
+    m_Render.m_SkyboxMaterial = 0;
+    DestroyAndFreeObject(skybox);
+}
+
+TEST(GIEnvironmentHashes, TheSkyboxSunCountsToThousandthsAndNoMaterialHashesToZero)
+{
+    EXPECT_EQ(Hash128().ToString(), HashMaterialProperties(nullptr).ToString());
+    const float a[3] = {0.0f, 0.0f, -1.0f};
+    const float b[3] = {0.0002f, 0.0f, -1.0f};
+    const float c[3] = {0.002f, 0.0f, -1.0f};
+    EXPECT_EQ(HashDirectionQuantized(a).ToString(), HashDirectionQuantized(b).ToString());
+    EXPECT_NE(HashDirectionQuantized(a).ToString(), HashDirectionQuantized(c).ToString());
+}
+
+TEST_F(GIEnvironmentTest, NoRealtimeEnvironmentMeansAZeroState)
+{
+    m_Settings->GetGISettings().m_EnvironmentLightingMode = 1; // baked, with baked lightmaps on
+    EXPECT_EQ(Hash128().ToString(), GetEnvironmentHash().ToString());
+    m_Settings->GetGISettings().m_EnableBakedLightmaps = false;
+    EXPECT_NE(Hash128().ToString(), GetEnvironmentHash().ToString());
+}
+
+int s_ProbeChanges = 0;
+void CountProbeChange()
+{
+    ++s_ProbeChanges;
+}
+
+// The scene's light probes hold the sets' places: set A's four probes first, then set B's two.
+class GIProbeSetTest : public GIRuntimeManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        GIRuntimeManagerTest::SetUp();
+        m_B.probeCount = 2;
+        for (const GIProbeSetFilesRecord* set : {&m_A, &m_B, &m_Unplaced})
+        {
+            ASSERT_TRUE(WriteGIProbeSetFiles(Folder(), *set));
+            m_Settings->GetGISceneMapping().m_Probesets.push_back(set->hash);
+        }
+        m_Settings->GetGISceneMapping().m_Probesets.push_back(m_Missing.hash);
+        m_Probes = static_cast<LightProbes*>(Object::AssignNewInstanceID(VANTO_NEW(LightProbes, kMemTest)(kMemTest)));
+        Place(6, {{m_A.hash, 0, 4}, {m_B.hash, 4, 2}});
+        m_Settings->SetLightProbes(m_Probes);
+        s_ProbeChanges = 0;
+        GetEngineCallbacks().lightProbesChanged.Register(&CountProbeChange);
+    }
+    void TearDown() override
+    {
+        GIRuntimeManagerTest::TearDown();
+        GetEngineCallbacks().lightProbesChanged.Unregister(&CountProbeChange);
+        DestroyAndFreeObject(m_Probes);
+    }
+
+    void Place(int32_t probeCount, std::initializer_list<ProbeSetIndex> sets)
+    {
+        m_Probes->GetData().m_Positions.resize_initialized(static_cast<size_t>(probeCount), Vector3f());
+        m_Probes->GetData().m_ProbeSets.clear();
+        for (const ProbeSetIndex& set : sets)
+            m_Probes->GetData().m_ProbeSets.push_back(set);
+    }
+
+    // The first coefficient of the red channel of each probe.
+    std::vector<float> Reds() const
+    {
+        std::vector<float> reds;
+        for (const SphericalHarmonicsL2& probe : m_Manager.GetProbeCoefficients())
+            reds.push_back(probe.GetCoefficient(0, 0));
+        return reds;
+    }
+
+    void SolveWith(float red)
+    {
+        const float irradiance[4] = {red, 0.0f, 0.0f, 1.0f};
+        m_Manager.GetUpdateManager()->SetConstantIrradiance(irradiance);
+        m_Manager.GetUpdateManager()->ResetUpdateCounters(-1);
+        Frame();
+        Frame(); // the solve's output published
+    }
+
+    GIProbeSetFilesRecord m_A = gi_test::MakeProbeSet(0x80);
+    GIProbeSetFilesRecord m_B = gi_test::MakeProbeSet(0x90);
+    GIProbeSetFilesRecord m_Unplaced = gi_test::MakeProbeSet(0xA0); // data, but no place in the light probes
+    GIProbeSetFilesRecord m_Missing = gi_test::MakeProbeSet(0xB0);  // mapped, no files
+    LightProbes* m_Probes = nullptr;
+};
+
+TEST_F(GIProbeSetTest, PlacedProbeSetsWriteTheirProbesCoefficientsAndTheProbesAreTold)
+{
+    LogCapture log;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(1u, log.CountOf("Error adding Enlighten probeset " + std::string(m_Missing.hash.ToString().c_str()) +
+                              ": Data not available."));
+    EXPECT_EQ(0u, log.CountOf(m_Unplaced.hash.ToString().c_str())); // skipped without a word
+    EXPECT_EQ(2u, m_Manager.GetAddedProbeSetCount());
+    EXPECT_EQ(&m_Manager.GetProbeCoefficients(), m_Probes->GetRealtimeCoefficients());
+    ASSERT_EQ(6u, m_Manager.GetProbeCoefficients().size());
+
+    s_ProbeChanges = 0;
+    const float irradiance[4] = {0.5f, 0.0f, 0.0f, 1.0f};
+    m_Manager.GetUpdateManager()->SetConstantIrradiance(irradiance);
+    m_Manager.GetUpdateManager()->ResetUpdateCounters(-1);
+    Frame();
+    // The renderers see the solve, and are told, at the next frame, while the workers are idle.
+    EXPECT_EQ(std::vector<float>(6, 0.0f), Reds());
+    EXPECT_EQ(0, s_ProbeChanges);
+    Frame();
+    EXPECT_EQ(std::vector<float>(6, 0.5f), Reds());
+    EXPECT_EQ(1, s_ProbeChanges);
+    Frame();
+    EXPECT_EQ(1, s_ProbeChanges); // nothing solved, nothing told
+
+    // The same folder again adds no probe set; the set without data still differs from the loaded ones, so
+    // the coefficients start again from zero and the next frame's solve fills them.
+    const uint64_t added = m_Manager.GetUpdateManager()->GetCounters().probeSetsAdded;
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(added, m_Manager.GetUpdateManager()->GetCounters().probeSetsAdded);
+    EXPECT_EQ(std::vector<float>(6, 0.0f), Reds());
+    Frame();
+    Frame();
+    EXPECT_EQ(std::vector<float>(6, 0.5f), Reds());
+}
+
+TEST_F(GIProbeSetTest, AProbeCountChangeZeroesTheCoefficientsAndTheSetsWriteIntoTheNewOnes)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    SolveWith(0.5f);
+    ASSERT_EQ(std::vector<float>(6, 0.5f), Reds());
+
+    // Two probes more, B moved behind them: the sets join again at their new places.
+    Place(8, {{m_A.hash, 0, 4}, {m_B.hash, 6, 2}});
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(std::vector<float>(8, 0.0f), Reds());
+    EXPECT_EQ(2u, m_Manager.GetAddedProbeSetCount());
+    EXPECT_EQ(&m_Manager.GetProbeCoefficients(), m_Probes->GetRealtimeCoefficients());
+    SolveWith(0.25f);
+    EXPECT_EQ((std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f, 0.0f, 0.0f, 0.25f, 0.25f}), Reds());
+
+    // A table placing B's probes past the scene's last one leaves B out rather than have it write beyond.
+    Place(7, {{m_A.hash, 0, 4}, {m_B.hash, 6, 2}});
+    m_Manager.LoadGIData(Folder().c_str());
+    EXPECT_EQ(1u, m_Manager.GetAddedProbeSetCount());
+    SolveWith(1.0f);
+    EXPECT_EQ((std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f}), Reds());
+
+    // A probe set the mapping drops leaves the kit and its data goes.
+    m_Settings->GetGISceneMapping().m_Probesets.clear();
+    m_Manager.LoadGIData("");
+    EXPECT_EQ(0u, m_Manager.GetAddedProbeSetCount());
+    EXPECT_EQ(nullptr, m_Manager.FindProbeSetData(m_A.hash));
+
+    // The manager's end lets go of the coefficients the probes were reading.
+    m_Manager.Shutdown();
+    EXPECT_EQ(nullptr, m_Probes->GetRealtimeCoefficients());
+}
+
+TEST_F(GIProbeSetTest, ANewUpdateManagerTakesTheProbeSetsAgain)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    m_Manager.SetProcessorCount(8); // 2 workers: the update manager is made again
+    Frame();
+    EXPECT_EQ(2, m_Manager.GetWorkerCount());
+    EXPECT_EQ(2u, m_Manager.GetAddedProbeSetCount());
+    SolveWith(0.5f);
+    EXPECT_EQ(std::vector<float>(6, 0.5f), Reds());
+}
+
+TEST_F(GIProbeSetTest, ASceneUnloadedWhileItsSystemsSolveWaitsForTheSolveBeforeItsDataGoes)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    for (int round = 0; round < 3; ++round)
+    {
+        // The solve is left running on the workers; the unload and the reload come at once.
+        m_Manager.GetUpdateManager()->ResetUpdateCounters(-1);
+        m_Manager.Update();
+        const GISceneMapping kept = m_Settings->GetGISceneMapping();
+        m_Settings->GetGISceneMapping() = GISceneMapping();
+        m_Manager.LoadGIData("");
+        EXPECT_EQ(0u, m_Manager.GetAddedSystemCount());
+        EXPECT_EQ(0u, m_Manager.GetAddedProbeSetCount());
+        EXPECT_TRUE(m_Manager.GetRadiosityData().empty());
+        Frame(); // the atlas sets without users go
+        EXPECT_EQ(nullptr, Set());
+        m_Settings->GetGISceneMapping() = kept;
+        m_Manager.LoadGIData(Folder().c_str());
+        EXPECT_EQ(2u, m_Manager.GetAddedSystemCount());
+        EXPECT_EQ(2u, m_Manager.GetAddedProbeSetCount());
+    }
+    // The end comes with a solve under way too.
+    m_Manager.GetUpdateManager()->ResetUpdateCounters(-1);
+    m_Manager.Update();
+    m_Manager.Shutdown();
+    EXPECT_EQ(nullptr, m_Manager.GetUpdateManager());
+    EXPECT_EQ(nullptr, m_Probes->GetRealtimeCoefficients());
 }
 } // namespace
