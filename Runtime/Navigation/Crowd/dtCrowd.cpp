@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Navigation/Crowd/dtCrowdPlanning.h"
 #include "Runtime/Navigation/Crowd/dtNeighbours.h"
 #include "Runtime/Navigation/Crowd/dtObstacleShapes.h"
 #include "Runtime/Navigation/Mesh/dtNavGeometry.h"
@@ -267,18 +268,12 @@ void dtCrowdSimulation::RemoveAgent(int32_t& handle)
     firstFreeAgent = slot;
     if (agent.targetState != 0)
     {
-        int32_t* end = requestList + requestCount;
-        int32_t* entry = std::find(requestList, end, slot);
         if (agent.targetState == 2)
         {
             queue.Clear();
             currentRequest = 0;
         }
-        if (entry != end)
-        {
-            std::memmove(entry, entry + 1, static_cast<size_t>(end - entry - 1) * sizeof(int32_t));
-            --requestCount;
-        }
+        RemoveRequestEntry(slot);
         agent.targetState = 0;
     }
     handle = -1;
@@ -293,10 +288,7 @@ void dtCrowdSimulation::UpdateAgentParams(int32_t handle, const dtAgentParams& p
         return;
     filters[handle].includeMask = params.walkableMask;
     // Paths found under the old mask may cross polygons the agent may no longer walk: mark them unknown.
-    if (agent.cornerCount > 0 || agent.corridor.count > 1 || (agent.corridor.flags & kCorridorPartial) != 0)
-        agent.corridor.changeStamp = 0;
-    if (agent.targetState == 2 && queue.requestNumber == currentRequest && dtInProgress(queue.status))
-        queue.changeStamp = 0;
+    InvalidateAgentPaths(handle);
 }
 
 void dtCrowdSimulation::SetAgentAreaCosts(int32_t handle, const float* costs, int count)
@@ -460,6 +452,10 @@ void dtCrowdSimulation::Update(float dt)
     }
     lastBatchCount = job.batchCount;
 
+    RunPhase(CrowdPathValidationJob, job);
+    ReplanAgents();
+    ProcessRequests();
+    OptimizeTopologies(dt);
     BuildGrid(job.view, grid);
     RunPhase(CrowdNeighboursJob, job);
     RunPhase(CrowdAvoidanceJob, job);

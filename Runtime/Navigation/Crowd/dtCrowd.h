@@ -115,6 +115,9 @@ struct dtCrowdSimulation
     const dtLinkTraversal& GetLinkTraversal(int32_t handle) const { return traversals[handle]; }
     void SetTraversalLink(int32_t handle, dtNavRef link) { traversals[handle].link = link; }
     void CompleteLinkTraversal(int32_t slot, bool moveToEnd);
+    // False, with the target reference 0, when no polygon lies near the destination.
+    bool RequestMoveTarget(int32_t slot, const float* destination);
+    float GetRemainingDistance(int32_t handle) const;
 
     bool AddObstacle(int32_t& outHandle);
     void RemoveObstacle(int32_t& handle);
@@ -133,4 +136,11 @@ private:
     void ReleaseQueries();
     void InsertLinkInUse(dtNavRef link);
     void EraseLinkInUse(dtNavRef link);
+    void SubmitMoveRequest(int32_t slot, dtNavRef ref, const float* point);
+    void InvalidateAgentPaths(int32_t slot);
+    void RemoveRequestEntry(int32_t slot);
+    void ReplanAgents();
+    void ProcessRequests();
+    void FetchPath(int32_t slot);
+    void OptimizeTopologies(float dt);
 };
