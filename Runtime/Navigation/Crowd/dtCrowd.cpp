@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Navigation/Crowd/dtCrowdMotion.h"
 #include "Runtime/Navigation/Crowd/dtCrowdPlanning.h"
 #include "Runtime/Navigation/Crowd/dtNeighbours.h"
 #include "Runtime/Navigation/Crowd/dtObstacleShapes.h"
@@ -132,6 +133,7 @@ void dtCrowdSimulation::Release()
     navFree(requestList);
     navFree(activeAgents);
     navFree(linksInUse);
+    navFree(positionCopies);
     navFree(obstacles);
     navFree(activeObstacles);
     navFree(pathResult);
@@ -142,6 +144,7 @@ void dtCrowdSimulation::Release()
     requestList = nullptr;
     activeAgents = nullptr;
     linksInUse = nullptr;
+    positionCopies = nullptr;
     obstacles = nullptr;
     activeObstacles = nullptr;
     pathResult = nullptr;
@@ -161,7 +164,8 @@ bool dtCrowdSimulation::GrowAgentsTo(int32_t capacity)
         return false;
     // Each array keeps its old contents when a later one fails; the capacity moves only when all grew.
     if (!Grow(agents, capacity) || !Grow(traversals, capacity) || !Grow(filters, capacity) ||
-        !Grow(requestList, capacity) || !Grow(activeAgents, capacity) || !Grow(linksInUse, capacity))
+        !Grow(requestList, capacity) || !Grow(activeAgents, capacity) || !Grow(linksInUse, capacity) ||
+        !Grow(positionCopies, capacity * 3))
         return false;
     for (int32_t i = agentCapacity; i < capacity; ++i)
     {
@@ -438,6 +442,7 @@ void dtCrowdSimulation::Update(float dt)
                 obstacles,     activeAgents, activeObstacles, activeAgentCount, activeObstacleCount,
                 predictionTime};
     job.queries = batchQueries;
+    job.positions = positionCopies;
     job.crowd = this;
     job.dt = dt;
     job.batchCount = dtCrowdBatchCount(GetJobQueueThreadCount(), activeAgentCount);
@@ -458,5 +463,16 @@ void dtCrowdSimulation::Update(float dt)
     OptimizeTopologies(dt);
     BuildGrid(job.view, grid);
     RunPhase(CrowdNeighboursJob, job);
+    for (int32_t i = 0; i < activeAgentCount; ++i)
+        dtCopy(&positionCopies[activeAgents[i] * 3], agents[activeAgents[i]].position);
+    RunPhase(CrowdSteeringJob, job);
+    // Every agent's new velocity is chosen before any agent moves: avoidance reads its neighbours' positions
+    // and velocities, which integration writes.
     RunPhase(CrowdAvoidanceJob, job);
+    RunPhase(CrowdIntegrationJob, job);
+    ResolveCollisions();
+    RunPhase(CrowdCorridorMoveJob, job);
+    TriggerOffMeshLinks(dt);
+    TraverseOffMeshLinks(dt);
+    RunPhase(CrowdActualVelocityJob, job);
 }

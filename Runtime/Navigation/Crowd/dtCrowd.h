@@ -46,6 +46,8 @@ struct dtCrowdJobData
     dtCrowdBatch batches[kCrowdMaxBatches];
     int32_t batchCount;
     dtNavMeshQuery* const* queries;
+    // Every slot's position as the steering phase began, three floats a slot.
+    const float* positions;
     dtCrowdView view;
     dtCrowdSimulation* crowd;
     float dt;
@@ -90,6 +92,8 @@ struct dtCrowdSimulation
     // One query per batch index, rebuilt whenever the crowd is bound to a mesh. The crowd owns them so two
     // crowds never share a batch's search nodes.
     dtNavMeshQuery* batchQueries[kCrowdMaxBatches];
+    // Positions copied before steering, so that a batch never reads what another batch is writing.
+    float* positionCopies;
     // How many batches the last update ran, 0 when it stopped for lack of agents.
     int32_t lastBatchCount;
 
@@ -143,4 +147,7 @@ private:
     void ProcessRequests();
     void FetchPath(int32_t slot);
     void OptimizeTopologies(float dt);
+    void ResolveCollisions();
+    void TriggerOffMeshLinks(float dt);
+    void TraverseOffMeshLinks(float dt);
 };
