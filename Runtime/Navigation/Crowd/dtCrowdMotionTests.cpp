@@ -218,3 +218,53 @@ TEST(dtCrowdMotionJobs, OneAndThreeWorkersGiveTheSamePositions)
         moved += PlanarDistance(start[i].data(), &one[i * 6]) > 0.01f ? 1 : 0;
     EXPECT_GT(moved, 500);
 }
+
+TEST(dtCrowdMotion, AgentsOnTheSamePointStepApartAcrossTheirDesiredVelocityAndStillOnesStayTogether)
+{
+    for (const bool walking : {true, false})
+    {
+        TestCrowd scene;
+        ASSERT_TRUE(scene.ready);
+        const float east[3] = {9.0f, 0.0f, 1.5f};
+        const int32_t low = AddWalker(scene.crowd, 1.5f, 1.5f, walking ? east : nullptr);
+        const int32_t high = AddWalker(scene.crowd, 1.5f, 1.5f, walking ? east : nullptr);
+        ASSERT_GE(low, 0);
+        ASSERT_GT(high, low);
+        scene.crowd.Update(kStep);
+        const float* a = scene.crowd.GetAgent(low).position;
+        const float* b = scene.crowd.GetAgent(high).position;
+        if (walking)
+        {
+            // Heading +x, the lower slot steps toward -z and the other toward +z, by the same amount.
+            EXPECT_LT(a[2], 1.5f - 0.01f);
+            EXPECT_GT(b[2], 1.5f + 0.01f);
+            EXPECT_NEAR(1.5f - a[2], b[2] - 1.5f, 1e-4f);
+        }
+        else
+        {
+            EXPECT_EQ(a[0], b[0]);
+            EXPECT_EQ(a[2], b[2]);
+        }
+    }
+}
+
+TEST(dtCrowdMotion, WithinItsStoppingDistanceWithoutBrakingAnAgentSlowsByItsAccelerationOnly)
+{
+    TestCrowd scene;
+    ASSERT_TRUE(scene.ready);
+    dtAgentParams params = AgentParams();
+    params.stoppingDistance = 2.0f;
+    const float start[3] = {1.0f, 0.0f, 1.5f};
+    int32_t handle = -1;
+    ASSERT_TRUE(scene.crowd.AddAgent(handle, start, params));
+    const float goal[3] = {2.5f, 0.0f, 1.5f};
+    ASSERT_TRUE(scene.crowd.RequestMoveTarget(handle, goal));
+    const float velocity[3] = {3.5f, 0.0f, 0.0f};
+    dtCopy(scene.crowd.agents[handle].velocity, velocity);
+    scene.crowd.Update(kStep);
+    const dtSimAgent& agent = scene.crowd.GetAgent(handle);
+    EXPECT_EQ(agent.desiredSpeed, 0.0f);
+    const float speed = std::sqrt(agent.velocity[0] * agent.velocity[0] + agent.velocity[2] * agent.velocity[2]);
+    EXPECT_NEAR(speed, 3.5f - params.maxAcceleration * kStep, 1e-4f);
+    EXPECT_NEAR(agent.position[0], 1.0f + 3.5f * kStep, 1e-4f);
+}
