@@ -257,3 +257,32 @@ TEST(dtCrowdPlanning, RemainingDistanceIsMeasuredThroughTheCornersAndInfiniteOnA
     crowd.agents[handle].state = kAgentOnLink;
     EXPECT_EQ(crowd.GetRemainingDistance(handle), std::numeric_limits<float>::infinity());
 }
+
+TEST(dtCrowdPlanning, AnAgentResetWhileTheQueueSearchesForItIsListedOnceAndGetsItsPath)
+{
+    TestCrowd scene;
+    ASSERT_TRUE(scene.ready);
+    dtCrowdSimulation& crowd = scene.crowd;
+    const float start[3] = {1.0f, 0.0f, 1.0f};
+    int32_t handle = -1;
+    ASSERT_TRUE(crowd.AddAgent(handle, start, AgentParams()));
+    const float goal[3] = {9.0f, 0.0f, 9.0f};
+    ASSERT_TRUE(crowd.RequestMoveTarget(handle, goal));
+    crowd.pathIterationBudget = 1;
+    crowd.Update(0.02f);
+    ASSERT_EQ(crowd.GetAgent(handle).targetState, 2);
+    ASSERT_NE(crowd.currentRequest, 0u);
+
+    // What the path validation leaves when it cannot repair: still listed, out of the request, asking to replan.
+    dtSimAgent& agent = crowd.agents[handle];
+    agent.flags = static_cast<uint8_t>((agent.flags & ~kAgentInRequestList) | kAgentReplan);
+    agent.targetState = 0;
+    agent.targetRef = 0;
+    agent.state = kAgentNotPlaced;
+    crowd.pathIterationBudget = 100;
+    crowd.Update(0.02f);
+    EXPECT_EQ(crowd.requestCount, 0);
+    EXPECT_EQ(agent.targetState, 0);
+    EXPECT_EQ(agent.corridor.LastPoly(), scene.mesh.HolePoly(2, 2));
+    EXPECT_TRUE(agent.corridor.IsValid());
+}
