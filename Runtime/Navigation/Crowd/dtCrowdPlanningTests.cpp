@@ -286,3 +286,33 @@ TEST(dtCrowdPlanning, AnAgentResetWhileTheQueueSearchesForItIsListedOnceAndGetsI
     EXPECT_EQ(agent.corridor.LastPoly(), scene.mesh.HolePoly(2, 2));
     EXPECT_TRUE(agent.corridor.IsValid());
 }
+
+TEST(dtCrowdPlanning, OnlyTheLongestWaitingAgentHasItsPathOptimisedInAnUpdate)
+{
+    TestCrowd scene;
+    ASSERT_TRUE(scene.ready);
+    dtCrowdSimulation& crowd = scene.crowd;
+    const float goal[3] = {9.0f, 0.0f, 9.0f};
+    int32_t handles[2] = {-1, -1};
+    const float starts[2][3] = {{1.0f, 0.0f, 1.0f}, {1.5f, 0.0f, 1.0f}};
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(crowd.AddAgent(handles[i], starts[i], AgentParams()));
+        ASSERT_TRUE(crowd.RequestMoveTarget(handles[i], goal));
+        crowd.agents[handles[i]].flags |= kAgentHalted;
+    }
+    const dtSimAgent& first = crowd.GetAgent(handles[0]);
+    const dtSimAgent& second = crowd.GetAgent(handles[1]);
+    crowd.Update(0.3f);
+    ASSERT_GT(first.corridor.count, 2);
+    ASSERT_GT(second.corridor.count, 2);
+    EXPECT_FLOAT_EQ(first.topologyTimer, 0.3f);
+    EXPECT_FLOAT_EQ(second.topologyTimer, 0.3f);
+    // Both past 0.5 s: the first in active order goes first, the other the update after.
+    crowd.Update(0.3f);
+    EXPECT_EQ(first.topologyTimer, 0.0f);
+    EXPECT_FLOAT_EQ(second.topologyTimer, 0.6f);
+    crowd.Update(0.3f);
+    EXPECT_FLOAT_EQ(first.topologyTimer, 0.3f);
+    EXPECT_EQ(second.topologyTimer, 0.0f);
+}
