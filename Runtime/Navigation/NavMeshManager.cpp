@@ -1,0 +1,383 @@
+#include "Runtime/Navigation/NavMeshManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Runtime/Core/Init/StaticModules.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Navigation/Crowd/dtCrowd.h"
+#include "Runtime/Navigation/HeightMeshQuery.h"
+#include "Runtime/Navigation/Mesh/dtNavMemory.h"
+#include "Runtime/Navigation/Mesh/dtNavMesh.h"
+#include "Runtime/Navigation/Mesh/dtNavMeshQuery.h"
+#include "Runtime/Navigation/Mesh/dtTileData.h"
+#include "Runtime/Navigation/NavMeshData.h"
+#include "Runtime/Navigation/NavMeshSettings.h"
+
+namespace
+{
+constexpr int32_t kQueryNodes = 4096;
+constexpr int32_t kInitialCrowdCapacity = 4;
+constexpr float kDefaultPredictionTime = 2.0f;
+constexpr int32_t kDefaultPathIterationBudget = 100;
+constexpr float kSettingsTolerance = 1e-5f;
+
+NavMeshManager* s_Manager = nullptr;
+
+void ReportError(const char* message)
+{
+    ReportLogMessage(message, 0, "", 0, kLogModeError, 0, 0, 0);
+}
+
+void* AllocateAI(size_t size)
+{
+    return VANTO_MALLOC_NULL(kMemAI, size, 16);
+}
+
+void FreeAI(void* memory)
+{
+    VANTO_FREE(kMemAI, memory);
+}
+
+void* ReallocateAI(void* memory, size_t size)
+{
+    return ReallocateWithLabel(memory, size, 16, kMemAI, kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__);
+}
+
+bool SameBakeSettings(const dtMeshParams& a, const dtMeshParams& b)
+{
+    return std::fabs(a.tileSize - b.tileSize) <= kSettingsTolerance &&
+           std::fabs(a.clearanceHeight - b.clearanceHeight) <= kSettingsTolerance &&
+           std::fabs(a.linkRadius - b.linkRadius) <= kSettingsTolerance &&
+           std::fabs(a.linkHeight - b.linkHeight) <= kSettingsTolerance;
+}
+
+// Presets 1-4 serve avoidance types 1-4: copies of preset 0 sampling ever more finely.
+void WriteAvoidancePresets(dtCrowdSimulation& crowd)
+{
+    struct Sampling
+    {
+        uint8_t divisions, rings, depth;
+    };
+    constexpr Sampling kSamplings[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    const dtAvoidanceParams base = crowd.GetAvoidanceParams(0);
+    for (int i = 0; i < 4; ++i)
+    {
+        dtAvoidanceParams preset = base;
+        preset.divisions = kSamplings[i].divisions;
+        preset.rings = kSamplings[i].rings;
+        preset.depth = kSamplings[i].depth;
+        crowd.SetAvoidanceParams(i + 1, preset);
+    }
+}
+
+void RegisterNavigationModule()
+{
+    NavMeshSettingsHooks& hooks = GetNavMeshSettingsHooks();
+    hooks.initializeClass = &CreateNavMeshManager;
+    hooks.cleanupClass = &DestroyNavMeshManager;
+}
+
+const StaticModuleRegistrar s_NavigationModule(&RegisterNavigationModule, 0);
+} // namespace
+
+NavMeshManager::NavMeshManager()
+{
+    dtSetAllocHooks(dtAllocHooks{AllocateAI, FreeAI, ReallocateAI});
+    m_SceneRegistrations = VANTO_NEW(dynamic_array<SceneRegistration>, kMemAI)(kMemDynamicArray);
+}
+
+NavMeshManager::~NavMeshManager()
+{
+    Cleanup();
+    if (m_Crowd != nullptr)
+        VantoDelete(m_Crowd, kMemAI);
+    // The core's own defaults take the same labels: a mesh made after the manager still has hooks to use.
+    dtResetAllocHooks();
+    VantoDelete(m_SceneRegistrations, kMemAI);
+}
+
+void NavMeshManager::RegisterSceneData(int32_t sceneHandle, NavMeshData* data)
+{
+    if (data == nullptr)
+        return;
+    const bool known = std::any_of(m_SceneRegistrations->begin(), m_SceneRegistrations->end(),
+                                   [data](const SceneRegistration& entry) { return entry.data == data; });
+    if (!known)
+        (void)LoadData(*data);
+    m_SceneRegistrations->push_back({sceneHandle, data});
+}
+
+void NavMeshManager::UnloadScene(int32_t sceneHandle)
+{
+    dynamic_array<NavMeshData*> released(kMemTempAlloc);
+    dynamic_array<SceneRegistration>& entries = *m_SceneRegistrations;
+    for (size_t i = 0; i < entries.size();)
+    {
+        if (entries[i].sceneHandle != sceneHandle)
+        {
+            ++i;
+            continue;
+        }
+        released.push_back(entries[i].data);
+        entries[i] = entries.back();
+        entries.pop_back();
+    }
+    for (NavMeshData* data : released)
+    {
+        const bool stillUsed = std::any_of(entries.begin(), entries.end(),
+                                           [data](const SceneRegistration& entry) { return entry.data == data; });
+        if (stillUsed)
+            continue;
+        dynamic_array<int32_t> surfaces(kMemTempAlloc);
+        for (const auto& [surfaceId, loaded] : m_Loaded)
+        {
+            if (loaded.source == data)
+                surfaces.push_back(surfaceId);
+        }
+        for (int32_t surfaceId : surfaces)
+            UnloadSurface(surfaceId);
+    }
+}
+
+int32_t NavMeshManager::LoadData(NavMeshData& data)
+{
+    if (m_Mesh == nullptr)
+    {
+        if (!CreateNavigationState(data))
+            return 0;
+    }
+    else if (!SameBakeSettings(data.meshParams, m_MeshParams))
+    {
+        ReportError("Loading additional NavMesh failed. NavMeshes must be baked using identical bake settings.");
+        return 0;
+    }
+    const int32_t surfaceId = LoadSurface(data);
+    if (surfaceId == 0 && m_Loaded.empty())
+        Cleanup();
+    return surfaceId;
+}
+
+bool NavMeshManager::CreateNavigationState(const NavMeshData& data)
+{
+    Cleanup();
+    const bool hasTile = std::any_of(data.tiles.begin(), data.tiles.end(),
+                                     [](const dynamic_array<uint8_t>& block) { return !block.empty(); });
+    if (!hasTile)
+        return false;
+    m_MeshParams = data.meshParams;
+    m_Mesh = createMesh();
+    if (m_Mesh == nullptr)
+    {
+        FailCreation("Out of memory");
+        return false;
+    }
+    if (dtFailed(initMesh(*m_Mesh, m_MeshParams)))
+    {
+        FailCreation("Initialization");
+        return false;
+    }
+    m_Query = createQuery(*m_Mesh, kQueryNodes);
+    if (m_Query == nullptr)
+    {
+        FailCreation("Query allocation");
+        return false;
+    }
+    m_HeightQuery = VANTO_NEW(HeightMeshQuery, kMemAI)();
+    m_HeightQuery->Init(m_MeshParams.linkHeight * 1.05f, m_MeshParams.linkClimb);
+    if (!InitializeCrowd(m_MeshParams.linkRadius * 10.0f))
+    {
+        FailCreation("Crowd initialization");
+        return false;
+    }
+    return true;
+}
+
+void NavMeshManager::FailCreation(const char* reason)
+{
+    char message[128];
+    std::snprintf(message, sizeof(message), "Creating NavMesh failed: '%s'", reason);
+    ReportError(message);
+    Cleanup();
+}
+
+bool NavMeshManager::InitializeCrowd(float searchExtentScale)
+{
+    if (m_Crowd == nullptr)
+    {
+        m_Crowd = VANTO_NEW(dtCrowdSimulation, kMemAI)();
+        if (!m_Crowd->Init(kInitialCrowdCapacity))
+        {
+            VantoDelete(m_Crowd, kMemAI);
+            m_Crowd = nullptr;
+            return false;
+        }
+        WriteAvoidancePresets(*m_Crowd);
+    }
+    m_Crowd->predictionTime = m_PredictionTime;
+    m_Crowd->pathIterationBudget = m_PathIterationBudget;
+    return m_Crowd->InitNavigation(*m_Mesh, m_HeightQuery, kQueryNodes, searchExtentScale);
+}
+
+int32_t NavMeshManager::LoadSurface(NavMeshData& data)
+{
+    const int32_t surfaceId = m_NextSurface == 0 ? 1 : m_NextSurface;
+    m_NextSurface = surfaceId + 1;
+    LoadedNavMeshData loaded;
+    loaded.source = &data;
+    for (size_t i = 0; i < data.tiles.size(); ++i)
+    {
+        dynamic_array<uint8_t>& block = data.tiles[i];
+        if (block.empty())
+            continue;
+        dtNavRef tileRef = 0;
+        const dtResult result = insertTile(*m_Mesh, block.data(), static_cast<int32_t>(block.size()), 0,
+                                           static_cast<uint32_t>(surfaceId), &tileRef);
+        if (dtFailed(result))
+        {
+            if ((result & (ResultWrongMagic | ResultWrongVersion)) != 0)
+                ReportError("Loading NavMesh failed - wrong format. Please rebake the NavMesh.");
+            else if ((result & ResultOutOfMemory) != 0)
+                ReportError("Loading NavMesh failed - out of memory.");
+            else
+            {
+                char message[96];
+                std::snprintf(message, sizeof(message), "Loading NavMesh tile #%i failed. Error code: %x",
+                              static_cast<int>(i), static_cast<unsigned>(result));
+                ReportError(message);
+            }
+            // The tiles already in point into data no surface record keeps loaded: they go now.
+            for (const TileCoord& tile : loaded.tiles)
+                (void)eraseTile(*m_Mesh, tileRefAt(*m_Mesh, static_cast<uint32_t>(surfaceId), tile.x, tile.y), nullptr,
+                                nullptr);
+            return 0;
+        }
+        const dtTileHeader* header = tileByRef(*m_Mesh, tileRef)->header;
+        loaded.tiles.push_back({header->x, header->y});
+    }
+    m_HeightQuery->AddNavMeshData(surfaceId, data.heightData);
+    for (const NavMeshLinkEntry& entry : data.links)
+    {
+        dtOffMeshLinkParams params{};
+        std::copy(entry.start, entry.start + 3, params.start);
+        std::copy(entry.end, entry.end + 3, params.end);
+        params.radius = entry.radius;
+        params.costModifier = -1.0f;
+        params.direction = entry.direction;
+        params.flags = 1u << (entry.area & 31u);
+        params.area = entry.area;
+        params.spare = entry.linkType;
+        params.userId = 0;
+        const dtNavRef link = addOffMeshLink(*m_Mesh, params);
+        if (link != 0)
+            loaded.links.push_back(link);
+    }
+    m_Loaded.emplace(surfaceId, std::move(loaded));
+    return surfaceId;
+}
+
+void NavMeshManager::UnloadSurface(int32_t surfaceId)
+{
+    const auto found = m_Loaded.find(surfaceId);
+    if (found == m_Loaded.end())
+        return;
+    m_HeightQuery->RemoveNavMeshData(surfaceId);
+    for (const TileCoord& tile : found->second.tiles)
+        (void)eraseTile(*m_Mesh, tileRefAt(*m_Mesh, static_cast<uint32_t>(surfaceId), tile.x, tile.y), nullptr,
+                        nullptr);
+    for (dtNavRef link : found->second.links)
+        (void)removeOffMeshLink(*m_Mesh, link);
+    m_Loaded.erase(found);
+    if (m_Loaded.empty())
+        Cleanup();
+}
+
+void NavMeshManager::Cleanup()
+{
+    destroyMesh(m_Mesh);
+    m_Mesh = nullptr;
+    destroyQuery(m_Query);
+    m_Query = nullptr;
+    if (m_HeightQuery != nullptr)
+        VantoDelete(m_HeightQuery, kMemAI);
+    m_HeightQuery = nullptr;
+    m_NextSurface = 0;
+    m_Loaded.clear();
+    m_PredictionTime = kDefaultPredictionTime;
+    m_PathIterationBudget = kDefaultPathIterationBudget;
+}
+
+dtNavRef NavMeshManager::AddOffMeshLink(const float* start, const float* end, int32_t userId, uint32_t direction,
+                                        uint8_t area)
+{
+    if (m_Mesh == nullptr)
+        return 0;
+    dtOffMeshLinkParams params{};
+    std::copy(start, start + 3, params.start);
+    std::copy(end, end + 3, params.end);
+    params.radius = m_MeshParams.linkRadius;
+    params.costModifier = -1.0f;
+    params.direction = direction;
+    params.flags = 1u << (area & 31u);
+    params.area = area;
+    params.spare = 0;
+    params.userId = userId;
+    return addOffMeshLink(*m_Mesh, params);
+}
+
+void NavMeshManager::SetOffMeshLinkCostModifier(dtNavRef ref, float cost)
+{
+    if (m_Mesh != nullptr)
+        (void)setOffMeshCostModifier(*m_Mesh, ref, cost);
+}
+
+void NavMeshManager::SetOffMeshLinkActivated(dtNavRef ref, bool activated)
+{
+    if (m_Mesh == nullptr)
+        return;
+    uint32_t flags = 0;
+    uint32_t area = 0;
+    polyFlagsAndArea(*m_Mesh, ref, &flags, &area);
+    if (activated && flags == 0)
+        (void)setOffMeshFlags(*m_Mesh, ref, 1u << (area & 31u));
+    else if (!activated && flags != 0)
+        (void)setOffMeshFlags(*m_Mesh, ref, 0);
+}
+
+void NavMeshManager::RemoveOffMeshLink(dtNavRef ref)
+{
+    if (m_Mesh != nullptr)
+        (void)removeOffMeshLink(*m_Mesh, ref);
+}
+
+bool NavMeshManager::GetOffMeshLinkEnds(dtNavRef ref, float* outStart, float* outEnd, float* outRadius) const
+{
+    if (m_Mesh == nullptr)
+        return false;
+    const dtOffMeshLink* link = offMeshLinkByRef(*m_Mesh, ref);
+    if (link == nullptr)
+        return false;
+    std::copy(link->ends[0].position, link->ends[0].position + 3, outStart);
+    std::copy(link->ends[1].position, link->ends[1].position + 3, outEnd);
+    *outRadius = link->radius;
+    return true;
+}
+
+NavMeshManager* GetNavMeshManager()
+{
+    return s_Manager;
+}
+
+void CreateNavMeshManager()
+{
+    if (s_Manager == nullptr)
+        s_Manager = VANTO_NEW(NavMeshManager, kMemAI)();
+}
+
+void DestroyNavMeshManager()
+{
+    VantoDelete(s_Manager, kMemAI);
+    s_Manager = nullptr;
+}
