@@ -527,9 +527,8 @@ TEST_F(SceneManagerTest, ScenesLoadOutOfABundle)
     reader->Release();
 }
 
-TEST_F(SceneManagerTest, ASceneWithNavigationSettingsLoadsAndUnloadsWithoutANavigationModule)
+TEST_F(SceneManagerTest, ASceneWithNavigationSettingsNamingDataItDoesNotHoldLoadsAndUnloadsCleanly)
 {
-    ASSERT_EQ(nullptr, GetNavMeshSettingsHooks().initializeClass) << "no navigation module in this build";
     {
         // One game object and the scene's navigation settings, naming data the scene does not hold.
         SerializedFileWriter writer(17, false);

@@ -164,7 +164,7 @@ bool NavMeshManager::CreateNavigationState(const NavMeshData& data)
 {
     Cleanup();
     const bool hasTile = std::any_of(data.tiles.begin(), data.tiles.end(),
-                                     [](const dynamic_array<uint8_t>& block) { return !block.empty(); });
+                                     [](const NavMeshTileEntry& entry) { return !entry.data.empty(); });
     if (!hasTile)
         return false;
     m_MeshParams = data.meshParams;
@@ -229,7 +229,7 @@ int32_t NavMeshManager::LoadSurface(NavMeshData& data)
     loaded.source = &data;
     for (size_t i = 0; i < data.tiles.size(); ++i)
     {
-        dynamic_array<uint8_t>& block = data.tiles[i];
+        dynamic_array<uint8_t>& block = data.tiles[i].data;
         if (block.empty())
             continue;
         dtNavRef tileRef = 0;

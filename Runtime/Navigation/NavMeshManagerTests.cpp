@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "Runtime/Navigation/Crowd/dtCrowd.h"
 #include "Runtime/Navigation/HeightMeshQuery.h"
@@ -15,12 +16,12 @@ namespace
 {
 using namespace navtest;
 
-NavMeshData DataOf(std::initializer_list<NavMeshTileRecord> tiles)
+std::unique_ptr<NavMeshData> DataOf(std::initializer_list<NavMeshTileRecord> tiles)
 {
-    NavMeshData data;
-    data.meshParams = Params();
+    auto data = std::make_unique<NavMeshData>(kMemTest);
+    data->meshParams = Params();
     for (const NavMeshTileRecord& tile : tiles)
-        data.tiles.push_back(TileBytes(tile));
+        data->tiles.push_back(NavMeshTileEntry{TileBytes(tile)});
     return data;
 }
 
@@ -52,11 +53,11 @@ protected:
 
 TEST_F(NavMeshManagerTest, TheFirstDataBuildsTheMeshQueriesAndCrowdAndSurfacesCountFromOne)
 {
-    NavMeshData square = DataOf({HoleTile()});
-    NavMeshData island = DataOf({IslandTile()});
+    auto square = DataOf({HoleTile()});
+    auto island = DataOf({IslandTile()});
     EXPECT_EQ(nullptr, m_Manager.GetMesh());
 
-    EXPECT_EQ(1, m_Manager.LoadData(square));
+    EXPECT_EQ(1, m_Manager.LoadData(*square));
     ASSERT_NE(nullptr, m_Manager.GetMesh());
     ASSERT_NE(nullptr, m_Manager.GetQuery());
     ASSERT_NE(nullptr, m_Manager.GetHeightQuery());
@@ -82,7 +83,7 @@ TEST_F(NavMeshManagerTest, TheFirstDataBuildsTheMeshQueriesAndCrowdAndSurfacesCo
         EXPECT_EQ(crowd.GetAvoidanceParams(0).velocityBias, preset.velocityBias) << i + 1;
     }
 
-    EXPECT_EQ(2, m_Manager.LoadData(island));
+    EXPECT_EQ(2, m_Manager.LoadData(*island));
     EXPECT_TRUE(HasTile(1, 0, 0));
     EXPECT_TRUE(HasTile(2, 2, 0));
 
@@ -94,7 +95,7 @@ TEST_F(NavMeshManagerTest, TheFirstDataBuildsTheMeshQueriesAndCrowdAndSurfacesCo
     EXPECT_EQ(nullptr, m_Manager.GetQuery());
     EXPECT_EQ(nullptr, m_Manager.GetHeightQuery());
     EXPECT_EQ(&crowd, m_Manager.GetCrowd());
-    EXPECT_EQ(1, m_Manager.LoadData(island));
+    EXPECT_EQ(1, m_Manager.LoadData(*island));
     EXPECT_TRUE(HasTile(1, 2, 0));
     m_Manager.UnloadSurface(7); // not loaded: nothing happens
     EXPECT_TRUE(HasTile(1, 2, 0));
@@ -103,11 +104,11 @@ TEST_F(NavMeshManagerTest, TheFirstDataBuildsTheMeshQueriesAndCrowdAndSurfacesCo
 TEST_F(NavMeshManagerTest, DataWithoutTilesLoadsNothingSilently)
 {
     LogCapture log;
-    NavMeshData none = DataOf({});
-    NavMeshData emptyBlocks = DataOf({});
-    emptyBlocks.tiles.emplace_back(kMemTest);
-    EXPECT_EQ(0, m_Manager.LoadData(none));
-    EXPECT_EQ(0, m_Manager.LoadData(emptyBlocks));
+    auto none = DataOf({});
+    auto emptyBlocks = DataOf({});
+    emptyBlocks->tiles.emplace_back();
+    EXPECT_EQ(0, m_Manager.LoadData(*none));
+    EXPECT_EQ(0, m_Manager.LoadData(*emptyBlocks));
     EXPECT_EQ(nullptr, m_Manager.GetMesh());
     EXPECT_EQ(0u, log.Count());
 }
@@ -126,14 +127,14 @@ TEST_F(NavMeshManagerTest, FurtherDataMustShareTheFirstFourBakeSettings)
         {&dtMeshParams::tileSize, 0.5f, false},        {&dtMeshParams::linkRadius, 0.5f, false},
         {&dtMeshParams::linkHeight, -0.5f, false},     {&dtMeshParams::linkClimb, 3.0f, true},
     };
-    NavMeshData first = DataOf({HoleTile()});
-    ASSERT_EQ(1, m_Manager.LoadData(first));
+    auto first = DataOf({HoleTile()});
+    ASSERT_EQ(1, m_Manager.LoadData(*first));
     for (const Case& c : cases)
     {
         LogCapture log;
-        NavMeshData next = DataOf({IslandTile()});
-        next.meshParams.*c.setting += c.offset;
-        const int32_t surface = m_Manager.LoadData(next);
+        auto next = DataOf({IslandTile()});
+        next->meshParams.*c.setting += c.offset;
+        const int32_t surface = m_Manager.LoadData(*next);
         EXPECT_EQ(c.accepted, surface != 0) << c.offset;
         EXPECT_EQ(c.accepted ? 0u : 1u, log.CountOf(kMismatch)) << c.offset;
         if (surface != 0)
@@ -144,17 +145,17 @@ TEST_F(NavMeshManagerTest, FurtherDataMustShareTheFirstFourBakeSettings)
 
 TEST_F(NavMeshManagerTest, ATileThatFailsIsReportedAndTheSurfacesTilesBeforeItGoAtOnce)
 {
-    NavMeshData kept = DataOf({IslandTile()});
-    ASSERT_EQ(1, m_Manager.LoadData(kept));
+    auto kept = DataOf({IslandTile()});
+    ASSERT_EQ(1, m_Manager.LoadData(*kept));
 
     // Block 1 is empty and skipped, yet it counts in the index of the duplicate at block 2.
-    NavMeshData duplicate = DataOf({HoleTile()});
-    duplicate.tiles.emplace_back(kMemTest);
-    duplicate.tiles.push_back(TileBytes(HoleTile()));
-    NavMeshData badMagic = DataOf({HalfNeighbourTile(), HoleTile()});
-    badMagic.tiles[1][0] ^= 0xFF;
-    NavMeshData cut = DataOf({HoleTile()});
-    cut.tiles[0].resize_uninitialized(cut.tiles[0].size() - 4);
+    auto duplicate = DataOf({HoleTile()});
+    duplicate->tiles.emplace_back();
+    duplicate->tiles.push_back(NavMeshTileEntry{TileBytes(HoleTile())});
+    auto badMagic = DataOf({HalfNeighbourTile(), HoleTile()});
+    badMagic->tiles[1].data[0] ^= 0xFF;
+    auto cut = DataOf({HoleTile()});
+    cut->tiles[0].data.resize_uninitialized(cut->tiles[0].data.size() - 4);
 
     char duplicateMessage[96];
     std::snprintf(duplicateMessage, sizeof(duplicateMessage), "Loading NavMesh tile #2 failed. Error code: %x",
@@ -163,9 +164,9 @@ TEST_F(NavMeshManagerTest, ATileThatFailsIsReportedAndTheSurfacesTilesBeforeItGo
     {
         NavMeshData* data;
         const char* message;
-    } cases[] = {{&duplicate, duplicateMessage},
-                 {&badMagic, "Loading NavMesh failed - wrong format. Please rebake the NavMesh."},
-                 {&cut, nullptr}};
+    } cases[] = {{duplicate.get(), duplicateMessage},
+                 {badMagic.get(), "Loading NavMesh failed - wrong format. Please rebake the NavMesh."},
+                 {cut.get(), nullptr}};
     for (const auto& c : cases)
     {
         LogCapture log;
@@ -183,29 +184,29 @@ TEST_F(NavMeshManagerTest, ATileThatFailsIsReportedAndTheSurfacesTilesBeforeItGo
         EXPECT_TRUE(HasTile(1, 2, 0));
     }
     // The refused surfaces used up their numbers.
-    NavMeshData square = DataOf({HoleTile()});
-    EXPECT_EQ(5, m_Manager.LoadData(square));
+    auto square = DataOf({HoleTile()});
+    EXPECT_EQ(5, m_Manager.LoadData(*square));
 }
 
 TEST_F(NavMeshManagerTest, AFailedFirstSurfaceLeavesNoMesh)
 {
     LogCapture log;
-    NavMeshData duplicate = DataOf({HoleTile(), HoleTile()});
-    EXPECT_EQ(0, m_Manager.LoadData(duplicate));
+    auto duplicate = DataOf({HoleTile(), HoleTile()});
+    EXPECT_EQ(0, m_Manager.LoadData(*duplicate));
     EXPECT_EQ(nullptr, m_Manager.GetMesh());
-    NavMeshData square = DataOf({HoleTile()});
-    EXPECT_EQ(1, m_Manager.LoadData(square));
+    auto square = DataOf({HoleTile()});
+    EXPECT_EQ(1, m_Manager.LoadData(*square));
 }
 
 TEST_F(NavMeshManagerTest, ScenesSharingDataLoadItOnceAndTheLastToGoUnloadsIt)
 {
-    NavMeshData square = DataOf({HoleTile()});
-    NavMeshData island = DataOf({IslandTile()});
+    auto square = DataOf({HoleTile()});
+    auto island = DataOf({IslandTile()});
     m_Manager.RegisterSceneData(10, nullptr);
     EXPECT_EQ(nullptr, m_Manager.GetMesh());
-    m_Manager.RegisterSceneData(10, &square);
-    m_Manager.RegisterSceneData(11, &square);
-    m_Manager.RegisterSceneData(11, &island);
+    m_Manager.RegisterSceneData(10, square.get());
+    m_Manager.RegisterSceneData(11, square.get());
+    m_Manager.RegisterSceneData(11, island.get());
     EXPECT_TRUE(HasTile(1, 0, 0));
     EXPECT_FALSE(HasTile(3, 0, 0)) << "the second scene's registration of the same data loads nothing";
     EXPECT_TRUE(HasTile(2, 2, 0));
@@ -215,7 +216,7 @@ TEST_F(NavMeshManagerTest, ScenesSharingDataLoadItOnceAndTheLastToGoUnloadsIt)
     m_Manager.UnloadScene(11);
     EXPECT_EQ(nullptr, m_Manager.GetMesh());
 
-    m_Manager.RegisterSceneData(12, &island);
+    m_Manager.RegisterSceneData(12, island.get());
     EXPECT_TRUE(HasTile(1, 2, 0));
     m_Manager.UnloadScene(99);
     EXPECT_TRUE(HasTile(1, 2, 0));
@@ -224,13 +225,13 @@ TEST_F(NavMeshManagerTest, ScenesSharingDataLoadItOnceAndTheLastToGoUnloadsIt)
 TEST_F(NavMeshManagerTest, RejectedDataStaysRegisteredForItsScene)
 {
     LogCapture log;
-    NavMeshData square = DataOf({HoleTile()});
-    NavMeshData other = DataOf({IslandTile()});
-    other.meshParams.tileSize = 20.0f;
-    m_Manager.RegisterSceneData(1, &square);
-    m_Manager.RegisterSceneData(2, &other);
+    auto square = DataOf({HoleTile()});
+    auto other = DataOf({IslandTile()});
+    other->meshParams.tileSize = 20.0f;
+    m_Manager.RegisterSceneData(1, square.get());
+    m_Manager.RegisterSceneData(2, other.get());
     // A third scene naming the rejected data only registers: no second report.
-    m_Manager.RegisterSceneData(3, &other);
+    m_Manager.RegisterSceneData(3, other.get());
     EXPECT_EQ(1u, log.Count());
     m_Manager.UnloadScene(2);
     m_Manager.UnloadScene(3);
@@ -239,9 +240,9 @@ TEST_F(NavMeshManagerTest, RejectedDataStaysRegisteredForItsScene)
 
 TEST_F(NavMeshManagerTest, LinksOfTheDataComeAndGoWithTheirSurface)
 {
-    NavMeshData square = DataOf({HoleTile(), IslandTile()});
-    square.links.push_back(IslandLinkEntry());
-    ASSERT_EQ(1, m_Manager.LoadData(square));
+    auto square = DataOf({HoleTile(), IslandTile()});
+    square->links.push_back(IslandLinkEntry());
+    ASSERT_EQ(1, m_Manager.LoadData(*square));
     // The link is found through the polygon it starts from.
     const dtMeshTile* tile = tileAt(Mesh(), 1, 0, 0);
     ASSERT_NE(nullptr, tile);
@@ -260,8 +261,8 @@ TEST_F(NavMeshManagerTest, LinksOfTheDataComeAndGoWithTheirSurface)
     EXPECT_FLOAT_EQ(-1.0f, record.costModifier);
     EXPECT_EQ(0, record.userId);
 
-    NavMeshData island = DataOf({HalfNeighbourTile()});
-    ASSERT_EQ(2, m_Manager.LoadData(island));
+    auto island = DataOf({HalfNeighbourTile()});
+    ASSERT_EQ(2, m_Manager.LoadData(*island));
     m_Manager.UnloadSurface(1);
     EXPECT_EQ(nullptr, offMeshLinkByRef(Mesh(), found));
 }
@@ -276,8 +277,8 @@ TEST_F(NavMeshManagerTest, TheLinkServiceAddsSwitchesAndRemovesLinksAndDoesNothi
     m_Manager.SetOffMeshLinkActivated(1, true);
     m_Manager.RemoveOffMeshLink(1);
 
-    NavMeshData square = DataOf({HoleTile(), IslandTile()});
-    ASSERT_EQ(1, m_Manager.LoadData(square));
+    auto square = DataOf({HoleTile(), IslandTile()});
+    ASSERT_EQ(1, m_Manager.LoadData(*square));
     const dtNavRef link = m_Manager.AddOffMeshLink(start, end, 42, 1, 4);
     ASSERT_NE(0u, link);
     ASSERT_TRUE(m_Manager.GetOffMeshLinkEnds(link, outStart, outEnd, &radius));
@@ -308,8 +309,8 @@ TEST(NavMeshManagerLifetime, TheSettingsClassStartUpCreatesTheOneManagerAndItsSh
     NavMeshSettings::InitializeClass();
     NavMeshManager* manager = GetNavMeshManager();
     ASSERT_NE(nullptr, manager);
-    NavMeshData square = DataOf({HoleTile()});
-    EXPECT_EQ(1, manager->LoadData(square));
+    auto square = DataOf({HoleTile()});
+    EXPECT_EQ(1, manager->LoadData(*square));
     NavMeshSettings::CleanupClass();
     EXPECT_EQ(nullptr, GetNavMeshManager());
 }

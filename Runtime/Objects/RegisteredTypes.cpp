@@ -119,6 +119,7 @@ TypeRecord VantoConnectSettings;
 TypeRecord LevelGameManager;
 TypeRecord LightmapSettings;
 TypeRecord NavMeshSettings;
+TypeRecord NavMeshData;
 TypeRecord RenderSettings;
 TypeRecord Flare;
 
@@ -280,6 +281,7 @@ const ClassEntry kClasses[] = {
     {&TypeOf::NavMeshSettings, &TypeOf::LevelGameManager, "NavMeshSettings", "", 196, kConcrete},
     {&TypeOf::RenderSettings, &TypeOf::LevelGameManager, "RenderSettings", "", 104, kConcrete},
     {&TypeOf::Flare, &TypeOf::NamedObject, "Flare", "", 121, kConcrete},
+    {&TypeOf::NavMeshData, &TypeOf::NamedObject, "NavMeshData", "", 238, kConcrete},
 };
 
 struct PseudoEntry

@@ -27,8 +27,8 @@ struct ExpectedRange
 
 // Siblings are numbered in ascending strcmp order of their names.
 const ExpectedRange kExpectedRanges[] = {
-    {&TypeOf::Object, 0, 116},
-    {&TypeOf::EditorExtension, 1, 88},
+    {&TypeOf::Object, 0, 117},
+    {&TypeOf::EditorExtension, 1, 89},
     {&TypeOf::Component, 2, 54},
     {&TypeOf::Behaviour, 3, 31},
     {&TypeOf::Animation, 4, 1},
@@ -84,7 +84,7 @@ const ExpectedRange kExpectedRanges[] = {
     {&TypeOf::Transform, 54, 2},
     {&TypeOf::RectTransform, 55, 1},
     {&TypeOf::GameObject, 56, 1},
-    {&TypeOf::NamedObject, 57, 32},
+    {&TypeOf::NamedObject, 57, 33},
     {&TypeOf::AssetBundle, 58, 1},
     {&TypeOf::AudioMixer, 59, 1},
     {&TypeOf::AudioMixerGroup, 60, 1},
@@ -97,52 +97,53 @@ const ExpectedRange kExpectedRanges[] = {
     {&TypeOf::Mesh, 67, 1},
     {&TypeOf::Motion, 68, 2},
     {&TypeOf::AnimationClip, 69, 1},
-    {&TypeOf::PreloadData, 70, 1},
-    {&TypeOf::RuntimeAnimatorController, 71, 2},
-    {&TypeOf::AnimatorController, 72, 1},
-    {&TypeOf::SampleClip, 73, 2},
-    {&TypeOf::AudioClip, 74, 1},
-    {&TypeOf::Shader, 75, 1},
-    {&TypeOf::ShaderVariantCollection, 76, 1},
-    {&TypeOf::Sprite, 77, 1},
-    {&TypeOf::TerrainData, 78, 1},
-    {&TypeOf::TextAsset, 79, 3},
-    {&TypeOf::CGProgram, 80, 1},
-    {&TypeOf::NovaScript, 81, 1},
-    {&TypeOf::Texture, 82, 7},
-    {&TypeOf::ProceduralTexture, 83, 1},
-    {&TypeOf::RenderTexture, 84, 1},
-    {&TypeOf::Texture2D, 85, 2},
-    {&TypeOf::Cubemap, 86, 1},
-    {&TypeOf::Texture2DArray, 87, 1},
-    {&TypeOf::Texture3D, 88, 1},
-    {&TypeOf::GameManager, 89, 27},
-    {&TypeOf::GlobalGameManager, 90, 22},
-    {&TypeOf::AudioManager, 91, 1},
-    {&TypeOf::BuildSettings, 92, 1},
-    {&TypeOf::CloudWebServicesManager, 93, 1},
-    {&TypeOf::DelayedCallManager, 94, 1},
-    {&TypeOf::GraphicsSettings, 95, 1},
-    {&TypeOf::InputManager, 96, 1},
-    {&TypeOf::MasterServerInterface, 97, 1},
-    {&TypeOf::NovaManager, 100, 1},
-    {&TypeOf::NavMeshProjectSettings, 98, 1},
-    {&TypeOf::NetworkManager, 99, 1},
-    {&TypeOf::Physics2DSettings, 101, 1},
-    {&TypeOf::PhysicsManager, 102, 1},
-    {&TypeOf::PlayerSettings, 103, 1},
-    {&TypeOf::QualitySettings, 104, 1},
-    {&TypeOf::ResourceManager, 105, 1},
-    {&TypeOf::RuntimeInitializeOnLoadManager, 106, 1},
-    {&TypeOf::ScriptMapper, 107, 1},
-    {&TypeOf::TagManager, 108, 1},
-    {&TypeOf::TimeManager, 109, 1},
-    {&TypeOf::VantoAnalyticsManager, 110, 1},
-    {&TypeOf::VantoConnectSettings, 111, 1},
-    {&TypeOf::LevelGameManager, 112, 4},
-    {&TypeOf::LightmapSettings, 113, 1},
-    {&TypeOf::NavMeshSettings, 114, 1},
-    {&TypeOf::RenderSettings, 115, 1},
+    {&TypeOf::NavMeshData, 70, 1},
+    {&TypeOf::PreloadData, 71, 1},
+    {&TypeOf::RuntimeAnimatorController, 72, 2},
+    {&TypeOf::AnimatorController, 73, 1},
+    {&TypeOf::SampleClip, 74, 2},
+    {&TypeOf::AudioClip, 75, 1},
+    {&TypeOf::Shader, 76, 1},
+    {&TypeOf::ShaderVariantCollection, 77, 1},
+    {&TypeOf::Sprite, 78, 1},
+    {&TypeOf::TerrainData, 79, 1},
+    {&TypeOf::TextAsset, 80, 3},
+    {&TypeOf::CGProgram, 81, 1},
+    {&TypeOf::NovaScript, 82, 1},
+    {&TypeOf::Texture, 83, 7},
+    {&TypeOf::ProceduralTexture, 84, 1},
+    {&TypeOf::RenderTexture, 85, 1},
+    {&TypeOf::Texture2D, 86, 2},
+    {&TypeOf::Cubemap, 87, 1},
+    {&TypeOf::Texture2DArray, 88, 1},
+    {&TypeOf::Texture3D, 89, 1},
+    {&TypeOf::GameManager, 90, 27},
+    {&TypeOf::GlobalGameManager, 91, 22},
+    {&TypeOf::AudioManager, 92, 1},
+    {&TypeOf::BuildSettings, 93, 1},
+    {&TypeOf::CloudWebServicesManager, 94, 1},
+    {&TypeOf::DelayedCallManager, 95, 1},
+    {&TypeOf::GraphicsSettings, 96, 1},
+    {&TypeOf::InputManager, 97, 1},
+    {&TypeOf::MasterServerInterface, 98, 1},
+    {&TypeOf::NovaManager, 101, 1},
+    {&TypeOf::NavMeshProjectSettings, 99, 1},
+    {&TypeOf::NetworkManager, 100, 1},
+    {&TypeOf::Physics2DSettings, 102, 1},
+    {&TypeOf::PhysicsManager, 103, 1},
+    {&TypeOf::PlayerSettings, 104, 1},
+    {&TypeOf::QualitySettings, 105, 1},
+    {&TypeOf::ResourceManager, 106, 1},
+    {&TypeOf::RuntimeInitializeOnLoadManager, 107, 1},
+    {&TypeOf::ScriptMapper, 108, 1},
+    {&TypeOf::TagManager, 109, 1},
+    {&TypeOf::TimeManager, 110, 1},
+    {&TypeOf::VantoAnalyticsManager, 111, 1},
+    {&TypeOf::VantoConnectSettings, 112, 1},
+    {&TypeOf::LevelGameManager, 113, 4},
+    {&TypeOf::LightmapSettings, 114, 1},
+    {&TypeOf::NavMeshSettings, 115, 1},
+    {&TypeOf::RenderSettings, 116, 1},
 };
 
 TEST_F(TypeRegistryTest, EveryClassGetsItsRuntimeIndexAndDescendantCount)
@@ -180,15 +181,15 @@ TEST_F(TypeRegistryTest, PseudoTypesAreSingleRootsAfterTheClassTree)
         EXPECT_EQ(100000 + i, type->persistentTypeID);
         EXPECT_EQ(nullptr, type->base);
         EXPECT_EQ(1u, type->descendantCount);
-        ASSERT_GE(type->runtimeTypeIndex, 116u);
-        ASSERT_LT(type->runtimeTypeIndex, 128u);
-        EXPECT_FALSE(seen[type->runtimeTypeIndex - 116]);
-        seen[type->runtimeTypeIndex - 116] = true;
+        ASSERT_GE(type->runtimeTypeIndex, 117u);
+        ASSERT_LT(type->runtimeTypeIndex, 129u);
+        EXPECT_FALSE(seen[type->runtimeTypeIndex - 117]);
+        seen[type->runtimeTypeIndex - 117] = true;
         EXPECT_FALSE(type->IsDerivedFrom(&TypeOf::Object));
     }
     EXPECT_STREQ("int", TypeOf::Int.className);
     EXPECT_STREQ("void", TypeOf::Void.className);
-    EXPECT_EQ(128u, GetTypeRegistry().GetRuntimeTypeCount());
+    EXPECT_EQ(129u, GetTypeRegistry().GetRuntimeTypeCount());
 }
 
 TEST_F(TypeRegistryTest, DerivationIsARangeTest)
