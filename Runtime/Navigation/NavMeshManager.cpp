@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Navigation/Crowd/dtCrowd.h"
 #include "Runtime/Navigation/HeightMeshQuery.h"
 #include "Runtime/Navigation/Mesh/dtNavMemory.h"
@@ -15,6 +17,10 @@
 #include "Runtime/Navigation/Mesh/dtTileData.h"
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Resources/UnusedAssetCollection.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/PPtr.h"
 
 namespace
 {
@@ -71,6 +77,40 @@ void WriteAvoidancePresets(dtCrowdSimulation& crowd)
         preset.depth = kSamplings[i].depth;
         crowd.SetAvoidanceParams(i + 1, preset);
     }
+}
+
+void OnSceneUnloaded(int32_t sceneHandle)
+{
+    s_Manager->UnloadScene(sceneHandle);
+}
+
+// An added scene brings its own settings among its objects; any other load installed them as the scene's
+// manager.
+void OnSceneLoaded(int32_t sceneHandle, const AwakeFromLoadQueue& queue, int32_t mode)
+{
+    NavMeshSettings* settings = nullptr;
+    if (mode == kLoadSceneAdditive)
+    {
+        dynamic_array<int32_t> loaded(kMemTempAlloc);
+        queue.ExtractInstanceIDs(loaded);
+        for (int32_t instanceID : loaded)
+        {
+            settings = static_cast<NavMeshSettings*>(ResolvePPtrOfType(instanceID, &TypeOf::NavMeshSettings));
+            if (settings != nullptr)
+                break;
+        }
+    }
+    else
+        settings = GetNavMeshSettingsPtr();
+    if (settings == nullptr)
+        return;
+    auto* data = static_cast<NavMeshData*>(ResolvePPtrOfType(settings->GetNavMeshData(), &TypeOf::NavMeshData));
+    s_Manager->RegisterSceneData(sceneHandle, data);
+}
+
+void OnUnusedAssetCollection(GenericSlowGarbageCollector& collector)
+{
+    s_Manager->MarkLoadedData(collector);
 }
 
 void RegisterNavigationModule()
@@ -370,14 +410,29 @@ NavMeshManager* GetNavMeshManager()
     return s_Manager;
 }
 
+void NavMeshManager::MarkLoadedData(GenericSlowGarbageCollector& collector) const
+{
+    for (const auto& [surfaceId, loaded] : m_Loaded)
+        collector.MarkInstanceID(loaded.source->GetInstanceID());
+}
+
 void CreateNavMeshManager()
 {
-    if (s_Manager == nullptr)
-        s_Manager = VANTO_NEW(NavMeshManager, kMemAI)();
+    if (s_Manager != nullptr)
+        return;
+    s_Manager = VANTO_NEW(NavMeshManager, kMemAI)();
+    GetSceneCallbacks().sceneUnloaded.Register(&OnSceneUnloaded);
+    GetSceneCallbacks().sceneLoaded.Register(&OnSceneLoaded);
+    GetEngineCallbacks().unusedAssetCollection.Register(&OnUnusedAssetCollection);
 }
 
 void DestroyNavMeshManager()
 {
+    if (s_Manager == nullptr)
+        return;
+    GetSceneCallbacks().sceneUnloaded.Unregister(&OnSceneUnloaded);
+    GetSceneCallbacks().sceneLoaded.Unregister(&OnSceneLoaded);
+    GetEngineCallbacks().unusedAssetCollection.Unregister(&OnUnusedAssetCollection);
     VantoDelete(s_Manager, kMemAI);
     s_Manager = nullptr;
 }

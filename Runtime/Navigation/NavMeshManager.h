@@ -6,6 +6,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Navigation/Mesh/dtNavTypes.h"
 
+class GenericSlowGarbageCollector;
 class HeightMeshQuery;
 class NavMeshData;
 struct dtCrowdSimulation;
@@ -33,6 +34,8 @@ public:
     void UnloadSurface(int32_t surfaceId);
     // No mesh until data is loaded again; the crowd and the scene registrations survive.
     void Cleanup();
+    // Loaded data is never unused: the mesh points into its blocks.
+    void MarkLoadedData(GenericSlowGarbageCollector& collector) const;
 
     // The off-mesh link service; without a mesh each does nothing and gives 0 or false.
     dtNavRef AddOffMeshLink(const float* start, const float* end, int32_t userId, uint32_t direction, uint8_t area);
