@@ -22,10 +22,11 @@ struct NavMeshLinkEntry
     uint8_t direction;
 };
 
-// One tile's block as the mesh inserts it; empty for a tile the bake left out.
+// One tile's block as the mesh inserts it; empty for a tile the bake left out. The mesh reads the block in
+// place, so it is kept aligned for its header's words.
 struct NavMeshTileEntry
 {
-    dynamic_array<uint8_t> data{kMemAI};
+    dynamic_array<uint8_t, 16> data{kMemAI};
 
     static const char* GetTypeString() { return "NavMeshTileData"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer);

@@ -269,7 +269,7 @@ int32_t NavMeshManager::LoadSurface(NavMeshData& data)
     loaded.source = &data;
     for (size_t i = 0; i < data.tiles.size(); ++i)
     {
-        dynamic_array<uint8_t>& block = data.tiles[i].data;
+        auto& block = data.tiles[i].data;
         if (block.empty())
             continue;
         dtNavRef tileRef = 0;

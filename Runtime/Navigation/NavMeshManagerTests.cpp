@@ -16,12 +16,20 @@ namespace
 {
 using namespace navtest;
 
+NavMeshTileEntry Entry(const NavMeshTileRecord& tile)
+{
+    const dynamic_array<uint8_t> bytes = TileBytes(tile);
+    NavMeshTileEntry entry;
+    entry.data.assign(bytes.begin(), bytes.end());
+    return entry;
+}
+
 std::unique_ptr<NavMeshData> DataOf(std::initializer_list<NavMeshTileRecord> tiles)
 {
     auto data = std::make_unique<NavMeshData>(kMemTest);
     data->meshParams = Params();
     for (const NavMeshTileRecord& tile : tiles)
-        data->tiles.push_back(NavMeshTileEntry{TileBytes(tile)});
+        data->tiles.push_back(Entry(tile));
     return data;
 }
 
@@ -151,7 +159,7 @@ TEST_F(NavMeshManagerTest, ATileThatFailsIsReportedAndTheSurfacesTilesBeforeItGo
     // Block 1 is empty and skipped, yet it counts in the index of the duplicate at block 2.
     auto duplicate = DataOf({HoleTile()});
     duplicate->tiles.emplace_back();
-    duplicate->tiles.push_back(NavMeshTileEntry{TileBytes(HoleTile())});
+    duplicate->tiles.push_back(Entry(HoleTile()));
     auto badMagic = DataOf({HalfNeighbourTile(), HoleTile()});
     badMagic->tiles[1].data[0] ^= 0xFF;
     auto cut = DataOf({HoleTile()});
