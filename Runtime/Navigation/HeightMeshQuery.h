@@ -36,6 +36,11 @@ public:
     void AddNavMeshData(int32_t surfaceId, const NavMeshHeightData& data);
     void RemoveNavMeshData(int32_t surfaceId);
     bool HasSurfaces() const { return !m_Surfaces.empty(); }
+    // Puts the point on the nearer of the two sources' heights under its probe, (x, y + probe offset, z): in
+    // each source the highest triangle at (x, z) not above the probe, over all surfaces; the height mesh only
+    // when strictly nearer. False, the point unchanged, when neither source has a triangle there. Safe from several
+    // threads while no surface is added or removed.
+    bool AdjustPointHeight(float* point) const;
 
     float GetVerticalProbeOffset() const { return m_VerticalProbeOffset; }
     float GetCellSize() const { return m_CellSize; }

@@ -310,16 +310,56 @@ TEST_F(NavMeshManagerTest, TheLinkServiceAddsSwitchesAndRemovesLinksAndDoesNothi
     EXPECT_FALSE(m_Manager.GetOffMeshLinkEnds(link, outStart, outEnd, &radius));
 }
 
+TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheHeightMeshWhenAddedAndWhileTheyWalk)
+{
+    // A ramp over the square's cell (0, 0)..(3, 10) strip, rising 0.1 a unit of x; the polygons are flat.
+    auto square = DataOf({HoleTile()});
+    const auto ramp = [](float x) { return 0.1f * x; };
+    square->heightData.heightMesh.push_back({{{0, ramp(0), 0}, {0, ramp(0), 10}, {3, ramp(3), 10}}});
+    square->heightData.heightMesh.push_back({{{0, ramp(0), 0}, {3, ramp(3), 10}, {3, ramp(3), 0}}});
+    ASSERT_EQ(1, m_Manager.LoadData(*square));
+    dtCrowdSimulation& crowd = *m_Manager.GetCrowd();
+    dtAgentParams params{};
+    params.radius = 0.3f;
+    params.height = 2.0f;
+    params.maxAcceleration = 8.0f;
+    params.maxSpeed = 3.5f;
+    params.walkableMask = 0xFFFFFFFFu;
+    int32_t handle = -1;
+    const float start[3] = {1.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(crowd.AddAgent(handle, start, params));
+    EXPECT_FLOAT_EQ(ramp(1.0f), crowd.GetAgent(handle).position[1]);
+
+    const float target[3] = {2.5f, 0.0f, 9.0f};
+    ASSERT_TRUE(crowd.RequestMoveTarget(handle, target));
+    float lastZ = crowd.GetAgent(handle).position[2];
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        crowd.Update(1.0f / 30.0f);
+        const float* position = crowd.GetAgent(handle).position;
+        EXPECT_NEAR(ramp(position[0]), position[1], 1e-5f) << frame;
+    }
+    EXPECT_GT(crowd.GetAgent(handle).position[2], lastZ + 3.0f) << "the agent walked";
+    crowd.RemoveAgent(handle);
+}
+
 TEST(NavMeshManagerLifetime, TheSettingsClassStartUpCreatesTheOneManagerAndItsShutdownDestroysIt)
 {
-    ASSERT_EQ(nullptr, GetNavMeshManager());
+    const bool existed = GetNavMeshManager() != nullptr;
     ASSERT_NE(nullptr, GetNavMeshSettingsHooks().initializeClass);
+    NavMeshSettings::CleanupClass();
+    EXPECT_EQ(nullptr, GetNavMeshManager());
     NavMeshSettings::InitializeClass();
     NavMeshManager* manager = GetNavMeshManager();
     ASSERT_NE(nullptr, manager);
+    NavMeshSettings::InitializeClass();
+    EXPECT_EQ(manager, GetNavMeshManager()) << "one manager";
     auto square = DataOf({HoleTile()});
     EXPECT_EQ(1, manager->LoadData(*square));
     NavMeshSettings::CleanupClass();
     EXPECT_EQ(nullptr, GetNavMeshManager());
+    NavMeshSettings::CleanupClass();
+    if (existed)
+        NavMeshSettings::InitializeClass();
 }
 } // namespace

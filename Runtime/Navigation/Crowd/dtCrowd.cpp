@@ -8,6 +8,7 @@
 #include "Runtime/Navigation/Crowd/dtCrowdPlanning.h"
 #include "Runtime/Navigation/Crowd/dtNeighbours.h"
 #include "Runtime/Navigation/Crowd/dtObstacleShapes.h"
+#include "Runtime/Navigation/HeightMeshQuery.h"
 #include "Runtime/Navigation/Mesh/dtNavGeometry.h"
 #include "Runtime/Navigation/Mesh/dtNavMemory.h"
 
@@ -223,6 +224,8 @@ bool dtCrowdSimulation::AddAgent(int32_t& outHandle, const float* position, cons
     (void)findNearestPoly(*mainQuery, position, halfExtents, filter, &ref, point);
     if (ref == 0)
         return false;
+    if (heightQuery != nullptr)
+        (void)heightQuery->AdjustPointHeight(point);
     if (firstFreeAgent == agentCapacity && !GrowAgentsTo(std::max(agentCapacity * 2, 1)))
         return false;
     const int32_t slot = firstFreeAgent;

@@ -7,6 +7,7 @@
 #include "Runtime/Navigation/Crowd/dtCrowd.h"
 #include "Runtime/Navigation/Crowd/dtNeighbours.h"
 #include "Runtime/Navigation/Crowd/dtObstacleShapes.h"
+#include "Runtime/Navigation/HeightMeshQuery.h"
 #include "Runtime/Navigation/Mesh/dtNavGeometry.h"
 
 namespace
@@ -266,6 +267,15 @@ void CrowdCorridorMoveJob(void* data, unsigned batchIndex)
         if (agent.state == kAgentNotPlaced)
             corridor.Reset(corridor.FirstPoly(), agent.position);
         RefreshCorners(agent, query);
+    }
+    const HeightMeshQuery* height = job.view.heightQuery;
+    if (height == nullptr || !height->HasSurfaces())
+        return;
+    for (int32_t k = 0; k < batch.count; ++k)
+    {
+        dtSimAgent& agent = batch.agents[batch.first[k]];
+        if (agent.state != kAgentOnLink)
+            (void)height->AdjustPointHeight(agent.position);
     }
 }
 
