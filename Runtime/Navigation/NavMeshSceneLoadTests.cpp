@@ -101,6 +101,15 @@ protected:
         return *manager.GetSceneAt(manager.GetSceneCount() - 1);
     }
 
+    static void LoadSingle(int32_t index)
+    {
+        LoadSceneOperation* operation = GetRuntimeSceneManager().LoadSceneByNameOrIndex("", index, false, false);
+        ASSERT_NE(nullptr, operation);
+        GetPreloadManager().WaitForAllOperations();
+        EXPECT_TRUE(operation->IsDone());
+        operation->Release();
+    }
+
     static bool HasTile(int32_t surfaceId, int32_t x)
     {
         const dtNavMesh* mesh = GetNavMeshManager()->GetMesh();
@@ -139,5 +148,16 @@ TEST_F(NavMeshSceneLoadTest, EachAddedScenesDataLoadsAsASurfaceAndLeavesWithItsS
     EXPECT_TRUE(HasTile(2, 2));
     ASSERT_TRUE(GetRuntimeSceneManager().UnloadSceneChecked(second));
     EXPECT_EQ(nullptr, GetNavMeshManager()->GetMesh());
+}
+TEST_F(NavMeshSceneLoadTest, ASceneReplacingAnotherSwapsTheirSurfacesThroughTheActiveScenesSettings)
+{
+    WriteNavigatedScene(m_Folder.GetPath() + "/level0", navtest::HoleTile());
+    WriteNavigatedScene(m_Folder.GetPath() + "/level1", navtest::IslandTile());
+    LoadSingle(0);
+    EXPECT_TRUE(HasTile(1, 0));
+    LoadSingle(1);
+    EXPECT_FALSE(HasTile(1, 0));
+    EXPECT_FALSE(HasTile(2, 0));
+    EXPECT_TRUE(HasTile(1, 2) || HasTile(2, 2));
 }
 } // namespace
