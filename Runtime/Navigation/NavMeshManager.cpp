@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Init/StaticModules.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Loading/SceneManager.h"
@@ -15,12 +16,18 @@
 #include "Runtime/Navigation/Mesh/dtNavMesh.h"
 #include "Runtime/Navigation/Mesh/dtNavMeshQuery.h"
 #include "Runtime/Navigation/Mesh/dtTileData.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Resources/UnusedAssetCollection.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Time/TimeManager.h"
 
 namespace
 {
@@ -108,6 +115,11 @@ void OnSceneLoaded(int32_t sceneHandle, const AwakeFromLoadQueue& queue, int32_t
     s_Manager->RegisterSceneData(sceneHandle, data);
 }
 
+void UpdateNavigation()
+{
+    s_Manager->Update();
+}
+
 void OnUnusedAssetCollection(GenericSlowGarbageCollector& collector)
 {
     s_Manager->MarkLoadedData(collector);
@@ -132,6 +144,9 @@ NavMeshManager::NavMeshManager()
 NavMeshManager::~NavMeshManager()
 {
     Cleanup();
+    // Agents outlive the manager at shutdown: they must not name a slot of the next one.
+    for (NavMeshAgent* agent : m_Agents)
+        agent->ManagerIndex() = -1;
     if (m_Crowd != nullptr)
         VantoDelete(m_Crowd, kMemAI);
     // The core's own defaults take the same labels: a mesh made after the manager still has hooks to use.
@@ -195,8 +210,16 @@ int32_t NavMeshManager::LoadData(NavMeshData& data)
         return 0;
     }
     const int32_t surfaceId = LoadSurface(data);
-    if (surfaceId == 0 && m_Loaded.empty())
-        Cleanup();
+    if (surfaceId == 0)
+    {
+        if (m_Loaded.empty())
+            Cleanup();
+        return 0;
+    }
+    // An agent may leave the list while it is placed: walk a copy.
+    dynamic_array<NavMeshAgent*> agents(m_Agents);
+    for (NavMeshAgent* agent : agents)
+        agent->EnsureCrowdAgent();
     return surfaceId;
 }
 
@@ -336,6 +359,8 @@ void NavMeshManager::UnloadSurface(int32_t surfaceId)
 
 void NavMeshManager::Cleanup()
 {
+    for (NavMeshAgent* agent : m_Agents)
+        agent->RemoveCrowdAgent();
     destroyMesh(m_Mesh);
     m_Mesh = nullptr;
     destroyQuery(m_Query);
@@ -347,6 +372,101 @@ void NavMeshManager::Cleanup()
     m_Loaded.clear();
     m_PredictionTime = kDefaultPredictionTime;
     m_PathIterationBudget = kDefaultPathIterationBudget;
+}
+
+void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int32_t& index)
+{
+    index = static_cast<int32_t>(m_Agents.size());
+    m_Agents.push_back(&agent);
+}
+
+void NavMeshManager::UnregisterAgent(int32_t& index)
+{
+    if (index < 0)
+        return;
+    NavMeshAgent* last = m_Agents.back();
+    m_Agents[static_cast<size_t>(index)] = last;
+    last->ManagerIndex() = index;
+    m_Agents.pop_back();
+    index = -1;
+}
+
+namespace
+{
+constexpr int kMaxWriteBackJobs = 16;
+
+struct WriteBackJob
+{
+    NavMeshAgent* const* agents;
+    Transform** transforms;
+    int32_t* flags;
+    int32_t count;
+    float dt;
+};
+
+// Rewritten by every agents' update.
+WriteBackJob s_WriteBackJobs[kMaxWriteBackJobs];
+
+void WriteBackPoses(void* userData, unsigned index)
+{
+    const WriteBackJob& job = static_cast<const WriteBackJob*>(userData)[index];
+    for (int32_t i = 0; i < job.count; ++i)
+        job.flags[i] = job.agents[i]->WriteBackPose(job.dt, job.transforms[i]);
+}
+} // namespace
+
+void NavMeshManager::Update()
+{
+    if (m_Query == nullptr)
+        return;
+    TimeManager* time = GetTimeManagerPtr();
+    UpdateAgents(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void NavMeshManager::UpdateAgents(float dt)
+{
+    const int32_t n = static_cast<int32_t>(m_Agents.size());
+    if (dt == 0.0f || n == 0)
+        return;
+    m_Crowd->Update(dt);
+    dynamic_array<Transform*> transforms(kMemTempAlloc);
+    transforms.resize_initialized(static_cast<size_t>(n), nullptr);
+    dynamic_array<int32_t> flags(kMemTempAlloc);
+    flags.resize_initialized(static_cast<size_t>(n), 0);
+    const int jobs = std::min(n / 10 + 1, kMaxWriteBackJobs);
+    int32_t first = 0;
+    for (int j = 0; j < jobs; ++j)
+    {
+        const int32_t count = (n - first) / (jobs - j);
+        s_WriteBackJobs[j] = {m_Agents.data() + first, transforms.data() + first, flags.data() + first, count, dt};
+        first += count;
+    }
+    if (HasJobQueue())
+    {
+        JobFence fence;
+        ScheduleJobForEach(fence, &WriteBackPoses, s_WriteBackJobs, jobs, nullptr);
+        SyncFence(fence);
+    }
+    else
+    {
+        for (int j = 0; j < jobs; ++j)
+            WriteBackPoses(s_WriteBackJobs, static_cast<unsigned>(j));
+    }
+
+    // The agents do not hear of their own write-back.
+    MessageHandler& handler = GetMessageHandler();
+    const uint32_t agentClass = TypeOf::NavMeshAgent.runtimeTypeIndex;
+    const bool numbered = agentClass != kRuntimeTypeIndexUnset;
+    const bool heard = numbered && handler.IsSupported(agentClass, kOnTransformChanged.messageID);
+    if (numbered)
+        handler.SetSupported(agentClass, kOnTransformChanged.messageID, false);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (flags[i] != 0)
+            transforms[i]->MarkHierarchyChanged(flags[i]);
+    }
+    if (numbered)
+        handler.SetSupported(agentClass, kOnTransformChanged.messageID, heard);
 }
 
 dtNavRef NavMeshManager::AddOffMeshLink(const float* start, const float* end, int32_t userId, uint32_t direction,
@@ -421,6 +541,7 @@ void CreateNavMeshManager()
     if (s_Manager != nullptr)
         return;
     s_Manager = VANTO_NEW(NavMeshManager, kMemAI)();
+    GetPlayerLoopSlots().frame[kNavigationUpdate] = &UpdateNavigation;
     GetSceneCallbacks().sceneUnloaded.Register(&OnSceneUnloaded);
     GetSceneCallbacks().sceneLoaded.Register(&OnSceneLoaded);
     GetEngineCallbacks().unusedAssetCollection.Register(&OnUnusedAssetCollection);
@@ -433,6 +554,7 @@ void DestroyNavMeshManager()
     GetSceneCallbacks().sceneUnloaded.Unregister(&OnSceneUnloaded);
     GetSceneCallbacks().sceneLoaded.Unregister(&OnSceneLoaded);
     GetEngineCallbacks().unusedAssetCollection.Unregister(&OnUnusedAssetCollection);
+    GetPlayerLoopSlots().frame[kNavigationUpdate] = nullptr;
     VantoDelete(s_Manager, kMemAI);
     s_Manager = nullptr;
 }

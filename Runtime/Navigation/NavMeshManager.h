@@ -8,6 +8,7 @@
 
 class GenericSlowGarbageCollector;
 class HeightMeshQuery;
+class NavMeshAgent;
 class NavMeshData;
 struct dtCrowdSimulation;
 struct dtNavMesh;
@@ -36,6 +37,17 @@ public:
     void Cleanup();
     // Loaded data is never unused: the mesh points into its blocks.
     void MarkLoadedData(GenericSlowGarbageCollector& collector) const;
+
+    // The agent list: the agent's index is stored in it, -1 once it is out.
+    void RegisterAgent(NavMeshAgent& agent, int32_t& index);
+    void UnregisterAgent(int32_t& index);
+    size_t GetAgentCount() const { return m_Agents.size(); }
+
+    // The frame slot before the scripts' update: the crowd moves its agents by the frame's delta time and
+    // every agent writes its pose back to its transform, on up to 16 jobs. The update is not re-entrant.
+    void Update();
+    // As Update, with the delta time given.
+    void UpdateAgents(float dt);
 
     // The off-mesh link service; without a mesh each does nothing and gives 0 or false.
     dtNavRef AddOffMeshLink(const float* start, const float* end, int32_t userId, uint32_t direction, uint8_t area);
@@ -84,6 +96,7 @@ private:
     int32_t m_NextSurface = 0;
     std::map<int32_t, LoadedNavMeshData> m_Loaded;
     dynamic_array<SceneRegistration>* m_SceneRegistrations = nullptr;
+    dynamic_array<NavMeshAgent*> m_Agents{kMemDynamicArray};
 };
 
 // Null before the navigation settings' class starts up and after it shuts down.

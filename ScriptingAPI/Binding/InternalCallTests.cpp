@@ -26,7 +26,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Collider2D", "Runtime/Physics2D"},
     {"VantoEngine.BoxCollider2D", "Runtime/Physics2D"},
     {"VantoEngine.Physics2D", "Runtime/Physics2D"},
-    {"VantoEngine.AI.NavMeshAgent", "Runtime/AI"},
     {"VantoEngine.Animation", "Runtime/Animation (legacy animation)"},
     {"VantoEngine.AnimationState", "Runtime/Animation (legacy animation)"},
     {"VantoEngine.Animator", "Runtime/Animation (animator)"},
