@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Runtime/Navigation/Crowd/TestData/CrowdTestScene.h"
 #include "Runtime/Navigation/Crowd/dtCrowd.h"
 #include "Runtime/Navigation/HeightMeshQuery.h"
 #include "Runtime/Navigation/Mesh/TestData/NavTestTiles.h"
@@ -318,6 +319,8 @@ TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheHeightMeshWhenAddedAndWhileTheyW
     square->heightData.heightMesh.push_back({{{0, ramp(0), 0}, {0, ramp(0), 10}, {3, ramp(3), 10}}});
     square->heightData.heightMesh.push_back({{{0, ramp(0), 0}, {3, ramp(3), 10}, {3, ramp(3), 0}}});
     ASSERT_EQ(1, m_Manager.LoadData(*square));
+    // The corridor move job adjusts the heights on the workers.
+    crowdtest::ScopedJobQueue workers(3);
     dtCrowdSimulation& crowd = *m_Manager.GetCrowd();
     dtAgentParams params{};
     params.radius = 0.3f;
