@@ -1,5 +1,6 @@
 // One crowd update of 1,000 agents on the test tile (the square round a hole): the proximity grid, each
-// agent's neighbours and walls, and its velocity sampled by local avoidance, in batches on the job system
+// agent's neighbours and walls, its velocity sampled by local avoidance, and the path checks, steering and
+// moves around them, in batches on the job system
 // with 1 and 3 workers. Beside it the plain loop a user would otherwise write: every agent walks straight
 // toward its next corner (the corridor's corners recomputed each step) with no avoidance. Both start from
 // the same agents, corridors and desired velocities.
@@ -7,6 +8,11 @@
 // The neighbour search alone, like for like: through the proximity grid (built each step) and by the loop
 // that checks every pair of agents with the same swept-box, heading, height and time-to-contact tests. The
 // grid hands each agent at most 64 candidates from its nearest cells, so it may list a few fewer neighbours.
+//
+// 200 agents crossing the tile to the mirrored points for 10 s at 30 frames a second, on the main thread: the
+// whole crowd update (planning, steering, avoidance, integration, collisions, corridor moves) beside the grid,
+// neighbour and avoidance phases alone on the same agents, which is all the crowd update did before it planned
+// and moved its agents. Both report seconds per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +22,7 @@
 #include <vector>
 
 #include "Runtime/Navigation/Crowd/TestData/CrowdTestScene.h"
+#include "Runtime/Navigation/Crowd/dtAvoidance.h"
 #include "Runtime/Navigation/Crowd/dtNeighbours.h"
 
 namespace
@@ -202,8 +209,71 @@ template <bool kGrid> void BM_Neighbours(benchmark::State& state)
         listed += crowd.agents[view.activeAgents[i]].neighbourCount;
     state.counters["neighbours"] = listed;
 }
+
+constexpr int kCrossingAgents = 200;
+constexpr int kCrossingFrames = 300;
+
+std::unique_ptr<crowdtest::TestCrowd> MakeCrossingScene()
+{
+    auto scene = std::make_unique<crowdtest::TestCrowd>();
+    dtCrowdSimulation& crowd = scene->crowd;
+    for (const int32_t handle : scene->AddWalkers(kCrossingAgents, kSpeed))
+    {
+        dtSimAgent& agent = crowd.agents[handle];
+        agent.params.updateFlags |= kAgentAutoBraking | kAgentAutoRepath;
+        const float goal[3] = {10.0f - agent.position[0], 0.0f, 10.0f - agent.position[2]};
+        (void)crowd.RequestMoveTarget(handle, goal);
+    }
+    return scene;
+}
+
+template <bool kWholeUpdate> void BM_AgentsCrossingTheTile(benchmark::State& state)
+{
+    if (HasJobQueue())
+    {
+        state.SkipWithError("runs on the main thread only");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::unique_ptr<crowdtest::TestCrowd> scene = MakeCrossingScene();
+        dtCrowdSimulation& crowd = scene->crowd;
+        crowd.Update(kStep); // the first paths and the active list
+        dtCrowdJobData job{};
+        job.batches[0] = {crowd.agents, crowd.traversals, crowd.activeAgents, crowd.activeAgentCount};
+        job.batchCount = 1;
+        job.queries = crowd.batchQueries;
+        job.view = ViewOf(crowd);
+        job.crowd = &crowd;
+        job.dt = kStep;
+        state.ResumeTiming();
+        for (int frame = 0; frame < kCrossingFrames; ++frame)
+        {
+            if constexpr (kWholeUpdate)
+                crowd.Update(kStep);
+            else
+            {
+                BuildGrid(job.view, crowd.grid);
+                CrowdNeighboursJob(&job, 0);
+                CrowdAvoidanceJob(&job, 0);
+            }
+        }
+        benchmark::DoNotOptimize(crowd.agents[crowd.activeAgents[0]].position[0]);
+        if (crowd.activeAgentCount != kCrossingAgents)
+            state.SkipWithError("the scene lost agents");
+    }
+    state.counters["s_per_frame"] = benchmark::Counter(kCrossingFrames, benchmark::Counter::kIsIterationInvariantRate |
+                                                                            benchmark::Counter::kInvert);
+}
 } // namespace
 
+BENCHMARK_TEMPLATE(BM_AgentsCrossingTheTile, true)
+    ->Name("BM_AgentsCrossingTheTileWholeUpdate")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_AgentsCrossingTheTile, false)
+    ->Name("BM_AgentsCrossingTheTileNeighboursAndAvoidanceAlone")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Neighbours, true)->Name("BM_NeighboursThroughTheGrid")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Neighbours, false)->Name("BM_NeighboursByEveryPair")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdUpdateWithAvoidance)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -115,6 +115,7 @@
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/MuscleClipWriter.h"
+#include "Tools/Serialize/NavMeshDataWriter.h"
 #include "Tools/Serialize/NavMeshTileWriter.h"
 #include "Tools/Serialize/NavigationSettingsWriter.h"
 #include "Tools/Serialize/NetworkManagerWriter.h"
@@ -1014,6 +1015,33 @@ void WriteNavMeshTileSeeds()
         if (tile == &ring)
             Seed("nav_mesh_tile", "ring_cut", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
     }
+
+    // Stored navigation data: the ring, a tile left out, the ring again at another cell, a height triangle
+    // and a link across; the same cut short.
+    NavMeshDataRecord record;
+    record.name = "seed";
+    dynamic_array<uint8_t> ringBytes(kMemTest);
+    WriteNavMeshTile(ring, ringBytes);
+    NavMeshTileRecord moved = ring;
+    moved.x = 1;
+    for (NavMeshTilePolygon& polygon : moved.polygons)
+    {
+        for (auto& vertex : polygon.vertices)
+            vertex[0] += 10.0f;
+    }
+    dynamic_array<uint8_t> movedBytes(kMemTest);
+    WriteNavMeshTile(moved, movedBytes);
+    record.tiles = {{ringBytes.begin(), ringBytes.end()}, {}, {movedBytes.begin(), movedBytes.end()}};
+    record.heightMesh = {{0, 0, 0, 0, 0, 10, 10, 0, 0}};
+    NavMeshLinkRecord link;
+    link.start = {1.5f, 0.0f, 1.5f};
+    link.end = {18.5f, 0.5f, 8.5f};
+    link.area = 2;
+    record.links = {link};
+    dynamic_array<uint8_t> dataBytes(kMemTest);
+    WriteNavMeshData(record, false, dataBytes);
+    Seed("nav_mesh_data", "two_tiles_and_a_link", std::vector<uint8_t>(dataBytes.begin(), dataBytes.end()));
+    Seed("nav_mesh_data", "cut", std::vector<uint8_t>(dataBytes.begin(), dataBytes.begin() + dataBytes.size() / 2));
 }
 
 // One system's and one probe set's GI files as the tools write them, and the workspace cut inside its last block.

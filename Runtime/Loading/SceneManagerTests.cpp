@@ -527,9 +527,8 @@ TEST_F(SceneManagerTest, ScenesLoadOutOfABundle)
     reader->Release();
 }
 
-TEST_F(SceneManagerTest, ASceneWithNavigationSettingsLoadsAndUnloadsWithoutANavigationModule)
+TEST_F(SceneManagerTest, ASceneWithNavigationSettingsNamingDataItDoesNotHoldLoadsAndUnloadsCleanly)
 {
-    ASSERT_EQ(nullptr, GetNavMeshSettingsHooks().initializeClass) << "no navigation module in this build";
     {
         // One game object and the scene's navigation settings, naming data the scene does not hold.
         SerializedFileWriter writer(17, false);
@@ -558,7 +557,7 @@ TEST_F(SceneManagerTest, ASceneWithNavigationSettingsLoadsAndUnloadsWithoutANavi
     ASSERT_NE(nullptr, settings);
     EXPECT_EQ(settings->GetInstanceID(), manager.GetActiveScene()->GetLevelManagerID(ManagerContext::kNavMeshSettings));
     EXPECT_NE(0, settings->GetNavMeshData()) << "the scene's own settings, not ones made for it";
-    EXPECT_FALSE(settings->HasNavigationData()) << "nothing can read the data yet";
+    EXPECT_FALSE(settings->HasNavigationData()) << "the scene holds no object 40";
     ASSERT_NE(nullptr, FindGameObject("navigated"));
     const int32_t loaded = settings->GetInstanceID();
 

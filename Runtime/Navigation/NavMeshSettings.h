@@ -5,8 +5,8 @@
 #include "Runtime/Objects/GameManager.h"
 
 // What the navigation module plugs into the scene's navigation settings: the class's start-up creates the
-// navigation manager (its frame-loop slots and scene callbacks with it) and its shutdown destroys it. The
-// module fills them when it exists; until then both are null and scenes load without navigation.
+// navigation manager and its shutdown destroys it. The module fills them at its static registration; until
+// then both are null and scenes load without navigation.
 struct NavMeshSettingsHooks
 {
     void (*initializeClass)() = nullptr;
@@ -36,8 +36,6 @@ public:
     void SetNavMeshData(int32_t instanceID) { m_NavMeshData = instanceID; }
 
 private:
-    // NavMeshData has no class in this build yet: a stored reference keeps its identifier but nothing can
-    // be produced for it, so it resolves to null and the scene has no navigation data.
     int32_t m_NavMeshData = 0;
 };
 

@@ -119,6 +119,7 @@ TypeRecord VantoConnectSettings;
 TypeRecord LevelGameManager;
 TypeRecord LightmapSettings;
 TypeRecord NavMeshSettings;
+TypeRecord NavMeshData;
 TypeRecord RenderSettings;
 TypeRecord Flare;
 TypeRecord SkinnedMeshRenderer;
@@ -284,6 +285,7 @@ const ClassEntry kClasses[] = {
     {&TypeOf::Flare, &TypeOf::NamedObject, "Flare", "", 121, kConcrete},
     {&TypeOf::SkinnedMeshRenderer, &TypeOf::Renderer, "SkinnedMeshRenderer", "", 137, kSealed},
     {&TypeOf::Avatar, &TypeOf::NamedObject, "Avatar", "", 90, kConcrete},
+    {&TypeOf::NavMeshData, &TypeOf::NamedObject, "NavMeshData", "", 238, kConcrete},
 };
 
 struct PseudoEntry

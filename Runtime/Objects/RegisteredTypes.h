@@ -119,6 +119,7 @@ extern TypeRecord VantoConnectSettings;
 extern TypeRecord LevelGameManager;
 extern TypeRecord LightmapSettings;
 extern TypeRecord NavMeshSettings;
+extern TypeRecord NavMeshData;
 extern TypeRecord RenderSettings;
 extern TypeRecord Flare;
 extern TypeRecord SkinnedMeshRenderer;

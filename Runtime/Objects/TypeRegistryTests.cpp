@@ -27,8 +27,8 @@ struct ExpectedRange
 
 // Siblings are numbered in ascending strcmp order of their names.
 const ExpectedRange kExpectedRanges[] = {
-    {&TypeOf::Object, 0, 118},
-    {&TypeOf::EditorExtension, 1, 90},
+    {&TypeOf::Object, 0, 119},
+    {&TypeOf::EditorExtension, 1, 91},
     {&TypeOf::Component, 2, 55},
     {&TypeOf::Behaviour, 3, 31},
     {&TypeOf::Animation, 4, 1},
@@ -85,7 +85,7 @@ const ExpectedRange kExpectedRanges[] = {
     {&TypeOf::Transform, 55, 2},
     {&TypeOf::RectTransform, 56, 1},
     {&TypeOf::GameObject, 57, 1},
-    {&TypeOf::NamedObject, 58, 33},
+    {&TypeOf::NamedObject, 58, 34},
     {&TypeOf::AssetBundle, 59, 1},
     {&TypeOf::AudioMixer, 60, 1},
     {&TypeOf::AudioMixerGroup, 61, 1},
@@ -99,52 +99,53 @@ const ExpectedRange kExpectedRanges[] = {
     {&TypeOf::Mesh, 69, 1},
     {&TypeOf::Motion, 70, 2},
     {&TypeOf::AnimationClip, 71, 1},
-    {&TypeOf::PreloadData, 72, 1},
-    {&TypeOf::RuntimeAnimatorController, 73, 2},
-    {&TypeOf::AnimatorController, 74, 1},
-    {&TypeOf::SampleClip, 75, 2},
-    {&TypeOf::AudioClip, 76, 1},
-    {&TypeOf::Shader, 77, 1},
-    {&TypeOf::ShaderVariantCollection, 78, 1},
-    {&TypeOf::Sprite, 79, 1},
-    {&TypeOf::TerrainData, 80, 1},
-    {&TypeOf::TextAsset, 81, 3},
-    {&TypeOf::CGProgram, 82, 1},
-    {&TypeOf::NovaScript, 83, 1},
-    {&TypeOf::Texture, 84, 7},
-    {&TypeOf::ProceduralTexture, 85, 1},
-    {&TypeOf::RenderTexture, 86, 1},
-    {&TypeOf::Texture2D, 87, 2},
-    {&TypeOf::Cubemap, 88, 1},
-    {&TypeOf::Texture2DArray, 89, 1},
-    {&TypeOf::Texture3D, 90, 1},
-    {&TypeOf::GameManager, 91, 27},
-    {&TypeOf::GlobalGameManager, 92, 22},
-    {&TypeOf::AudioManager, 93, 1},
-    {&TypeOf::BuildSettings, 94, 1},
-    {&TypeOf::CloudWebServicesManager, 95, 1},
-    {&TypeOf::DelayedCallManager, 96, 1},
-    {&TypeOf::GraphicsSettings, 97, 1},
-    {&TypeOf::InputManager, 98, 1},
-    {&TypeOf::MasterServerInterface, 99, 1},
-    {&TypeOf::NovaManager, 102, 1},
-    {&TypeOf::NavMeshProjectSettings, 100, 1},
-    {&TypeOf::NetworkManager, 101, 1},
-    {&TypeOf::Physics2DSettings, 103, 1},
-    {&TypeOf::PhysicsManager, 104, 1},
-    {&TypeOf::PlayerSettings, 105, 1},
-    {&TypeOf::QualitySettings, 106, 1},
-    {&TypeOf::ResourceManager, 107, 1},
-    {&TypeOf::RuntimeInitializeOnLoadManager, 108, 1},
-    {&TypeOf::ScriptMapper, 109, 1},
-    {&TypeOf::TagManager, 110, 1},
-    {&TypeOf::TimeManager, 111, 1},
-    {&TypeOf::VantoAnalyticsManager, 112, 1},
-    {&TypeOf::VantoConnectSettings, 113, 1},
-    {&TypeOf::LevelGameManager, 114, 4},
-    {&TypeOf::LightmapSettings, 115, 1},
-    {&TypeOf::NavMeshSettings, 116, 1},
-    {&TypeOf::RenderSettings, 117, 1},
+    {&TypeOf::NavMeshData, 72, 1},
+    {&TypeOf::PreloadData, 73, 1},
+    {&TypeOf::RuntimeAnimatorController, 74, 2},
+    {&TypeOf::AnimatorController, 75, 1},
+    {&TypeOf::SampleClip, 76, 2},
+    {&TypeOf::AudioClip, 77, 1},
+    {&TypeOf::Shader, 78, 1},
+    {&TypeOf::ShaderVariantCollection, 79, 1},
+    {&TypeOf::Sprite, 80, 1},
+    {&TypeOf::TerrainData, 81, 1},
+    {&TypeOf::TextAsset, 82, 3},
+    {&TypeOf::CGProgram, 83, 1},
+    {&TypeOf::NovaScript, 84, 1},
+    {&TypeOf::Texture, 85, 7},
+    {&TypeOf::ProceduralTexture, 86, 1},
+    {&TypeOf::RenderTexture, 87, 1},
+    {&TypeOf::Texture2D, 88, 2},
+    {&TypeOf::Cubemap, 89, 1},
+    {&TypeOf::Texture2DArray, 90, 1},
+    {&TypeOf::Texture3D, 91, 1},
+    {&TypeOf::GameManager, 92, 27},
+    {&TypeOf::GlobalGameManager, 93, 22},
+    {&TypeOf::AudioManager, 94, 1},
+    {&TypeOf::BuildSettings, 95, 1},
+    {&TypeOf::CloudWebServicesManager, 96, 1},
+    {&TypeOf::DelayedCallManager, 97, 1},
+    {&TypeOf::GraphicsSettings, 98, 1},
+    {&TypeOf::InputManager, 99, 1},
+    {&TypeOf::MasterServerInterface, 100, 1},
+    {&TypeOf::NovaManager, 103, 1},
+    {&TypeOf::NavMeshProjectSettings, 101, 1},
+    {&TypeOf::NetworkManager, 102, 1},
+    {&TypeOf::Physics2DSettings, 104, 1},
+    {&TypeOf::PhysicsManager, 105, 1},
+    {&TypeOf::PlayerSettings, 106, 1},
+    {&TypeOf::QualitySettings, 107, 1},
+    {&TypeOf::ResourceManager, 108, 1},
+    {&TypeOf::RuntimeInitializeOnLoadManager, 109, 1},
+    {&TypeOf::ScriptMapper, 110, 1},
+    {&TypeOf::TagManager, 111, 1},
+    {&TypeOf::TimeManager, 112, 1},
+    {&TypeOf::VantoAnalyticsManager, 113, 1},
+    {&TypeOf::VantoConnectSettings, 114, 1},
+    {&TypeOf::LevelGameManager, 115, 4},
+    {&TypeOf::LightmapSettings, 116, 1},
+    {&TypeOf::NavMeshSettings, 117, 1},
+    {&TypeOf::RenderSettings, 118, 1},
 };
 
 TEST_F(TypeRegistryTest, EveryClassGetsItsRuntimeIndexAndDescendantCount)
@@ -182,15 +183,15 @@ TEST_F(TypeRegistryTest, PseudoTypesAreSingleRootsAfterTheClassTree)
         EXPECT_EQ(100000 + i, type->persistentTypeID);
         EXPECT_EQ(nullptr, type->base);
         EXPECT_EQ(1u, type->descendantCount);
-        ASSERT_GE(type->runtimeTypeIndex, 118u);
-        ASSERT_LT(type->runtimeTypeIndex, 130u);
-        EXPECT_FALSE(seen[type->runtimeTypeIndex - 118]);
-        seen[type->runtimeTypeIndex - 118] = true;
+        ASSERT_GE(type->runtimeTypeIndex, 119u);
+        ASSERT_LT(type->runtimeTypeIndex, 131u);
+        EXPECT_FALSE(seen[type->runtimeTypeIndex - 119]);
+        seen[type->runtimeTypeIndex - 119] = true;
         EXPECT_FALSE(type->IsDerivedFrom(&TypeOf::Object));
     }
     EXPECT_STREQ("int", TypeOf::Int.className);
     EXPECT_STREQ("void", TypeOf::Void.className);
-    EXPECT_EQ(130u, GetTypeRegistry().GetRuntimeTypeCount());
+    EXPECT_EQ(131u, GetTypeRegistry().GetRuntimeTypeCount());
 }
 
 TEST_F(TypeRegistryTest, DerivationIsARangeTest)

@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Navigation/Crowd/dtCrowdMotion.h"
+#include "Runtime/Navigation/Crowd/dtCrowdPlanning.h"
 #include "Runtime/Navigation/Crowd/dtNeighbours.h"
 #include "Runtime/Navigation/Crowd/dtObstacleShapes.h"
+#include "Runtime/Navigation/HeightMeshQuery.h"
 #include "Runtime/Navigation/Mesh/dtNavGeometry.h"
 #include "Runtime/Navigation/Mesh/dtNavMemory.h"
 
@@ -131,6 +134,7 @@ void dtCrowdSimulation::Release()
     navFree(requestList);
     navFree(activeAgents);
     navFree(linksInUse);
+    navFree(positionCopies);
     navFree(obstacles);
     navFree(activeObstacles);
     navFree(pathResult);
@@ -141,6 +145,7 @@ void dtCrowdSimulation::Release()
     requestList = nullptr;
     activeAgents = nullptr;
     linksInUse = nullptr;
+    positionCopies = nullptr;
     obstacles = nullptr;
     activeObstacles = nullptr;
     pathResult = nullptr;
@@ -160,7 +165,8 @@ bool dtCrowdSimulation::GrowAgentsTo(int32_t capacity)
         return false;
     // Each array keeps its old contents when a later one fails; the capacity moves only when all grew.
     if (!Grow(agents, capacity) || !Grow(traversals, capacity) || !Grow(filters, capacity) ||
-        !Grow(requestList, capacity) || !Grow(activeAgents, capacity) || !Grow(linksInUse, capacity))
+        !Grow(requestList, capacity) || !Grow(activeAgents, capacity) || !Grow(linksInUse, capacity) ||
+        !Grow(positionCopies, capacity * 3))
         return false;
     for (int32_t i = agentCapacity; i < capacity; ++i)
     {
@@ -218,6 +224,8 @@ bool dtCrowdSimulation::AddAgent(int32_t& outHandle, const float* position, cons
     (void)findNearestPoly(*mainQuery, position, halfExtents, filter, &ref, point);
     if (ref == 0)
         return false;
+    if (heightQuery != nullptr)
+        (void)heightQuery->AdjustPointHeight(point);
     if (firstFreeAgent == agentCapacity && !GrowAgentsTo(std::max(agentCapacity * 2, 1)))
         return false;
     const int32_t slot = firstFreeAgent;
@@ -267,18 +275,12 @@ void dtCrowdSimulation::RemoveAgent(int32_t& handle)
     firstFreeAgent = slot;
     if (agent.targetState != 0)
     {
-        int32_t* end = requestList + requestCount;
-        int32_t* entry = std::find(requestList, end, slot);
         if (agent.targetState == 2)
         {
             queue.Clear();
             currentRequest = 0;
         }
-        if (entry != end)
-        {
-            std::memmove(entry, entry + 1, static_cast<size_t>(end - entry - 1) * sizeof(int32_t));
-            --requestCount;
-        }
+        RemoveRequestEntry(slot);
         agent.targetState = 0;
     }
     handle = -1;
@@ -293,10 +295,7 @@ void dtCrowdSimulation::UpdateAgentParams(int32_t handle, const dtAgentParams& p
         return;
     filters[handle].includeMask = params.walkableMask;
     // Paths found under the old mask may cross polygons the agent may no longer walk: mark them unknown.
-    if (agent.cornerCount > 0 || agent.corridor.count > 1 || (agent.corridor.flags & kCorridorPartial) != 0)
-        agent.corridor.changeStamp = 0;
-    if (agent.targetState == 2 && queue.requestNumber == currentRequest && dtInProgress(queue.status))
-        queue.changeStamp = 0;
+    InvalidateAgentPaths(handle);
 }
 
 void dtCrowdSimulation::SetAgentAreaCosts(int32_t handle, const float* costs, int count)
@@ -446,6 +445,7 @@ void dtCrowdSimulation::Update(float dt)
                 obstacles,     activeAgents, activeObstacles, activeAgentCount, activeObstacleCount,
                 predictionTime};
     job.queries = batchQueries;
+    job.positions = positionCopies;
     job.crowd = this;
     job.dt = dt;
     job.batchCount = dtCrowdBatchCount(GetJobQueueThreadCount(), activeAgentCount);
@@ -460,7 +460,22 @@ void dtCrowdSimulation::Update(float dt)
     }
     lastBatchCount = job.batchCount;
 
+    RunPhase(CrowdPathValidationJob, job);
+    ReplanAgents();
+    ProcessRequests();
+    OptimizeTopologies(dt);
     BuildGrid(job.view, grid);
     RunPhase(CrowdNeighboursJob, job);
+    for (int32_t i = 0; i < activeAgentCount; ++i)
+        dtCopy(&positionCopies[activeAgents[i] * 3], agents[activeAgents[i]].position);
+    RunPhase(CrowdSteeringJob, job);
+    // Every agent's new velocity is chosen before any agent moves: avoidance reads its neighbours' positions
+    // and velocities, which integration writes.
     RunPhase(CrowdAvoidanceJob, job);
+    RunPhase(CrowdIntegrationJob, job);
+    ResolveCollisions();
+    RunPhase(CrowdCorridorMoveJob, job);
+    TriggerOffMeshLinks(dt);
+    TraverseOffMeshLinks(dt);
+    RunPhase(CrowdActualVelocityJob, job);
 }

@@ -46,6 +46,8 @@ struct dtCrowdJobData
     dtCrowdBatch batches[kCrowdMaxBatches];
     int32_t batchCount;
     dtNavMeshQuery* const* queries;
+    // Every slot's position as the steering phase began, three floats a slot.
+    const float* positions;
     dtCrowdView view;
     dtCrowdSimulation* crowd;
     float dt;
@@ -90,6 +92,8 @@ struct dtCrowdSimulation
     // One query per batch index, rebuilt whenever the crowd is bound to a mesh. The crowd owns them so two
     // crowds never share a batch's search nodes.
     dtNavMeshQuery* batchQueries[kCrowdMaxBatches];
+    // Positions copied before steering, so that a batch never reads what another batch is writing.
+    float* positionCopies;
     // How many batches the last update ran, 0 when it stopped for lack of agents.
     int32_t lastBatchCount;
 
@@ -115,6 +119,9 @@ struct dtCrowdSimulation
     const dtLinkTraversal& GetLinkTraversal(int32_t handle) const { return traversals[handle]; }
     void SetTraversalLink(int32_t handle, dtNavRef link) { traversals[handle].link = link; }
     void CompleteLinkTraversal(int32_t slot, bool moveToEnd);
+    // False, with the target reference 0, when no polygon lies near the destination.
+    bool RequestMoveTarget(int32_t slot, const float* destination);
+    float GetRemainingDistance(int32_t handle) const;
 
     bool AddObstacle(int32_t& outHandle);
     void RemoveObstacle(int32_t& handle);
@@ -133,4 +140,14 @@ private:
     void ReleaseQueries();
     void InsertLinkInUse(dtNavRef link);
     void EraseLinkInUse(dtNavRef link);
+    void SubmitMoveRequest(int32_t slot, dtNavRef ref, const float* point);
+    void InvalidateAgentPaths(int32_t slot);
+    void RemoveRequestEntry(int32_t slot);
+    void ReplanAgents();
+    void ProcessRequests();
+    void FetchPath(int32_t slot);
+    void OptimizeTopologies(float dt);
+    void ResolveCollisions();
+    void TriggerOffMeshLinks(float dt);
+    void TraverseOffMeshLinks(float dt);
 };

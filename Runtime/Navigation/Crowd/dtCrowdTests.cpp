@@ -339,12 +339,15 @@ TEST_F(dtCrowd, WallsAreRefreshedOnlyAfterAQuarterOfTheLookAhead)
     const float start[3] = {5.0f, 0.0f, 2.0f};
     agent.corridor.Reset(m_Scene.mesh.HolePoly(1, 0), start);
     dtCopy(agent.position, start);
-    const dtNavRef east[2] = {m_Scene.mesh.HolePoly(1, 0), m_Scene.mesh.HolePoly(2, 0)};
-    const float target[3] = {8.5f, 0.0f, 1.5f};
-    ASSERT_TRUE(agent.corridor.SetPath(target, east, 2, false, *Crowd().mainQuery));
-    // Look-ahead 0.3 + 2 s at 1 m/s: refreshed once the agent is 0.575 from where the walls were taken.
+    // Round the hole's corner, so that the first corner is not the path's end.
+    const dtNavRef around[3] = {m_Scene.mesh.HolePoly(1, 0), m_Scene.mesh.HolePoly(2, 0), m_Scene.mesh.HolePoly(2, 1)};
+    const float target[3] = {8.5f, 0.0f, 5.0f};
+    ASSERT_TRUE(agent.corridor.SetPath(target, around, 3, false, *Crowd().mainQuery));
+    // Look-ahead 0.3 + 2 s at 1 m/s: refreshed once the agent is 0.575 from where the walls were taken. Without
+    // acceleration the velocity, and with it the look-ahead, stays.
     const float velocity[3] = {1.0f, 0.0f, 0.0f};
     dtCopy(agent.velocity, velocity);
+    agent.params.maxAcceleration = 0.0f;
     Crowd().Update(0.1f);
     ASSERT_GT(agent.boundary.count, 0);
     EXPECT_FLOAT_EQ(agent.boundary.center[0], 5.0f);

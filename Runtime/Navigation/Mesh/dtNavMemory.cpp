@@ -47,3 +47,14 @@ void* navRealloc(void* memory, size_t size)
 {
     return g_Hooks.reallocate(memory, size);
 }
+
+void* navTempAlloc(size_t size)
+{
+    return VANTO_MALLOC_NULL(kMemTempAlloc, size, 16);
+}
+
+void navTempFree(void* memory)
+{
+    if (memory != nullptr)
+        VANTO_FREE(kMemTempAlloc, memory);
+}

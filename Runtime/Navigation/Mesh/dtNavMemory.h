@@ -19,3 +19,7 @@ void dtResetAllocHooks();
 void* navAlloc(size_t size);
 void navFree(void* memory);
 void* navRealloc(void* memory, size_t size);
+
+// Short-lived buffers of the crowd jobs, from the calling thread's temporary memory; not hooked.
+void* navTempAlloc(size_t size);
+void navTempFree(void* memory);
