@@ -19,7 +19,7 @@ constexpr uint32_t kDatabaseMetaFlag = 1;
 } // namespace
 
 TerrainData::TerrainData(MemLabelIdentifier label)
-    : NamedObject(label), m_SplatDatabase(this), m_TreeDatabase(*this), m_DetailDatabase(m_TreeDatabase),
+    : NamedObject(label), m_SplatDatabase(this), m_TreeDatabase(*this), m_DetailDatabase(*this, m_TreeDatabase),
       m_Heightmap(this)
 {
 }
@@ -88,6 +88,7 @@ void TerrainData::CleanupBeforeDestroy()
 {
     NotifyUsers(kTerrainDataDestroyed);
     m_SplatDatabase.DestroyBaseMaps();
+    m_DetailDatabase.DestroyAtlas();
     NamedObject::CleanupBeforeDestroy();
 }
 
@@ -95,6 +96,7 @@ void TerrainData::AwakeFromLoad(int32_t awakeMode)
 {
     NamedObject::AwakeFromLoad(awakeMode);
     m_SplatDatabase.AwakeFromLoad();
+    m_DetailDatabase.RefreshPrototypes();
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainFlushRenderers);
     m_Heightmap.AwakeFromLoad();
@@ -104,6 +106,8 @@ void TerrainData::AfterDataRead()
 {
     // On the loading thread when loaded asynchronously: the base map is generated but registered by the awake.
     m_SplatDatabase.RegenerateBaseMap(true);
+    m_DetailDatabase.SetPrototypesDirty();
+    m_DetailDatabase.CreateAtlasFromPreloadData();
 }
 
 void TerrainData::CheckConsistency()
