@@ -39,6 +39,14 @@ protected:
         return object;
     }
 
+    // Destroyed with its components by the scene fixture.
+    GameObject& TrackGameObject(GameObject& gameObject)
+    {
+        m_TerrainObjects.push_back(&gameObject);
+        m_TerrainObjectIDs.push_back(gameObject.GetInstanceID());
+        return gameObject;
+    }
+
     Texture2D& MakeTexture(int size = 4)
     {
         auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
@@ -259,8 +267,7 @@ TEST_F(DetailDatabaseTest, PrototypeObjectsAreCheckedInOrderAndAFailureEmptiesTh
     };
     for (const Case& c : cases)
     {
-        GameObject& plant = CreateGameObject("Plant", {"Transform"});
-        m_ObjectIDs.push_back(plant.GetInstanceID());
+        GameObject& plant = TrackGameObject(CreateGameObject("Plant", {"Transform"}));
         if (std::string(c.components).find('r') != std::string::npos)
             AddComponentByClassName(plant, "MeshRenderer", nullptr);
         if (std::string(c.components).find('f') != std::string::npos)
@@ -308,8 +315,7 @@ TEST_F(DetailDatabaseTest, MissingPrototypesAreNamedAndTexturesShareOneAtlas)
 {
     TerrainData& data = MakeData();
     DetailDatabase& details = data.GetDetailDatabase();
-    GameObject& named = CreateGameObject("Stone", {"Transform"});
-    m_ObjectIDs.push_back(named.GetInstanceID());
+    GameObject& named = TrackGameObject(CreateGameObject("Stone", {"Transform"}));
     DetailPrototype none;
     DetailPrototype textureless;
     textureless.prototype = PPtr<GameObject>(&named);
