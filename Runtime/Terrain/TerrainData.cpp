@@ -89,6 +89,7 @@ void TerrainData::CleanupBeforeDestroy()
     NotifyUsers(kTerrainDataDestroyed);
     m_SplatDatabase.DestroyBaseMaps();
     m_DetailDatabase.DestroyAtlas();
+    m_TreeDatabase.Cleanup();
     NamedObject::CleanupBeforeDestroy();
 }
 
