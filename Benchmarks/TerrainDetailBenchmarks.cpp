@@ -107,7 +107,8 @@ void TerrainDetailPlainPlacementLoop(benchmark::State& state)
                 for (int cz = 0; cz < kSamples; ++cz)
                     for (int cx = 0; cx < kSamples; ++cx)
                     {
-                        SeedTerrainRandom(random, static_cast<uint32_t>((kPatches * px + pz) * 1013 + cz * kSamples + cx));
+                        SeedTerrainRandom(random,
+                                          static_cast<uint32_t>((kPatches * px + pz) * 1013 + cz * kSamples + cx));
                         for (int i = 0; i < kCount; ++i)
                         {
                             const float u = (px * kSamples + cx + TerrainRandomFraction(random)) * cell;

@@ -134,6 +134,7 @@ TypeRecord AudioMixerLiveUpdateFloat;
 TypeRecord AudioMixerLiveUpdateBool;
 TypeRecord Polygon2D;
 TypeRecord Void;
+TypeRecord WindZone;
 } // namespace TypeOf
 
 namespace
@@ -280,6 +281,7 @@ const ClassEntry kClasses[] = {
     {&TypeOf::NavMeshSettings, &TypeOf::LevelGameManager, "NavMeshSettings", "", 196, kConcrete},
     {&TypeOf::RenderSettings, &TypeOf::LevelGameManager, "RenderSettings", "", 104, kConcrete},
     {&TypeOf::Flare, &TypeOf::NamedObject, "Flare", "", 121, kConcrete},
+    {&TypeOf::WindZone, &TypeOf::Behaviour, "WindZone", "", 182, kConcrete},
 };
 
 struct PseudoEntry

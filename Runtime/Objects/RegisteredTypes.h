@@ -135,6 +135,7 @@ extern TypeRecord AudioMixerLiveUpdateFloat;
 extern TypeRecord AudioMixerLiveUpdateBool;
 extern TypeRecord Polygon2D;
 extern TypeRecord Void;
+extern TypeRecord WindZone;
 } // namespace TypeOf
 
 // Registers Object; the object unit does this when it creates the type registry.

@@ -38,9 +38,9 @@ constexpr int kDetailAtlasWrapClamp = 1;
 
 // Indexed by the cell's x modulo 8, then its z modulo 8: the fractions of a density spread evenly over 8 x 8 cells.
 constexpr uint8_t kDither[8][8] = {
-    {1, 49, 13, 61, 4, 52, 16, 64},  {33, 17, 45, 29, 36, 20, 48, 32}, {9, 57, 5, 53, 12, 60, 8, 56},
-    {41, 25, 37, 21, 44, 28, 40, 24}, {3, 51, 15, 63, 2, 50, 14, 62},  {35, 19, 47, 31, 34, 18, 46, 30},
-    {11, 59, 7, 55, 10, 58, 6, 54},  {43, 27, 39, 23, 42, 26, 38, 22},
+    {1, 49, 13, 61, 4, 52, 16, 64},   {33, 17, 45, 29, 36, 20, 48, 32}, {9, 57, 5, 53, 12, 60, 8, 56},
+    {41, 25, 37, 21, 44, 28, 40, 24}, {3, 51, 15, 63, 2, 50, 14, 62},   {35, 19, 47, 31, 34, 18, 46, 30},
+    {11, 59, 7, 55, 10, 58, 6, 54},   {43, 27, 39, 23, 42, 26, 38, 22},
 };
 
 int DitheredCount(int count, float density, int cx, int cz)
@@ -124,10 +124,9 @@ void ModulateColors(const ColorRGBA32* prototypeColors, ColorRGBA32* out, ColorR
     for (size_t i = 0; i < count; ++i)
     {
         const ColorRGBA32& c = prototypeColors[i];
-        out[first + i] = ColorRGBA32(static_cast<uint8_t>(((instance.r + 1u) * c.r) >> 8),
-                                     static_cast<uint8_t>(((instance.g + 1u) * c.g) >> 8),
-                                     static_cast<uint8_t>(((instance.b + 1u) * c.b) >> 8),
-                                     static_cast<uint8_t>(((instance.a + 1u) * c.a) >> 8));
+        out[first + i] = ColorRGBA32(
+            static_cast<uint8_t>(((instance.r + 1u) * c.r) >> 8), static_cast<uint8_t>(((instance.g + 1u) * c.g) >> 8),
+            static_cast<uint8_t>(((instance.b + 1u) * c.b) >> 8), static_cast<uint8_t>(((instance.a + 1u) * c.a) >> 8));
     }
 }
 
@@ -229,7 +228,7 @@ void DetailDatabase::RemoveInvalidLayers()
     }
     for (const int index : removed)
         ReportDetailMessage(Format("Detail removed: invalid detail layer %d", index).c_str(), kLogModeError,
-               m_Owner.GetInstanceID());
+                            m_Owner.GetInstanceID());
 }
 
 void DetailDatabase::SetupPrototypeMeshes(Texture2D** textures)
@@ -243,7 +242,8 @@ void DetailDatabase::SetupPrototypeMeshes(Texture2D** textures)
         if (object != nullptr && prototype.usePrototypeMesh != 0)
         {
             if (const char* missing = TakeDetailPrototypeMesh(prototype, *object, textures[i]))
-                message = missing[0] == ' ' ? EngineString(object->GetName()) + missing : missing + EngineString(object->GetName());
+                message = missing[0] == ' ' ? EngineString(object->GetName()) + missing
+                                            : missing + EngineString(object->GetName());
         }
         else if (prototype.usePrototypeMesh == 0 && prototype.prototypeTexture.Resolve() != nullptr)
         {
@@ -375,9 +375,10 @@ void DetailDatabase::CountPatchGeometry(int patchIndex, int mode, float density,
             }
         const int cap = (kMaxPatchVertices - vertexCount) / v;
         if (sum > cap)
-            ReportDetailMessage("The combined number of detail object vertices in one single patch is exceeding the limit (65k). "
-                   "Try decreasing detail density or detail resolution per patch.",
-                   kLogModeWarning, 0);
+            ReportDetailMessage(
+                "The combined number of detail object vertices in one single patch is exceeding the limit (65k). "
+                "Try decreasing detail density or detail resolution per patch.",
+                kLogModeWarning, 0);
         const int n = std::min(sum, cap);
         indexCount += n * static_cast<int>(prototype.triangles.size());
         vertexCount += n * v;
@@ -460,15 +461,15 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int px, int pz, const Vector3
                         break;
                     const float f1 = TerrainRandomFraction(m_Random);
                     const float f2 = TerrainRandomFraction(m_Random);
-                    const float u = static_cast<float>(px) / static_cast<float>(P) + static_cast<float>(cx) * cellScale +
-                                    f1 * cellScale;
-                    const float w = static_cast<float>(pz) / static_cast<float>(P) + static_cast<float>(cz) * cellScale +
-                                    f2 * cellScale;
+                    const float u = static_cast<float>(px) / static_cast<float>(P) +
+                                    static_cast<float>(cx) * cellScale + f1 * cellScale;
+                    const float w = static_cast<float>(pz) / static_cast<float>(P) +
+                                    static_cast<float>(cz) * cellScale + f2 * cellScale;
                     const Vector3f position(u * size.x, heightmap.InterpolateHeight(u, w), w * size.z);
-                    const float q = (PerlinNoise2D(prototype.noiseSpread * position.x,
-                                                   prototype.noiseSpread * position.z) +
-                                     0.69f) /
-                                    1.483f;
+                    const float q =
+                        (PerlinNoise2D(prototype.noiseSpread * position.x, prototype.noiseSpread * position.z) +
+                         0.69f) /
+                        1.483f;
                     const ColorRGBA32 color(prototype.healthyColor * q + prototype.dryColor * (1.0f - q));
                     const size_t first = static_cast<size_t>(N);
                     for (int j = 0; j < v; ++j)
@@ -496,7 +497,8 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int px, int pz, const Vector3
                         else if (prototype.normals.size() >= static_cast<size_t>(v))
                         {
                             for (int j = 0; j < v; ++j)
-                                normals[first + j] = RotateVectorByQuat(rotation, prototype.normals[static_cast<size_t>(j)]);
+                                normals[first + j] =
+                                    RotateVectorByQuat(rotation, prototype.normals[static_cast<size_t>(j)]);
                         }
                     }
                     else

@@ -17,9 +17,9 @@
 namespace
 {
 constexpr int kDither[8][8] = {
-    {1, 49, 13, 61, 4, 52, 16, 64},  {33, 17, 45, 29, 36, 20, 48, 32}, {9, 57, 5, 53, 12, 60, 8, 56},
-    {41, 25, 37, 21, 44, 28, 40, 24}, {3, 51, 15, 63, 2, 50, 14, 62},  {35, 19, 47, 31, 34, 18, 46, 30},
-    {11, 59, 7, 55, 10, 58, 6, 54},  {43, 27, 39, 23, 42, 26, 38, 22},
+    {1, 49, 13, 61, 4, 52, 16, 64},   {33, 17, 45, 29, 36, 20, 48, 32}, {9, 57, 5, 53, 12, 60, 8, 56},
+    {41, 25, 37, 21, 44, 28, 40, 24}, {3, 51, 15, 63, 2, 50, 14, 62},   {35, 19, 47, 31, 34, 18, 46, 30},
+    {11, 59, 7, 55, 10, 58, 6, 54},   {43, 27, 39, 23, 42, 26, 38, 22},
 };
 
 class DetailDatabaseTest : public TerrainSceneTest
@@ -116,8 +116,7 @@ TEST_F(DetailDatabaseTest, DensityDithersTheCellCountsOverEightByEightCells)
         int expectedPerPatch; // objects
     };
     // 2 x 2 patches of 8 x 8 cells.
-    for (const Case& c : {Case{0.0f, 1, 0}, Case{0.0f, 3, 0}, Case{1.0f, 1, 64}, Case{1.0f, 3, 192},
-                          Case{0.5f, 1, 32}})
+    for (const Case& c : {Case{0.0f, 1, 0}, Case{0.0f, 3, 0}, Case{1.0f, 1, 64}, Case{1.0f, 3, 192}, Case{0.5f, 1, 32}})
     {
         TerrainData& data = GrassData(DetailPrototype::kGrass, 2, 8, c.count);
         for (int z = 0; z < 2; ++z)

@@ -217,8 +217,7 @@ void DetailRenderer::Render(Camera& camera, int32_t layer, int32_t collectionFla
     ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), planes);
     bool takesPart[kModeCount] = {true, true, true};
     {
-        const Shader* billboard =
-            m_Materials[0] != nullptr ? m_Materials[0]->GetShader() : nullptr;
+        const Shader* billboard = m_Materials[0] != nullptr ? m_Materials[0]->GetShader() : nullptr;
         takesPart[0] = billboard != nullptr && billboard->IsSupported();
     }
     const float distanceSqr = distance * distance;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Runtime/Core/Image/TextureFormat.h"
-#include "Runtime/GfxDevice/GeometryMemoryDeviceTestSupport.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/GfxDevice/GeometryMemoryDeviceTestSupport.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"

@@ -22,12 +22,15 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
+#include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/WindZone.h"
 
 namespace
 {
@@ -85,6 +88,7 @@ void TerrainManager::Initialize()
     s_Manager = VANTO_NEW(TerrainManager, kMemTerrain)();
     TerrainRenderer::CreatePatchIndexCache();
     QuadTreeNodeRenderer::CreatePool();
+    InitializeTreeWind();
     SetITerrainManager(s_Manager);
 }
 
@@ -96,6 +100,7 @@ void TerrainManager::Cleanup()
         SetITerrainManager(nullptr);
     VantoDelete(s_Manager, kMemTerrain);
     s_Manager = nullptr;
+    CleanupTreeWind();
     QuadTreeNodeRenderer::DestroyPool();
     TerrainRenderer::DestroyPatchIndexCache();
 }
@@ -464,4 +469,20 @@ GameObject* TerrainManager::CreateTerrainGameObject(TerrainData* data)
     if (ITerrainPhysics* physics = GetITerrainPhysics())
         physics->CreateTerrainCollider(gameObject, data);
     return &gameObject;
+}
+
+void TerrainManager::CollectWindSources(dynamic_array<WindSourceState>& sources)
+{
+    for (const WindZone* zone : GetWindZoneList())
+    {
+        WindSourceState source;
+        if (const Transform* transform = zone->GetGameObject().QueryTransform())
+            source.localToWorld = transform->GetLocalToWorldMatrix();
+        source.mode = zone->m_Mode;
+        source.radius = zone->m_Radius;
+        source.main = zone->m_WindMain;
+        source.pulseMagnitude = zone->m_WindPulseMagnitude;
+        source.pulseFrequency = zone->m_WindPulseFrequency;
+        sources.push_back(source);
+    }
 }

@@ -42,6 +42,7 @@ public:
     Vector3f GetPosition(const Terrain& terrain) override;
     Mesh* GetQuadMesh(Terrain& terrain) override;
     GameObject* CreateTerrainGameObject(TerrainData* data) override;
+    void CollectWindSources(dynamic_array<WindSourceState>& sources) override;
 
     const std::vector<Terrain*>& GetActiveTerrains() const { return m_ActiveTerrains; }
 

@@ -62,7 +62,9 @@ float PerlinNoise2D(float x, float y)
     const int BA = PerlinPerm(B);
     const int BB = PerlinPerm(B + 1);
     // At z = 0 the cube's upper face has weight fade(0) = 0: the lower face alone is the value.
-    const float lower = PerlinLerp(v, PerlinLerp(u, PerlinGradient(PerlinPerm(AA), x, y, 0.0f), PerlinGradient(PerlinPerm(BA), x - 1.0f, y, 0.0f)),
-                             PerlinLerp(u, PerlinGradient(PerlinPerm(AB), x, y - 1.0f, 0.0f), PerlinGradient(PerlinPerm(BB), x - 1.0f, y - 1.0f, 0.0f)));
+    const float lower = PerlinLerp(
+        v, PerlinLerp(u, PerlinGradient(PerlinPerm(AA), x, y, 0.0f), PerlinGradient(PerlinPerm(BA), x - 1.0f, y, 0.0f)),
+        PerlinLerp(u, PerlinGradient(PerlinPerm(AB), x, y - 1.0f, 0.0f),
+                   PerlinGradient(PerlinPerm(BB), x - 1.0f, y - 1.0f, 0.0f)));
     return lower;
 }

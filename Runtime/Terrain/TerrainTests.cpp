@@ -29,8 +29,7 @@ TEST_F(TerrainTest, DetailDensityIsClampedAndAnUnchangedValueRebuildsNothing)
         float set;
         float stored;
         bool rebuilds;
-    } steps[] = {{-1.0f, 0.0f, true}, {0.0f, 0.0f, false}, {2.0f, 1.0f, true}, {1.0f, 1.0f, false},
-                 {0.5f, 0.5f, true}};
+    } steps[] = {{-1.0f, 0.0f, true}, {0.0f, 0.0f, false}, {2.0f, 1.0f, true}, {1.0f, 1.0f, false}, {0.5f, 0.5f, true}};
     for (const auto& step : steps)
     {
         Cull(camera);

@@ -172,8 +172,8 @@ void TreeDatabase::Prototype::Set(GameObject& prefabObject, bool ignorePrefabSca
     bounds = local;
     treeHeight = 2.0f * e.y;
     treeVisibleHeight = c.y + e.y;
-    treeWidth = 1.9f * std::max({std::fabs(c.x - e.x), std::fabs(c.x + e.x), std::fabs(c.z - e.z),
-                                 std::fabs(c.z + e.z)});
+    treeWidth =
+        1.9f * std::max({std::fabs(c.x - e.x), std::fabs(c.x + e.x), std::fabs(c.z - e.z), std::fabs(c.z + e.z)});
     treeAspectRatio = treeWidth / treeHeight;
     bendFactor = bend;
     const Transform* transform = prefabObject.QueryTransform();

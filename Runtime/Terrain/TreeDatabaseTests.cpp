@@ -133,17 +133,18 @@ TEST_F(TreeDatabaseTest, PrefabsThatCannotBeTreesAreRejectedWithTheirMessage)
         const char* message;
     };
     const Case cases[] = {
-        {false, true, false, false, "The tree Oak couldn't be instanced because the prefab contains no valid mesh renderer."},
-        {true, false, false, false, "The tree Oak couldn't be instanced because the prefab contains no valid mesh renderer."},
+        {false, true, false, false,
+         "The tree Oak couldn't be instanced because the prefab contains no valid mesh renderer."},
+        {true, false, false, false,
+         "The tree Oak couldn't be instanced because the prefab contains no valid mesh renderer."},
         {true, true, true, false, "The tree Oak couldn't be instanced because it has no material."},
         {true, true, false, true, "The tree Oak couldn't be instanced because one of the materials is missing."},
     };
     for (const Case& c : cases)
     {
-        GameObject& prefab =
-            c.emptyMaterials ? MakePrefab(c.renderer, c.mesh, {})
-                             : (c.missingMaterial ? MakePrefab(c.renderer, c.mesh, {&bark, nullptr})
-                                                  : MakePrefab(c.renderer, c.mesh, {&bark}));
+        GameObject& prefab = c.emptyMaterials ? MakePrefab(c.renderer, c.mesh, {})
+                                              : (c.missingMaterial ? MakePrefab(c.renderer, c.mesh, {&bark, nullptr})
+                                                                   : MakePrefab(c.renderer, c.mesh, {&bark}));
         TerrainData& data = MakeData();
         TreePrototype prototype;
         prototype.prefab = PPtr<GameObject>(&prefab);
