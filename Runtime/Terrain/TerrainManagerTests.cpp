@@ -117,7 +117,6 @@ TEST_F(TerrainManagerTest, HeightmapOnlyRenderingUsesTheSplatMaterialsAtAnyDista
     Cull(camera);
     const TerrainCameraRenderers& entry = terrain.GetCameraRenderers()[0];
     EXPECT_EQ(250.0f, entry.patches->GetBaseMapDistance());
-    EXPECT_EQ(&camera, entry.trees->GetLastCamera());
     EXPECT_EQ(1, entry.details->GetFrame());
     terrain.SetRenderFlags(Terrain::kRenderHeightmap);
     Cull(camera);

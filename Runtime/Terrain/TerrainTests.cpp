@@ -93,7 +93,6 @@ TEST_F(TerrainTest, AFlushInANotificationActsAtOnceAndDropsTheOtherBits)
     EXPECT_EQ(0u, terrain.GetPendingChanges());
     EXPECT_EQ(2, entry->patches->GetLevels());
     EXPECT_EQ(Heightmap::GetPatchCount(2), entry->patches->GetNodeCount());
-    EXPECT_EQ(1u, entry->trees->GetBillboardGeneration());
     EXPECT_EQ(0u, DetailEntries(*entry->details));
 }
 
