@@ -16,8 +16,10 @@
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -484,5 +486,33 @@ void TerrainManager::CollectWindSources(dynamic_array<WindSourceState>& sources)
         source.pulseMagnitude = zone->m_WindPulseMagnitude;
         source.pulseFrequency = zone->m_WindPulseFrequency;
         sources.push_back(source);
+    }
+}
+
+void TerrainManager::AddTreeCullingNodes(Camera& camera, std::vector<RendererSceneEntry>& nodes,
+                                         std::vector<AABB>& bounds)
+{
+    for (Terrain* terrain : m_ActiveTerrains)
+    {
+        if (!terrain->DrawsTrees())
+            continue;
+        if (const TerrainCameraRenderers* entry = terrain->GetRenderers(camera, false))
+            entry->trees->AddRenderNodes(nodes, bounds);
+    }
+}
+
+void TerrainManager::AddTreeLODGroups(const Camera& camera, LODGroupManager** table, int count)
+{
+    for (Terrain* terrain : m_ActiveTerrains)
+    {
+        if (!terrain->DrawsTrees())
+            continue;
+        const TerrainCameraRenderers* entry = terrain->GetRenderers(camera, false);
+        if (entry == nullptr)
+            continue;
+        LODGroupManager& manager = entry->trees->GetLODGroupManager();
+        const uint32_t index = manager.GetRegistryIndex();
+        if (index < static_cast<uint32_t>(count))
+            table[index] = &manager;
     }
 }

@@ -43,6 +43,9 @@ public:
     Mesh* GetQuadMesh(Terrain& terrain) override;
     GameObject* CreateTerrainGameObject(TerrainData* data) override;
     void CollectWindSources(dynamic_array<WindSourceState>& sources) override;
+    void AddTreeCullingNodes(Camera& camera, std::vector<RendererSceneEntry>& nodes,
+                             std::vector<AABB>& bounds) override;
+    void AddTreeLODGroups(const Camera& camera, LODGroupManager** table, int count) override;
 
     const std::vector<Terrain*>& GetActiveTerrains() const { return m_ActiveTerrains; }
 

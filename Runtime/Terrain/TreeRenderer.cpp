@@ -591,7 +591,7 @@ void TreeRenderer::UpdateNearTrees(const Camera& camera, int32_t layer)
     (void)layer;
 }
 
-void TreeRenderer::AddRenderNodes(dynamic_array<RendererSceneEntry>& nodes, dynamic_array<AABB>& bounds) const
+void TreeRenderer::AddRenderNodes(std::vector<RendererSceneEntry>& nodes, std::vector<AABB>& bounds) const
 {
     for (const int32_t tree : m_NearTrees)
     {

@@ -69,7 +69,7 @@ public:
     void SetProbeRange(int32_t first, int32_t count);
     void Render(Camera& camera, int32_t layer, float treeDistance, float billboardDistance, float crossFadeLength);
     // The near mesh trees' renderers for the camera's culling (zero-scale trees left out).
-    void AddRenderNodes(dynamic_array<RendererSceneEntry>& nodes, dynamic_array<AABB>& bounds) const;
+    void AddRenderNodes(std::vector<RendererSceneEntry>& nodes, std::vector<AABB>& bounds) const;
     LODGroupManager& GetLODGroupManager() const { return *m_LODManager; }
 
     const Vector3f& GetTerrainSize() const { return m_TerrainSize; }
