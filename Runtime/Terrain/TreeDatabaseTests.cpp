@@ -10,105 +10,12 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/TestData/ShaderSketch.h"
-#include "Runtime/Terrain/TerrainTestSupport.h"
+#include "Runtime/Terrain/TreeTestSupport.h"
 #include "Testing/LogCapture.h"
 
 namespace
 {
-using namespace ShaderSketch;
-
-// Tree prefabs over a tree shader whose billboard dependency exists, and a plain one without.
-class TreeDatabaseTest : public TerrainSceneTest
-{
-protected:
-    void SetUp() override
-    {
-        TerrainSceneTest::SetUp();
-        m_SavedDevice = GetUncheckedGfxDevice();
-        SetGfxDevice(&m_Device);
-        m_Shaders = std::make_unique<Shaders>();
-        m_Previous = GetManagerByIndex(ManagerContext::kScriptMapper);
-        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
-        m_Billboard = Register(Parsed("Hidden/Tree Billboard", {SketchSubShader({SketchPass("P")})}));
-        SerializedShader tree = Parsed("Nature/Soft Occlusion", {SketchSubShader({SketchPass("P")})});
-        tree.m_Dependencies.push_back({"BillboardShader", "Hidden/Tree Billboard"});
-        m_TreeShader = Register(tree);
-        m_PlainShader = Register(Parsed("Plain", {SketchSubShader({SketchPass("P")})}));
-    }
-
-    void TearDown() override
-    {
-        TerrainSceneTest::TearDown();
-        for (const int32_t id : m_ObjectIDs)
-            if (Object* object = FindObjectInRegistry(id))
-                DestroyAndFreeObject(object);
-        SetManagerByIndex(ManagerContext::kScriptMapper, m_Previous);
-        m_Shaders.reset();
-        SetGfxDevice(m_SavedDevice);
-        GetVertexFormatCache().ForgetDeclarations();
-    }
-
-    Shader* Register(const SerializedShader& parsed)
-    {
-        Shader* shader = m_Shaders->Add(parsed);
-        m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
-        m_Mapper.GetShaders().RebuildNameIndex();
-        return shader;
-    }
-
-    Material& MakeMaterial(Shader* shader)
-    {
-        Material* material = Material::CreateMaterial(shader, Material::kInternalHideFlags);
-        m_ObjectIDs.push_back(material->GetInstanceID());
-        return *material;
-    }
-
-    // A box mesh from (-1, 0, -2) to (1, 4, 2).
-    Mesh& MakeTrunk()
-    {
-        auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
-        mesh->Reset();
-        const Vector3f positions[3] = {{-1, 0, -2}, {1, 4, 2}, {1, 0, 2}};
-        const uint32_t triangle[3] = {0, 1, 2};
-        mesh->SetVertices(positions, 3);
-        mesh->SetIndices(triangle, 3, 0, kPrimitiveTriangles, true);
-        mesh->RecalculateBounds();
-        m_ObjectIDs.push_back(mesh->GetInstanceID());
-        return *mesh;
-    }
-
-    // withMesh: a mesh filter with the trunk; materials: the renderer's list (null entries stay unresolved).
-    GameObject& MakePrefab(bool withRenderer, bool withMesh, std::initializer_list<Material*> materials)
-    {
-        GameObject& prefab = CreateGameObject("Oak", {"Transform"});
-        m_TerrainObjects.push_back(&prefab);
-        m_TerrainObjectIDs.push_back(prefab.GetInstanceID());
-        if (withMesh)
-        {
-            auto* filter = static_cast<MeshFilter*>(AddComponentByClassName(prefab, "MeshFilter", nullptr));
-            filter->SetSharedMeshID(MakeTrunk().GetInstanceID());
-        }
-        if (withRenderer)
-        {
-            auto* renderer = static_cast<Renderer*>(AddComponentByClassName(prefab, "MeshRenderer", nullptr));
-            renderer->SetMaterialCount(static_cast<int>(materials.size()));
-            int i = 0;
-            for (Material* material : materials)
-                renderer->SetMaterial(material != nullptr ? material->GetInstanceID() : 424242, i++);
-        }
-        return prefab;
-    }
-
-    GeometryMemoryDevice m_Device;
-    GfxDevice* m_SavedDevice = nullptr;
-    std::unique_ptr<Shaders> m_Shaders;
-    ScriptMapper m_Mapper{kMemTest};
-    Object* m_Previous = nullptr;
-    Shader* m_Billboard = nullptr;
-    Shader* m_TreeShader = nullptr;
-    Shader* m_PlainShader = nullptr;
-    std::vector<int32_t> m_ObjectIDs;
-};
+using TreeDatabaseTest = TreeSceneTest;
 
 TEST_F(TreeDatabaseTest, AnEmptyPrototypeListStillFlushesTheRenderers)
 {
