@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Graphics/CullResults.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/GeometryMemoryDeviceTestSupport.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
@@ -168,6 +170,25 @@ TEST_F(DetailRendererTest, DensityZeroSwitchesTheDetailsOffInTheNextFrame)
     Cull(camera);
     EXPECT_EQ(drawn, TakeDraws(camera)) << "and on again";
     EXPECT_EQ(0u, log.Count());
+}
+
+TEST_F(DetailRendererTest, TheCamerasOwnCullingDrawsTheDetailsUntilTheOptionTurnsThemOff)
+{
+    Camera& camera = Viewer();
+    Terrain& terrain = GrassTerrain(DetailPrototype::kGrass, 2);
+    int drawn = 0;
+    {
+        CullResults results;
+        CameraCull(camera, results, 0);
+        drawn = results.sceneCullOutput.lists[kRendererSourceCameraIntermediate].count;
+    }
+    EXPECT_GT(drawn, 0) << "the patch draws pass the camera's culling";
+    TakeDraws(camera);
+    terrain.SetDetailObjectDensity(0.0f);
+    CullResults off;
+    CameraCull(camera, off, 0);
+    EXPECT_EQ(0, off.cullingParameters.sources[kRendererSourceCameraIntermediate].count);
+    TakeDraws(camera);
 }
 
 TEST_F(DetailRendererTest, APatchCountOfZeroDrawsNothingButTheFrameStillAdvances)

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/Graphics/CullResults.h"
 #include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Terrain/TreeRenderer.h"
@@ -219,6 +221,31 @@ TEST_F(TreeRendererTest, NearMeshTreesReachCullingAndZeroScaleTreesDoNot)
     const uint32_t index = trees.GetLODGroupManager().GetRegistryIndex();
     ASSERT_LT(index, table.size());
     EXPECT_EQ(&trees.GetLODGroupManager(), table[index]);
+}
+
+TEST_F(TreeRendererTest, CameraCullingSeesTheNearTreesThroughTheTerrainSource)
+{
+    Camera& camera = Viewer();
+    TerrainData& data = TreeData();
+    Plant(data, Vector3f(0.5f, 0.0f, 0.1f));
+    Plant(data, Vector3f(0.5f, 0.0f, 0.2f));
+    data.GetTreeDatabase().RefreshPrototypes();
+    Terrain& terrain = MakeTerrain(&data);
+    terrain.SetRenderFlags(Terrain::kRenderTrees);
+    {
+        CullResults results;
+        CameraCull(camera, results, 0);
+        const RendererSource& source = results.cullingParameters.sources[kRendererSourceTerrain];
+        ASSERT_EQ(2, source.count);
+        EXPECT_EQ(2, results.sceneCullOutput.lists[kRendererSourceTerrain].count) << "both in view";
+        const TreeRenderer& trees = *terrain.GetRenderers(camera, false)->trees;
+        EXPECT_EQ(trees.GetInstanceRenderer(0), source.entries[0].renderer);
+    }
+    // A camera that does not see the terrain's layer culls no trees.
+    camera.SetCullingMask(0);
+    CullResults hidden;
+    CameraCull(camera, hidden, 0);
+    EXPECT_EQ(0, hidden.cullingParameters.sources[kRendererSourceTerrain].count);
 }
 
 TEST_F(TreeRendererTest, AFarLeafDrawsAsOneBatchOrderedForTheCameraSector)
