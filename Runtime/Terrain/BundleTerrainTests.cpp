@@ -29,7 +29,7 @@ const char* const kTerrainBundleDescription = R"({
   "textures": [ { "name": "Grass", "pixels": [ ["40a040ff"] ] }, { "name": "Rock", "pixels": [ ["808080ff"] ] },
                 { "name": "Control", "size": [4, 4], "pixels": [ ["ff000000", "00ff0000"] ] } ],
   "terrains": [ { "name": "Hills", "sampleSpacing": 2, "height": 8, "hills": 1, "layers": ["Grass", "Rock"],
-                  "alphamap": "Control" } ],
+                  "alphamap": "Control", "grass": "Grass", "grassPerCell": 2 } ],
   "gameObjects": [ { "name": "Ground", "position": [10, -2, 0], "terrain": "Hills" },
                    { "name": "Near", "position": [20, 10, -20], "camera": {} },
                    { "name": "Far", "position": [40, 30, -60], "camera": { "depth": 1 } } ]
@@ -120,6 +120,26 @@ void BundledTerrainLoadsWithItsData()
                                std::find(cameras.begin(), cameras.end(), entry.camera) != cameras.end(),
                            "a renderer was not handed its scene camera");
     }
+    // The grass drew as patch meshes near the cameras; the game's option, density 0, takes it off in the next
+    // played frame.
+    const auto grassMeshes = [&]()
+    {
+        size_t meshes = 0;
+        if (terrain != nullptr)
+            for (const TerrainCameraRenderers& entry : terrain->GetCameraRenderers())
+                for (const auto& [key, patch] : entry.details->GetPatchMap(DetailPrototype::kGrass))
+                    meshes += patch.mesh != nullptr ? 1 : 0;
+        return meshes;
+    };
+    findings.Check(grassMeshes() > 0, "no grass patch was built");
+    if (data != nullptr)
+        findings.Check(data->GetDetailDatabase().m_PatchCount == 2 && data->GetDetailDatabase().GetAtlas() != nullptr,
+                       "the grass layer did not load with its atlas");
+    if (terrain != nullptr)
+        terrain->SetDetailObjectDensity(0.0f);
+    SetRenderingEnabled(true);
+    PlayerLoop();
+    findings.Check(grassMeshes() == 0, std::to_string(grassMeshes()) + " grass patches left at density 0");
 
     findings.Check(PlayerCleanup(true), "the clean-up failed");
     findings.Check(GetITerrainManager() == nullptr, "the terrain manager is still published after the clean-up");
@@ -142,6 +162,9 @@ void BrokenTerrainLayersAreRefused()
                                                 error) &&
                            error.find("terrain \"T\" has more than four \"layers\"") != std::string::npos,
                        "five layers: " + error);
+        findings.Check(!writer.ParseDescription(R"({ "terrains": [ { "name": "T", "grassPerCell": 0 } ] })", error) &&
+                           error.find("terrain \"T\" needs a whole \"grassPerCell\" in 1..16") != std::string::npos,
+                       "no grass per cell: " + error);
     }
     const char* const textures = R"("textures": [ { "name": "A", "pixels": [ ["ffffffff"] ] },
                                                   { "name": "Wide", "pixels": [ ["ff000000", "00ff0000"] ] } ],)";
@@ -151,6 +174,7 @@ void BrokenTerrainLayersAreRefused()
          "terrain \"T\" names no texture \"C\""},
         {R"("terrains": [ { "name": "T", "layers": ["A"], "alphamap": "Wide" } ] })",
          "the alphamap of terrain \"T\" is not square"},
+        {R"("terrains": [ { "name": "T", "layers": ["A"], "grass": "G" } ] })", "terrain \"T\" names no texture \"G\""},
     };
     for (const auto& [terrains, reason] : unwritable)
     {

@@ -940,8 +940,17 @@ bool ReadTerrain(const rapidjson::Value& entry, BundleWriter::TerrainDescription
         !ReadFloat(entry, "sampleSpacing", terrain.sampleSpacing, error) ||
         !ReadFloat(entry, "height", terrain.height, error) || !ReadFloat(entry, "hills", hills, error) ||
         !ReadStringList(entry, "layers", terrain.layers, error) ||
-        !ReadString(entry, "alphamap", terrain.alphamap, error))
+        !ReadString(entry, "alphamap", terrain.alphamap, error) || !ReadString(entry, "grass", terrain.grass, error))
         return false;
+    float perCell = static_cast<float>(terrain.grassPerCell);
+    if (!ReadFloat(entry, "grassPerCell", perCell, error))
+        return false;
+    if (!(perCell >= 1.0f && perCell <= 16.0f) || perCell != static_cast<float>(static_cast<int32_t>(perCell)))
+    {
+        error = "terrain \"" + terrain.name + "\" needs a whole \"grassPerCell\" in 1..16";
+        return false;
+    }
+    terrain.grassPerCell = static_cast<int32_t>(perCell);
     if (terrain.name.empty())
     {
         error = "a terrain needs a \"name\"";
@@ -3045,6 +3054,14 @@ bool WriteSceneTerrains(const std::vector<BundleWriter::TerrainDescription>& des
             if (!reference(description, description.alphamap, record.alphamaps.emplace_back()))
                 return false;
             record.alphamapResolution = texels->width;
+        }
+        if (!description.grass.empty())
+        {
+            if (!reference(description, description.grass, record.grass.texture))
+                return false;
+            // One patch of 8 x 8 cells for every 16 x 16 heightmap cells.
+            record.grass.patches = (record.Side() - 1) / 16;
+            record.grass.perCell = static_cast<uint8_t>(description.grassPerCell);
         }
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         WriteTerrainData(record, false, bytes);

@@ -371,6 +371,8 @@ public:
         int32_t hills = 1;
         std::vector<std::string> layers; // textures of "textures" by name, at most four
         std::string alphamap;            // a square texture of "textures" weighing the layers; none when empty
+        std::string grass;               // a texture of "textures" drawn as waving grass all over; none when empty
+        int32_t grassPerCell = 1;        // grass quads per density cell, 1..16
     };
 
     struct MaterialDescription
