@@ -344,4 +344,43 @@ TEST_F(DetailDatabaseTest, MissingPrototypesAreNamedAndTexturesShareOneAtlas)
     EXPECT_EQ(0, a.colors[0].a);
     EXPECT_EQ(160, a.colors[3].r);
 }
+TEST_F(DetailDatabaseTest, ThePreloadAtlasIsPackedAfterReadingAndRegisteredByTheAwake)
+{
+    TerrainData& data = MakeData();
+    DetailDatabase& details = data.GetDetailDatabase();
+    Texture2D& a = MakeTexture(8);
+    Texture2D& b = MakeTexture(8);
+    for (Texture2D* texture : {&a, &b})
+    {
+        DetailPrototype grass;
+        grass.prototypeTexture = PPtr<Texture2D>(texture);
+        details.m_DetailPrototypes.push_back(grass);
+        details.m_PreloadTextureAtlasData.push_back(PPtr<Texture2D>(texture));
+    }
+    data.AfterDataRead();
+    ASSERT_NE(nullptr, details.GetAtlas());
+    EXPECT_EQ(0, details.GetAtlas()->GetInstanceID()) << "nobody sees it before the main thread registers it";
+    EXPECT_TRUE(details.ArePrototypesDirty());
+    data.AwakeFromLoad(0);
+    ASSERT_NE(nullptr, details.GetAtlas());
+    EXPECT_NE(0, details.GetAtlas()->GetInstanceID());
+    EXPECT_FALSE(details.ArePrototypesDirty());
+    // The quads' coordinates were moved into the two packed rectangles.
+    const auto& first = details.m_DetailPrototypes[0].uvs;
+    const auto& second = details.m_DetailPrototypes[1].uvs;
+    ASSERT_EQ(4u, first.size());
+    EXPECT_LT(first[2].x - first[0].x, 1.0f);
+    EXPECT_FALSE(first[0].x == second[0].x && first[0].y == second[0].y);
+
+    // A preload entry that does not resolve leaves no atlas after reading; the awake makes one.
+    TerrainData& other = MakeData();
+    DetailDatabase& missing = other.GetDetailDatabase();
+    missing.m_DetailPrototypes.push_back(details.m_DetailPrototypes[0]);
+    missing.m_PreloadTextureAtlasData.push_back(PPtr<Texture2D>());
+    other.AfterDataRead();
+    EXPECT_EQ(nullptr, missing.GetAtlas());
+    other.AwakeFromLoad(0);
+    ASSERT_NE(nullptr, missing.GetAtlas());
+    EXPECT_NE(0, missing.GetAtlas()->GetInstanceID());
+}
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Camera/CameraCulling.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/TreeTestSupport.h"
+#include "Runtime/Terrain/WindZone.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -221,6 +223,54 @@ TEST_F(TreeRendererTest, NearMeshTreesReachCullingAndZeroScaleTreesDoNot)
     const uint32_t index = trees.GetLODGroupManager().GetRegistryIndex();
     ASSERT_LT(index, table.size());
     EXPECT_EQ(&trees.GetLODGroupManager(), table[index]);
+}
+
+TEST_F(TreeRendererTest, AWindZoneBendsTheNearMeshTreesAndFadingTreesDropTheirShadows)
+{
+    Camera& camera = Viewer();
+    TerrainData& data = TreeData();
+    data.GetTreeDatabase().m_Prototypes[0].bendFactor = 1.0f;
+    Plant(data, Vector3f(0.5f, 0.0f, 0.1f));
+    Plant(data, Vector3f(0.5f, 0.0f, 0.4f));
+    data.GetTreeDatabase().RefreshPrototypes();
+    GameObject& wind = CreateGameObject("Wind", {"Transform", "WindZone"});
+    m_TerrainObjects.push_back(&wind);
+    m_TerrainObjectIDs.push_back(wind.GetInstanceID());
+    auto& zone = *static_cast<WindZone*>(wind.QueryComponentByType(&TypeOf::WindZone));
+    zone.m_WindMain = 3.0f;
+    zone.m_WindPulseMagnitude = 0.0f;
+    TreeRenderer renderer(data.GetTreeDatabase(), Vector3f(0.0f, 0.0f, 0.0f));
+    // The far tree stands within the cross-fade band (billboards from 30, fading until 50).
+    renderer.Render(camera, 0, 500.0f, 30.0f, 20.0f);
+    ASSERT_EQ(2u, renderer.GetNearTrees().size());
+    const auto value = [](const LegacyTreeInstanceRenderer& tree, const char* name)
+    {
+        const ShaderPropertySheet& sheet = *tree.GetPropertyBlock();
+        const int index = sheet.FindPropertyIndex(FastPropertyName(name), kShaderPropVector);
+        EXPECT_GE(index, 0) << name;
+        return index >= 0 ? sheet.GetVectorAt(index) : Vector4f(0, 0, 0, 0);
+    };
+    const LegacyTreeInstanceRenderer& nearTree = *renderer.GetInstanceRenderer(0);
+    const LegacyTreeInstanceRenderer& fading = *renderer.GetInstanceRenderer(1);
+    // The zone blows along +z with force 3 and turbulence 1.
+    const Vector4f force = value(nearTree, "_Wind");
+    EXPECT_NEAR(3.0f, force.z, 1e-4f);
+    EXPECT_NEAR(1.0f, force.w, 1e-4f);
+    const ShaderPropertySheet& sheet = *nearTree.GetPropertyBlock();
+    const int bend = sheet.FindMatrix(FastPropertyName("_TerrainEngineBendTree"));
+    ASSERT_GE(bend, 0);
+    Matrix4x4f matrix;
+    std::memcpy(&matrix, sheet.GetValueData() + bend, sizeof(matrix));
+    // About +x by bend factor × 7° × |force| = 21°, plus the turbulence's small wobble.
+    EXPECT_NEAR(std::cos(21.0f * 3.14159265f / 180.0f), matrix.Get(1, 1), 0.02f);
+    EXPECT_GT(matrix.Get(2, 1), 0.3f) << "leaning along the wind";
+    EXPECT_EQ(1, nearTree.GetCastShadows());
+    EXPECT_EQ(0, fading.GetCastShadows()) << "a fading tree casts no shadow";
+    const int squash =
+        fading.GetPropertyBlock()->FindPropertyIndex(FastPropertyName("_SquashAmount"), kShaderPropFloat);
+    ASSERT_GE(squash, 0);
+    EXPECT_LT(fading.GetPropertyBlock()->GetFloatAt(squash), 1.0f);
+    camera.GetIntermediateRenderers().Clear(0);
 }
 
 TEST_F(TreeRendererTest, CameraCullingSeesTheNearTreesThroughTheTerrainSource)
