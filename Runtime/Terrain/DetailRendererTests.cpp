@@ -5,10 +5,10 @@
 
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Core/Image/TextureFormat.h"
-#include "Runtime/Graphics/CullResults.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/GeometryMemoryDeviceTestSupport.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/CullResults.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/MeshIntermediateRenderer.h"

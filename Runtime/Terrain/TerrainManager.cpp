@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Interfaces/ITerrainPhysics.h"
@@ -378,8 +380,11 @@ void TerrainManager::CullAllTerrains(Camera& camera, const SceneCullingParameter
         {
             // No light probes are baked for terrains' trees in this system.
             item.entry->trees->SetProbeRange(-1, 0);
-            item.entry->trees->Render(camera, layer, terrain.m_TreeDistance, terrain.m_TreeBillboardDistance,
-                                      terrain.m_TreeCrossFadeLength);
+            LightManager* lights = GetLightManagerPtr();
+            const std::vector<Light*> directional =
+                lights != nullptr ? lights->GetLightsOfTypeInLayer(kLightDirectional, layer) : std::vector<Light*>();
+            item.entry->trees->Render(camera, directional, layer, terrain.m_TreeDistance,
+                                      terrain.m_TreeBillboardDistance, terrain.m_TreeCrossFadeLength);
         }
     }
 }

@@ -316,8 +316,8 @@ void FillTreeBillboardMesh(TreeRenderer& renderer, Mesh& mesh, const std::vector
     mesh.SetColors32(reinterpret_cast<const uint8_t*>(colors.data()), vertices);
     mesh.SetUv(0, &uv0.data()->x, 2, vertices);
     mesh.SetUv(1, &uv1.data()->x, 2, vertices);
-    mesh.SetBounds(trees.empty() ? AABB::zero : AABB((bounds.m_Min + bounds.m_Max) * 0.5f,
-                                                      (bounds.m_Max - bounds.m_Min) * 0.5f));
+    mesh.SetBounds(trees.empty() ? AABB::zero
+                                 : AABB((bounds.m_Min + bounds.m_Max) * 0.5f, (bounds.m_Max - bounds.m_Min) * 0.5f));
     if (withIndices)
         renderer.WriteBillboardTriangles(mesh, trees.size());
 }

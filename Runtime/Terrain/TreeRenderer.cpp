@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
@@ -16,8 +17,8 @@
 #include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
-#include "Runtime/Graphics/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/MeshBatchDrawing.h"
+#include "Runtime/Graphics/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRandom.h"
 #include "Runtime/Terrain/TreeDatabase.h"
@@ -40,7 +42,7 @@ constexpr size_t kTreesPerLeaf = 500;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 
 // Indexed by sector: the direction the leaf's trees are ordered along, far to near.
-const Vector3f kSectorDirections[9] = {{-1, 0, 1}, {0, 0, 1},  {1, 0, 1},  {-1, 0, 0}, {0, 0, 0},
+const Vector3f kSectorDirections[9] = {{-1, 0, 1}, {0, 0, 1},   {1, 0, 1},  {-1, 0, 0}, {0, 0, 0},
                                        {1, 0, 0},  {-1, 0, -1}, {0, 0, -1}, {1, 0, -1}};
 
 struct TreeRenderNames
@@ -119,9 +121,8 @@ int32_t LegacyTreeInstanceRenderer::GetMaterial(int index) const
         return 0;
     const TreeInstance& tree = database->m_Instances[static_cast<size_t>(m_InstanceIndex)];
     const auto& materials = database->GetPrototypeRecords()[static_cast<size_t>(tree.index)].materials;
-    const Material* material = index >= 0 && static_cast<size_t>(index) < materials.size()
-                                   ? materials[static_cast<size_t>(index)]
-                                   : nullptr;
+    const Material* material =
+        index >= 0 && static_cast<size_t>(index) < materials.size() ? materials[static_cast<size_t>(index)] : nullptr;
     return material != nullptr ? material->GetInstanceID() : 0;
 }
 
@@ -226,8 +227,8 @@ void TreeRenderer::CreateInstanceRenderers()
         Matrix4x4f matrix;
         matrix.SetTranslate(Scale(tree.position, m_TerrainSize) + m_TerrainPosition);
         const Vector3f widths(tree.widthScale, tree.heightScale, tree.widthScale);
-        renderer->Initialize(matrix, AABB(Scale(p.bounds.m_Center, widths), Scale(p.bounds.m_Extent, widths)), 0, 0,
-                             1, true);
+        renderer->Initialize(matrix, AABB(Scale(p.bounds.m_Center, widths), Scale(p.bounds.m_Extent, widths)), 0, 0, 1,
+                             true);
         renderer->SetMesh(mesh);
         renderer->SetZeroScale(tree.widthScale == 0.0f || tree.heightScale == 0.0f);
         m_LegacyRenderers.push_back(renderer);
@@ -276,8 +277,11 @@ void TreeRenderer::WriteBillboardTriangles(Mesh& mesh, size_t count, const std::
     {
         const uint32_t k = order != nullptr ? (*order)[i] : static_cast<uint32_t>(i);
         const uint16_t v = static_cast<uint16_t>(4 * k);
-        const uint16_t quad[6] = {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2),
-                                  static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 1),
+        const uint16_t quad[6] = {v,
+                                  static_cast<uint16_t>(v + 1),
+                                  static_cast<uint16_t>(v + 2),
+                                  static_cast<uint16_t>(v + 2),
+                                  static_cast<uint16_t>(v + 1),
                                   static_cast<uint16_t>(v + 3)};
         std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(i * 6));
     }
@@ -360,8 +364,8 @@ void TreeRenderer::CullBillboards(TreeBillboardNode& node, const Plane* planes, 
         {
             if (node.mesh != nullptr)
                 DestroyAndFreeObject(node.mesh);
-            node.mesh = static_cast<Mesh*>(
-                Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemBaseObject)(kMemBaseObject)));
+            node.mesh =
+                static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemBaseObject)(kMemBaseObject)));
             node.mesh->Reset();
             node.mesh->SetName("tree billboard");
             node.mesh->SetHideFlags(Material::kInternalHideFlags);
@@ -400,9 +404,8 @@ void TreeRenderer::CullBillboards(TreeBillboardNode& node, const Plane* planes, 
             continue;
         if (q >= fadeEndSqr)
         {
-            if (IntersectAABBFrustum(TreeWorldBox(*m_Database, static_cast<size_t>(tree), m_TerrainPosition,
-                                                  m_TerrainSize),
-                                     planes))
+            if (IntersectAABBFrustum(
+                    TreeWorldBox(*m_Database, static_cast<size_t>(tree), m_TerrainPosition, m_TerrainSize), planes))
                 m_Singles.push_back(tree);
         }
         else
@@ -437,7 +440,7 @@ void TreeRenderer::DrawBillboardMesh(Mesh& mesh, Camera& camera, int32_t layer)
         renderer->SetPropertyBlock(m_BillboardProperties);
 }
 
-void TreeRenderer::Render(Camera& camera, int32_t layer, float D, float Bd, float Fd)
+void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int32_t layer, float D, float Bd, float Fd)
 {
     if (m_Database == nullptr)
         return;
@@ -486,11 +489,11 @@ void TreeRenderer::Render(Camera& camera, int32_t layer, float D, float Bd, floa
     DropUnusedBatches(*m_Root);
     auto& instances = m_Database->m_Instances;
     std::stable_sort(m_Singles.begin(), m_Singles.end(),
-                     [&](int32_t a, int32_t b)
-                     {
+                     [&](int32_t a, int32_t b) {
                          return instances[static_cast<size_t>(a)].temporaryDistance >
                                 instances[static_cast<size_t>(b)].temporaryDistance;
                      });
+    PublishTreeLights(lights);
     if (m_Imposter->Update(camera) && m_BillboardMaterial->HasProperty(TreeRenderPropertyNames().mainTex))
         m_BillboardMaterial->SetTexture(TreeRenderPropertyNames().mainTex, m_Imposter->GetCurrentTexture());
     SetBillboardConstants(camera, D * D);
@@ -568,9 +571,9 @@ void TreeRenderer::UpdateNearTrees(const Camera& camera, int32_t layer)
         const float v = u * kDegreesToRadians * W.w;
         const Quaternionf q1 = EulerToQuaternion(
             Vector3f((noiseX + 0.69f) / 1.483f * 0.7f * v, 0.0f, (noiseZ + 0.69f) / 1.483f * 0.5f * v), 4);
-        const Quaternionf q2 = M > 1e-5f ? AxisAngleToQuaternion(Vector3f(W.z / M, 0.0f, -W.x / M),
-                                                                 u * 7.0f * kDegreesToRadians * M)
-                                         : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+        const Quaternionf q2 =
+            M > 1e-5f ? AxisAngleToQuaternion(Vector3f(W.z / M, 0.0f, -W.x / M), u * 7.0f * kDegreesToRadians * M)
+                      : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
         Matrix4x4f bend;
         QuaternionToMatrix(q2 * q1, bend);
         sheet.Clear(true);
@@ -589,6 +592,27 @@ void TreeRenderer::UpdateNearTrees(const Camera& camera, int32_t layer)
         R.SetReceiveShadows(fade >= 1.0f);
     }
     (void)layer;
+}
+
+void TreeRenderer::PublishTreeLights(const std::vector<Light*>& lights)
+{
+    if (gShaderPassContext == nullptr)
+        return;
+    Vector4f directions[4] = {};
+    Vector4f colors[4] = {};
+    for (size_t k = 0; k < lights.size() && k < 4; ++k)
+    {
+        const SharedLightData& light = lights[k]->GetLightData();
+        const Vector3f forward = light.GetForwardAxis();
+        directions[k] = Vector4f(-forward.x, -forward.y, -forward.z, 0.0f);
+        const ColorRGBAf& color = light.m_RenderConstants.color;
+        colors[k] = Vector4f(color.r, color.g, color.b, color.a);
+    }
+    static const FastPropertyName kDirections("_TerrainTreeLightDirections");
+    static const FastPropertyName kColors("_TerrainTreeLightColors");
+    ShaderPropertySheet& globals = gShaderPassContext->properties;
+    globals.SetArrayProperty(kDirections, kShaderPropVector, directions, sizeof(Vector4f), 4);
+    globals.SetArrayProperty(kColors, kShaderPropVector, colors, sizeof(Vector4f), 4);
 }
 
 void TreeRenderer::AddRenderNodes(std::vector<RendererSceneEntry>& nodes, std::vector<AABB>& bounds) const

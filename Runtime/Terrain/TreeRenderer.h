@@ -10,6 +10,7 @@
 #include "Runtime/Terrain/TreeBillboards.h"
 
 class Camera;
+class Light;
 class LODGroupManager;
 class Material;
 class Mesh;
@@ -67,7 +68,11 @@ public:
     bool IsRebuildRequested() const { return m_RebuildRequested; }
     // The light probes baked for this terrain's trees; first -1 for none.
     void SetProbeRange(int32_t first, int32_t count);
-    void Render(Camera& camera, int32_t layer, float treeDistance, float billboardDistance, float crossFadeLength);
+    // `lights`: the directional lights that light the layer; the first four are published for the tree shaders.
+    void Render(Camera& camera, const std::vector<Light*>& lights, int32_t layer, float treeDistance,
+                float billboardDistance, float crossFadeLength);
+    // "_TerrainTreeLightDirections" and "_TerrainTreeLightColors": four vectors each, zero beyond the given lights.
+    static void PublishTreeLights(const std::vector<Light*>& lights);
     // The near mesh trees' renderers for the camera's culling (zero-scale trees left out).
     void AddRenderNodes(std::vector<RendererSceneEntry>& nodes, std::vector<AABB>& bounds) const;
     LODGroupManager& GetLODGroupManager() const { return *m_LODManager; }

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Graphics/CullResults.h"
 #include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/TreeTestSupport.h"
 #include "Runtime/Terrain/WindZone.h"
@@ -160,7 +162,7 @@ TEST_F(TreeRendererTest, DistanceBandsFollowTheTreeAndBillboardDistances)
     {
         TreeRenderer renderer(data.GetTreeDatabase(), Vector3f(0.0f, 0.0f, 0.0f));
         ASSERT_NE(nullptr, renderer.GetDatabase());
-        renderer.Render(camera, 0, c.treeDistance, c.billboardDistance, c.crossFade);
+        renderer.Render(camera, {}, 0, c.treeDistance, c.billboardDistance, c.crossFade);
         EXPECT_EQ(c.start, renderer.GetBillboardStart());
         EXPECT_EQ(c.fade, renderer.GetCrossFade());
         const size_t near = renderer.GetNearTrees().size();
@@ -241,7 +243,7 @@ TEST_F(TreeRendererTest, AWindZoneBendsTheNearMeshTreesAndFadingTreesDropTheirSh
     zone.m_WindPulseMagnitude = 0.0f;
     TreeRenderer renderer(data.GetTreeDatabase(), Vector3f(0.0f, 0.0f, 0.0f));
     // The far tree stands within the cross-fade band (billboards from 30, fading until 50).
-    renderer.Render(camera, 0, 500.0f, 30.0f, 20.0f);
+    renderer.Render(camera, {}, 0, 500.0f, 30.0f, 20.0f);
     ASSERT_EQ(2u, renderer.GetNearTrees().size());
     const auto value = [](const LegacyTreeInstanceRenderer& tree, const char* name)
     {
@@ -271,6 +273,56 @@ TEST_F(TreeRendererTest, AWindZoneBendsTheNearMeshTreesAndFadingTreesDropTheirSh
     ASSERT_GE(squash, 0);
     EXPECT_LT(fading.GetPropertyBlock()->GetFloatAt(squash), 1.0f);
     camera.GetIntermediateRenderers().Clear(0);
+}
+
+TEST_F(TreeRendererTest, TheFirstFourLightsArePublishedAndTheRestOfTheSlotsAreZero)
+{
+    const bool ownsContext = gShaderPassContext == nullptr;
+    if (ownsContext)
+        ShaderPassContext::CreateGlobal();
+    std::vector<Light*> lights;
+    for (int i = 0; i < 5; ++i)
+    {
+        GameObject& gameObject = CreateGameObject("Sun", {"Transform", "Light"});
+        m_TerrainObjects.push_back(&gameObject);
+        m_TerrainObjectIDs.push_back(gameObject.GetInstanceID());
+        Light& light = *static_cast<Light*>(gameObject.QueryComponentByType(&TypeOf::Light));
+        light.SetType(kLightDirectional);
+        light.SetColor(ColorRGBAf(0.1f * (i + 1), 0.0f, 0.0f, 1.0f));
+        // Every light looks straight down.
+        gameObject.QueryTransform()->SetRotation(EulerToQuaternion(Vector3f(1.5707964f, 0.0f, 0.0f), 4));
+        light.TransformChanged();
+        lights.push_back(&light);
+    }
+    const auto published = [](const char* name)
+    {
+        const ShaderPropertySheet& globals = gShaderPassContext->properties;
+        const int index = globals.FindPropertyIndex(FastPropertyName(name), kShaderPropVector);
+        EXPECT_GE(index, 0) << name;
+        const Vector4f* values = index >= 0 ? globals.GetVectorArrayAt(index) : nullptr;
+        return std::vector<Vector4f>(values, values != nullptr ? values + 4 : values);
+    };
+    TreeRenderer::PublishTreeLights(lights);
+    std::vector<Vector4f> directions = published("_TerrainTreeLightDirections");
+    std::vector<Vector4f> colors = published("_TerrainTreeLightColors");
+    ASSERT_EQ(4u, directions.size());
+    ASSERT_EQ(4u, colors.size());
+    // A light looking down (+z turned to -y) lights from above: the published direction points up.
+    EXPECT_NEAR(1.0f, directions[0].y, 1e-5f);
+    EXPECT_EQ(0.0f, directions[0].w);
+    EXPECT_NEAR(0.4f, colors[3].x, 1e-5f) << "the fourth light; the fifth is left out";
+    TreeRenderer::PublishTreeLights({lights[0], lights[1]});
+    colors = published("_TerrainTreeLightColors");
+    directions = published("_TerrainTreeLightDirections");
+    ASSERT_EQ(4u, colors.size());
+    EXPECT_NEAR(0.2f, colors[1].x, 1e-5f);
+    for (int k = 2; k < 4; ++k)
+    {
+        EXPECT_TRUE(colors[k].x == 0.0f && colors[k].y == 0.0f && colors[k].z == 0.0f && colors[k].w == 0.0f) << k;
+        EXPECT_TRUE(directions[k].x == 0.0f && directions[k].y == 0.0f && directions[k].z == 0.0f) << k;
+    }
+    if (ownsContext)
+        ShaderPassContext::DestroyGlobal();
 }
 
 TEST_F(TreeRendererTest, CameraCullingSeesTheNearTreesThroughTheTerrainSource)
@@ -306,7 +358,7 @@ TEST_F(TreeRendererTest, AFarLeafDrawsAsOneBatchOrderedForTheCameraSector)
         Plant(data, Vector3f(0.2f + i * 0.03f, 0.0f, 0.9f + i * 0.004f));
     data.GetTreeDatabase().RefreshPrototypes();
     TreeRenderer renderer(data.GetTreeDatabase(), Vector3f(0.0f, 0.0f, 0.0f));
-    renderer.Render(camera, 0, 500.0f, 20.0f, 5.0f);
+    renderer.Render(camera, {}, 0, 500.0f, 20.0f, 5.0f);
     ASSERT_EQ(1u, renderer.GetUsedBatchNodes().size());
     const TreeBillboardNode& leaf = *renderer.GetUsedBatchNodes()[0];
     ASSERT_NE(nullptr, leaf.mesh);
