@@ -70,8 +70,15 @@ Vector3f NormalizeOrZero(const Vector3f& v)
     return length < 0.00001f ? Vector3f(0.0f, 0.0f, 0.0f) : v / length;
 }
 
-int FloorToPatch(float value)
+// Rounded towards minus infinity, kept within a terrain's width of patches either side so that a camera far away
+// (or a NaN) converts to a number.
+int FloorToPatch(float value, int patches)
 {
+    const float limit = 2.0f * static_cast<float>(patches);
+    if (!(value > -limit))
+        return -2 * patches;
+    if (value > limit)
+        return 2 * patches;
     return static_cast<int>(value < 0.0f ? value - 0.99999994f : value);
 }
 } // namespace
@@ -194,6 +201,10 @@ void DetailRenderer::Render(Camera& camera, int32_t layer, int32_t collectionFla
     const int P = details.m_PatchCount;
     if (P == 0)
         return;
+    // Read data whose patch count does not match its patches (a count of a million over four patches) would have
+    // the visit walk a window of counts it does not hold.
+    if (P < 0 || static_cast<size_t>(P) * static_cast<size_t>(P) != details.m_Patches.size())
+        return;
     if (details.ArePrototypesDirty())
         details.RefreshPrototypes();
     const DetailPropertyNames& names = DetailNames();
@@ -204,10 +215,12 @@ void DetailRenderer::Render(Camera& camera, int32_t layer, int32_t collectionFla
     }
 
     const Vector3f R = camera.GetPosition() - m_Position;
-    const int cx = FloorToPatch(static_cast<float>(P) * R.x / m_TerrainSize.x + 0.5f);
-    const int cz = FloorToPatch(static_cast<float>(P) * R.z / m_TerrainSize.z + 0.5f);
-    const int rx = static_cast<int>(std::ceil(static_cast<float>(P) * distance / m_TerrainSize.x)) + 1;
-    const int rz = static_cast<int>(std::ceil(static_cast<float>(P) * distance / m_TerrainSize.z)) + 1;
+    const int cx = FloorToPatch(static_cast<float>(P) * R.x / m_TerrainSize.x + 0.5f, P);
+    const int cz = FloorToPatch(static_cast<float>(P) * R.z / m_TerrainSize.z + 0.5f, P);
+    // The reach never needs to pass the terrain's own width in patches.
+    const auto reach = [P](double extent) { return static_cast<int>(std::min(std::ceil(extent), double(P))) + 1; };
+    const int rx = reach(static_cast<double>(P) * distance / m_TerrainSize.x);
+    const int rz = reach(static_cast<double>(P) * distance / m_TerrainSize.z);
     const int xBegin = std::min(std::max(cx - rx, 0), P - 1);
     const int xEnd = std::min(std::max(cx + rx, 0), P - 1);
     const int zBegin = std::min(std::max(cz - rz, 0), P - 1);

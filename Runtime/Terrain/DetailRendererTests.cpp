@@ -204,6 +204,22 @@ TEST_F(DetailRendererTest, APatchCountOfZeroDrawsNothingButTheFrameStillAdvances
     EXPECT_TRUE(terrain.GetTerrainData()->GetDetailDatabase().ArePrototypesDirty()) << "the draw stopped before them";
 }
 
+TEST_F(DetailRendererTest, APatchCountThatDoesNotMatchThePatchesDrawsNothing)
+{
+    Camera& camera = Viewer();
+    Terrain& terrain = GrassTerrain(DetailPrototype::kGrass, 2, 2);
+    // Read data of a million patches a side over four patches.
+    terrain.GetTerrainData()->GetDetailDatabase().m_PatchCount = 1000000;
+    Cull(camera);
+    EXPECT_EQ(0, TakeDraws(camera));
+    EXPECT_EQ(0u, BuiltMeshes(*terrain.GetRenderers(camera, false)->details));
+    // A camera a long way off still visits only the clamped window.
+    terrain.GetTerrainData()->GetDetailDatabase().m_PatchCount = 2;
+    camera.GetGameObject().QueryTransform()->SetPosition(Vector3f(3.0e9f, 10.0f, -3.0e9f));
+    Cull(camera);
+    EXPECT_EQ(0, TakeDraws(camera));
+}
+
 TEST_F(DetailRendererTest, PatchesLeftBehindAreErasedAtTheEndOfTheDraw)
 {
     Camera& camera = Viewer(160.0f);
