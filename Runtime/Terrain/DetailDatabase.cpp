@@ -450,8 +450,11 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int px, int pz, const Vector3
                 const int c = counts[cz * S + cx];
                 if (c <= 0)
                     continue;
-                SeedTerrainRandom(m_Random, static_cast<uint32_t>((P * px + pz) * 1013) +
-                                                static_cast<uint32_t>(e * block + static_cast<size_t>(cz * S + cx)));
+                // The seed wraps in 32 bits, as stored terrains of many patches need.
+                SeedTerrainRandom(m_Random,
+                                  (static_cast<uint32_t>(P) * static_cast<uint32_t>(px) + static_cast<uint32_t>(pz)) *
+                                          1013u +
+                                      static_cast<uint32_t>(e * block + static_cast<size_t>(cz * S + cx)));
                 const int cap = (kMaxPatchVertices - N) / v;
                 const int k = DitheredCount(std::min(c, cap), density, cx, cz);
                 for (int i = 0; i < k; ++i)
