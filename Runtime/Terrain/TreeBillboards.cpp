@@ -8,13 +8,21 @@
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/VertexDeclarationCache.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 
@@ -152,7 +160,7 @@ int TreeImposter::LayoutAtlas(const std::vector<float>& weights, std::vector<Vec
     return width;
 }
 
-TreeImposter::TreeImposter(const TreeDatabase& database)
+TreeImposter::TreeImposter(const TreeDatabase& database) : m_Database(database)
 {
     m_LastAngles[0] = m_LastAngles[1] = std::numeric_limits<float>::infinity();
     std::vector<float> weights;
@@ -211,7 +219,89 @@ bool TreeImposter::Update(const Camera& camera)
     QuaternionToMatrix(EulerToQuaternion(Vector3f(angles.x, angles.y, 0.0f), 4), rotation);
     m_ViewMatrix = rotation;
     m_ViewMatrix.Transpose();
+    RenderPrototypes();
     return switched;
+}
+
+void TreeImposter::RenderPrototypes()
+{
+    if (!IsGfxDeviceCreated() || gShaderPassContext == nullptr)
+        return;
+    RenderTexture* target = GetCurrentTexture();
+    if (target == nullptr || (!target->IsCreated() && !target->Create()))
+        return;
+    GfxDevice& device = GetGfxDevice();
+    RenderTexture* previous = RenderTexture::GetActive();
+    const RectInt previousViewport = device.GetViewport();
+    const Matrix4x4f previousView = device.GetViewMatrix();
+    const Matrix4x4f previousProjection = device.GetProjectionMatrix();
+    const Matrix4x4f previousWorld = device.GetWorldMatrix();
+    RenderTexture::SetActive(target);
+    device.SetViewport(RectInt{0, 0, m_Width, kHeight});
+    const ColorRGBAf background(0.2f, 0.2f, 0.2f, 0.0f);
+    device.Clear(7, &background, 1.0f, 0);
+    const Quaternionf rotation = EulerToQuaternion(Vector3f(m_LastAngles[0], m_LastAngles[1], 0.0f), 4);
+    const uint32_t channels[1] = {(1u << kVertexChannelPosition) | (1u << kVertexChannelNormal) |
+                                  (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0) |
+                                  (1u << kVertexChannelTexCoord1) | (1u << kVertexChannelTangent)};
+    const auto& records = m_Database.GetPrototypeRecords();
+    for (size_t i = 0; i < records.size() && i < m_Areas.size(); ++i)
+    {
+        const TreeDatabase::Prototype& p = records[i];
+        Mesh* mesh = p.mesh.Resolve();
+        if (p.billboardMaterials.empty() || mesh == nullptr)
+            continue;
+        const float H = p.treeHeight;
+        const float Wt = p.treeWidth;
+        // The camera backs away from the tree's vertical centre along its own view axis.
+        const Vector3f position = Vector3f(0.0f, p.treeVisibleHeight - H / 2.0f, 0.0f) +
+                                  RotateVectorByQuat(rotation, Vector3f(0.0f, 0.0f, -2.0f * (H + Wt)));
+        Matrix4x4f cameraToWorld;
+        cameraToWorld.SetTRS(position, rotation, Vector3f(1.0f, 1.0f, 1.0f));
+        Matrix4x4f view;
+        view.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+        Matrix4x4f worldToCamera;
+        if (!cameraToWorld.InvertAffine(worldToCamera))
+            continue;
+        view *= worldToCamera;
+        const float aspect = std::min(p.treeAspectRatio, 1.0f);
+        const float size = std::max(H, Wt) / 2.0f;
+        Matrix4x4f projection;
+        projection.SetOrtho(-size * aspect, size * aspect, -size, size, 0.01f, 4.0f * (H + Wt));
+        const Vector4f& area = m_Areas[i];
+        device.SetViewport(RectInt{static_cast<int>(area.x * static_cast<float>(m_Width)), 0,
+                                   std::max(1, static_cast<int>(area.z * static_cast<float>(m_Width))), kHeight});
+        device.SetViewMatrix(view);
+        device.SetProjectionMatrix(projection);
+        for (size_t k = 0; k < p.billboardMaterials.size(); ++k)
+        {
+            Material* material = p.billboardMaterials[k];
+            const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+            const ShaderLab::IntShader* form = shader != nullptr ? shader->GetIntShader() : nullptr;
+            if (form == nullptr)
+                continue;
+            const int subShader = shader->GetActiveSubShaderIndex();
+            if (subShader < 0 || static_cast<size_t>(subShader) >= form->subShaders.size())
+                continue;
+            const ShaderLab::SubShader& passes = *form->subShaders[static_cast<size_t>(subShader)];
+            for (int pass = 0; pass < passes.passCount; ++pass)
+            {
+                // The colour passes a forward camera draws; shadow, deferred, meta and added-light passes are not.
+                const int32_t mode = passes.GetPass(pass)->lightMode;
+                if (mode != ShaderLab::kLightModeAlways && mode != ShaderLab::kLightModeForwardBase &&
+                    mode != ShaderLab::kLightModeVertex && mode != ShaderLab::kLightModeVertexLM)
+                    continue;
+                if (material->SetPass(pass, *gShaderPassContext, subShader) == nullptr)
+                    continue;
+                Graphics::DrawMeshNow(channels, *mesh, Matrix4x4f::identity, static_cast<int>(k));
+            }
+        }
+    }
+    RenderTexture::SetActive(previous);
+    device.SetViewport(previousViewport);
+    device.SetViewMatrix(previousView);
+    device.SetProjectionMatrix(previousProjection);
+    device.SetWorldMatrix(previousWorld);
 }
 
 void TreeImposter::GetSquash(float& pitchTerm, float& squash) const

@@ -45,6 +45,11 @@ public:
     static int LayoutAtlas(const std::vector<float>& weights, std::vector<Vector4f>& areas);
 
 private:
+    // Draws every mesh-tree prototype with its billboard materials into its area of the current texture, seen from
+    // the imposter's angles by an orthographic view; nothing without a device.
+    void RenderPrototypes();
+
+    const TreeDatabase& m_Database;
     std::vector<Vector4f> m_Areas;
     RenderTexture* m_Textures[2] = {};
     float m_LastAngles[2];
