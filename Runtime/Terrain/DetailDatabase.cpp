@@ -12,6 +12,7 @@
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
@@ -553,6 +554,9 @@ void DetailDatabase::GeneratePatchMesh(Mesh& mesh, int px, int pz, const Vector3
         bounds.m_Extent.z += spread;
         mesh.SetBounds(bounds);
     }
+    // Uploaded now, keeping the CPU copy: the draws take the mesh's device buffers as they are.
+    if (IsGfxDeviceCreated())
+        mesh.UploadAndReleaseCpuData(false);
 }
 
 template void DetailDatabase::Transfer(StreamWriter&);

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
@@ -130,6 +131,9 @@ int LegacyTreeInstanceRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNod
 {
     if (m_Mesh == nullptr)
         return -1;
+    // The mesh's pending changes go to the device before the node takes its buffers.
+    if (IsGfxDeviceCreated())
+        m_Mesh->UploadAndReleaseCpuData(false);
     const int index = BaseRenderer::FillRenderNode(queue, entry);
     RenderNode& node = queue.GetNode(index);
     node.meshID = m_Mesh->GetInstanceID();
@@ -177,6 +181,8 @@ TreeRenderer::TreeRenderer(TreeDatabase& trees, const Vector3f& position)
         shader = FindTreeShader("Diffuse");
     }
     m_BillboardMaterial = Material::CreateMaterial(shader, Material::kInternalHideFlags);
+    // The billboard shader's variant for the batch meshes' vertex layout.
+    m_BillboardMaterial->EnableKeyword("TERRAIN_TREE_BILLBOARD");
     if (m_BillboardMaterial->HasProperty(TreeRenderPropertyNames().mainTex))
         m_BillboardMaterial->SetTexture(TreeRenderPropertyNames().mainTex, m_Imposter->GetCurrentTexture());
     m_BillboardProperties = VANTO_NEW(ShaderPropertySheet, kMemShader)(kMemShader);
@@ -288,6 +294,8 @@ void TreeRenderer::WriteBillboardTriangles(Mesh& mesh, size_t count, const std::
     const AABB bounds = mesh.GetBounds();
     mesh.SetIndices16(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, false);
     mesh.SetBounds(bounds);
+    if (IsGfxDeviceCreated())
+        mesh.UploadAndReleaseCpuData(false);
 }
 
 void TreeRenderer::DestroyBatchMeshes(TreeBillboardNode& node)
