@@ -135,6 +135,8 @@ TypeRecord AudioMixerLiveUpdateBool;
 TypeRecord Polygon2D;
 TypeRecord Void;
 TypeRecord WindZone;
+TypeRecord Tree;
+TypeRecord SpeedTreeWindAsset;
 } // namespace TypeOf
 
 namespace
@@ -282,6 +284,8 @@ const ClassEntry kClasses[] = {
     {&TypeOf::RenderSettings, &TypeOf::LevelGameManager, "RenderSettings", "", 104, kConcrete},
     {&TypeOf::Flare, &TypeOf::NamedObject, "Flare", "", 121, kConcrete},
     {&TypeOf::WindZone, &TypeOf::Behaviour, "WindZone", "", 182, kConcrete},
+    {&TypeOf::Tree, &TypeOf::Component, "Tree", "", 193, kSealed},
+    {&TypeOf::SpeedTreeWindAsset, &TypeOf::NamedObject, "SpeedTreeWindAsset", "", 194, kSealed},
 };
 
 struct PseudoEntry

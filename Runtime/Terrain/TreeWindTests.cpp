@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
+#include "Runtime/Terrain/SpeedTreeWindAsset.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/WindZone.h"
+#include "Tools/Serialize/SerializeStream.h"
+#include "Tools/Serialize/TreeWindWriter.h"
 
 namespace
 {
@@ -181,5 +188,97 @@ TEST_F(TreeWindTest, ATreeInsideASphericalZoneHasItsOwnWindUntilItSettles)
     EXPECT_GT(frame, 10) << "kept while it eased";
     EXPECT_EQ(0u, Manager().GetLocalWindCount());
     Manager().RemoveSharedWind(asset);
+}
+// The tools' wind asset reads back with every parameter in both byte orders; awake, its running wind is the one
+// its trees share, and once destroyed the manager no longer hands it out. Data of another length keeps the
+// defaults rather than reading past its end.
+TEST_F(TreeWindTest, AWrittenWindAssetReadsBackAndSharesItsWindWhileItLives)
+{
+    SpeedTreeWindAssetRecord record;
+    record.name = "Oak wind";
+    record.parameters.gustChance = 12.5f;
+    record.parameters.rateCurves[9][3] = 0.75f;
+    record.parameters.frondW = 3.0f;
+    record.parameters.options[9] = 1;
+    record.parameters.reserved = -2.0f;
+    MakeZone(WindZone::kDirectional, 2.0f, Vector3f(0.0f, 0.0f, 0.0f), 1.5707964f);
+
+    for (const bool bigEndian : {false, true})
+    {
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteSpeedTreeWindAsset(record, bigEndian, bytes);
+        auto& asset = *static_cast<SpeedTreeWindAsset*>(
+            Object::Produce(&TypeOf::SpeedTreeWindAsset, 0, kMemTest, kCreateObjectDefault));
+        if (bigEndian)
+            ReadSwappedObjectBytes(asset, bytes);
+        else
+            ReadObjectBytes(asset, bytes);
+        if (!bigEndian)
+        {
+            const dynamic_array<uint8_t> own = WriteObjectBytes(asset);
+            EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), std::vector<uint8_t>(own.begin(), own.end()));
+        }
+        asset.AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_STREQ("Oak wind", asset.GetName());
+        const SpeedTreeWindParameters& read = asset.GetWind().parameters;
+        EXPECT_EQ(12.5f, read.gustChance);
+        EXPECT_EQ(0.75f, read.rateCurves[9][3]);
+        EXPECT_EQ(3.0f, read.frondW);
+        EXPECT_EQ(1, read.options[9]);
+        EXPECT_EQ(-2.0f, read.reserved);
+        EXPECT_EQ(20.0f, read.leaf[1].twitchScale);
+
+        SpeedTreeLocalWind* local = nullptr;
+        TreeWindState state;
+        Manager().Update(1.0);
+        EXPECT_EQ(&asset.GetWind(), Manager().UpdateTreeWind(state, local, kTreeBox, asset.GetWind()));
+        DestroyAndFreeObject(&asset);
+        SpeedTreeWind stranger;
+        EXPECT_EQ(nullptr, Manager().UpdateTreeWind(state, local, kTreeBox, stranger)) << "no shared wind left";
+        Manager().Update(2.0); // walks the shared list: nothing of the destroyed asset may be left in it
+    }
+
+    dynamic_array<uint8_t> cut(kMemTest);
+    SpeedTreeWindAssetRecord plain;
+    plain.name = "Cut";
+    SerializeStream stream(false, cut);
+    stream.String(plain.name);
+    stream.Int(3);
+    for (int i = 0; i < 3; ++i)
+        stream.Float(99.0f);
+    stream.Bytes(plain.parameters.options, 2);
+    auto& shortAsset = *static_cast<SpeedTreeWindAsset*>(
+        Object::Produce(&TypeOf::SpeedTreeWindAsset, 0, kMemTest, kCreateObjectDefault));
+    ReadObjectBytes(shortAsset, cut);
+    shortAsset.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(5.0f, shortAsset.GetWind().parameters.strengthChangeTime);
+    DestroyAndFreeObject(&shortAsset);
+}
+
+// A tree component names its wind asset by reference; the tools write it in the form the component reads.
+TEST_F(TreeWindTest, ATreeComponentResolvesTheWindAssetItNames)
+{
+    auto& asset = *static_cast<SpeedTreeWindAsset*>(
+        Object::Produce(&TypeOf::SpeedTreeWindAsset, 0, kMemTest, kCreateObjectDefault));
+    GameObject& gameObject = CreateGameObject("Tree", {"Transform", "Tree"});
+    m_TerrainObjects.push_back(&gameObject);
+    m_TerrainObjectIDs.push_back(gameObject.GetInstanceID());
+    auto& tree = *static_cast<Tree*>(gameObject.QueryComponentByType(&TypeOf::Tree));
+    EXPECT_EQ(nullptr, tree.ResolveWindAsset());
+    tree.SetWindAsset(asset.GetInstanceID());
+    EXPECT_EQ(&asset, tree.ResolveWindAsset());
+
+    dynamic_array<uint8_t> written(kMemTest);
+    WriteTree(TreeRecord{{0, 0}, {0, 0}}, false, written);
+    tree.SetWindAsset(0);
+    const dynamic_array<uint8_t> own = WriteObjectBytes(tree);
+    // The game object's reference (file ID and path ID) comes first; an unwritten link only there.
+    constexpr size_t kReference = 12;
+    ASSERT_EQ(2 * kReference, written.size());
+    ASSERT_EQ(written.size(), own.size());
+    EXPECT_EQ(std::vector<uint8_t>(written.begin() + kReference, written.end()),
+              std::vector<uint8_t>(own.begin() + kReference, own.end()));
+    DestroyAndFreeObject(&asset);
+    EXPECT_EQ(nullptr, tree.ResolveWindAsset());
 }
 } // namespace
