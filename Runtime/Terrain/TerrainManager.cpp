@@ -35,6 +35,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/WindZone.h"
+#include "Runtime/Time/TimeManager.h"
 
 namespace
 {
@@ -75,6 +76,39 @@ TerrainRenderer* NeighborRenderer(int32_t neighborID, const Camera& camera)
 TerrainManager* GetTerrainManager()
 {
     return s_Manager != nullptr && GetITerrainManager() == s_Manager ? s_Manager : nullptr;
+}
+
+struct TerrainManager::Retired
+{
+    TerrainCameraRenderers renderers;
+    int32_t frame;
+};
+
+TerrainManager::TerrainManager() = default;
+
+TerrainManager::~TerrainManager() = default;
+
+void TerrainManager::RetireRenderers(std::vector<TerrainCameraRenderers>& renderers)
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    const int32_t frame = time != nullptr ? time->GetFrameCount() : 0;
+    for (TerrainCameraRenderers& entry : renderers)
+        m_Retired.push_back({std::move(entry), frame});
+    renderers.clear();
+}
+
+size_t TerrainManager::GetRetiredRendererCount() const
+{
+    return m_Retired.size();
+}
+
+void TerrainManager::FreeRetiredRenderers()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    const int32_t frame = time != nullptr ? time->GetFrameCount() : 0;
+    m_Retired.erase(std::remove_if(m_Retired.begin(), m_Retired.end(),
+                                   [frame](const Retired& retired) { return retired.frame != frame; }),
+                    m_Retired.end());
 }
 
 void TerrainManager::RegisterModuleCallbacks()
@@ -274,6 +308,7 @@ void TerrainManager::CullAllTerrains(Camera& camera, const SceneCullingParameter
         Terrain* terrain;
         TerrainCameraRenderers* entry;
     };
+    FreeRetiredRenderers();
     std::vector<Culled> culled;
     culled.reserve(m_ActiveTerrains.size());
     // The list is copied: nothing below may enable or disable terrains, but a destroyed camera entry must not

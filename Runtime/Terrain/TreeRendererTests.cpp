@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/CullResults.h"
 #include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/TreeTestSupport.h"
@@ -376,5 +377,61 @@ TEST_F(TreeRendererTest, AFarLeafDrawsAsOneBatchOrderedForTheCameraSector)
     const auto box = renderer.GetBillboardRoot()->bounds;
     EXPECT_EQ(1, TreeBillboardSector(box, Vector3f(30.0f, 0.0f, 300.0f))) << "beyond the leaf's far side";
     EXPECT_EQ(4, TreeBillboardSector(box, Vector3f(30.0f, 0.0f, (box.m_Min.z + box.m_Max.z) / 2.0f)));
+}
+// Stands in for a script on the camera: runs the test's action on "OnPreRender", between the cull that listed the
+// near trees and the render that draws them.
+// A script that switches the terrain off, changes its data or destroys it between the cull that listed its near
+// trees and the render that draws them (the camera's "OnPreRender", say): the render still draws from what the
+// cull listed, so the tree renderers outlive the change and go once the camera's render is over.
+TEST_F(TreeRendererTest, ATerrainGoneBetweenCullAndRenderLeavesTheListedTreesValidUntilTheRenderEnds)
+{
+    enum Change
+    {
+        kDisable,
+        kOtherData,
+        kDestroy,
+    };
+    RendererScene& scene = GetRendererScene();
+    for (const Change change : {kDisable, kOtherData, kDestroy})
+    {
+        SCOPED_TRACE(change);
+        Camera& camera = Viewer();
+        TerrainData& data = TreeData();
+        Plant(data, Vector3f(0.5f, 0.0f, 0.1f));
+        data.GetTreeDatabase().RefreshPrototypes();
+        Terrain& terrain = MakeTerrain(&data);
+        terrain.SetRenderFlags(Terrain::kRenderTrees);
+        scene.BeginRendering(true);
+        CullResults results;
+        CameraCull(camera, results, 0);
+        ASSERT_TRUE(results.isValid);
+        ASSERT_EQ(1, results.sceneCullOutput.lists[kRendererSourceTerrain].count);
+        if (change == kDisable)
+            terrain.SetEnabled(false);
+        else if (change == kOtherData)
+            terrain.SetTerrainData(0);
+        else
+            DestroyGameObjectHierarchy(terrain.GetGameObject());
+        if (change != kDestroy)
+        {
+            EXPECT_EQ(nullptr, terrain.GetRenderers(camera, false)) << "the renderers left the terrain at once";
+        }
+        const BaseRenderer* listed = results.cullingParameters.sources[kRendererSourceTerrain].entries[0].renderer;
+        EXPECT_NE(0, listed->GetMaterial(0)) << "the listed tree still holds its material";
+        camera.Render(results, 4);
+        scene.BeginRendering(false);
+        // The next camera's render finds nothing of them.
+        scene.BeginRendering(true);
+        CullResults next;
+        CameraCull(camera, next, 0);
+        EXPECT_EQ(0, next.cullingParameters.sources[kRendererSourceTerrain].count);
+        camera.Render(next, 4);
+        scene.BeginRendering(false);
+        DestroyGameObjectHierarchy(camera.GetGameObject());
+    }
+    EXPECT_EQ(3u, GetTerrainManager()->GetRetiredRendererCount()) << "kept for the rest of the frame";
+    StepFrames(1);
+    Cull(Viewer());
+    EXPECT_EQ(0u, GetTerrainManager()->GetRetiredRendererCount()) << "a later frame's cull frees them";
 }
 } // namespace
