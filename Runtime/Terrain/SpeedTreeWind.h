@@ -173,6 +173,7 @@ public:
     const Vector3f& GetGlobalWind(double time);
     double GetTime() const { return m_Time; }
     size_t GetLocalWindCount() const { return m_LocalWinds.size(); }
+    size_t GetSharedWindCount() const { return m_Shared.size(); }
 
 private:
     struct Shared
