@@ -380,8 +380,8 @@ TEST_F(TreeRendererTest, AFarLeafDrawsAsOneBatchOrderedForTheCameraSector)
 }
 // Stands in for a script on the camera: runs the test's action on "OnPreRender", between the cull that listed the
 // near trees and the render that draws them.
-// A script that switches the terrain off, changes its data or destroys it between the cull that listed its near
-// trees and the render that draws them (the camera's "OnPreRender", say): the render still draws from what the
+// A script that switches the terrain off, changes its data, destroys it or its data between the cull that listed its
+// near trees and the render that draws them (the camera's "OnPreRender", say): the render still draws from what the
 // cull listed, so the tree renderers outlive the change and go once the camera's render is over.
 TEST_F(TreeRendererTest, ATerrainGoneBetweenCullAndRenderLeavesTheListedTreesValidUntilTheRenderEnds)
 {
@@ -390,9 +390,10 @@ TEST_F(TreeRendererTest, ATerrainGoneBetweenCullAndRenderLeavesTheListedTreesVal
         kDisable,
         kOtherData,
         kDestroy,
+        kDestroyData,
     };
     RendererScene& scene = GetRendererScene();
-    for (const Change change : {kDisable, kOtherData, kDestroy})
+    for (const Change change : {kDisable, kOtherData, kDestroy, kDestroyData})
     {
         SCOPED_TRACE(change);
         Camera& camera = Viewer();
@@ -410,9 +411,11 @@ TEST_F(TreeRendererTest, ATerrainGoneBetweenCullAndRenderLeavesTheListedTreesVal
             terrain.SetEnabled(false);
         else if (change == kOtherData)
             terrain.SetTerrainData(0);
-        else
+        else if (change == kDestroy)
             DestroyGameObjectHierarchy(terrain.GetGameObject());
-        if (change != kDestroy)
+        else
+            DestroyAndFreeObject(&data);
+        if (change == kDisable || change == kOtherData)
         {
             EXPECT_EQ(nullptr, terrain.GetRenderers(camera, false)) << "the renderers left the terrain at once";
         }
@@ -429,7 +432,8 @@ TEST_F(TreeRendererTest, ATerrainGoneBetweenCullAndRenderLeavesTheListedTreesVal
         scene.BeginRendering(false);
         DestroyGameObjectHierarchy(camera.GetGameObject());
     }
-    EXPECT_EQ(3u, GetTerrainManager()->GetRetiredRendererCount()) << "kept for the rest of the frame";
+    // A destroyed data's terrain lets its renderers go at its next cull, within the same frame here.
+    EXPECT_EQ(4u, GetTerrainManager()->GetRetiredRendererCount()) << "kept for the rest of the frame";
     StepFrames(1);
     Cull(Viewer());
     EXPECT_EQ(0u, GetTerrainManager()->GetRetiredRendererCount()) << "a later frame's cull frees them";
