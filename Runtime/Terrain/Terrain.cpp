@@ -397,6 +397,10 @@ void Terrain::OnTerrainChanged(TerrainChangedFlags flags)
         for (TerrainCameraRenderers& entry : m_Renderers)
             entry.details->DropDirtyPatches();
     }
+    // The renderers stay to the next pass, but the tree database goes with the data now.
+    if ((flags & kTerrainDataDestroyed) != 0)
+        for (TerrainCameraRenderers& entry : m_Renderers)
+            entry.trees->DetachDatabase();
     if ((flags & kTerrainFlushRenderers) != 0)
     {
         FlushRenderers();

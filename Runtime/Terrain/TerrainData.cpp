@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/ReadIntegrity.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 #include "Runtime/Terrain/Terrain.h"
+#include "Runtime/Terrain/TerrainManager.h"
 
 namespace
 {
@@ -87,6 +88,8 @@ void TerrainData::RemoveUser(int32_t gameObject)
 void TerrainData::CleanupBeforeDestroy()
 {
     NotifyUsers(kTerrainDataDestroyed);
+    if (TerrainManager* manager = GetTerrainManager())
+        manager->DetachTreeDatabase(m_TreeDatabase);
     m_SplatDatabase.DestroyBaseMaps();
     m_DetailDatabase.DestroyAtlas();
     m_TreeDatabase.Cleanup();

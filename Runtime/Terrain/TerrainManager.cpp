@@ -102,6 +102,13 @@ size_t TerrainManager::GetRetiredRendererCount() const
     return m_Retired.size();
 }
 
+void TerrainManager::DetachTreeDatabase(const TreeDatabase& database)
+{
+    for (Retired& retired : m_Retired)
+        if (retired.renderers.trees != nullptr && retired.renderers.trees->GetDatabase() == &database)
+            retired.renderers.trees->DetachDatabase();
+}
+
 void TerrainManager::FreeRetiredRenderers()
 {
     const TimeManager* time = GetTimeManagerPtr();

@@ -8,6 +8,7 @@
 // The terrain module's manager: the list of active terrains in the order they were enabled, the per-camera
 // culling that hands every terrain's renderers their work, and the core's other questions about terrains.
 struct TerrainCameraRenderers;
+class TreeDatabase;
 
 class TerrainManager final : public ITerrainManager
 {
@@ -55,6 +56,8 @@ public:
     // cull listed. They are freed by a cull of a later frame, when every render of theirs is over.
     void RetireRenderers(std::vector<TerrainCameraRenderers>& renderers);
     size_t GetRetiredRendererCount() const;
+    // A terrain data is going away: the kept tree renderers drawing its trees stop reading them.
+    void DetachTreeDatabase(const TreeDatabase& database);
 
 private:
     struct Retired;

@@ -61,6 +61,8 @@ public:
 
     // Null when no prototype was drawable at construction: the renderer then draws nothing.
     TreeDatabase* GetDatabase() const { return m_Database; }
+    // The database is going away: the instance renderers a render under way may still draw answer no materials.
+    void DetachDatabase() { m_Database = nullptr; }
     void SetLODBias(float bias) { m_LODBiasFactor = bias; }
     float GetLODBias() const { return m_LODBiasFactor; }
     // The batch tree is built again and every instance renderer is made again at the next draw.

@@ -420,7 +420,14 @@ TEST_F(TreeRendererTest, ATerrainGoneBetweenCullAndRenderLeavesTheListedTreesVal
             EXPECT_EQ(nullptr, terrain.GetRenderers(camera, false)) << "the renderers left the terrain at once";
         }
         const BaseRenderer* listed = results.cullingParameters.sources[kRendererSourceTerrain].entries[0].renderer;
-        EXPECT_NE(0, listed->GetMaterial(0)) << "the listed tree still holds its material";
+        if (change == kDestroyData)
+        {
+            EXPECT_EQ(0, listed->GetMaterial(0)) << "the data's materials went with it: the tree answers none";
+        }
+        else
+        {
+            EXPECT_NE(0, listed->GetMaterial(0)) << "the listed tree still holds its material";
+        }
         camera.Render(results, 4);
         scene.BeginRendering(false);
         // The next camera's render finds nothing of them.
@@ -432,7 +439,6 @@ TEST_F(TreeRendererTest, ATerrainGoneBetweenCullAndRenderLeavesTheListedTreesVal
         scene.BeginRendering(false);
         DestroyGameObjectHierarchy(camera.GetGameObject());
     }
-    // A destroyed data's terrain lets its renderers go at its next cull, within the same frame here.
     EXPECT_EQ(4u, GetTerrainManager()->GetRetiredRendererCount()) << "kept for the rest of the frame";
     StepFrames(1);
     Cull(Viewer());
