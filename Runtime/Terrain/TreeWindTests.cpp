@@ -219,6 +219,8 @@ TEST_F(TreeWindTest, AWrittenWindAssetReadsBackAndSharesItsWindWhileItLives)
             EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), std::vector<uint8_t>(own.begin(), own.end()));
         }
         asset.AwakeFromLoad(kDefaultAwakeFromLoad);
+        asset.AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_EQ(1u, Manager().GetSharedWindCount()) << "a second awake shares the wind once";
         EXPECT_STREQ("Oak wind", asset.GetName());
         const SpeedTreeWindParameters& read = asset.GetWind().parameters;
         EXPECT_EQ(12.5f, read.gustChance);
@@ -235,6 +237,7 @@ TEST_F(TreeWindTest, AWrittenWindAssetReadsBackAndSharesItsWindWhileItLives)
         DestroyAndFreeObject(&asset);
         SpeedTreeWind stranger;
         EXPECT_EQ(nullptr, Manager().UpdateTreeWind(state, local, kTreeBox, stranger)) << "no shared wind left";
+        EXPECT_EQ(0u, Manager().GetSharedWindCount());
         Manager().Update(2.0); // walks the shared list: nothing of the destroyed asset may be left in it
     }
 
