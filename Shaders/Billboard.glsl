@@ -9,7 +9,30 @@
 //   view   = the atlas rectangle of index ⌊fract((angle + r) ÷ 2π) × views + 0.5⌋ mod views, angle the camera's
 //            (vanto_BillboardCameraParams.w), views = vanto_BillboardInfo.x; uv = rect.xy + (u, v) × rect.zw.
 //   colour = texture(_MainTex, uv) × _Color, discarded where its alpha is below _Cutoff. No culling: both faces.
+// TERRAIN_TREE_BILLBOARD, the terrain's batched tree billboards instead: four vertices at the tree's position P with its
+// colour; corner = P + _TreeBillboardCameraRight.xyz × TEXCOORD1.x + _TreeBillboardCameraUp.xyz × TEXCOORD1.y (the
+// imposter camera's axes), uv = (TEXCOORD0.x, 1 when TEXCOORD0.y > 0, else 0) in the imposter atlas; colour = texture ×
+// _Color × the vertex colour.
 #ifdef VERTEX
+#ifdef TERRAIN_TREE_BILLBOARD
+attribute vec4 in_POSITION0;
+attribute vec4 in_COLOR0;
+attribute vec4 in_TEXCOORD0;
+attribute vec4 in_TEXCOORD1;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _TreeBillboardCameraRight;
+uniform highp vec4 _TreeBillboardCameraUp;
+varying highp vec2 vUV;
+varying lowp vec4 vColor;
+void main()
+{
+    highp vec3 corner = in_POSITION0.xyz + _TreeBillboardCameraRight.xyz * in_TEXCOORD1.x +
+                        _TreeBillboardCameraUp.xyz * in_TEXCOORD1.y;
+    gl_Position = glstate_matrix_mvp * vec4(corner, 1.0);
+    vUV = vec2(in_TEXCOORD0.x, in_TEXCOORD0.y > 0.0 ? 1.0 : 0.0);
+    vColor = in_COLOR0;
+}
+#else
 attribute vec4 in_POSITION0;
 attribute vec4 in_TEXCOORD0;
 attribute vec4 in_TEXCOORD1;
@@ -47,14 +70,21 @@ void main()
     vUV = rect.xy + outline * rect.zw;
 }
 #endif
+#endif
 #ifdef FRAGMENT
 uniform lowp sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp float _Cutoff;
 varying highp vec2 vUV;
+#ifdef TERRAIN_TREE_BILLBOARD
+varying lowp vec4 vColor;
+#endif
 void main()
 {
     lowp vec4 colour = texture2D(_MainTex, vUV) * _Color;
+#ifdef TERRAIN_TREE_BILLBOARD
+    colour *= vColor;
+#endif
     if (colour.a < _Cutoff)
         discard;
     gl_FragColor = colour;

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/CameraCulling.h"
 
 #include <algorithm>
+#include <vector>
 #include <new>
 
 #include "Runtime/Camera/LightCulling.h"
@@ -199,6 +200,8 @@ void FillLODDataRecords(const Camera& camera, CullResults& results)
     SceneCullingParameters& parameters = results.cullingParameters;
     dynamic_array<LODGroupManager*> managers(kMemTempAlloc);
     LODGroupManager::FillCullingManagers(managers, false);
+    if (ITerrainManager* terrains = GetITerrainManager())
+        terrains->AddTreeLODGroups(camera, managers.data(), static_cast<int>(managers.size()));
     const TimeManager* time = GetTimeManagerPtr();
     const double now = GetTimeSinceStartup();
     const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
@@ -326,9 +329,25 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     const IntermediateRenderers& cameraDraws = camera.GetIntermediateRenderers();
     parameters.sources[kRendererSourceCameraIntermediate] = {cameraDraws.GetEntries(), cameraDraws.GetBounds(),
                                                              cameraDraws.GetCount()};
-    // Terrains hand their patches to the camera's intermediate renderers (CullAllTerrains above): their own
-    // source stays empty.
+    // Terrains hand their patches and details to the camera's intermediate renderers (CullAllTerrains above); the
+    // terrain source holds the trees they chose to draw as meshes.
     parameters.sources[kRendererSourceTerrain] = RendererSource();
+    if (ITerrainManager* terrains = GetITerrainManager(); terrains != nullptr && parameters.cullingMask != 0)
+    {
+        std::vector<RendererSceneEntry> nodes;
+        std::vector<AABB> bounds;
+        terrains->AddTreeCullingNodes(camera, nodes, bounds);
+        const int count = static_cast<int>(std::min(nodes.size(), bounds.size()));
+        if (count > 0)
+        {
+            results.terrainNodes = AllocateCullArray<RendererSceneEntry>(count);
+            results.terrainNodeBounds = AllocateCullArray<AABB>(count);
+            std::copy(nodes.begin(), nodes.begin() + count, results.terrainNodes);
+            std::copy(bounds.begin(), bounds.begin() + count, results.terrainNodeBounds);
+            results.terrainNodeCount = count;
+            parameters.sources[kRendererSourceTerrain] = {results.terrainNodes, results.terrainNodeBounds, count};
+        }
+    }
     for (int source = 0; source < kRendererSourceCount; ++source)
         AllocateVisibleList(results.sceneCullOutput.lists[source], parameters.sources[source].count);
     FillLODDataRecords(camera, results);

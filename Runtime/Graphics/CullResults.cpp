@@ -48,6 +48,11 @@ void CullResults::ResetVisibleLists()
     VANTO_FREE(kMemTempJobAlloc, lodRecords);
     lodRecords = nullptr;
     lodRecordCount = 0;
+    VANTO_FREE(kMemTempJobAlloc, terrainNodes);
+    VANTO_FREE(kMemTempJobAlloc, terrainNodeBounds);
+    terrainNodes = nullptr;
+    terrainNodeBounds = nullptr;
+    terrainNodeCount = 0;
 }
 
 CullResults::~CullResults()

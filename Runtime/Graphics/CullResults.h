@@ -173,6 +173,10 @@ struct CullResults
     SceneCullingParameters cullingParameters;
     LODDataRecord* lodRecords = nullptr;
     int lodRecordCount = 0;
+    // The terrains' tree renderers handed to this cull (the terrain source), with their world bounds.
+    RendererSceneEntry* terrainNodes = nullptr;
+    AABB* terrainNodeBounds = nullptr;
+    int terrainNodeCount = 0;
     // Allocated with request flag 4; filled by the shadow-caster culling.
     ShadowCullData* shadowCullData = nullptr;
     ReplacementShaderInfo replacement;

@@ -81,8 +81,9 @@ public:
 
     // The list of every manager, the global one at index 0; entries of destroyed managers are null.
     static const dynamic_array<LODGroupManager*>& GetRegisteredManagers();
-    // Sizes `out` to the registered managers (null entries), puts the global manager at 0. Terrains, which
-    // would place their own managers, do not exist in this system: `skipTerrain` changes nothing.
+    // Sizes `out` to the registered managers (null entries), puts the global manager at 0. The terrains' tree
+    // renderers place their own managers afterwards (ITerrainManager::AddTreeLODGroups): `skipTerrain` changes
+    // nothing here.
     static void FillCullingManagers(dynamic_array<LODGroupManager*>& out, bool skipTerrain);
 
 private:

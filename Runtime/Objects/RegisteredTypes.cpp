@@ -137,6 +137,9 @@ TypeRecord AudioMixerLiveUpdateFloat;
 TypeRecord AudioMixerLiveUpdateBool;
 TypeRecord Polygon2D;
 TypeRecord Void;
+TypeRecord WindZone;
+TypeRecord Tree;
+TypeRecord SpeedTreeWindAsset;
 } // namespace TypeOf
 
 namespace
@@ -286,6 +289,9 @@ const ClassEntry kClasses[] = {
     {&TypeOf::SkinnedMeshRenderer, &TypeOf::Renderer, "SkinnedMeshRenderer", "", 137, kSealed},
     {&TypeOf::Avatar, &TypeOf::NamedObject, "Avatar", "", 90, kConcrete},
     {&TypeOf::NavMeshData, &TypeOf::NamedObject, "NavMeshData", "", 238, kConcrete},
+    {&TypeOf::WindZone, &TypeOf::Behaviour, "WindZone", "", 182, kConcrete},
+    {&TypeOf::Tree, &TypeOf::Component, "Tree", "", 193, kSealed},
+    {&TypeOf::SpeedTreeWindAsset, &TypeOf::NamedObject, "SpeedTreeWindAsset", "", 194, kSealed},
 };
 
 struct PseudoEntry

@@ -138,6 +138,9 @@ extern TypeRecord AudioMixerLiveUpdateFloat;
 extern TypeRecord AudioMixerLiveUpdateBool;
 extern TypeRecord Polygon2D;
 extern TypeRecord Void;
+extern TypeRecord WindZone;
+extern TypeRecord Tree;
+extern TypeRecord SpeedTreeWindAsset;
 } // namespace TypeOf
 
 // Registers Object; the object unit does this when it creates the type registry.

@@ -15,9 +15,11 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/StartupChildFindings.h"
+#include "Runtime/Terrain/SpeedTreeWindAsset.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/DataTool/BundleWriter.h"
 
@@ -29,8 +31,10 @@ const char* const kTerrainBundleDescription = R"({
   "textures": [ { "name": "Grass", "pixels": [ ["40a040ff"] ] }, { "name": "Rock", "pixels": [ ["808080ff"] ] },
                 { "name": "Control", "size": [4, 4], "pixels": [ ["ff000000", "00ff0000"] ] } ],
   "terrains": [ { "name": "Hills", "sampleSpacing": 2, "height": 8, "hills": 1, "layers": ["Grass", "Rock"],
-                  "alphamap": "Control" } ],
+                  "alphamap": "Control", "grass": "Grass", "grassPerCell": 2 } ],
+  "treeWinds": [ { "name": "Breeze", "gustChance": 25 } ],
   "gameObjects": [ { "name": "Ground", "position": [10, -2, 0], "terrain": "Hills" },
+                   { "name": "Oak", "position": [30, 0, 30], "tree": "Breeze" },
                    { "name": "Near", "position": [20, 10, -20], "camera": {} },
                    { "name": "Far", "position": [40, 30, -60], "camera": { "depth": 1 } } ]
 })";
@@ -120,6 +124,43 @@ void BundledTerrainLoadsWithItsData()
                                std::find(cameras.begin(), cameras.end(), entry.camera) != cameras.end(),
                            "a renderer was not handed its scene camera");
     }
+    // The grass drew as patch meshes near the cameras; the game's option, density 0, takes it off in the next
+    // played frame.
+    const auto grassMeshes = [&]()
+    {
+        size_t meshes = 0;
+        if (terrain != nullptr)
+            for (const TerrainCameraRenderers& entry : terrain->GetCameraRenderers())
+                for (const auto& [key, patch] : entry.details->GetPatchMap(DetailPrototype::kGrass))
+                    meshes += patch.mesh != nullptr ? 1 : 0;
+        return meshes;
+    };
+    findings.Check(grassMeshes() > 0, "no grass patch was built");
+    if (data != nullptr)
+        findings.Check(data->GetDetailDatabase().m_PatchCount == 2 && data->GetDetailDatabase().GetAtlas() != nullptr,
+                       "the grass layer did not load with its atlas");
+    if (terrain != nullptr)
+        terrain->SetDetailObjectDensity(0.0f);
+    SetRenderingEnabled(true);
+    PlayerLoop();
+    findings.Check(grassMeshes() == 0, std::to_string(grassMeshes()) + " grass patches left at density 0");
+
+    // The tree component refers to its wind asset, whose running wind joined the shared winds on its awake.
+    dynamic_array<Object*> trees(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::Tree, trees, true);
+    findings.Check(trees.size() == 1, std::to_string(trees.size()) + " tree components in the scene");
+    SpeedTreeWindAsset* wind = trees.size() == 1 ? static_cast<Tree*>(trees[0])->ResolveWindAsset() : nullptr;
+    findings.Check(wind != nullptr && std::string(wind->GetName()) == "Breeze" &&
+                       wind->GetWind().parameters.gustChance == 25.0f,
+                   "the tree has not its wind asset");
+    if (wind != nullptr && GetSpeedTreeWindManager() != nullptr)
+    {
+        SpeedTreeWindManager& manager = *GetSpeedTreeWindManager();
+        const size_t shared = manager.GetSharedWindCount();
+        manager.RemoveSharedWind(wind->GetWind());
+        findings.Check(shared == 1 && manager.GetSharedWindCount() == 0, "the wind asset's wind is not shared");
+        manager.AddSharedWind(wind->GetWind());
+    }
 
     findings.Check(PlayerCleanup(true), "the clean-up failed");
     findings.Check(GetITerrainManager() == nullptr, "the terrain manager is still published after the clean-up");
@@ -142,6 +183,12 @@ void BrokenTerrainLayersAreRefused()
                                                 error) &&
                            error.find("terrain \"T\" has more than four \"layers\"") != std::string::npos,
                        "five layers: " + error);
+        findings.Check(!writer.ParseDescription(R"({ "terrains": [ { "name": "T", "grassPerCell": 0 } ] })", error) &&
+                           error.find("terrain \"T\" needs a whole \"grassPerCell\" in 1..16") != std::string::npos,
+                       "no grass per cell: " + error);
+        findings.Check(!writer.ParseDescription(R"({ "treeWinds": [ { "name": "W", "gustChance": 101 } ] })", error) &&
+                           error.find("tree wind \"W\" needs a \"gustChance\" in 0..100") != std::string::npos,
+                       "a gust chance above 100: " + error);
     }
     const char* const textures = R"("textures": [ { "name": "A", "pixels": [ ["ffffffff"] ] },
                                                   { "name": "Wide", "pixels": [ ["ff000000", "00ff0000"] ] } ],)";
@@ -151,6 +198,8 @@ void BrokenTerrainLayersAreRefused()
          "terrain \"T\" names no texture \"C\""},
         {R"("terrains": [ { "name": "T", "layers": ["A"], "alphamap": "Wide" } ] })",
          "the alphamap of terrain \"T\" is not square"},
+        {R"("terrains": [ { "name": "T", "layers": ["A"], "grass": "G" } ] })", "terrain \"T\" names no texture \"G\""},
+        {R"("gameObjects": [ { "name": "Oak", "tree": "Gale" } ] })", "\"Oak\" names no tree wind \"Gale\""},
     };
     for (const auto& [terrains, reason] : unwritable)
     {

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/SubMesh.h"
+#include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -381,6 +382,10 @@ void Terrain::ApplyPendingChanges()
 
 void Terrain::FlushRenderers()
 {
+    // A camera's render under way may still draw the trees its cull listed from these renderers.
+    if (GetRendererScene().GetRenderingDepth() > 0)
+        if (TerrainManager* manager = GetTerrainManager())
+            manager->RetireRenderers(m_Renderers);
     m_Renderers.clear();
     m_Renderers.shrink_to_fit();
 }
@@ -392,6 +397,10 @@ void Terrain::OnTerrainChanged(TerrainChangedFlags flags)
         for (TerrainCameraRenderers& entry : m_Renderers)
             entry.details->DropDirtyPatches();
     }
+    // The renderers stay to the next pass, but the tree database goes with the data now.
+    if ((flags & kTerrainDataDestroyed) != 0)
+        for (TerrainCameraRenderers& entry : m_Renderers)
+            entry.trees->DetachDatabase();
     if ((flags & kTerrainFlushRenderers) != 0)
     {
         FlushRenderers();

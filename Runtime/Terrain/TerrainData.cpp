@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/ReadIntegrity.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 #include "Runtime/Terrain/Terrain.h"
+#include "Runtime/Terrain/TerrainManager.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ constexpr uint32_t kDatabaseMetaFlag = 1;
 } // namespace
 
 TerrainData::TerrainData(MemLabelIdentifier label)
-    : NamedObject(label), m_SplatDatabase(this), m_TreeDatabase(*this), m_DetailDatabase(m_TreeDatabase),
+    : NamedObject(label), m_SplatDatabase(this), m_TreeDatabase(*this), m_DetailDatabase(*this, m_TreeDatabase),
       m_Heightmap(this)
 {
 }
@@ -87,7 +88,11 @@ void TerrainData::RemoveUser(int32_t gameObject)
 void TerrainData::CleanupBeforeDestroy()
 {
     NotifyUsers(kTerrainDataDestroyed);
+    if (TerrainManager* manager = GetTerrainManager())
+        manager->DetachTreeDatabase(m_TreeDatabase);
     m_SplatDatabase.DestroyBaseMaps();
+    m_DetailDatabase.DestroyAtlas();
+    m_TreeDatabase.Cleanup();
     NamedObject::CleanupBeforeDestroy();
 }
 
@@ -95,6 +100,7 @@ void TerrainData::AwakeFromLoad(int32_t awakeMode)
 {
     NamedObject::AwakeFromLoad(awakeMode);
     m_SplatDatabase.AwakeFromLoad();
+    m_DetailDatabase.RefreshPrototypes();
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainFlushRenderers);
     m_Heightmap.AwakeFromLoad();
@@ -104,6 +110,8 @@ void TerrainData::AfterDataRead()
 {
     // On the loading thread when loaded asynchronously: the base map is generated but registered by the awake.
     m_SplatDatabase.RegenerateBaseMap(true);
+    m_DetailDatabase.SetPrototypesDirty();
+    m_DetailDatabase.CreateAtlasFromPreloadData();
 }
 
 void TerrainData::CheckConsistency()

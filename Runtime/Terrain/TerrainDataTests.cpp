@@ -410,4 +410,33 @@ TEST_F(TerrainDataTest, TheToolsTerrainReadsInBothByteOrdersAndGetsItsTablesFrom
         EXPECT_EQ(expected.GetHeightmap().m_Scale.y, heightmap.m_Scale.y);
     }
 }
+TEST_F(TerrainDataTest, TheToolsGrassLayerReadsBackAsPatchesOfOneWavingLayer)
+{
+    TerrainDataRecord record = TerrainDataRecord::FromFormula("Meadow", &SlopeWithBump, 2.0f, 600.0f);
+    record.grass.patches = 3;
+    record.grass.perCell = 2;
+    for (const bool bigEndian : {false, true})
+    {
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteTerrainData(record, bigEndian, bytes);
+        TerrainData& data = Make();
+        if (bigEndian)
+            ReadSwappedObjectBytes(data, bytes);
+        else
+            ReadObjectBytes(data, bytes);
+        const DetailDatabase& details = data.GetDetailDatabase();
+        EXPECT_EQ(3, details.m_PatchCount);
+        EXPECT_EQ(8, details.m_PatchSamples);
+        ASSERT_EQ(9u, details.m_Patches.size());
+        ASSERT_EQ(1u, details.m_Patches[8].layerIndices.size());
+        ASSERT_EQ(64u, details.m_Patches[8].numberOfObjects.size());
+        EXPECT_EQ(2, details.m_Patches[8].numberOfObjects[63]);
+        ASSERT_EQ(1u, details.m_DetailPrototypes.size());
+        EXPECT_EQ(DetailPrototype::kGrass, details.m_DetailPrototypes[0].renderMode);
+        EXPECT_EQ(0, details.m_DetailPrototypes[0].usePrototypeMesh);
+        EXPECT_EQ(2.0f, details.m_DetailPrototypes[0].maxHeight);
+        EXPECT_EQ(0.5f, details.m_WavingGrassSpeed) << "the fields after the layer are in step";
+        EXPECT_EQ(33, data.GetHeightmap().m_Width);
+    }
+}
 } // namespace

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Interfaces/ITerrainPhysics.h"
@@ -16,18 +18,24 @@
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
+#include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/WindZone.h"
+#include "Runtime/Time/TimeManager.h"
 
 namespace
 {
@@ -70,6 +78,46 @@ TerrainManager* GetTerrainManager()
     return s_Manager != nullptr && GetITerrainManager() == s_Manager ? s_Manager : nullptr;
 }
 
+struct TerrainManager::Retired
+{
+    TerrainCameraRenderers renderers;
+    int32_t frame;
+};
+
+TerrainManager::TerrainManager() = default;
+
+TerrainManager::~TerrainManager() = default;
+
+void TerrainManager::RetireRenderers(std::vector<TerrainCameraRenderers>& renderers)
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    const int32_t frame = time != nullptr ? time->GetFrameCount() : 0;
+    for (TerrainCameraRenderers& entry : renderers)
+        m_Retired.push_back({std::move(entry), frame});
+    renderers.clear();
+}
+
+size_t TerrainManager::GetRetiredRendererCount() const
+{
+    return m_Retired.size();
+}
+
+void TerrainManager::DetachTreeDatabase(const TreeDatabase& database)
+{
+    for (Retired& retired : m_Retired)
+        if (retired.renderers.trees != nullptr && retired.renderers.trees->GetDatabase() == &database)
+            retired.renderers.trees->DetachDatabase();
+}
+
+void TerrainManager::FreeRetiredRenderers()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    const int32_t frame = time != nullptr ? time->GetFrameCount() : 0;
+    m_Retired.erase(std::remove_if(m_Retired.begin(), m_Retired.end(),
+                                   [frame](const Retired& retired) { return retired.frame != frame; }),
+                    m_Retired.end());
+}
+
 void TerrainManager::RegisterModuleCallbacks()
 {
     GlobalCallbackRegistry& callbacks = GetGlobalCallbacks();
@@ -85,6 +133,7 @@ void TerrainManager::Initialize()
     s_Manager = VANTO_NEW(TerrainManager, kMemTerrain)();
     TerrainRenderer::CreatePatchIndexCache();
     QuadTreeNodeRenderer::CreatePool();
+    InitializeTreeWind();
     SetITerrainManager(s_Manager);
 }
 
@@ -96,6 +145,7 @@ void TerrainManager::Cleanup()
         SetITerrainManager(nullptr);
     VantoDelete(s_Manager, kMemTerrain);
     s_Manager = nullptr;
+    CleanupTreeWind();
     QuadTreeNodeRenderer::DestroyPool();
     TerrainRenderer::DestroyPatchIndexCache();
 }
@@ -265,6 +315,7 @@ void TerrainManager::CullAllTerrains(Camera& camera, const SceneCullingParameter
         Terrain* terrain;
         TerrainCameraRenderers* entry;
     };
+    FreeRetiredRenderers();
     std::vector<Culled> culled;
     culled.reserve(m_ActiveTerrains.size());
     // The list is copied: nothing below may enable or disable terrains, but a destroyed camera entry must not
@@ -371,8 +422,11 @@ void TerrainManager::CullAllTerrains(Camera& camera, const SceneCullingParameter
         {
             // No light probes are baked for terrains' trees in this system.
             item.entry->trees->SetProbeRange(-1, 0);
-            item.entry->trees->Render(camera, layer, terrain.m_TreeDistance, terrain.m_TreeBillboardDistance,
-                                      terrain.m_TreeCrossFadeLength);
+            LightManager* lights = GetLightManagerPtr();
+            const std::vector<Light*> directional =
+                lights != nullptr ? lights->GetLightsOfTypeInLayer(kLightDirectional, layer) : std::vector<Light*>();
+            item.entry->trees->Render(camera, directional, layer, terrain.m_TreeDistance,
+                                      terrain.m_TreeBillboardDistance, terrain.m_TreeCrossFadeLength);
         }
     }
 }
@@ -464,4 +518,48 @@ GameObject* TerrainManager::CreateTerrainGameObject(TerrainData* data)
     if (ITerrainPhysics* physics = GetITerrainPhysics())
         physics->CreateTerrainCollider(gameObject, data);
     return &gameObject;
+}
+
+void TerrainManager::CollectWindSources(dynamic_array<WindSourceState>& sources)
+{
+    for (const WindZone* zone : GetWindZoneList())
+    {
+        WindSourceState source;
+        if (const Transform* transform = zone->GetGameObject().QueryTransform())
+            source.localToWorld = transform->GetLocalToWorldMatrix();
+        source.mode = zone->m_Mode;
+        source.radius = zone->m_Radius;
+        source.main = zone->m_WindMain;
+        source.pulseMagnitude = zone->m_WindPulseMagnitude;
+        source.pulseFrequency = zone->m_WindPulseFrequency;
+        sources.push_back(source);
+    }
+}
+
+void TerrainManager::AddTreeCullingNodes(Camera& camera, std::vector<RendererSceneEntry>& nodes,
+                                         std::vector<AABB>& bounds)
+{
+    for (Terrain* terrain : m_ActiveTerrains)
+    {
+        if (!terrain->DrawsTrees())
+            continue;
+        if (const TerrainCameraRenderers* entry = terrain->GetRenderers(camera, false))
+            entry->trees->AddRenderNodes(nodes, bounds);
+    }
+}
+
+void TerrainManager::AddTreeLODGroups(const Camera& camera, LODGroupManager** table, int count)
+{
+    for (Terrain* terrain : m_ActiveTerrains)
+    {
+        if (!terrain->DrawsTrees())
+            continue;
+        const TerrainCameraRenderers* entry = terrain->GetRenderers(camera, false);
+        if (entry == nullptr)
+            continue;
+        LODGroupManager& manager = entry->trees->GetLODGroupManager();
+        const uint32_t index = manager.GetRegistryIndex();
+        if (index < static_cast<uint32_t>(count))
+            table[index] = &manager;
+    }
 }

@@ -7,11 +7,14 @@
 
 // The terrain module's manager: the list of active terrains in the order they were enabled, the per-camera
 // culling that hands every terrain's renderers their work, and the core's other questions about terrains.
+struct TerrainCameraRenderers;
+class TreeDatabase;
+
 class TerrainManager final : public ITerrainManager
 {
 public:
-    TerrainManager() = default;
-    ~TerrainManager() override = default;
+    TerrainManager();
+    ~TerrainManager() override;
 
     // The module's start-up and shutdown: the manager is made and published, then unpublished and freed.
     static void RegisterModuleCallbacks();
@@ -42,11 +45,26 @@ public:
     Vector3f GetPosition(const Terrain& terrain) override;
     Mesh* GetQuadMesh(Terrain& terrain) override;
     GameObject* CreateTerrainGameObject(TerrainData* data) override;
+    void CollectWindSources(dynamic_array<WindSourceState>& sources) override;
+    void AddTreeCullingNodes(Camera& camera, std::vector<RendererSceneEntry>& nodes,
+                             std::vector<AABB>& bounds) override;
+    void AddTreeLODGroups(const Camera& camera, LODGroupManager** table, int count) override;
 
     const std::vector<Terrain*>& GetActiveTerrains() const { return m_ActiveTerrains; }
 
+    // Takes the renderers a terrain lets go of while a camera renders: that render may still draw the trees its
+    // cull listed. They are freed by a cull of a later frame, when every render of theirs is over.
+    void RetireRenderers(std::vector<TerrainCameraRenderers>& renderers);
+    size_t GetRetiredRendererCount() const;
+    // A terrain data is going away: the kept tree renderers drawing its trees stop reading them.
+    void DetachTreeDatabase(const TreeDatabase& database);
+
 private:
+    struct Retired;
+    void FreeRetiredRenderers();
+
     std::vector<Terrain*> m_ActiveTerrains;
+    std::vector<Retired> m_Retired;
 };
 
 // The module's manager while it is the published one; null otherwise.

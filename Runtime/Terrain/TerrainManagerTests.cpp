@@ -117,8 +117,7 @@ TEST_F(TerrainManagerTest, HeightmapOnlyRenderingUsesTheSplatMaterialsAtAnyDista
     Cull(camera);
     const TerrainCameraRenderers& entry = terrain.GetCameraRenderers()[0];
     EXPECT_EQ(250.0f, entry.patches->GetBaseMapDistance());
-    EXPECT_EQ(&camera, entry.trees->GetLastCamera());
-    EXPECT_EQ(&camera, entry.details->GetLastCamera());
+    EXPECT_EQ(1, entry.details->GetFrame());
     terrain.SetRenderFlags(Terrain::kRenderHeightmap);
     Cull(camera);
     EXPECT_EQ(std::numeric_limits<float>::max(), terrain.GetCameraRenderers()[0].patches->GetBaseMapDistance());
@@ -142,7 +141,11 @@ TEST_F(TerrainManagerTest, NeighboursOfAnotherResolutionAreNotJoinedAndWarnedOfO
     EXPECT_EQ(top.GetCameraRenderers()[0].patches.get(), patches.GetNeighbor(TerrainRenderer::kTop));
     EXPECT_EQ(nullptr, patches.GetNeighbor(TerrainRenderer::kLeft));
     EXPECT_EQ(1u, log.CountOf("Right neighbor of the terrain has a different heightmap resolution. Stop neighboring."));
-    EXPECT_EQ(1u, log.Count());
+    // The fixture has no shaders: each camera entry's detail renderer says so once, on creation.
+    const size_t shaderErrors = log.CountOf("Unable to find shaders used for the terrain engine. Please include "
+                                            "Nature/Terrain/Diffuse shader in Graphics settings.");
+    EXPECT_EQ(3u, shaderErrors) << "one per terrain";
+    EXPECT_EQ(1u, log.Count() - shaderErrors);
 }
 
 TEST_F(TerrainManagerTest, HeightsAreSampledUpToTheFarEdgeOnly)

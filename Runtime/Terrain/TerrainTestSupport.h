@@ -31,6 +31,20 @@ inline void FillSlopeWithBump(Heightmap& heightmap, const Vector3f& scale = Vect
     heightmap.RecomputePatchData(0, 0, heightmap.m_Width, heightmap.m_Height);
 }
 
+// Detail patches of one layer: `patches` x `patches` patches of `samples` x `samples` cells, each cell holding
+// `count` objects of prototype 0.
+inline void FillDetailPatches(DetailDatabase& details, int patches, int samples, uint8_t count)
+{
+    details.m_PatchCount = patches;
+    details.m_PatchSamples = samples;
+    details.m_Patches.assign(static_cast<size_t>(patches) * patches, DetailPatch());
+    for (DetailPatch& patch : details.m_Patches)
+    {
+        patch.layerIndices.push_back(0);
+        patch.numberOfObjects.resize_initialized(static_cast<size_t>(samples) * samples, count);
+    }
+}
+
 inline TerrainData& MakeTerrainData()
 {
     EnsureAllTypesInitialized();

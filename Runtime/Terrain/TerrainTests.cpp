@@ -10,22 +10,34 @@ namespace
 {
 using TerrainTest = TerrainSceneTest;
 
+size_t DetailEntries(const DetailRenderer& details)
+{
+    size_t count = 0;
+    for (int mode = 0; mode < DetailRenderer::kModeCount; ++mode)
+        count += details.GetPatchMap(mode).size();
+    return count;
+}
+
 TEST_F(TerrainTest, DetailDensityIsClampedAndAnUnchangedValueRebuildsNothing)
 {
     Camera& camera = MakeCamera("Main");
-    Terrain& terrain = MakeTerrain(&MakeData());
-    const DetailRenderer& details = *terrain.GetRenderers(camera, true)->details;
+    TerrainData& data = MakeData();
+    FillDetailPatches(data.GetDetailDatabase(), 2, 4, 1);
+    Terrain& terrain = MakeTerrain(&data);
     const struct
     {
         float set;
         float stored;
-        uint32_t clears;
-    } steps[] = {{-1.0f, 0.0f, 1}, {0.0f, 0.0f, 1}, {2.0f, 1.0f, 2}, {1.0f, 1.0f, 2}, {0.5f, 0.5f, 3}};
+        bool rebuilds;
+    } steps[] = {{-1.0f, 0.0f, true}, {0.0f, 0.0f, false}, {2.0f, 1.0f, true}, {1.0f, 1.0f, false}, {0.5f, 0.5f, true}};
     for (const auto& step : steps)
     {
+        Cull(camera);
+        const DetailRenderer& details = *terrain.GetRenderers(camera, false)->details;
+        ASSERT_NE(0u, DetailEntries(details));
         terrain.SetDetailObjectDensity(step.set);
         EXPECT_EQ(step.stored, terrain.GetDetailObjectDensity()) << step.set;
-        EXPECT_EQ(step.clears, details.GetClearGeneration()) << step.set;
+        EXPECT_EQ(step.rebuilds, DetailEntries(details) == 0) << step.set;
     }
 }
 
@@ -65,16 +77,23 @@ TEST_F(TerrainTest, AFlushInANotificationActsAtOnceAndDropsTheOtherBits)
     EXPECT_EQ(1, entry->patches->GetLevels());
     data.GetHeightmap().m_Levels = 2;
     data.GetHeightmap().CheckConsistency();
+    FillDetailPatches(data.GetDetailDatabase(), 2, 4, 1);
+    Cull(camera);
+    const size_t built = DetailEntries(*entry->details);
+    size_t ofPatch1 = 0;
+    for (int mode = 0; mode < DetailRenderer::kModeCount; ++mode)
+        ofPatch1 += entry->details->GetPatchMap(mode).count(1);
+    ASSERT_NE(0u, ofPatch1);
+    data.GetDetailDatabase().m_Patches[1].dirty = true;
     data.NotifyUsers(kTerrainHeightmapChanged | kTerrainHeightsUpdated | kTerrainDetailsRefreshNow);
-    EXPECT_EQ(1u, entry->details->GetDropGeneration()) << "at once";
+    EXPECT_EQ(built - ofPatch1, DetailEntries(*entry->details)) << "the dirty patch, at once";
     EXPECT_EQ(kTerrainHeightmapChanged | kTerrainHeightsUpdated | kTerrainDetailsRefreshNow,
               terrain.GetPendingChanges());
     terrain.ApplyPendingChanges();
     EXPECT_EQ(0u, terrain.GetPendingChanges());
     EXPECT_EQ(2, entry->patches->GetLevels());
     EXPECT_EQ(Heightmap::GetPatchCount(2), entry->patches->GetNodeCount());
-    EXPECT_EQ(1u, entry->trees->GetBillboardGeneration());
-    EXPECT_EQ(1u, entry->details->GetClearGeneration());
+    EXPECT_EQ(0u, DetailEntries(*entry->details));
 }
 
 TEST_F(TerrainTest, TwoTerrainsOnOneDataAreTwoUsersAndOneTerrainTwiceIsOne)

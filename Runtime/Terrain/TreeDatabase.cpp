@@ -1,11 +1,186 @@
 #include "Runtime/Terrain/TreeDatabase.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
 
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Strings/Format.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainChangedFlags.h"
 #include "Runtime/Terrain/TerrainData.h"
+
+namespace
+{
+struct TreePropertyNames
+{
+    FastPropertyName color{"_Color"};
+    FastPropertyName cutoff{"_Cutoff"};
+    FastPropertyName halfOverCutoff{"_HalfOverCutoff"};
+    FastPropertyName bendTree{"_TerrainEngineBendTree"};
+};
+
+const TreePropertyNames& TreeNames()
+{
+    static const TreePropertyNames names;
+    return names;
+}
+
+// The prefab's warnings name it and point at it.
+void ReportTreeWarning(const char* format, GameObject& prefab)
+{
+    ReportLogMessage(Format(format, prefab.GetName()).c_str(), 0, "", 0, kLogModeWarning, prefab.GetInstanceID(), 0, 0);
+}
+
+void DestroyTreeMaterial(Material*& material)
+{
+    if (material != nullptr)
+        DestroyAndFreeObject(material);
+    material = nullptr;
+}
+
+// Null when the list is empty or one entry does not resolve, after the warning.
+bool CheckTreeMaterials(const Renderer& renderer, GameObject& prefab)
+{
+    if (renderer.GetMaterialCount() == 0)
+    {
+        ReportTreeWarning("The tree %s couldn't be instanced because it has no material.", prefab);
+        return false;
+    }
+    for (int i = 0; i < renderer.GetMaterialCount(); ++i)
+    {
+        if (PPtr<Material>(renderer.GetMaterial(i)).Resolve() == nullptr)
+        {
+            ReportTreeWarning("The tree %s couldn't be instanced because one of the materials is missing.", prefab);
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+TreeDatabase::Prototype::Prototype(Prototype&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+TreeDatabase::Prototype& TreeDatabase::Prototype::operator=(Prototype&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    DestroyMaterials();
+    prefab = other.prefab;
+    kind = other.kind;
+    lodGroup = other.lodGroup;
+    billboardRenderer = other.billboardRenderer;
+    mesh = other.mesh;
+    bounds = other.bounds;
+    scale = other.scale;
+    inverseAlphaCutoff = std::move(other.inverseAlphaCutoff);
+    materials = std::move(other.materials);
+    materialColors = std::move(other.materialColors);
+    billboardMaterials = std::move(other.billboardMaterials);
+    other.materials.clear();
+    other.billboardMaterials.clear();
+    treeHeight = other.treeHeight;
+    treeVisibleHeight = other.treeVisibleHeight;
+    treeWidth = other.treeWidth;
+    treeAspectRatio = other.treeAspectRatio;
+    bendFactor = other.bendFactor;
+    return *this;
+}
+
+void TreeDatabase::Prototype::DestroyMaterials()
+{
+    for (Material*& material : materials)
+        DestroyTreeMaterial(material);
+    for (Material*& material : billboardMaterials)
+        DestroyTreeMaterial(material);
+}
+
+bool TreeDatabase::Prototype::SetMaterial(size_t index, Material& material)
+{
+    if (index >= materials.size())
+        return true;
+    const TreePropertyNames& names = TreeNames();
+    materialColors[index] = material.HasProperty(names.color) ? material.GetColor(names.color) : ColorRGBAf(1, 1, 1, 1);
+    const float cutoff = material.HasProperty(names.cutoff) ? material.GetFloat(names.cutoff) : 0.0f;
+    inverseAlphaCutoff[index] = material.HasProperty(names.cutoff) ? 0.5f / cutoff : 1.0f;
+    DestroyTreeMaterial(materials[index]);
+    materials[index] = Material::CreateCopy(material, Material::kInternalHideFlags);
+    DestroyTreeMaterial(billboardMaterials[index]);
+    billboardMaterials[index] = Material::CreateCopy(material, Material::kInternalHideFlags);
+    Material& billboard = *billboardMaterials[index];
+    Shader* shader = billboard.GetShader();
+    Shader* billboardShader = shader != nullptr ? shader->GetDependency("BillboardShader") : nullptr;
+    if (billboardShader == nullptr)
+        return false;
+    billboard.SetShader(billboardShader);
+    billboard.SetColor(names.color, materialColors[index]);
+    billboard.SetFloat(names.halfOverCutoff, inverseAlphaCutoff[index]);
+    billboard.SetMatrix(names.bendTree, Matrix4x4f::identity);
+    return true;
+}
+
+void TreeDatabase::Prototype::Set(GameObject& prefabObject, bool ignorePrefabScale, float bend)
+{
+    kind = kNotDrawable;
+    prefab = PPtr<GameObject>(&prefabObject);
+    // This engine has no level-of-detail group component: every tree is a single mesh renderer.
+    auto* filter = static_cast<MeshFilter*>(prefabObject.QueryComponentByType(&TypeOf::MeshFilter));
+    auto* renderer = static_cast<Renderer*>(prefabObject.QueryComponentByType(&TypeOf::Renderer));
+    Mesh* treeMesh = filter != nullptr ? PPtr<Mesh>(filter->GetSharedMeshID()).Resolve() : nullptr;
+    if (treeMesh == nullptr || renderer == nullptr)
+    {
+        ReportTreeWarning("The tree %s couldn't be instanced because the prefab contains no valid mesh renderer.",
+                          prefabObject);
+        return;
+    }
+    if (!CheckTreeMaterials(*renderer, prefabObject))
+        return;
+    kind = kMeshTree;
+    mesh = PPtr<Mesh>(treeMesh);
+    const size_t count = static_cast<size_t>(renderer->GetMaterialCount());
+    DestroyMaterials();
+    inverseAlphaCutoff.assign(count, 1.0f);
+    materialColors.assign(count, ColorRGBAf(1, 1, 1, 1));
+    materials.assign(count, nullptr);
+    billboardMaterials.assign(count, nullptr);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!SetMaterial(i, *PPtr<Material>(renderer->GetMaterial(static_cast<int>(i))).Resolve()))
+            ReportTreeWarning("The tree %s must use the Nature/Soft Occlusion shader. Otherwise billboarding/lighting "
+                              "will not work correctly.",
+                              prefabObject);
+    }
+    // The size figures come from the unscaled bounds; the renderers scale them.
+    const AABB& local = treeMesh->GetBounds();
+    const Vector3f& c = local.m_Center;
+    const Vector3f& e = local.m_Extent;
+    bounds = local;
+    treeHeight = 2.0f * e.y;
+    treeVisibleHeight = c.y + e.y;
+    treeWidth =
+        1.9f * std::max({std::fabs(c.x - e.x), std::fabs(c.x + e.x), std::fabs(c.z - e.z), std::fabs(c.z + e.z)});
+    treeAspectRatio = treeWidth / treeHeight;
+    bendFactor = bend;
+    const Transform* transform = prefabObject.QueryTransform();
+    scale = ignorePrefabScale || transform == nullptr ? Vector3f(1.0f, 1.0f, 1.0f) : transform->GetLossyScale();
+    bounds.m_Center = Scale(bounds.m_Center, scale);
+    bounds.m_Extent = Scale(bounds.m_Extent, scale);
+}
 
 template <typename TransferFunction> void TreeInstance::Transfer(TransferFunction& transfer)
 {
@@ -32,7 +207,23 @@ template <typename TransferFunction> void TreeDatabase::Transfer(TransferFunctio
 
 void TreeDatabase::RefreshPrototypes()
 {
+    m_Records.clear();
+    m_Records.resize(m_Prototypes.size());
+    for (size_t i = 0; i < m_Prototypes.size(); ++i)
+    {
+        if (GameObject* prefab = m_Prototypes[i].prefab.Resolve())
+            m_Records[i].Set(*prefab, m_IgnorePrefabScale, m_Prototypes[i].bendFactor);
+        else
+            ReportLogMessage("A tree couldn't be loaded because the prefab is missing.", 0, "", 0, kLogModeError,
+                             m_Owner.GetInstanceID(), 0, 0);
+    }
     m_Owner.NotifyUsers(kTerrainFlushRenderers);
+}
+
+void TreeDatabase::Cleanup()
+{
+    for (Prototype& record : m_Records)
+        record.DestroyMaterials();
 }
 
 void TreeDatabase::ResetStoredFields()
@@ -45,9 +236,15 @@ void TreeDatabase::ResetStoredFields()
 void TreeDatabase::ValidateTrees()
 {
     const int32_t prototypeCount = static_cast<int32_t>(m_Prototypes.size());
+    std::set<int32_t> removed;
     auto* kept = std::remove_if(m_Instances.begin(), m_Instances.end(),
-                                [prototypeCount](const TreeInstance& tree)
-                                { return tree.index < 0 || tree.index >= prototypeCount; });
+                                [prototypeCount, &removed](const TreeInstance& tree)
+                                {
+                                    const bool invalid = tree.index < 0 || tree.index >= prototypeCount;
+                                    if (invalid)
+                                        removed.insert(tree.index);
+                                    return invalid;
+                                });
     m_Instances.resize_uninitialized(static_cast<size_t>(kept - m_Instances.begin()));
     for (TreeInstance& tree : m_Instances)
     {
@@ -55,6 +252,9 @@ void TreeDatabase::ValidateTrees()
         for (int axis = 0; axis < 3; ++axis)
             tree.position[axis] = tree.position[axis] > 0.0f ? std::min(tree.position[axis], 1.0f) : 0.0f;
     }
+    for (const int32_t index : removed)
+        ReportLogMessage(Format("Tree removed: invalid prototype %d", index).c_str(), 0, "", 0, kLogModeError,
+                         m_Owner.GetInstanceID(), 0, 0);
 }
 
 template void TreeDatabase::Transfer(StreamWriter&);

@@ -91,6 +91,7 @@
 #include "Tools/Serialize/SpriteWriter.h"
 #include "Tools/Serialize/TerrainDataWriter.h"
 #include "Tools/Serialize/Texture2DWriter.h"
+#include "Tools/Serialize/TreeWindWriter.h"
 
 namespace
 {
@@ -928,6 +929,28 @@ bool ReadMaterial(const rapidjson::Value& entry, BundleWriter::MaterialDescripti
     return true;
 }
 
+bool ReadTreeWind(const rapidjson::Value& entry, BundleWriter::TreeWindDescription& wind, std::string& error)
+{
+    if (!entry.IsObject())
+    {
+        error = "a tree wind must be a JSON object";
+        return false;
+    }
+    if (!ReadString(entry, "name", wind.name, error) || !ReadFloat(entry, "gustChance", wind.gustChance, error))
+        return false;
+    if (wind.name.empty())
+    {
+        error = "a tree wind needs a \"name\"";
+        return false;
+    }
+    if (!(wind.gustChance >= 0.0f && wind.gustChance <= 100.0f))
+    {
+        error = "tree wind \"" + wind.name + "\" needs a \"gustChance\" in 0..100";
+        return false;
+    }
+    return true;
+}
+
 bool ReadTerrain(const rapidjson::Value& entry, BundleWriter::TerrainDescription& terrain, std::string& error)
 {
     if (!entry.IsObject())
@@ -940,8 +963,17 @@ bool ReadTerrain(const rapidjson::Value& entry, BundleWriter::TerrainDescription
         !ReadFloat(entry, "sampleSpacing", terrain.sampleSpacing, error) ||
         !ReadFloat(entry, "height", terrain.height, error) || !ReadFloat(entry, "hills", hills, error) ||
         !ReadStringList(entry, "layers", terrain.layers, error) ||
-        !ReadString(entry, "alphamap", terrain.alphamap, error))
+        !ReadString(entry, "alphamap", terrain.alphamap, error) || !ReadString(entry, "grass", terrain.grass, error))
         return false;
+    float perCell = static_cast<float>(terrain.grassPerCell);
+    if (!ReadFloat(entry, "grassPerCell", perCell, error))
+        return false;
+    if (!(perCell >= 1.0f && perCell <= 16.0f) || perCell != static_cast<float>(static_cast<int32_t>(perCell)))
+    {
+        error = "terrain \"" + terrain.name + "\" needs a whole \"grassPerCell\" in 1..16";
+        return false;
+    }
+    terrain.grassPerCell = static_cast<int32_t>(perCell);
     if (terrain.name.empty())
     {
         error = "a terrain needs a \"name\"";
@@ -1473,7 +1505,8 @@ bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::Gam
             !ReadCollider(entry, description.collider, error) ||
             !ReadAudioSource(entry, description.audioSource, error) ||
             !ReadParticleSystem(entry, description.particleSystem, error) ||
-            !ReadString(entry, "terrain", description.terrain, error))
+            !ReadString(entry, "terrain", description.terrain, error) ||
+            !ReadString(entry, "tree", description.tree, error))
             return false;
         const auto components = entry.FindMember("components");
         if (components != entry.MemberEnd() && !ReadComponents(components->value, description.components, error))
@@ -1814,6 +1847,7 @@ struct SceneWriter
     std::map<std::string, int32_t> materials;         // by name
     std::map<std::string, int32_t> audioClips;        // by name
     std::map<std::string, int32_t> terrains;          // by name
+    std::map<std::string, int32_t> treeWinds;         // by name
     int64_t nextPathID = 1;
 
     struct PendingFields
@@ -2030,6 +2064,23 @@ struct SceneWriter
                 return true;
             };
             if (!AddStoredComponent(&TypeOf::Terrain, gameObject, write, error))
+            {
+                error = "\"" + description.name + "\" " + error;
+                return false;
+            }
+        }
+        if (!description.tree.empty())
+        {
+            const auto write = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string& reason)
+            {
+                TreeRecord record;
+                record.gameObject = owner;
+                if (!AssetReference(treeWinds, "tree wind", description.tree, record.windAsset, reason))
+                    return false;
+                WriteTree(record, false, out);
+                return true;
+            };
+            if (!AddStoredComponent(&TypeOf::Tree, gameObject, write, error))
             {
                 error = "\"" + description.name + "\" " + error;
                 return false;
@@ -2783,6 +2834,7 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
         !ReadNamedList(document, "sprites", m_Sprites, ReadSprite, error) ||
         !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error) ||
         !ReadNamedList(document, "terrains", m_Terrains, ReadTerrain, error) ||
+        !ReadNamedList(document, "treeWinds", m_TreeWinds, ReadTreeWind, error) ||
         !ReadNamedList(document, "audioClips", m_AudioClips, ReadAudioClip, error) ||
         !ReadNamedList(document, "animationClips", m_AnimationClips, ReadAnimationClip, error) ||
         !ReadNamedList(document, "animatorControllers", m_AnimatorControllers, ReadAnimatorController, error) ||
@@ -2997,6 +3049,29 @@ bool WriteSceneTextures(const std::vector<BundleWriter::TextureDescription>& des
     return true;
 }
 
+// Each tree wind as a wind asset of the scene's file.
+bool WriteSceneTreeWinds(const std::vector<BundleWriter::TreeWindDescription>& descriptions, FileObjects& file,
+                         int64_t& nextPathID, std::map<std::string, int32_t>& out, std::string& error)
+{
+    for (const BundleWriter::TreeWindDescription& description : descriptions)
+    {
+        SpeedTreeWindAssetRecord record;
+        record.name = description.name.c_str();
+        record.parameters.gustChance = description.gustChance;
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteSpeedTreeWindAsset(record, false, bytes);
+        Object* asset = file.MakeStored(&TypeOf::SpeedTreeWindAsset, nextPathID++,
+                                        std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (asset == nullptr)
+        {
+            error = "the tree wind class cannot be produced";
+            return false;
+        }
+        out.emplace(description.name, asset->GetInstanceID());
+    }
+    return true;
+}
+
 // Each terrain's data, its heights rounded hills over a floor at a quarter of the full height, with its layers
 // and alphamap referring to the scene's textures.
 bool WriteSceneTerrains(const std::vector<BundleWriter::TerrainDescription>& descriptions,
@@ -3045,6 +3120,14 @@ bool WriteSceneTerrains(const std::vector<BundleWriter::TerrainDescription>& des
             if (!reference(description, description.alphamap, record.alphamaps.emplace_back()))
                 return false;
             record.alphamapResolution = texels->width;
+        }
+        if (!description.grass.empty())
+        {
+            if (!reference(description, description.grass, record.grass.texture))
+                return false;
+            // One patch of 8 x 8 cells for every 16 x 16 heightmap cells.
+            record.grass.patches = (record.Side() - 1) / 16;
+            record.grass.perCell = static_cast<uint8_t>(description.grassPerCell);
         }
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         WriteTerrainData(record, false, bytes);
@@ -3954,6 +4037,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         std::map<std::string, int32_t> materials;
         std::map<std::string, int32_t> audioClips;
         std::map<std::string, int32_t> terrains;
+        std::map<std::string, int32_t> treeWinds;
         if (!MakeTextAssets(m_TextAssets, m_DescriptionFolder, sharedAssets, made.nextAssetPathID, made.textAssets,
                             error) ||
             !WriteSceneTextures(m_Textures, data, "sharedassets" + number + ".resS", sharedAssets, made.nextAssetPathID,
@@ -3964,7 +4048,9 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             !WriteSceneAnimatorControllers(m_AnimatorControllers, sharedAssets, made.nextAssetPathID, error) ||
             !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, made.nextAssetPathID, error) ||
             !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, made.nextAssetPathID, materials, error) ||
-            !WriteSceneTerrains(m_Terrains, m_Textures, textures, sharedAssets, made.nextAssetPathID, terrains, error))
+            !WriteSceneTerrains(m_Terrains, m_Textures, textures, sharedAssets, made.nextAssetPathID, terrains,
+                                error) ||
+            !WriteSceneTreeWinds(m_TreeWinds, sharedAssets, made.nextAssetPathID, treeWinds, error))
             return false;
 
         made.level = std::make_unique<FileObjects>((data / ("level" + number)).string());
@@ -3972,7 +4058,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         const bool built = !scene.builders.empty();
         const bool sceneAssets = built || !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() ||
                                  !m_AudioClips.empty() || !m_AnimationClips.empty() || !m_AnimatorControllers.empty() ||
-                                 !m_Terrains.empty();
+                                 !m_Terrains.empty() || !m_TreeWinds.empty();
         if ((scripted && !level.ReferTo(managersAssets, error)) ||
             (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
             ((built || HasMeshRenderers(scene.objects) || DescribesBuiltinResourceReferences(scene.objects)) &&
@@ -3985,6 +4071,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         writer.materials = std::move(materials);
         writer.audioClips = std::move(audioClips);
         writer.terrains = std::move(terrains);
+        writer.treeWinds = std::move(treeWinds);
         for (const GameObjectDescription& description : scene.objects)
         {
             if (!writer.Add(description, nullptr, error))

@@ -56,6 +56,7 @@ private:
 //                           "events": [ { "time": 0.25, "function": "OnRisen", "data": "" } ] } ],
 //     "terrains": [ { "name": "Hills", "sampleSpacing": 2, "height": 8, "hills": 2, "layers": [ "Moss", "Sand" ],
 //                     "alphamap": "HillsControl" } ],
+//     "treeWinds": [ { "name": "Breeze", "gustChance": 10 } ],
 //     "renderSettings": { "ambientMode": "flat", "ambientSkyColor": [0.3, 0.3, 0.35], "ambientIntensity": 1 },
 //     "preloadedShaders": [ { "name": "Preloaded",
 //                             "variants": [ { "shader": "Legacy Shaders/Diffuse", "passType": "ForwardBase",
@@ -80,6 +81,7 @@ private:
 //                        "guiTexture": { "texture": "Checker", "color": [0.5, 0.5, 0.5, 0.5],
 //                                        "pixelInset": [-16, -16, 32, 32], "border": [0, 0, 0, 0] },
 //                        "terrain": "Hills",
+//                        "tree": "Breeze",
 //                        "collider": { "type": "box", "size": [1, 1, 1], "center": [0, 0, 0], "radius": 0.5,
 //                                      "height": 1, "direction": "y", "isTrigger": false },
 //                        "children": [ ... ] } ] },
@@ -150,6 +152,8 @@ private:
 // "layers" (at most four) names the textures of its texture layers, one tile over 8 × 8 samples, and "alphamap" a
 // square texture of "textures" whose R, G, B and A weigh layers 0 to 3 across the terrain (its columns along x, its
 // rows along z); layers without an alphamap get one at load, all on the first layer.
+// Tree winds: each of "treeWinds" is a wind asset of the scene's assets with the default wind and "gustChance"
+// (percent per update, 0..100); "tree" adds a tree component animated by the named one to the game object.
 //
 // Physics: globalgamemanagers holds the default physics settings, and those of the modules the game does not run
 // (2D physics, navigation areas, legacy networking); level0 holds the scene's navigation settings, without data.
@@ -294,6 +298,7 @@ public:
         std::optional<AudioSourceDescription> audioSource;
         std::optional<ParticleSystemDescription> particleSystem;
         std::string terrain; // a terrain data of "terrains" by name; none when empty
+        std::string tree;    // a tree component animated by a wind asset of "treeWinds" by name; none when empty
         std::vector<GameObjectDescription> children;
     };
 
@@ -371,6 +376,15 @@ public:
         int32_t hills = 1;
         std::vector<std::string> layers; // textures of "textures" by name, at most four
         std::string alphamap;            // a square texture of "textures" weighing the layers; none when empty
+        std::string grass;               // a texture of "textures" drawn as waving grass all over; none when empty
+        int32_t grassPerCell = 1;        // grass quads per density cell, 1..16
+    };
+
+    // A trees' wind asset: the default wind but for its gusts.
+    struct TreeWindDescription
+    {
+        std::string name;
+        float gustChance = 0.0f; // percent per update, 0..100
     };
 
     struct MaterialDescription
@@ -470,6 +484,7 @@ private:
     std::vector<SplashLogoDescription> m_SplashLogos;
     std::vector<MaterialDescription> m_Materials;
     std::vector<TerrainDescription> m_Terrains;
+    std::vector<TreeWindDescription> m_TreeWinds;
     std::vector<AudioClipDescription> m_AudioClips;
     std::vector<AnimationClipDescription> m_AnimationClips;
     std::vector<AnimatorControllerDescription> m_AnimatorControllers;

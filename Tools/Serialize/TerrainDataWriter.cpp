@@ -47,11 +47,38 @@ void WriteTerrainData(const TerrainDataRecord& data, bool bigEndian, dynamic_arr
     stream.Byte(1);
     stream.Byte(1);
     stream.Align();
-    // Details: no patches or layers, 8 samples a patch, no rotations, the default waving grass.
-    stream.Int(0);
-    stream.Int(0);
-    stream.Int(0);
-    stream.Int(8);
+    // Details: the grass layer's patches and prototype when there is one, 8 samples a patch, no rotations, the
+    // default waving grass.
+    constexpr int32_t kGrassSamples = 8;
+    const int32_t patches = data.grass.patches > 0 ? data.grass.patches : 0;
+    stream.Int(patches * patches);
+    for (int32_t patch = 0; patch < patches * patches; ++patch)
+    {
+        for (int i = 0; i < 6; ++i)
+            stream.Float(0.0f); // bounds: not read for drawing
+        stream.Int(1);
+        stream.Byte(0);
+        stream.Align();
+        stream.Int(kGrassSamples * kGrassSamples);
+        for (int i = 0; i < kGrassSamples * kGrassSamples; ++i)
+            stream.Byte(data.grass.perCell);
+        stream.Align();
+    }
+    stream.Int(patches > 0 ? 1 : 0);
+    if (patches > 0)
+    {
+        stream.Reference({});
+        stream.Reference(data.grass.texture);
+        for (const float size : {1.0f, 2.0f, 1.0f, 2.0f, 10.0f, 1.0f})
+            stream.Float(size); // widths, heights, noise spread, bend factor
+        stream.Color(67.0f / 255.0f, 249.0f / 255.0f, 42.0f / 255.0f, 1.0f);
+        stream.Color(205.0f / 255.0f, 188.0f / 255.0f, 26.0f / 255.0f, 1.0f);
+        stream.Float(1.0f); // lightmap factor
+        stream.Int(2);      // waving grass
+        stream.Int(0);      // the texture, not a prototype mesh
+    }
+    stream.Int(patches);
+    stream.Int(kGrassSamples);
     stream.Int(0);
     stream.Color(0.7f, 0.6f, 0.5f, 0.0f);
     stream.Float(0.5f);

@@ -15,8 +15,18 @@ struct TerrainLayerRecord
     float tileSize[2] = {15.0f, 15.0f};
 };
 
+// One grass layer over the whole terrain: waving quads of the texture, `perCell` of them in every density cell of
+// `patches` x `patches` patches of 8 x 8 cells.
+struct TerrainGrassRecord
+{
+    SerializedReference texture;
+    int32_t patches = 0; // none without
+    uint8_t perCell = 1;
+};
+
 // A terrain data as tools describe it: a name, texture layers weighed by alphamaps of `alphamapResolution`
-// texels a side (alphamap i holds layers 4i .. 4i + 3 in R, G, B, A) and a heightmap, without details or trees.
+// texels a side (alphamap i holds layers 4i .. 4i + 3 in R, G, B, A), a heightmap and optionally grass, without
+// trees.
 // The heights are samples in 0..32766, (x, z) at x * side + z for side = 16 * 2^levels + 1; the patch tables
 // are left to the reader's consistency check.
 struct TerrainDataRecord
@@ -30,6 +40,7 @@ struct TerrainDataRecord
     // Distance between samples along x and z, and the height of the full sample range.
     float scale[3] = {1.0f, 1.0f, 1.0f};
     std::vector<int16_t> heights;
+    TerrainGrassRecord grass;
 
     int32_t Side() const { return (16 << levels) + 1; }
     // A 33 x 33 heightmap (one level) from `height` (x, z in 0..32, result clamped into 0..32766).

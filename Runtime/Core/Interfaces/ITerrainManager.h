@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
@@ -11,12 +12,14 @@ class AwakeFromLoadQueue;
 class Camera;
 class GameObject;
 class Heightmap;
+class LODGroupManager;
 class Material;
 class Mesh;
 class Object;
 class SharedMeshData;
 class Terrain;
 class TerrainData;
+struct RendererSceneEntry;
 struct SceneCullingParameters;
 
 // One active wind source of the scene as the particles read it: its transform's local-to-world matrix, its mode
@@ -96,6 +99,15 @@ public:
     // A game object "Terrain" with a transform and a terrain drawing the data (none for null), and a terrain
     // collider when the terrain-physics module runs; null when it cannot be made.
     virtual GameObject* CreateTerrainGameObject(TerrainData* /*data*/) { return nullptr; }
+    // Appends the culling entries and world bounds of the trees every active terrain draws as meshes for the camera
+    // (chosen by the terrains' culling pass before).
+    virtual void AddTreeCullingNodes(Camera& /*camera*/, std::vector<RendererSceneEntry>& /*nodes*/,
+                                     std::vector<AABB>& /*bounds*/)
+    {
+    }
+    // Puts each tree renderer's own level-of-detail manager into `table` (one slot per registered manager) at its
+    // registry index.
+    virtual void AddTreeLODGroups(const Camera& /*camera*/, LODGroupManager** /*table*/, int /*count*/) {}
     // Appends the scene's active wind sources in the order of its list.
     virtual void CollectWindSources(dynamic_array<WindSourceState>& /*sources*/) {}
 };
