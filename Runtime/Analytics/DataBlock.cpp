@@ -193,10 +193,13 @@ bool DataBlock::ParseQueuedEventLine(const std::string& line)
     if (line[0] == '(')
     {
         const size_t close = line.find(')');
-        unsigned flags = 0;
-        if (close != std::string::npos && std::sscanf(line.c_str(), "(%u)", &flags) == 1)
+        // As "(%u)" reads it (leading blanks and a sign allowed), without its overflow.
+        const char* digits = line.c_str() + 1;
+        char* end = nullptr;
+        const unsigned long flags = std::strtoul(digits, &end, 10);
+        if (close != std::string::npos && end != digits)
         {
-            event->flags = flags;
+            event->flags = static_cast<uint32_t>(flags);
             event->text.assign(line.data() + close + 1, line.size() - close - 1);
             parsed = true;
         }

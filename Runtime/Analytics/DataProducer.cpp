@@ -63,7 +63,7 @@ bool DataProducer::Start(const EngineString& sessionHeader, int32_t maxEventsPer
         std::lock_guard<std::mutex> lock(m_HeaderMutex);
         m_SessionHeader = sessionHeader;
     }
-    m_MaxEventsPerBlock = maxEventsPerBlock;
+    m_MaxEventsPerBlock.store(maxEventsPerBlock);
     m_CloseTimeout = closeTimeoutSeconds;
     m_TimerArmed.store(0);
     m_OpenBlockIdentity.store(0);
@@ -185,7 +185,7 @@ void DataProducer::AddEvent(QueuedEvent* event)
         }
         block.AddEvent(event);
         bool full = static_cast<uint64_t>(block.events.size()) >=
-                    static_cast<uint64_t>(static_cast<int64_t>(m_MaxEventsPerBlock));
+                    static_cast<uint64_t>(static_cast<int64_t>(m_MaxEventsPerBlock.load()));
         if (IsActive())
         {
             if ((event->flags & kQueuedEventClosesBlock) != 0)

@@ -83,7 +83,8 @@ private:
     bool IsActive() const;
 
     std::atomic<State> m_State{kOff};
-    int32_t m_MaxEventsPerBlock = 0;
+    // Read by the add jobs; a resumed session may set it while some are still queued.
+    std::atomic<int32_t> m_MaxEventsPerBlock{0};
     int32_t m_CloseTimeout = 0;
     EngineString m_SessionHeader;
     std::mutex m_HeaderMutex;
