@@ -22,7 +22,6 @@ bool CloudServiceHandler::Initialize(const EngineString& baseFolder, const Engin
 {
     if (IsInitialized() || baseFolder.empty())
         return false;
-    m_ProjectId = projectId;
     m_ServiceFolder = AppendPathName(AppendPathName(AppendPathName(baseFolder, EngineString("Vanto")), projectId),
                                      EngineString(GetCloudServiceName(m_Kind)));
     m_ArchiveFolder = AppendPathName(m_ServiceFolder, EngineString("ArchivedEvents"));

@@ -43,14 +43,8 @@ public:
     // Each frame on the main thread.
     void Update() { m_Producer.UpdateFlushTimer(); }
 
-    const EngineString& GetServiceFolder() const { return m_ServiceFolder; }
-    const EngineString& GetArchiveFolder() const { return m_ArchiveFolder; }
-    DataProducer& GetProducer() { return m_Producer; }
-    CloudJobScheduler& GetScheduler() { return m_Scheduler; }
-
 private:
     CloudServiceKind m_Kind;
-    EngineString m_ProjectId;
     EngineString m_ServiceFolder;
     EngineString m_ArchiveFolder;
     CloudJobScheduler m_Scheduler;

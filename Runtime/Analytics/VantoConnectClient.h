@@ -31,13 +31,12 @@ public:
     void Update() { m_Handler.Update(); }
     bool SaveValues() { return SavePersistentValues(m_Values, m_DataFolder); }
 
+    // Where configuration documents are read; the "connect" section fills the grouping limits the next
+    // event session starts with.
     ConfigSectionListeners& GetConfigListeners() { return m_ConfigListeners; }
-    const ConnectConfig& GetConfig() const { return m_Config; }
     PersistentValues& GetValues() { return m_Values; }
     ICustomEventPeriodStore& GetCustomEventPeriods() { return m_Periods; }
     CloudServiceHandler& GetHandler() { return m_Handler; }
-    // 0 until a configuration sets one of 0 or more.
-    int32_t GetProtocolVersion() const { return m_Config.GetValue().ApplyProtocolVersion(0); }
 
 private:
     static void HeardSessionState(void* self, int32_t state, uint64_t sessionId, uint64_t elapsedMs);
