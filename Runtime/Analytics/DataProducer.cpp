@@ -130,13 +130,16 @@ void DataProducer::AddEventJob(void* data)
 
 void DataProducer::CloseOpenBlockJob(void* data)
 {
-    static_cast<DataProducer*>(data)->CloseOpenBlock();
+    auto* producer = static_cast<DataProducer*>(data);
+    std::lock_guard<std::mutex> lock(producer->m_CloseMutex);
+    producer->CloseOpenBlock();
 }
 
 void DataProducer::TimedCloseJob(void* data)
 {
     auto* block = static_cast<DataBlock*>(data);
     DataProducer* producer = block->owner;
+    std::lock_guard<std::mutex> lock(producer->m_CloseMutex);
     if (block->timerArmed && block->closeRequested && producer->IsActive())
         producer->CloseBlock(*block);
 }
@@ -247,6 +250,7 @@ void DataProducer::CloseOpenBlock()
 
 void DataProducer::CloseOpenBlockIfIdle()
 {
+    std::lock_guard<std::mutex> lock(m_CloseMutex);
     const uint32_t slot = m_OpenSlot.load();
     if (m_Pending.load() == 0 && slot != kNoSlot)
         CloseBlock(m_Blocks[slot]);

@@ -88,6 +88,8 @@ private:
     int32_t m_CloseTimeout = 0;
     EngineString m_SessionHeader;
     std::mutex m_HeaderMutex;
+    // Stop may close the open block on the main thread while a close job queued before it runs.
+    std::mutex m_CloseMutex;
     ICloudJobScheduler* m_Scheduler = nullptr;
     IDataProducerListener* m_Listener = nullptr;
     DataBlock m_Blocks[kSlotCount];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
@@ -292,5 +293,39 @@ TEST_F(DataProducerTest, TimedClosesRacingAddsLoseNoEvent)
         closed += block.texts.size();
     }
     EXPECT_EQ(kEvents, closed + open);
+}
+
+// A pause that closes the open block queues its close on the job thread; a stop at once after it must
+// not close the same block again on the main thread while that job runs.
+TEST_F(DataProducerTest, StopRightAfterAClosingPauseClosesEachBlockOnce)
+{
+    constexpr int kRounds = 300;
+    for (int i = 0; i < kRounds; ++i)
+    {
+        ASSERT_TRUE(m_Producer.Start("{}", 100, 30));
+        Queue(std::to_string(i).c_str());
+        Drain();
+        ASSERT_TRUE(m_Producer.Pause(true));
+        ASSERT_TRUE(m_Producer.Stop());
+    }
+    Drain();
+    EXPECT_EQ(DataProducer::kNoSlot, m_Producer.GetOpenSlot());
+    std::vector<std::string> archived;
+    char buffer[64];
+    for (const EngineString& name : ListArchivedBlocks(m_Root))
+    {
+        DataBlock block;
+        block.rootFolder = m_Root;
+        ASSERT_TRUE(block.Load(name, buffer, sizeof(buffer)));
+        for (const QueuedEvent* event : block.events)
+            archived.emplace_back(event->text.c_str());
+        block.Reset();
+    }
+    std::sort(archived.begin(), archived.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < kRounds; ++i)
+        expected.push_back(std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, archived);
 }
 } // namespace
