@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Runtime/Analytics/DataBlock.h"
 #include "Runtime/Analytics/EventArchive.h"
@@ -177,6 +178,32 @@ TEST_F(DataBlockTest, LoadDropsLinesPastTheLengthLimit)
     ASSERT_EQ(2u, loaded.events.size());
     EXPECT_STREQ("a", loaded.events[0]->text.c_str());
     EXPECT_STREQ("b", loaded.events[1]->text.c_str());
+}
+
+// The limit holds whatever piece size the reader uses: a line of exactly 64 KiB loads, one byte more is
+// dropped, and the lines around it are read either way.
+TEST_F(DataBlockTest, LineLengthLimitIsExactForEveryPieceSize)
+{
+    constexpr size_t kLimit = 64 * 1024;
+    for (const size_t lineLength : {kLimit, kLimit + 1})
+    {
+        for (const size_t bufferSize : {size_t{1}, size_t{7}, size_t{2048}, kLimit, kLimit + 3, size_t{200000}})
+        {
+            SCOPED_TRACE(testing::Message() << "line " << lineLength << ", pieces of " << bufferSize);
+            const std::string name = std::to_string(lineLength) + "." + std::to_string(bufferSize);
+            std::filesystem::create_directory(m_Folder.GetPath() + "/" + name);
+            WriteArchiveFile(m_Folder.GetPath() + "/" + name + "/e", "a\n" + std::string(lineLength, 'y') + "\nb\n");
+            DataBlock loaded;
+            ASSERT_TRUE(Reload(loaded, EngineString(name.c_str()), bufferSize));
+            std::vector<size_t> lengths;
+            for (const QueuedEvent* event : loaded.events)
+                lengths.push_back(event->text.size());
+            const std::vector<size_t> expected =
+                lineLength == kLimit ? std::vector<size_t>{1, kLimit, 1} : std::vector<size_t>{1, 1};
+            EXPECT_EQ(expected, lengths);
+            loaded.Reset();
+        }
+    }
 }
 
 TEST_F(DataBlockTest, LoadResults)
