@@ -54,6 +54,7 @@
 #include "Game/Rules/Ranking/RankingSaveData.h"
 #include "Game/Rules/Separatism/SeparatismSaveData.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
+#include "Runtime/Analytics/PersistentValues.h"
 #include "Runtime/Animation/Kinetra/StateMachineConstant.h"
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Camera/Flare.h"
@@ -1068,6 +1069,32 @@ void WriteGIDataSeeds()
         WriteGIProbeSetFile(tag, probeSet, bytes);
         Seed("gi_data", GetGIFileTagName(tag), std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
+}
+
+// The cloud layer's outside bytes: a configuration document, an archived block's "e" file, the persistent
+// values as they are saved, and an older analytics values file.
+void WriteCloudRecordSeeds()
+{
+    const auto seed = [](const char* name, uint8_t mode, const std::string& text)
+    {
+        std::vector<uint8_t> bytes{mode};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        Seed("cloud_records", name, bytes);
+    };
+    seed("config", 0,
+         R"({"connect":{"enabled":"TRUE","protocol_version":1,"events_end_point":"https://a.invalid",)"
+         R"("session":{"resume_timeout_in_sec":"900","dispatch_retry_in_sec":[0,-5,30],)"
+         R"("grouping":{"max_num_in_queue":2,"max_timeout_in_sec":5}}}})");
+    // A read buffer of 8 bytes, so lines cross pieces; the last line has no line feed.
+    seed("archive", 1, std::string(1, '\x07') + "(5){\"a\":1}\n{\"b\":2}\n(2)\n{\"c\":3}\nunfinished");
+    VantoEngine::Analytics::PersistentValues values;
+    values.configEtag = "\"etag\"";
+    values.appInstalled = true;
+    values.customEventTime = 1700000000000;
+    EngineString text;
+    VantoEngine::Analytics::WritePersistentValuesToText(values, text);
+    seed("values", 2, text.c_str());
+    seed("legacy", 3, R"({"userid":"0123abcd","sessionid":5})");
 }
 
 // Requests to the developer console: a command with arguments, a file, a download, a climb out of the
@@ -2720,6 +2747,7 @@ int main(int argc, char** argv)
     WriteDataDescriptionSeeds();
     WriteNavMeshTileSeeds();
     WriteGIDataSeeds();
+    WriteCloudRecordSeeds();
     WriteCookedMeshSeeds();
     WriteAudioSoundSeeds();
     WriteNetKitRecordSeeds();

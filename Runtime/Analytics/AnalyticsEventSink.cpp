@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Runtime/Analytics/VantoConnectClient.h"
 #include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileUtilities.h"
@@ -244,6 +245,8 @@ void LocalAnalyticsSink::Accept(const AcceptedAnalyticsEvent& event)
     m_Ring.Accept(event);
     if (m_File)
         m_File->Accept(event);
+    if (VantoConnectClient* client = GetVantoConnectClient())
+        client->Accept(event);
 }
 
 void LocalAnalyticsSink::SetFilePath(const EngineString& path)

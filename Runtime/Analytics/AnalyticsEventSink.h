@@ -2,7 +2,7 @@
 
 // Where accepted analytics events go. Nothing here sends anything: events stay on the machine, in a
 // bounded ring in memory and, when the connect settings enable analytics, in a capped file under the
-// persistent data path.
+// persistent data path; the connect client's producer also archives them in blocks for a later upload.
 
 #include <cstddef>
 #include <cstdint>
@@ -82,7 +82,8 @@ private:
     uint64_t m_Capacity;
 };
 
-// What the analytics manager hands its service: the ring always, the file when enabled.
+// What the analytics manager hands its service: the ring always, the file when enabled, and the connect
+// client's archive while a client exists.
 class LocalAnalyticsSink final : public IAnalyticsEventSink
 {
 public:

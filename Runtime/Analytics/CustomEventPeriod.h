@@ -12,8 +12,8 @@ struct CustomEventPeriod
     uint32_t count = 0;
 };
 
-// Where the period is kept. The connect values that carry it across runs ("custom_event_time",
-// "custom_event_count") implement this once they exist; until then the period lives for the run.
+// Where the period is kept: the connect client's persistent values ("custom_event_time",
+// "custom_event_count") carry it across runs, and the run's memory holds it while there is no client.
 class ICustomEventPeriodStore
 {
 public:

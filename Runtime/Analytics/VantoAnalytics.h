@@ -12,6 +12,7 @@
 #include "Runtime/Analytics/AnalyticsEventSink.h"
 #include "Runtime/Analytics/AnalyticsResult.h"
 #include "Runtime/Analytics/CustomEventPeriod.h"
+#include "Runtime/Analytics/VantoConnectClient.h"
 
 namespace VantoEngine::Analytics
 {
@@ -23,8 +24,8 @@ class VantoAnalytics
 public:
     using Clock = int64_t (*)();
 
-    // Made with reference count 1, keeping its events in its own local sink and its hourly count for the
-    // run, on the wall clock.
+    // Made with reference count 1, keeping its events in its own local sink and its hourly count in the
+    // connect client's persistent values, on the wall clock.
     static VantoAnalytics* Create();
     // The same over a sink and a store that outlive the service.
     static VantoAnalytics* Create(IAnalyticsEventSink& sink, ICustomEventPeriodStore& periods, Clock clock);
@@ -52,7 +53,7 @@ public:
     void OnSceneLoaded(std::string_view sceneName, int32_t buildIndex, uint32_t totalLevels);
 
 private:
-    VantoAnalytics() : m_Sink(m_LocalSink), m_Periods(m_RunPeriods), m_Clock(&GetTimeMs) {}
+    VantoAnalytics() : m_Sink(m_LocalSink), m_Periods(GetConnectCustomEventPeriods()), m_Clock(&GetTimeMs) {}
     VantoAnalytics(IAnalyticsEventSink& sink, ICustomEventPeriodStore& periods, Clock clock)
         : m_Sink(sink), m_Periods(periods), m_Clock(clock)
     {
@@ -61,7 +62,6 @@ private:
     static void* Allocate();
 
     LocalAnalyticsSink m_LocalSink;
-    RunCustomEventPeriodStore m_RunPeriods;
     IAnalyticsEventSink& m_Sink;
     ICustomEventPeriodStore& m_Periods;
     Clock m_Clock;

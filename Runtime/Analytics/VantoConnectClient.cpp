@@ -1,0 +1,146 @@
+#include "Runtime/Analytics/VantoConnectClient.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "Runtime/Analytics/QueuedEvent.h"
+#include "Runtime/Analytics/VantoConnectService.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Init/StaticModules.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Settings/PlayerSettings.h"
+
+namespace VantoEngine::Analytics
+{
+namespace
+{
+VantoConnectClient* s_ConnectClient = nullptr;
+
+void UpdateConnectClient()
+{
+    if (s_ConnectClient != nullptr)
+        s_ConnectClient->Update();
+}
+
+void RegisterConnectClientModule()
+{
+    GlobalCallbackRegistry& callbacks = GetGlobalCallbacks();
+    callbacks.initialized.Register(&CreateVantoConnectClient);
+    callbacks.cleanup.Register(&DestroyVantoConnectClient);
+    GetPlayerLoopSlots().frame[kCloudServicesUpdate] = &UpdateConnectClient;
+}
+
+const StaticModuleRegistrar s_ConnectClientModule(&RegisterConnectClientModule, 0);
+
+// While no connect client exists the period lives for the run.
+class ConnectCustomEventPeriods final : public ICustomEventPeriodStore
+{
+public:
+    CustomEventPeriod ReadCustomEventPeriod() const override
+    {
+        return s_ConnectClient != nullptr ? s_ConnectClient->GetCustomEventPeriods().ReadCustomEventPeriod()
+                                          : m_Run.ReadCustomEventPeriod();
+    }
+    void WriteCustomEventPeriod(const CustomEventPeriod& period) override
+    {
+        if (s_ConnectClient != nullptr)
+            s_ConnectClient->GetCustomEventPeriods().WriteCustomEventPeriod(period);
+        else
+            m_Run.WriteCustomEventPeriod(period);
+    }
+
+private:
+    RunCustomEventPeriodStore m_Run;
+};
+} // namespace
+
+VantoConnectClient::VantoConnectClient(const EngineString& persistentDataPath, const EngineString& projectId)
+    : m_DataFolder(GetCloudDataFolder(persistentDataPath, projectId)), m_Periods(m_Values, m_DataFolder)
+{
+    LoadPersistentValues(m_Values, m_DataFolder);
+    m_Config.Register(m_ConfigListeners);
+    if (!persistentDataPath.empty())
+        m_Handler.Initialize(persistentDataPath, projectId);
+    GetEngineCallbacks().sessionStateChanged.Register(nullptr, &VantoConnectClient::HeardSessionState, this);
+}
+
+VantoConnectClient::~VantoConnectClient()
+{
+    GetEngineCallbacks().sessionStateChanged.Unregister(&VantoConnectClient::HeardSessionState, this);
+    m_Handler.Shutdown();
+    m_Config.Unregister(m_ConfigListeners);
+}
+
+void VantoConnectClient::Accept(const AcceptedAnalyticsEvent& event)
+{
+    if (!m_Config.GetValue().enabled)
+        return;
+    const std::string line = FormatAnalyticsEventLine(event);
+    QueuedEvent* queued = QueuedEvent::Create();
+    queued->text.assign(line.data(), line.size());
+    m_Handler.QueueEvent(queued);
+    queued->Release();
+}
+
+void VantoConnectClient::OnSessionStateChanged(int32_t state, uint64_t sessionId)
+{
+    const GroupingConfig& grouping = m_Config.GetValue().session.grouping;
+    switch (state)
+    {
+    case kSessionStarted:
+    case kSessionResumed:
+    {
+        char header[48];
+        std::snprintf(header, sizeof(header), "{\"sessionid\":%" PRIu64 "}", sessionId);
+        m_Handler.StartEventSession(EngineString(header), static_cast<int32_t>(grouping.maxNumInQueue),
+                                    static_cast<int32_t>(grouping.maxTimeoutInSec));
+        if (state == kSessionStarted)
+            SaveValues();
+        break;
+    }
+    case kSessionPaused:
+        m_Handler.PauseEventSession();
+        break;
+    case kSessionEnded:
+        m_Handler.StopEventSession();
+        SaveValues();
+        break;
+    default:
+        break;
+    }
+}
+
+void VantoConnectClient::HeardSessionState(void* self, int32_t state, uint64_t sessionId, uint64_t)
+{
+    static_cast<VantoConnectClient*>(self)->OnSessionStateChanged(state, sessionId);
+}
+
+VantoConnectClient* GetVantoConnectClient()
+{
+    return s_ConnectClient;
+}
+
+void CreateVantoConnectClient()
+{
+    if (s_ConnectClient != nullptr)
+        return;
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    const EngineString projectId = settings != nullptr ? settings->cloudProjectId : EngineString();
+    s_ConnectClient = VANTO_NEW(VantoConnectClient, kMemCloudService)(GetPersistentDataPath(), projectId);
+}
+
+void DestroyVantoConnectClient()
+{
+    VantoDelete(s_ConnectClient, kMemCloudService);
+    s_ConnectClient = nullptr;
+}
+
+ICustomEventPeriodStore& GetConnectCustomEventPeriods()
+{
+    static ConnectCustomEventPeriods s_Periods;
+    return s_Periods;
+}
+} // namespace VantoEngine::Analytics

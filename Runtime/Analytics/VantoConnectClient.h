@@ -1,0 +1,60 @@
+#pragma once
+
+// The local half of the connect client: its configuration record and section readers, the values it keeps
+// across runs, and the analytics service handler whose producer archives the accepted events. It follows
+// the player session: a started or resumed session starts the event session, a pause closes the open
+// block, an ended one stops it. Main thread only; nothing is sent.
+
+#include <cstdint>
+
+#include "Runtime/Analytics/AnalyticsEventSink.h"
+#include "Runtime/Analytics/CloudServiceHandler.h"
+#include "Runtime/Analytics/ConfigSectionListeners.h"
+#include "Runtime/Analytics/ConnectConfig.h"
+#include "Runtime/Analytics/CustomEventPeriod.h"
+#include "Runtime/Analytics/PersistentValues.h"
+
+namespace VantoEngine::Analytics
+{
+class VantoConnectClient final : public IAnalyticsEventSink
+{
+public:
+    // Without a persistent data path there is no archive and the values live in the player preference.
+    VantoConnectClient(const EngineString& persistentDataPath, const EngineString& projectId);
+    ~VantoConnectClient() override;
+    VantoConnectClient(const VantoConnectClient&) = delete;
+    VantoConnectClient& operator=(const VantoConnectClient&) = delete;
+
+    // Queues the event's line for the archive while an event session runs.
+    void Accept(const AcceptedAnalyticsEvent& event) override;
+    void OnSessionStateChanged(int32_t state, uint64_t sessionId);
+    void Update() { m_Handler.Update(); }
+    bool SaveValues() { return SavePersistentValues(m_Values, m_DataFolder); }
+
+    // Where configuration documents are read; the "connect" section fills the grouping limits the next
+    // event session starts with.
+    ConfigSectionListeners& GetConfigListeners() { return m_ConfigListeners; }
+    PersistentValues& GetValues() { return m_Values; }
+    ICustomEventPeriodStore& GetCustomEventPeriods() { return m_Periods; }
+    CloudServiceHandler& GetHandler() { return m_Handler; }
+
+private:
+    static void HeardSessionState(void* self, int32_t state, uint64_t sessionId, uint64_t elapsedMs);
+
+    EngineString m_DataFolder;
+    ConfigSectionListeners m_ConfigListeners;
+    ConnectConfig m_Config;
+    PersistentValues m_Values;
+    PersistentCustomEventPeriodStore m_Periods;
+    CloudServiceHandler m_Handler{kCloudServiceAnalytics};
+};
+
+// Made when the engine's start-up finished, gone at its clean-up; null outside that span.
+VantoConnectClient* GetVantoConnectClient();
+void CreateVantoConnectClient();
+void DestroyVantoConnectClient();
+
+// The hourly count of custom events: in the connect client's persistent values while it exists, else for
+// the run.
+ICustomEventPeriodStore& GetConnectCustomEventPeriods();
+} // namespace VantoEngine::Analytics
