@@ -86,8 +86,17 @@ netkit::Peer& NetworkManager::EnsurePeer()
         m_KitPeer->RegisterRemoteCall("__RPCReceiveViewIDBatch", &OnReceiveViewIDBatch);
         m_KitPeer->RegisterRemoteCall("__RPCRequestViewIDBatch", &OnRequestViewIDBatch);
         m_KitPeer->SetOccasionalPing(true);
+        for (const auto& [name, handler] : m_ViewCalls)
+            m_KitPeer->RegisterRemoteCall(name.c_str(), handler);
     }
     return *m_KitPeer;
+}
+
+void NetworkManager::RegisterViewCall(const char* name, void (*handler)(const netkit::RemoteCallParameters*))
+{
+    m_ViewCalls[name] = handler;
+    if (m_KitPeer != nullptr)
+        m_KitPeer->RegisterRemoteCall(name, handler);
 }
 
 int NetworkManager::InitializeServer(int maxConnections, uint16_t port, const char* bindAddress)
