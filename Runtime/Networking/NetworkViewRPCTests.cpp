@@ -359,75 +359,139 @@ TEST(RPCArgumentsTest, TheArenaKeepsValuesAlignedAcrossBlocks)
     }
 }
 
-// Two managers on loopback: a client's call reaches the server's script through the kit, and a call for
-// a view that does not exist is reported.
-TEST_F(NetworkViewRPCTest, ACallFromAClientReachesTheServersScriptWithItsArguments)
+// Managers on loopback, each handling "Hit" and pumped in turn.
+class NetworkViewRPCSessionTest : public NetworkViewRPCTest
 {
-    Object* previous = GetManagerByIndex(ManagerContext::kNetworkManager);
-    auto make = []
+protected:
+    void SetUp() override
+    {
+        NetworkViewRPCTest::SetUp();
+        m_Previous = GetManagerByIndex(ManagerContext::kNetworkManager);
+    }
+    void TearDown() override
+    {
+        DestroyGameObjects();
+        for (auto it = m_Managers.rbegin(); it != m_Managers.rend(); ++it)
+        {
+            SetManagerByIndex(ManagerContext::kNetworkManager, *it);
+            DestroyAndFreeObject(*it);
+        }
+        SetManagerByIndex(ManagerContext::kNetworkManager, m_Previous);
+        NetworkViewRPCTest::TearDown();
+    }
+    static void Use(NetworkManager& manager) { SetManagerByIndex(ManagerContext::kNetworkManager, &manager); }
+    NetworkManager& MakeManager()
     {
         auto* manager =
             static_cast<NetworkManager*>(Object::Produce(&TypeOf::NetworkManager, 0, kMemTest, kCreateObjectDefault));
         manager->Reset();
-        return manager;
-    };
-    NetworkManager* server = make();
-    NetworkManager* client = make();
-    auto pumpUntil = [&](const auto& done)
+        m_Managers.push_back(manager);
+        // Named before the peer exists, as a script class loading early does.
+        Use(*manager);
+        RegisterRPCName("Hit");
+        return *manager;
+    }
+    template <class Done> bool PumpUntil(const Done& done)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done() && std::chrono::steady_clock::now() < deadline)
         {
-            for (NetworkManager* manager : {server, client})
+            for (NetworkManager* manager : m_Managers)
             {
-                SetManagerByIndex(ManagerContext::kNetworkManager, manager);
+                Use(*manager);
                 manager->PollAndSync();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
-    };
-    // Named before the peer exists, as a script class loading early does.
-    SetManagerByIndex(ManagerContext::kNetworkManager, server);
-    RegisterRPCName("Hit");
-    ASSERT_EQ(0, server->InitializeServer(4, 0, "127.0.0.1"));
-    SetManagerByIndex(ManagerContext::kNetworkManager, client);
-    ASSERT_EQ(0, client->Connect("127.0.0.1", server->GetPeer()->GetInternalId().port, ""));
-    ASSERT_TRUE(pumpUntil([&] { return client->IsClient() && server->GetPlayers().size() == 1; }));
-
-    SetManagerByIndex(ManagerContext::kNetworkManager, server);
-    std::vector<ManagedObject*> scripts;
-    NetworkView& view = MakeView({Receiver::StaticClass()}, scripts);
-    auto* receiver = static_cast<Receiver*>(scripts.at(0));
-    auto send = [&](const NetworkViewID& viewID)
+    }
+    NetworkManager& StartServer()
+    {
+        NetworkManager& server = MakeManager();
+        EXPECT_EQ(0, server.InitializeServer(4, 0, "127.0.0.1"));
+        return server;
+    }
+    NetworkManager& Join(NetworkManager& server)
+    {
+        const size_t before = server.GetPlayers().size();
+        NetworkManager& client = MakeManager();
+        EXPECT_EQ(0, client.Connect("127.0.0.1", server.GetPeer()->GetInternalId().port, ""));
+        EXPECT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayers().size() == before + 1; }));
+        return client;
+    }
+    // A view with a Receiver, made in `manager`.
+    Receiver& MakeReceiver(NetworkManager& manager)
+    {
+        Use(manager);
+        std::vector<ManagedObject*> scripts;
+        MakeView({Receiver::StaticClass()}, scripts);
+        return *static_cast<Receiver*>(scripts.at(0));
+    }
+    // Hit from `client` to its server: the header, then an int, a string and a vector.
+    static void SendHit(NetworkManager& client, const NetworkViewID& viewID, int32_t mode, int32_t target = -1)
     {
         NetworkBitStream payload;
         WriteViewIDBits(payload, viewID);
-        payload.WriteRightAligned(kCallServer, 3);
+        payload.WriteRightAligned(static_cast<uint32_t>(mode), 3);
+        if ((mode & 3) == kCallPlayer)
+        {
+            payload.WriteBit(target >= 0);
+            if (target >= 0)
+                payload.WriteInt32(target);
+        }
         payload.WriteStream(HitArguments(12, "remote", {4.0f, 5.0f, 6.0f}));
-        SetManagerByIndex(ManagerContext::kNetworkManager, client);
-        ASSERT_TRUE(client->GetPeer()->RemoteCall("Hit", payload.GetData(), payload.GetNumberOfBitsUsed(),
-                                                  netkit::kPriorityHigh, netkit::kReliableOrdered, 0,
-                                                  client->GetHostAddress(), false, true, netkit::GetTimeMs()));
-    };
-    send(view.GetViewID());
-    EXPECT_TRUE(pumpUntil([&] { return receiver->hits == 1; }));
-    EXPECT_EQ(12, receiver->lastAmount);
-    EXPECT_EQ("remote", receiver->lastWho);
-    EXPECT_EQ(4.0f, receiver->lastWhere.x);
+        Use(client);
+        ASSERT_TRUE(client.GetPeer()->RemoteCall("Hit", payload.GetData(), payload.GetNumberOfBitsUsed(),
+                                                 netkit::kPriorityHigh, netkit::kReliableOrdered, 0,
+                                                 client.GetHostAddress(), false, true, netkit::GetTimeMs()));
+    }
+
+    std::vector<NetworkManager*> m_Managers;
+    Object* m_Previous = nullptr;
+};
+
+TEST_F(NetworkViewRPCSessionTest, ACallFromAClientReachesTheServersScriptWithItsArguments)
+{
+    NetworkManager& server = StartServer();
+    NetworkManager& client = Join(server);
+    Receiver& receiver = MakeReceiver(server);
+    const NetworkViewID viewID{0, 7, NetworkViewID::kScene};
+    SendHit(client, viewID, kCallServer);
+    EXPECT_TRUE(PumpUntil([&] { return receiver.hits == 1; }));
+    EXPECT_EQ(12, receiver.lastAmount);
+    EXPECT_EQ("remote", receiver.lastWho);
+    EXPECT_EQ(4.0f, receiver.lastWhere.x);
 
     LogCapture log;
-    send(NetworkViewID{0, 99, NetworkViewID::kScene});
-    EXPECT_TRUE(pumpUntil(
+    SendHit(client, NetworkViewID{0, 99, NetworkViewID::kScene}, kCallServer);
+    EXPECT_TRUE(PumpUntil(
         [&] { return Heard(log, "Could't invoke RPC function 'Hit' because the networkView 'SceneID: 99"); }));
-    EXPECT_EQ(1, receiver->hits);
 
-    DestroyGameObjects();
-    for (NetworkManager* manager : {client, server})
-    {
-        SetManagerByIndex(ManagerContext::kNetworkManager, manager);
-        DestroyAndFreeObject(manager);
-    }
-    SetManagerByIndex(ManagerContext::kNetworkManager, previous);
+    // A group the sender's entry does not accept: logged, neither routed nor run.
+    Use(server);
+    server.SetDebugLevel(1);
+    server.PlayerEntryOf(server.GetPlayers().at(0).address)->receivingGroups = 0;
+    SendHit(client, viewID, kCallServer | kCallBuffered);
+    EXPECT_TRUE(
+        PumpUntil([&] { return Heard(log, "RPC Hit is ignored since the group of the network view is disabled."); }));
+    EXPECT_EQ(1, receiver.hits);
+    EXPECT_TRUE(server.GetCallBuffer().empty());
+}
+
+TEST_F(NetworkViewRPCSessionTest, ACallForAChosenPlayerIsPassedOnAndNotRunOnTheServer)
+{
+    NetworkManager& server = StartServer();
+    NetworkManager& sender = Join(server);
+    NetworkManager& target = Join(server);
+    Receiver& onServer = MakeReceiver(server);
+    Receiver& onTarget = MakeReceiver(target);
+    Receiver& onSender = MakeReceiver(sender);
+    SendHit(sender, NetworkViewID{0, 7, NetworkViewID::kScene}, kCallPlayer, target.OwnPlayerIndex());
+    EXPECT_TRUE(PumpUntil([&] { return onTarget.hits == 1; }));
+    EXPECT_EQ(12, onTarget.lastAmount);
+    EXPECT_EQ("remote", onTarget.lastWho);
+    EXPECT_EQ(6.0f, onTarget.lastWhere.z);
+    EXPECT_EQ(0, onServer.hits);
+    EXPECT_EQ(0, onSender.hits);
 }
 } // namespace networkviewrpctests
