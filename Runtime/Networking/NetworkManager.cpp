@@ -1,4 +1,5 @@
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkViewRPC.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -86,17 +87,9 @@ netkit::Peer& NetworkManager::EnsurePeer()
         m_KitPeer->RegisterRemoteCall("__RPCReceiveViewIDBatch", &OnReceiveViewIDBatch);
         m_KitPeer->RegisterRemoteCall("__RPCRequestViewIDBatch", &OnRequestViewIDBatch);
         m_KitPeer->SetOccasionalPing(true);
-        for (const auto& [name, handler] : m_ViewCalls)
-            m_KitPeer->RegisterRemoteCall(name.c_str(), handler);
+        RegisterKnownRPCNames(*m_KitPeer);
     }
     return *m_KitPeer;
-}
-
-void NetworkManager::RegisterViewCall(const char* name, void (*handler)(const netkit::RemoteCallParameters*))
-{
-    m_ViewCalls[name] = handler;
-    if (m_KitPeer != nullptr)
-        m_KitPeer->RegisterRemoteCall(name, handler);
 }
 
 int NetworkManager::InitializeServer(int maxConnections, uint16_t port, const char* bindAddress)

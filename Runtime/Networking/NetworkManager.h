@@ -167,10 +167,6 @@ public:
     void PurgeStoredCalls(int32_t playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
     const std::vector<StoredCall>& GetCallBuffer() const { return m_CallBuffer; }
 
-    // Makes `name` a remote call of the peer, now and whenever a peer is made: script methods are reported
-    // while their classes load, which may be long before any network play.
-    void RegisterViewCall(const char* name, void (*handler)(const netkit::RemoteCallParameters*));
-
     // Null until a server or a connection was started.
     netkit::Peer* GetPeer() const { return m_KitPeer.get(); }
     NetworkRole GetRole() const { return m_Role; }
@@ -244,7 +240,6 @@ private:
     netkit::SystemAddress m_HostAddress;
     std::string m_HostPassword;
     std::vector<StoredCall> m_CallBuffer;
-    std::map<std::string, void (*)(const netkit::RemoteCallParameters*), std::less<>> m_ViewCalls;
     std::vector<NetworkView*> m_SyncedViews;
     std::vector<NetworkView*> m_UnsyncedViews;
     std::vector<NetworkView*> m_EveryView;

@@ -1,5 +1,6 @@
 #include "Runtime/Networking/NetworkViewRPC.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,18 @@
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Shims/NetKit/Peer.h"
 #include "Shims/NetKit/RemoteCalls.h"
 #include "Shims/ScriptRuntime/Metadata.h"
 
 namespace
 {
+std::set<std::string>& KnownRPCNames()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
 // Relayed payloads up to this size are composed on the stack.
 constexpr uint32_t kRelayStackBytes = 2000;
 
@@ -155,8 +163,16 @@ bool IsSupportedArrayElement(const ScriptingClass* elementClass)
 
 void RegisterRPCName(const char* methodName)
 {
-    if (NetworkManager* manager = GetNetworkManagerPtr())
-        manager->RegisterViewCall(methodName, &ReceiveViewRPC);
+    KnownRPCNames().emplace(methodName);
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager != nullptr && manager->GetPeer() != nullptr)
+        manager->GetPeer()->RegisterRemoteCall(methodName, &ReceiveViewRPC);
+}
+
+void RegisterKnownRPCNames(netkit::Peer& peer)
+{
+    for (const std::string& name : KnownRPCNames())
+        peer.RegisterRemoteCall(name.c_str(), &ReceiveViewRPC);
 }
 
 void ReceiveViewRPC(const netkit::RemoteCallParameters* parameters)

@@ -16,16 +16,19 @@ class Component;
 }
 namespace netkit
 {
+class Peer;
 struct RemoteCallParameters;
-}
+} // namespace netkit
 
 // Remote calls received for a network view run a method of one of its object's scripts: the first script,
 // in component order, that has a method of the call's name carrying the RPC attribute and runs it without
 // an exception. The arguments are read from the payload in the method's declaration order.
 
-// The script cache reports every method carrying the RPC attribute; the name becomes a remote call of the
-// network manager's peer handled by ReceiveViewRPC.
+// The script cache reports every method carrying the RPC attribute; the name becomes a remote call handled
+// by ReceiveViewRPC on the network manager's peer, now when there is one and on every peer made later:
+// classes load long before any network play, and maybe before the manager is loaded. Main thread only.
 void RegisterRPCName(const char* methodName);
+void RegisterKnownRPCNames(netkit::Peer& peer);
 // The handler of every such remote call.
 void ReceiveViewRPC(const netkit::RemoteCallParameters* parameters);
 // True when some script ran the call.
