@@ -3,6 +3,7 @@
 // view and no session.
 #include <string>
 
+#include "Runtime/Networking/LocalAddress.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/NetworkViewID.h"
@@ -37,6 +38,10 @@ int32_t NetworkPlayer_Internal_GetExternalPort()
 {
     NetworkManager* manager = GetNetworkManagerPtr();
     return manager != nullptr ? manager->ExternalPort() : 0;
+}
+ScriptingString* NetworkPlayer_Internal_GetLocalIP()
+{
+    return NewString(GetLocalIP());
 }
 // The port of the peer's own address while it runs.
 int32_t NetworkPlayer_Internal_GetLocalPort()
@@ -102,6 +107,7 @@ const InternalCallEntry kNetworkPlayerCalls[] = {
     {"Internal_GetPort", reinterpret_cast<const void*>(&NetworkPlayer_Internal_GetPort)},
     {"Internal_GetExternalIP", reinterpret_cast<const void*>(&NetworkPlayer_Internal_GetExternalIP)},
     {"Internal_GetExternalPort", reinterpret_cast<const void*>(&NetworkPlayer_Internal_GetExternalPort)},
+    {"Internal_GetLocalIP", reinterpret_cast<const void*>(&NetworkPlayer_Internal_GetLocalIP)},
     {"Internal_GetLocalPort", reinterpret_cast<const void*>(&NetworkPlayer_Internal_GetLocalPort)},
     {"Internal_GetPlayerIndex", reinterpret_cast<const void*>(&NetworkPlayer_Internal_GetPlayerIndex)},
     {"Internal_GetGUID", reinterpret_cast<const void*>(&NetworkPlayer_Internal_GetGUID)},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
 #include <string>
 
 #include "Runtime/Networking/NetworkManager.h"
@@ -78,6 +80,12 @@ TEST_F(NetworkBindingsTest, PlayerQueriesAnswerForNoPlayerWithoutASession)
     EXPECT_EQ("", Text(Native<ScriptingString*(int32_t)>("VantoEngine.NetworkPlayer::Internal_GetIPAddress")(4)));
     EXPECT_EQ(0, Native<int32_t(int32_t)>("VantoEngine.NetworkPlayer::Internal_GetPort")(4));
     EXPECT_EQ("0", Text(Native<ScriptingString*(int32_t)>("VantoEngine.NetworkPlayer::Internal_GetGUID")(4)));
+
+    // Whatever the machine's interfaces are: a dotted IPv4 address that is not the loopback one.
+    const std::string local = Text(Native<ScriptingString*()>("VantoEngine.NetworkPlayer::Internal_GetLocalIP")());
+    in_addr parsed{};
+    EXPECT_EQ(1, inet_pton(AF_INET, local.c_str(), &parsed)) << local;
+    EXPECT_NE("127.0.0.1", local);
 
     ASSERT_EQ(0, m_Manager->InitializeServer(2, 0, "127.0.0.1"));
     EXPECT_EQ(m_Manager->GetPeer()->GetInternalId().port,
