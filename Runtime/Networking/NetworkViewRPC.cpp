@@ -13,6 +13,7 @@
 #include "Runtime/Networking/RPCArguments.h"
 #include "Runtime/Networking/StatePacker.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
@@ -226,9 +227,13 @@ bool InvokeRPCOnScripts(GameObject& gameObject, const char* name, NetworkBitStre
 {
     const uint32_t start = stream.GetReadOffset();
     const int32_t gameObjectID = gameObject.GetInstanceID();
+    const int32_t viewInstance = view.GetInstanceID();
+    // A script that threw may have destroyed its object, the view or other scripts: the walk goes by index
+    // and stops once the object or the view is gone.
+    auto alive = [&]
+    { return FindObjectInRegistry(gameObjectID) == &gameObject && FindObjectInRegistry(viewInstance) == &view; };
     bool found = false;
-    // A script may add or remove components: the walk goes by index and checks the object each time.
-    for (size_t i = 0; FindObjectInRegistry(gameObjectID) == &gameObject && i < gameObject.GetComponentCount(); ++i)
+    for (size_t i = 0; alive() && i < gameObject.GetComponentCount(); ++i)
     {
         Vanto::Component& component = gameObject.GetComponentAtIndex(i);
         if (!component.IsDerivedFrom(&TypeOf::NovaBehaviour))
@@ -245,7 +250,7 @@ bool InvokeRPCOnScripts(GameObject& gameObject, const char* name, NetworkBitStre
         if (InvokeRPCMethod(static_cast<NovaBehaviour&>(component), method, stream, sender, viewID, timestamp, view))
             return true;
     }
-    if (!found && FindObjectInRegistry(gameObjectID) == &gameObject)
+    if (!found && alive())
         ErrorStringObject(Format("RPC call failed because the function '%s' does not exist in any script attached "
                                  "to'%s'",
                                  name, gameObject.GetName())

@@ -13,6 +13,7 @@
 #include "Runtime/Networking/StatePacker.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
@@ -69,6 +70,8 @@ public:
         lastAmount = amount;
         lastWho = who != nullptr ? std::string(ScriptingStringToUTF8(who).c_str()) : "<null>";
         lastWhere = where;
+        if (destroySelf)
+            DestroyGameObjectHierarchy(static_cast<NovaBehaviour*>(cachedPtr)->GetGameObject());
         if (raise)
             scriptrt::RaiseCoreException("InvalidOperationException", "receiver failed");
     }
@@ -89,6 +92,7 @@ public:
 
     int32_t hits = 0;
     bool raise = false;
+    bool destroySelf = false; // the method destroys its own object first
     int32_t lastAmount = 0;
     int32_t lastCount = 0;
     std::string lastWho;
@@ -234,6 +238,25 @@ TEST_F(NetworkViewRPCTest, TheFirstScriptRunsTheCallAndTheSecondOnlyWhenTheFirst
     EXPECT_EQ("second", second->lastWho);
     EXPECT_EQ(9.0f, second->lastWhere.z);
     EXPECT_TRUE(Heard(log, "receiver failed"));
+}
+
+// The first script destroys its object, then throws: the delivery ends without touching the gone scripts.
+TEST_F(NetworkViewRPCTest, AScriptDestroyingItsObjectAndThrowingEndsTheDelivery)
+{
+    std::vector<ManagedObject*> scripts;
+    NetworkView& view = MakeView({Receiver::StaticClass(), Receiver::StaticClass()}, scripts);
+    auto* first = static_cast<Receiver*>(scripts.at(0));
+    auto* second = static_cast<Receiver*>(scripts.at(1));
+    first->destroySelf = true;
+    first->raise = true;
+    const int32_t viewID = view.GetInstanceID();
+    LogCapture log;
+    NetworkBitStream arguments = HitArguments(3, "gone", {});
+    EXPECT_FALSE(Deliver(view, "Hit", arguments));
+    EXPECT_EQ(nullptr, FindObjectInRegistry(viewID));
+    EXPECT_EQ(1, first->hits);
+    EXPECT_EQ(0, second->hits);
+    EXPECT_FALSE(Heard(log, "does not exist in any script"));
 }
 
 TEST_F(NetworkViewRPCTest, AMethodWithoutTheAttributeStopsTheDeliveryEvenBeforeAProperOne)
