@@ -342,8 +342,14 @@ TEST_F(NetworkSessionTest, ClosingTellsTheScriptsOnceAndTheOtherSideLosesItsPeer
     server.CloseConnections(0, true); // no role any more: nothing to tell
     EXPECT_EQ(1u, HeardCount("OnDisconnectedFromServer", server));
 
+    LogCapture log;
     EXPECT_TRUE(PumpUntil({&client}, [&] { return !client.IsClient(); }));
     EXPECT_EQ(1u, HeardCount("OnDisconnectedFromServer", client));
+    const std::string lost = "The server has disconnected from the client. Most likely the server has shut down.";
+    bool warned = false;
+    for (const LogCapture::Message& message : log.Messages())
+        warned |= message.text == lost && (message.mode & kLogModeWarning) != 0;
+    EXPECT_TRUE(warned);
     EXPECT_TRUE(client.GetPlayers().empty());
 }
 
