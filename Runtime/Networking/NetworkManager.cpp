@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Networking/NetworkInstantiate.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
@@ -82,10 +83,10 @@ netkit::Peer& NetworkManager::EnsurePeer()
     if (m_KitPeer == nullptr)
     {
         m_KitPeer.reset(netkit::Peer::Create());
-        // The kit's instantiate and destroy calls come with network instantiation; until then the kit answers
-        // them as unknown names, which the dispatch logs.
         m_KitPeer->RegisterRemoteCall("__RPCReceiveViewIDBatch", &OnReceiveViewIDBatch);
         m_KitPeer->RegisterRemoteCall("__RPCRequestViewIDBatch", &OnRequestViewIDBatch);
+        m_KitPeer->RegisterRemoteCall("__RPCNetworkInstantiate", &ReceiveNetworkInstantiate);
+        m_KitPeer->RegisterRemoteCall("__RPCNetworkDestroy", &ReceiveNetworkDestroy);
         m_KitPeer->SetOccasionalPing(true);
         RegisterKnownRPCNames(*m_KitPeer);
     }

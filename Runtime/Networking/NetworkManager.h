@@ -167,6 +167,10 @@ public:
     void PurgeStoredCalls(int32_t playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
     const std::vector<StoredCall>& GetCallBuffer() const { return m_CallBuffer; }
 
+    // Clones the prefab a network instantiate call names, from its arguments (the group first), gives its
+    // views the received IDs, awakes it and tells its scripts. Null when it fails (logged).
+    Object* SpawnFromMessage(NetworkBitStream& stream, const netkit::SystemAddress& sender, uint64_t timestamp);
+
     // Null until a server or a connection was started.
     netkit::Peer* GetPeer() const { return m_KitPeer.get(); }
     NetworkRole GetRole() const { return m_Role; }
