@@ -5,10 +5,12 @@
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Networking/NetworkBitStream.h"
+#include "Runtime/Networking/NetworkInstantiate.h"
 #include "Runtime/Networking/RPCArguments.h"
 
 // What a remote call for a network view carries from another peer: the header (view ID, mode, target) and
-// the arguments of a declaration. The first two bytes choose up to four parameter kinds (a nibble each, the
+// the arguments of a declaration; the same payload is also read as a network instantiate message, up to
+// its view IDs. The first two bytes choose up to four parameter kinds (a nibble each, the
 // array element size from the kind), the rest is the payload.
 namespace
 {
@@ -54,6 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         parameters[i] = ParameterOf(static_cast<uint8_t>((data[i / 2] >> ((i % 2) * 4)) & 15));
     // Its own copy, so that a read past the payload lands outside the allocation.
     std::vector<uint8_t> payload(data + 2, data + size);
+    {
+        NetworkBitStream spawn(payload.data(), static_cast<uint32_t>(payload.size() * 8));
+        InstantiateMessage message;
+        if (ReadInstantiateMessage(spawn, message))
+        {
+            std::vector<NetworkViewID> viewIDs(static_cast<size_t>(message.viewIDCount));
+            ReadInstantiateViewIDs(spawn, viewIDs.data(), message.viewIDCount);
+        }
+    }
     NetworkBitStream stream(payload.data(), static_cast<uint32_t>(payload.size() * 8));
     RPCHeader header;
     if (!ReadRPCHeader(stream, header))

@@ -25,7 +25,6 @@ namespace
 // Received view IDs up to this many bytes stay on the stack.
 constexpr size_t kStackViewIDBytes = 2000;
 constexpr size_t kStackViewIDs = kStackViewIDBytes / sizeof(NetworkViewID);
-constexpr uint8_t kWholeGameObject = 255;
 
 NetworkManager* ManagerFor(const netkit::RemoteCallParameters* parameters)
 {
@@ -110,34 +109,44 @@ void NotifySpawnedScripts(Transform& transform, const netkit::SystemAddress& sen
     }
 }
 
-Object* NetworkManager::SpawnFromMessage(NetworkBitStream& stream, const netkit::SystemAddress& sender,
-                                         uint64_t timestamp)
+bool ReadInstantiateMessage(NetworkBitStream& stream, InstantiateMessage& message)
 {
     StatePacker packer(stream, true);
-    int32_t group = 0;
-    packer.SerializeInt(group);
-    GUID guid;
-    for (uint32_t& word : guid.data)
+    packer.SerializeInt(message.group);
+    for (uint32_t& word : message.prefab.data)
     {
         int32_t value = 0;
         packer.SerializeInt(value);
         word = static_cast<uint32_t>(value);
     }
-    uint8_t componentIndex = kWholeGameObject;
-    packer.SerializeByte(componentIndex);
-    Vector3f position = Vector3f::zero;
-    packer.SerializeVector3(position, 0.0f);
-    Quaternionf rotation = Quaternionf::identity();
-    packer.SerializeQuaternion(rotation, 0.0f);
-    int32_t count = 0;
-    packer.SerializeInt(count);
+    packer.SerializeByte(message.componentIndex);
+    packer.SerializeVector3(message.position, 0.0f);
+    packer.SerializeQuaternion(message.rotation, 0.0f);
+    packer.SerializeInt(message.viewIDCount);
     // The count comes from the sender: it must fit the payload (a packed ID takes 16 bits or more) before
     // anything is allocated for it.
-    if (!packer.IsOk() || count < 0 || static_cast<uint64_t>(count) * 16 > stream.GetNumberOfUnreadBits())
+    return packer.IsOk() && message.viewIDCount >= 0 &&
+           static_cast<uint64_t>(message.viewIDCount) * 16 <= stream.GetNumberOfUnreadBits();
+}
+
+bool ReadInstantiateViewIDs(NetworkBitStream& stream, NetworkViewID* viewIDs, int32_t count)
+{
+    StatePacker packer(stream, true);
+    for (int32_t i = 0; i < count && packer.IsOk(); ++i)
+        packer.SerializeViewID(viewIDs[i]);
+    return packer.IsOk();
+}
+
+Object* NetworkManager::SpawnFromMessage(NetworkBitStream& stream, const netkit::SystemAddress& sender,
+                                         uint64_t timestamp)
+{
+    InstantiateMessage message;
+    if (!ReadInstantiateMessage(stream, message))
     {
         NetLogError(m_DebugLevel, "Network.Instantiate received a message it could not read");
         return nullptr;
     }
+    const int32_t count = message.viewIDCount;
     NetworkViewID onStack[kStackViewIDs];
     std::vector<NetworkViewID> onHeap;
     NetworkViewID* viewIDs = onStack;
@@ -146,15 +155,13 @@ Object* NetworkManager::SpawnFromMessage(NetworkBitStream& stream, const netkit:
         onHeap.resize(static_cast<size_t>(count));
         viewIDs = onHeap.data();
     }
-    for (int32_t i = 0; i < count; ++i)
-        packer.SerializeViewID(viewIDs[i]);
-    if (!packer.IsOk())
+    if (!ReadInstantiateViewIDs(stream, viewIDs, count))
     {
         NetLogError(m_DebugLevel, "Network.Instantiate received a message it could not read");
         return nullptr;
     }
 
-    const auto found = m_AssetToPrefab.find(guid);
+    const auto found = m_AssetToPrefab.find(message.prefab);
     if (found == m_AssetToPrefab.end())
     {
         NetLogError(m_DebugLevel,
@@ -169,18 +176,18 @@ Object* NetworkManager::SpawnFromMessage(NetworkBitStream& stream, const netkit:
         return nullptr;
     }
     Object* source = prefab;
-    if (componentIndex != kWholeGameObject)
+    if (message.componentIndex != InstantiateMessage::kWholeGameObject)
     {
-        if (componentIndex >= prefab->GetComponentCount())
+        if (message.componentIndex >= prefab->GetComponentCount())
         {
             NetLogError(m_DebugLevel, "Network.Instantiate component index is out of bounds.");
             return nullptr;
         }
-        source = &prefab->GetComponentAtIndex(componentIndex);
+        source = &prefab->GetComponentAtIndex(message.componentIndex);
     }
 
     CloneTable table(kMemTempAlloc);
-    Object* clone = InstantiateWithTable(*source, nullptr, position, rotation, table);
+    Object* clone = InstantiateWithTable(*source, nullptr, message.position, message.rotation, table);
     if (clone == nullptr)
         return nullptr;
     GameObject* cloneObject = clone->IsDerivedFrom(&TypeOf::GameObject)
