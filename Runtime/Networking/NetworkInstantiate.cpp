@@ -72,6 +72,7 @@ void NotifySpawnedScripts(Transform& transform, const netkit::SystemAddress& sen
         children.push_back(transform.GetChild(i).GetInstanceID());
 
     NetworkManager* manager = GetNetworkManagerPtr();
+    const int32_t level = manager != nullptr ? manager->GetDebugLevel() : 0;
     NetworkMessageInfo info;
     info.timestamp = static_cast<double>(timestamp) / 1000.0;
     info.sender = manager != nullptr ? manager->PlayerIndexOf(sender) : -1;
@@ -84,7 +85,7 @@ void NotifySpawnedScripts(Transform& transform, const netkit::SystemAddress& sen
         if (instance == nullptr)
         {
             GameObject* owner = behaviour->GetGameObjectPtr();
-            NetLogErrorFor(0, owner != nullptr ? owner->GetInstanceID() : 0,
+            NetLogErrorFor(level, owner != nullptr ? owner->GetInstanceID() : 0,
                            "Network instantiated object, %s, has a missing script component attached",
                            owner != nullptr ? owner->GetName() : "");
             continue;
