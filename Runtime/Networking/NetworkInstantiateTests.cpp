@@ -59,6 +59,12 @@ std::vector<Heard>& Spawns()
     static std::vector<Heard> spawns;
     return spawns;
 }
+// When set, the first script to hear a spawn destroys the whole clone.
+bool& DestroyOnSpawn()
+{
+    static bool destroy = false;
+    return destroy;
+}
 
 class Spawned : public SpawnNovaBehaviour
 {
@@ -66,7 +72,10 @@ class Spawned : public SpawnNovaBehaviour
 public:
     void OnNetworkInstantiate(SpawnInfo info)
     {
-        Spawns().push_back({static_cast<NovaBehaviour*>(cachedPtr)->GetGameObject().GetName(), info.timestamp});
+        GameObject& gameObject = static_cast<NovaBehaviour*>(cachedPtr)->GetGameObject();
+        Spawns().push_back({gameObject.GetName(), info.timestamp});
+        if (DestroyOnSpawn())
+            DestroyGameObjectHierarchy(gameObject);
     }
 };
 
@@ -143,6 +152,7 @@ protected:
         MakeCommonClassesQuietly()->networkMessageInfo = SpawnInfo::StaticClass();
         m_Previous = GetManagerByIndex(ManagerContext::kNetworkManager);
         Spawns().clear();
+        DestroyOnSpawn() = false;
     }
     void TearDown() override
     {
@@ -317,6 +327,18 @@ TEST_F(NetworkInstantiateTest, ScriptsHearTheSpawnInWalkOrderWithTheTimeStampInS
     EXPECT_EQ("Ship(Clone)", Spawns()[0].object);
     EXPECT_EQ("Turret", Spawns()[1].object);
     EXPECT_DOUBLE_EQ(2.5, Spawns()[0].timestamp);
+}
+
+// The root's script destroys the clone while the walk has its child yet to visit.
+TEST_F(NetworkInstantiateTest, AScriptDestroyingTheCloneEndsTheWalkAndTheSpawnAnswersNull)
+{
+    NetworkManager& manager = MakeManager();
+    MakePrefab(manager);
+    DestroyOnSpawn() = true;
+    NetworkBitStream arguments = InstantiateArguments(0, kShipGUID, 255, {Allocated(1), Allocated(2), Allocated(3)});
+    EXPECT_EQ(nullptr, manager.SpawnFromMessage(arguments, netkit::kUnassignedSystemAddress, 0));
+    ASSERT_EQ(1u, Spawns().size());
+    EXPECT_EQ("Ship(Clone)", Spawns()[0].object);
 }
 
 TEST_F(NetworkInstantiateTest, AScriptWithoutAnInstanceIsReportedAndTheOthersStillHear)
