@@ -426,8 +426,10 @@ TEST_F(NetworkInstantiateTest, TheServerSpawnsBuffersAndReplaysToALaterPlayer)
     ASSERT_EQ(1u, server.GetCallBuffer().size());
     EXPECT_EQ("__RPCNetworkInstantiate", server.GetCallBuffer()[0].name);
 
-    Join(server);
+    NetworkManager& later = Join(server);
     EXPECT_TRUE(PumpUntil([&] { return ShipSpawns() == 2; }));
+    // A client spawns from the replayed call but neither keeps nor passes it on.
+    EXPECT_TRUE(later.GetCallBuffer().empty());
 
     LogCapture log;
     Use(server);
