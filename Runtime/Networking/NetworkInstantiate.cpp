@@ -266,6 +266,6 @@ void ReceiveNetworkDestroy(const netkit::RemoteCallParameters* parameters)
                     viewID.Describe().c_str());
     stream.ResetReadPointer();
     if (manager->IsServer())
-        manager->SendCallToOthers(parameters->functionName, stream, netkit::kPriorityHigh, parameters->sender, 0,
-                                  group);
+        manager->SendCallToOthers(parameters->functionName, stream, netkit::kPriorityHigh, parameters->sender, 0, group,
+                                  false);
 }
