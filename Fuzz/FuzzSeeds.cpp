@@ -2663,6 +2663,24 @@ void WriteNetworkMessageSeeds()
     frame(joining, join);
     frame(joining, purge);
     Seed("network_messages", "join-purge", joining);
+
+    // A remote call for scene view 1 to the server: an int, a string, a vector and an int array of two.
+    NetworkBitStream call;
+    WriteViewIDBits(call, {0, 1, NetworkViewID::kScene});
+    call.WriteRightAligned(0, 3);
+    call.WriteInt32(12);
+    call.WriteString("scout");
+    {
+        StatePacker packer(call, false);
+        Vector3f where(1, 2, 3);
+        packer.SerializeVector3(where, 0.0f);
+    }
+    call.WriteInt32(2);
+    call.WriteUInt32(7);
+    call.WriteUInt32(8);
+    std::vector<uint8_t> rpc = {0x31, 0xD6};
+    rpc.insert(rpc.end(), call.GetData(), call.GetData() + call.GetNumberOfBytesUsed());
+    Seed("rpc_arguments", "int-string-vector-array", rpc);
 }
 
 // The network kit's records after their selector byte: remote calls (0) with and without a time stamp, and a

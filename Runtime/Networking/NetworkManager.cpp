@@ -1,4 +1,5 @@
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkViewRPC.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Networking/NetworkInstantiate.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
@@ -81,11 +83,12 @@ netkit::Peer& NetworkManager::EnsurePeer()
     if (m_KitPeer == nullptr)
     {
         m_KitPeer.reset(netkit::Peer::Create());
-        // The kit's instantiate and destroy calls come with network instantiation; until then the kit answers
-        // them as unknown names, which the dispatch logs.
         m_KitPeer->RegisterRemoteCall("__RPCReceiveViewIDBatch", &OnReceiveViewIDBatch);
         m_KitPeer->RegisterRemoteCall("__RPCRequestViewIDBatch", &OnRequestViewIDBatch);
+        m_KitPeer->RegisterRemoteCall("__RPCNetworkInstantiate", &ReceiveNetworkInstantiate);
+        m_KitPeer->RegisterRemoteCall("__RPCNetworkDestroy", &ReceiveNetworkDestroy);
         m_KitPeer->SetOccasionalPing(true);
+        RegisterKnownRPCNames(*m_KitPeer);
     }
     return *m_KitPeer;
 }

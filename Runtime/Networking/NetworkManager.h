@@ -156,8 +156,11 @@ public:
     // buffered. The whole argument stream is taken, whatever was read of it.
     void RouteIncomingCall(const char* name, int32_t mode, const NetworkViewID& viewID, int32_t group,
                            uint64_t timestamp, const netkit::SystemAddress& sender, const NetworkBitStream& arguments);
+    // To every player but `excluded` whose sending mask holds `group`; `withTimestamp` false sends the call
+    // without a time stamp (`timestamp` unused).
     void SendCallToOthers(const char* name, const NetworkBitStream& arguments, netkit::Priority priority,
-                          const netkit::SystemAddress& excluded, uint64_t timestamp, int32_t group);
+                          const netkit::SystemAddress& excluded, uint64_t timestamp, int32_t group,
+                          bool withTimestamp = true);
     void StoreCall(const char* name, int32_t playerIndex, const NetworkViewID& viewID, int32_t group,
                    const NetworkBitStream& arguments);
     void SendCallToPlayer(const char* name, const NetworkBitStream& arguments, int32_t playerIndex);
@@ -166,6 +169,10 @@ public:
     // `groupMask`; a client asks its server to.
     void PurgeStoredCalls(int32_t playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
     const std::vector<StoredCall>& GetCallBuffer() const { return m_CallBuffer; }
+
+    // Clones the prefab a network instantiate call names, from its arguments (the group first), gives its
+    // views the received IDs, awakes it and tells its scripts. Null when it fails (logged).
+    Object* SpawnFromMessage(NetworkBitStream& stream, const netkit::SystemAddress& sender, uint64_t timestamp);
 
     // Null until a server or a connection was started.
     netkit::Peer* GetPeer() const { return m_KitPeer.get(); }

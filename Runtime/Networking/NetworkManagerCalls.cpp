@@ -30,7 +30,8 @@ void NetworkManager::RouteIncomingCall(const char* name, int32_t mode, const Net
 }
 
 void NetworkManager::SendCallToOthers(const char* name, const NetworkBitStream& arguments, netkit::Priority priority,
-                                      const netkit::SystemAddress& excluded, uint64_t timestamp, int32_t group)
+                                      const netkit::SystemAddress& excluded, uint64_t timestamp, int32_t group,
+                                      bool withTimestamp)
 {
     if (m_KitPeer == nullptr)
         return;
@@ -41,7 +42,7 @@ void NetworkManager::SendCallToOthers(const char* name, const NetworkBitStream& 
         if (player.address == excluded || !PlayerSendsGroup(player.address, group) || player.left)
             continue;
         if (!m_KitPeer->RemoteCall(name, arguments.GetData(), BitsOf(arguments), priority, netkit::kReliableOrdered, 0,
-                                   player.address, false, true, timestamp))
+                                   player.address, false, withTimestamp, timestamp))
             NetLogError(m_DebugLevel, "Couldn't send RPC function '%s'\n", name);
     }
 }

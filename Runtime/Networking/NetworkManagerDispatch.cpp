@@ -202,7 +202,7 @@ void NetworkManager::HandleDisconnection(int identifier)
         HandleClientLeft(sender);
         return;
     }
-    LogString("The server has disconnected from the client. Most likely the server has shut down.");
+    WarningString("The server has disconnected from the client. Most likely the server has shut down.");
     HandleHostLost(identifier);
 }
 

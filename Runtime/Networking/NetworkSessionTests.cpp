@@ -57,6 +57,10 @@ void OnPlayerDisconnected(Object*, int, const MessageData& data)
 {
     Record("OnPlayerDisconnected", data);
 }
+void OnFailedToConnect(Object*, int, const MessageData& data)
+{
+    Record("OnFailedToConnect", data);
+}
 void OnDisconnectedFromServer(Object*, int, const MessageData& data)
 {
     Record("OnDisconnectedFromServer", data);
@@ -118,6 +122,7 @@ protected:
         handler.RegisterMessageCallback(&TypeOf::Projector, kOnPlayerDisconnected, &OnPlayerDisconnected, &TypeOf::Int);
         handler.RegisterMessageCallback(&TypeOf::Projector, kOnDisconnectedFromServer, &OnDisconnectedFromServer,
                                         &TypeOf::Int);
+        handler.RegisterMessageCallback(&TypeOf::Projector, kOnFailedToConnect, &OnFailedToConnect, &TypeOf::Int);
         handler.ResolveCallbacks();
         GameObject& listener = MakeObject("Listener", {"Transform", "Projector"});
         listener.UpdateSupportedMessages();
@@ -337,8 +342,14 @@ TEST_F(NetworkSessionTest, ClosingTellsTheScriptsOnceAndTheOtherSideLosesItsPeer
     server.CloseConnections(0, true); // no role any more: nothing to tell
     EXPECT_EQ(1u, HeardCount("OnDisconnectedFromServer", server));
 
+    LogCapture log;
     EXPECT_TRUE(PumpUntil({&client}, [&] { return !client.IsClient(); }));
     EXPECT_EQ(1u, HeardCount("OnDisconnectedFromServer", client));
+    const std::string lost = "The server has disconnected from the client. Most likely the server has shut down.";
+    bool warned = false;
+    for (const LogCapture::Message& message : log.Messages())
+        warned |= message.text == lost && (message.mode & kLogModeWarning) != 0;
+    EXPECT_TRUE(warned);
     EXPECT_TRUE(client.GetPlayers().empty());
 }
 
@@ -746,4 +757,21 @@ TEST_F(NetworkSessionTest, ClosingConnectionsInsideARemoteCallEndsTheFrameAndThe
     EXPECT_EQ(1u, HeardCount("OnDisconnectedFromServer", server));
     for (int frame = 0; frame < 3; ++frame)
         server.PollAndSync();
+}
+
+// Nobody listens on the port: the kit gives up on the request and the scripts hear why; no role is taken.
+TEST_F(NetworkSessionTest, AFailedDirectConnectTellsTheScriptsAndTakesNoRole)
+{
+    NetworkManager& probe = StartServer();
+    const uint16_t closedPort = probe.GetPeer()->GetInternalId().port;
+    Use(probe);
+    probe.CloseConnections(0, true);
+    NetworkManager& client = MakeManager();
+    LogCapture log;
+    ASSERT_EQ(0, client.Connect("127.0.0.1", closedPort, ""));
+    EXPECT_TRUE(PumpUntil({&client}, [&] { return HeardCount("OnFailedToConnect", client) == 1; }));
+    EXPECT_EQ(15, s_Heard.back().value);
+    EXPECT_EQ(kRoleNone, client.GetRole());
+    EXPECT_TRUE(log.Contains("The connection request to 127.0.0.1|" + std::to_string(closedPort) +
+                             " failed. Are you sure the server can be connected to?"));
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessages.h"
+#include "Runtime/Networking/NetworkViewRPC.h"
 #include "Runtime/Networking/StatePacker.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/Component.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Scripting/NovaScriptCache.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingMethodCache.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -503,4 +505,17 @@ template <class TransferFunction> void NetworkView::Transfer(TransferFunction& t
 
 VANTO_IMPLEMENT_TRANSFERS(NetworkView);
 
-VANTO_REGISTER_CLASS(NetworkView, NetworkView);
+namespace
+{
+// Script classes report their RPC methods as their caches are built.
+void InitializeNetworkViewClass()
+{
+    SetRPCMethodHook(&RegisterRPCName);
+}
+void CleanupNetworkViewClass()
+{
+    SetRPCMethodHook(nullptr);
+}
+} // namespace
+
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(NetworkView, NetworkView, &InitializeNetworkViewClass, &CleanupNetworkViewClass);
