@@ -27,10 +27,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.AnimationState", "Runtime/Animation (legacy animation)"},
     {"VantoEngine.Animator", "Runtime/Animation (animator)"},
     {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/Particles"},
-    {"VantoEngine.NetworkPlayer", "Runtime/Networking (legacy networking natives)"},
-    {"VantoEngine.NetworkViewID", "Runtime/Networking (legacy networking natives)"},
-    {"VantoEngine.NetworkView", "Runtime/Networking (legacy networking natives)"},
-    {"VantoEngine.NetworkMessageInfo", "Runtime/Networking (legacy networking natives)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
