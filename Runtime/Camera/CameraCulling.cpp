@@ -1,8 +1,8 @@
 #include "Runtime/Camera/CameraCulling.h"
 
 #include <algorithm>
-#include <vector>
 #include <new>
+#include <vector>
 
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
