@@ -1,11 +1,34 @@
 #include "Runtime/Physics2D/Solver/b2Joint.h"
 
-#include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
+#include <new>
 
-b2Joint* b2Joint::Create(const b2JointDef&, b2PoolAllocator*)
+#include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
+#include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
+#include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
+#include "Runtime/Physics2D/Solver/b2WheelJoint.h"
+
+namespace
 {
-    // The joint kinds are not part of this build yet: every type is outside the list.
-    return nullptr;
+template <class Joint, class Def> b2Joint* Make(const b2JointDef& def, b2PoolAllocator* allocator)
+{
+    void* memory = allocator->Allocate(int32_t(sizeof(Joint)));
+    return new (memory) Joint(static_cast<const Def&>(def));
+}
+} // namespace
+
+b2Joint* b2Joint::Create(const b2JointDef& def, b2PoolAllocator* allocator)
+{
+    switch (def.type)
+    {
+    case b2_revoluteJoint:
+        return Make<b2RevoluteJoint, b2RevoluteJointDef>(def, allocator);
+    case b2_distanceJoint:
+        return Make<b2DistanceJoint, b2DistanceJointDef>(def, allocator);
+    case b2_wheelJoint:
+        return Make<b2WheelJoint, b2WheelJointDef>(def, allocator);
+    default:
+        return nullptr;
+    }
 }
 
 void b2Joint::Destroy(b2Joint* joint, b2PoolAllocator* allocator)

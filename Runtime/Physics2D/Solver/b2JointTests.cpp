@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Physics2D/Solver/TestData/b2WorldTestScenes.h"
+#include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
+#include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
+#include "Runtime/Physics2D/Solver/b2WheelJoint.h"
+
+namespace
+{
+b2PhysicsBody* Anchor(b2PhysicsWorld& world)
+{
+    b2PhysicsBodyDef def;
+    return world.CreateBody(def);
+}
+
+// The freeze-position joint as rigid bodies make it: from the anchor body through the body's centre.
+b2Joint* FreezeAlong(b2PhysicsWorld& world, b2PhysicsBody* anchor, b2PhysicsBody* body, b2Vector2 axis)
+{
+    b2WheelJointDef def;
+    def.Initialize(anchor, body, b2Transform(body->GetPose(), body->GetLocalCenter()), axis);
+    def.collideConnected = true;
+    def.frequencyHz = 0.0f;
+    def.dampingRatio = 0.7f;
+    return world.CreateJoint(def);
+}
+
+TEST(b2WheelJoint, ABodyFrozenInXFallsStraightDownKeepingItsX)
+{
+    b2PhysicsWorld world({0.0f, -10.0f});
+    b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {1.5f, 10.0f}, 0.5f, 0.5f);
+    box->m_LinearVelocity = {4.0f, 0.0f}; // the joint must take the sideways push out
+    ASSERT_NE(FreezeAlong(world, Anchor(world), box, {0.0f, 1.0f}), nullptr);
+    for (int i = 0; i < 60; ++i)
+        world.Step(kSceneStep, 8, 3);
+    EXPECT_NEAR(box->GetPosition().x, 1.5f, 0.01f);
+    EXPECT_LT(box->GetPosition().y, 6.0f); // about 5 m after a second of free fall
+}
+
+TEST(b2WheelJoint, ABodyFrozenInXStillTurnsWhenHitOffCentre)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 5.0f}, 0.5f, 0.5f);
+    FreezeAlong(world, Anchor(world), box, {0.0f, 1.0f});
+    // A ball coming from the left meets the box above its centre.
+    b2PhysicsBody* ball = SceneCircle(world, b2_dynamicBody, {-3.0f, 5.4f}, 0.2f);
+    ball->m_LinearVelocity = {10.0f, 0.0f};
+    float largestSpin = 0.0f;
+    for (int i = 0; i < 90; ++i)
+    {
+        world.Step(kSceneStep, 8, 3);
+        largestSpin = std::max(largestSpin, std::abs(box->m_AngularVelocity));
+        ASSERT_NEAR(box->GetPosition().x, 0.0f, 0.01f) << "step " << i;
+    }
+    EXPECT_GT(largestSpin, 0.5f);
+}
+
+TEST(b2WheelJoint, FreezingBothAxesLeavesTheBodyOnlyTurning)
+{
+    b2PhysicsWorld world({0.0f, -10.0f});
+    b2PhysicsBody* anchor = Anchor(world);
+    b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {2.0f, 3.0f}, 1.0f, 0.25f);
+    FreezeAlong(world, anchor, box, {0.0f, 1.0f});
+    FreezeAlong(world, anchor, box, {1.0f, 0.0f});
+    EXPECT_EQ(world.GetJointCount(), 2);
+    box->m_LinearVelocity = {3.0f, -2.0f};
+    box->m_AngularVelocity = 2.0f;
+    for (int i = 0; i < 120; ++i)
+        world.Step(kSceneStep, 8, 3);
+    const b2Vector2 centre = b2Transform(box->GetPose(), box->GetLocalCenter());
+    EXPECT_NEAR(centre.x, 2.0f, 0.01f);
+    EXPECT_NEAR(centre.y, 3.0f, 0.01f);
+    EXPECT_GT(std::abs(box->GetAngle()), 1.0f); // about 4 rad less the angular drag
+}
+
+// After a step under gravity the joint holds a point-to-line impulse; a fresh prepare with warm starting
+// on must put it back into the velocities only when the joint has a spring or a motor.
+TEST(b2WheelJoint, OnlyAJointWithASpringOrAMotorWarmStarts)
+{
+    struct Case
+    {
+        const char* name;
+        float frequencyHz;
+        bool motor;
+        bool warmStarts;
+    };
+    const Case cases[] = {
+        {"neither", 0.0f, false, false},
+        {"motor", 0.0f, true, true},
+        {"spring", 4.0f, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        b2PhysicsWorld world({0.0f, -10.0f});
+        b2PhysicsBody* anchor = Anchor(world);
+        b2PhysicsBody* wheel = SceneCircle(world, b2_dynamicBody, {0.0f, 1.0f}, 0.5f);
+        b2WheelJointDef def;
+        // The axis along x: gravity pulls across it, so the point-to-line row carries the weight.
+        def.Initialize(anchor, wheel, {0.0f, 1.0f}, {1.0f, 0.0f});
+        def.frequencyHz = c.frequencyHz;
+        def.dampingRatio = 0.7f;
+        def.enableMotor = c.motor;
+        def.motorSpeed = 5.0f;
+        def.maxMotorTorque = 100.0f;
+        auto* joint = static_cast<b2WheelJoint*>(world.CreateJoint(def));
+        world.Step(kSceneStep, 8, 3);
+        ASSERT_GT(std::abs(joint->GetImpulse()), 0.0f);
+
+        b2PositionEntry positions[2];
+        b2VelocityEntry velocities[2];
+        anchor->m_IslandIndex = 0;
+        wheel->m_IslandIndex = 1;
+        positions[1].c = b2Transform(wheel->GetPose(), wheel->GetLocalCenter());
+        positions[1].a = wheel->GetAngle();
+        b2SolverState state;
+        state.step.dt = kSceneStep;
+        state.step.inv_dt = 1.0f / kSceneStep;
+        state.step.dtRatio = 1.0f;
+        state.step.warmStarting = true;
+        state.positions = positions;
+        state.velocities = velocities;
+        joint->PrepareVelocityConstraints(state);
+        const bool moved = velocities[1].v.LengthSquared() > 0.0f || velocities[1].w != 0.0f;
+        EXPECT_EQ(moved, c.warmStarts);
+        if (!c.warmStarts)
+        {
+            EXPECT_EQ(joint->GetImpulse(), 0.0f);
+        }
+    }
+}
+
+TEST(b2Joints, ARevoluteAndADistancePendulumHoldTheirAnchorsOver600Steps)
+{
+    b2PhysicsWorld world({0.0f, -10.0f});
+    b2PhysicsBody* pivot = Anchor(world);
+    b2PhysicsBody* bob = SceneBox(world, b2_dynamicBody, {2.0f, 10.0f}, 0.5f, 0.1f);
+    b2RevoluteJointDef hinge;
+    hinge.Initialize(pivot, bob, {0.0f, 10.0f});
+    auto* revolute = world.CreateJoint(hinge);
+    b2PhysicsBody* ball = SceneCircle(world, b2_dynamicBody, {-3.0f, 10.0f}, 0.25f);
+    b2DistanceJointDef rod;
+    rod.Initialize(pivot, ball, {0.0f, 10.0f}, {-3.0f, 10.0f});
+    auto* distance = world.CreateJoint(rod);
+    ASSERT_NE(revolute, nullptr);
+    ASSERT_NE(distance, nullptr);
+
+    float worstHinge = 0.0f, worstRod = 0.0f, lowest = 10.0f;
+    for (int i = 0; i < 600; ++i)
+    {
+        world.Step(kSceneStep, 8, 3);
+        worstHinge = std::max(worstHinge, b2Distance(revolute->GetAnchorA(), revolute->GetAnchorB()));
+        worstRod = std::max(worstRod, std::abs(b2Distance(distance->GetAnchorA(), distance->GetAnchorB()) - 3.0f));
+        lowest = std::min(lowest, ball->GetPosition().y);
+    }
+    EXPECT_LT(worstHinge, 0.02f);
+    EXPECT_LT(worstRod, 0.02f);
+    EXPECT_LT(lowest, 7.5f); // it swung down rather than being held in place
+}
+
+TEST(b2RevoluteJoint, BoundsCloserThanFourDegreesHoldTheAngle)
+{
+    b2PhysicsWorld world({0.0f, -10.0f});
+    b2PhysicsBody* pivot = Anchor(world);
+    b2PhysicsBody* arm = SceneBox(world, b2_dynamicBody, {1.0f, 5.0f}, 1.0f, 0.1f);
+    b2RevoluteJointDef def;
+    def.Initialize(pivot, arm, {0.0f, 5.0f});
+    def.enableLimit = true;
+    def.lowerAngle = -0.02f;
+    def.upperAngle = 0.02f;
+    auto* joint = static_cast<b2RevoluteJoint*>(world.CreateJoint(def));
+    for (int i = 0; i < 300; ++i)
+        world.Step(kSceneStep, 8, 3);
+    EXPECT_EQ(joint->GetLimitState(), b2_equalLimits);
+    EXPECT_NEAR(arm->GetAngle(), 0.0f, b2_angularSlop);
+}
+
+TEST(b2DistanceJoint, ASoftJointNeverCorrectsPositions)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    b2PhysicsBody* pivot = Anchor(world);
+    b2PhysicsBody* ball = SceneCircle(world, b2_dynamicBody, {5.0f, 0.0f}, 0.25f);
+    b2DistanceJointDef def;
+    def.Initialize(pivot, ball, {0.0f, 0.0f}, {5.0f, 0.0f});
+    def.length = 1.0f;
+    def.frequencyHz = 2.0f;
+    b2Joint* joint = world.CreateJoint(def);
+    b2PositionEntry positions[2];
+    b2VelocityEntry velocities[2];
+    pivot->m_IslandIndex = 0;
+    ball->m_IslandIndex = 1;
+    positions[1].c = ball->GetPosition();
+    b2SolverState state;
+    state.step.dt = kSceneStep;
+    state.positions = positions;
+    state.velocities = velocities;
+    joint->PrepareVelocityConstraints(state);
+    EXPECT_TRUE(joint->SolvePositionConstraints(state));
+    EXPECT_EQ(positions[1].c, b2Vector2(5.0f, 0.0f));
+}
+
+TEST(b2Joint, KindsOutsideTheBuiltOnesMakeNoJoint)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    b2JointDef def;
+    def.bodyA = Anchor(world);
+    def.bodyB = Anchor(world);
+    for (int32_t type : {0, 12, -1})
+    {
+        def.type = type;
+        EXPECT_EQ(world.CreateJoint(def), nullptr) << type;
+    }
+    EXPECT_EQ(world.GetJointCount(), 0);
+}
+} // namespace
