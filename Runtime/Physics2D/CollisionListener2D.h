@@ -5,6 +5,7 @@
 #include "Runtime/Physics2D/Solver/b2WorldCallbacks.h"
 
 class Collider2D;
+class Rigidbody2D;
 
 // The engine's contact listener of the 2D world. It keeps no pairs yet: the collision and trigger
 // messages are not delivered in this system so far, so reporting, marking and forgetting find nothing to
@@ -24,4 +25,5 @@ public:
     void MarkColliderContacts(const Collider2D& /*collider*/, ContactState /*state*/) {}
     // Drops every tracked contact of the collider without a message.
     void ForgetCollider(const Collider2D& /*collider*/) {}
+    void ForgetRigidbody(const Rigidbody2D& /*rigidbody*/) {}
 };

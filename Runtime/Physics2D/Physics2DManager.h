@@ -152,6 +152,10 @@ private:
 // The registered interface as the manager; null while the module is not started.
 Physics2DManager* GetPhysics2DManager();
 
+// A velocity held back by a one-step move goes back onto the body, with its drag; nothing when none is held.
+void ApplyPendingLinearVelocity(Rigidbody2D& rigidbody);
+void ApplyPendingAngularVelocity(Rigidbody2D& rigidbody);
+
 // How far the frame is into the fixed step for interpolation: elapsed / fixed delta time within [0, 1],
 // a negative or undefined quotient giving 0.
 float InterpolationAlpha(float elapsed, float fixedDeltaTime);

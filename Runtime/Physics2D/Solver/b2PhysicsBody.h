@@ -160,6 +160,13 @@ public:
     void SetActive(bool flag);
     void SetFixedRotation(bool flag);
     void SetBullet(bool flag) { SetFlag(kBulletFlag, flag); }
+    // A body no longer allowed to sleep is woken.
+    void SetSleepingAllowed(bool flag)
+    {
+        SetFlag(kAutoSleepFlag, flag);
+        if (!flag)
+            SetAwake(true);
+    }
     void SetMassSource(b2BodyMassSource* source) { m_MassSource = source; }
     // The shapes' proxies over the sweep from the start of the step to now.
     void SynchronizeShapes();
