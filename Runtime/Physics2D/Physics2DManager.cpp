@@ -411,8 +411,8 @@ void Physics2DManager::InterpolateAt(float elapsed, float fixedDeltaTime)
     SetColliderTransformMessages(true);
 }
 
-scriptrt::ManagedObject* Physics2DManager::CreateCollision2DScriptingObject(const void* /*collision*/)
+scriptrt::ManagedObject* Physics2DManager::CreateCollision2DScriptingObject(const void* collision)
 {
-    // Collision records come with the listener's messages; until it keeps any there is nothing to wrap.
-    return nullptr;
+    return collision != nullptr ? ::CreateCollision2DScriptingObject(*static_cast<const Collision2DRecord*>(collision))
+                                : nullptr;
 }
