@@ -72,6 +72,14 @@ public:
     scriptrt::ManagedObject* CreateCollision2DScriptingObject(const void* collision) override;
     bool GetRayIntersection(const Ray& ray, int32_t layerMask, RaycastHit2D& out, float distance) override;
     GameObject* GetHitGameObject(const RaycastHit2D& hit) override;
+    // The particle modules' services (Physics2DParticleServices.cpp).
+    void CollideParticles(const dynamic_array<CollisionRay>& groups, int32_t particleCount,
+                          dynamic_array<ParticleCollisionInfo>& out, int32_t layerMask) override;
+    int32_t GetCollidersByInstanceID(const int32_t* instanceIDs, Vanto::Component** out, int32_t count) override;
+    void TestParticlesInside(dynamic_array<ParticleTriggerQuery>& groups, Vanto::Component* const* colliders,
+                             int32_t colliderCount) override;
+    Vector2f GetRigidbodyVelocity(const Vanto::Component& rigidbody) override;
+    bool IsRigidbodyKinematic(const Vanto::Component& rigidbody) override;
 
     // Into the depth list of its transform's depth (63 and deeper share the last), at its end.
     void RegisterRigidbody(Rigidbody2D& body);
