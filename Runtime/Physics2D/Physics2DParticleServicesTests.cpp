@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Core/Interfaces/IRaycast.h"
+#include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 #include "Runtime/Physics2D/TestData/Physics2DWorldTestSupport.h"
 
 namespace
@@ -167,5 +168,95 @@ TEST_F(Physics2DParticleServicesTest, ARigidBodysVelocityLeavesOutStaticBodiesAn
     body.SetBodyType(Rigidbody2D::kStatic);
     EXPECT_EQ(Vector2f::zero, m_Manager->GetRigidbodyVelocity(body));
     EXPECT_FALSE(m_Manager->IsRigidbodyKinematic(body));
+}
+} // namespace
+
+namespace
+{
+// A particle system colliding with the 2D world through its collision module, against the real manager.
+class Physics2DParticleBounceTest : public physics2dtests::Physics2DWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        Physics2DWorldTest::SetUp();
+        ParticleSystem::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+    }
+
+    void TearDown() override
+    {
+        ParticleSystem::SyncJobs(true);
+        Physics2DWorldTest::TearDown();
+        ParticleSystem::CleanupClass();
+    }
+};
+
+TEST_F(Physics2DParticleBounceTest, AParticleSystemBouncesOffA2DBox)
+{
+    MakeBox("floor", Vector3f(0, -0.5f, 0), Vector2f(20, 1));
+    GameObject& emitter = MakeObject("particles");
+    EngineString error;
+    auto* system =
+        static_cast<ParticleSystem*>(AddComponentInternal(emitter, TypeOf::ParticleSystem.persistentTypeID, &error));
+    ASSERT_NE(nullptr, system) << error.c_str();
+    system->Stop(kParticleStopEmittingAndClear);
+    system->GetEmissionModule().enabled = false;
+    system->GetSettings().moveWithTransform = kParticleWorldSpace;
+    CollisionModule& collision = system->GetCollisionModule();
+    collision.enabled = true;
+    collision.type = CollisionModule::kWorld;
+    collision.collisionMode = CollisionModule::kCollision2D;
+    system->Play();
+    particletests::AddParticles(*system, 2, 100.0f);
+    ParticleStore& store = system->GetStore();
+    // One falls onto the box; one beside it falls past.
+    const float xs[2] = {0.0f, 30.0f};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        store.positionX[i] = xs[i], store.positionY[i] = 0.55f, store.positionZ[i] = 0.0f;
+        store.velocityX[i] = 0.0f, store.velocityY[i] = -1.0f, store.velocityZ[i] = 0.0f;
+    }
+    system->Step(0, 0.1f);
+    EXPECT_GT(store.velocityY[0], 0.0f) << "bounced off the box";
+    EXPECT_GT(store.positionY[0], 0.45f);
+    EXPECT_LT(store.velocityY[1], 0.0f) << "nothing there";
+}
+} // namespace
+
+namespace
+{
+TEST_F(Physics2DParticleBounceTest, AnEmitterOnADynamic2DBodyInheritsItsVelocity)
+{
+    struct Case
+    {
+        const char* what;
+        Rigidbody2D::BodyType type;
+        Vector3f inherited;
+    };
+    const Case cases[] = {
+        {"dynamic", Rigidbody2D::kDynamic, Vector3f(3, 0, 0)},
+        {"kinematic: its transform's motion only", Rigidbody2D::kKinematic, Vector3f::zero},
+        {"static", Rigidbody2D::kStatic, Vector3f::zero},
+    };
+    for (const Case& test : cases)
+    {
+        GameObject& carrier = MakeObject(test.what);
+        Rigidbody2D& body = AddBody(carrier);
+        body.SetGravityScale(0.0f);
+        body.SetBodyType(test.type);
+        body.GetBody()->m_LinearVelocity = b2Vector2(3, 0);
+        GameObject& emitter = MakeObject("particles", Vector3f::zero, carrier.QueryTransform());
+        EngineString error;
+        auto* system = static_cast<ParticleSystem*>(
+            AddComponentInternal(emitter, TypeOf::ParticleSystem.persistentTypeID, &error));
+        ASSERT_NE(nullptr, system) << error.c_str();
+        system->GetSettings().moveWithTransform = kParticleWorldSpace;
+        system->Step(0, 0.1f);
+        system->Step(0, 0.1f);
+        EXPECT_EQ(test.inherited, system->GetPlayState().emitterVelocity) << test.what;
+        ParticleSystem::SyncJobs(true);
+        DestroyObjectWithChecks(&carrier);
+    }
 }
 } // namespace
