@@ -5,6 +5,7 @@
 #include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
 #include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
+#include "Runtime/Physics2D/Solver/b2RopeJoint.h"
 #include "Runtime/Physics2D/Solver/b2WheelJoint.h"
 
 namespace
@@ -26,6 +27,8 @@ b2Joint* b2Joint::Create(const b2JointDef& def, b2PoolAllocator* allocator)
         return Make<b2DistanceJoint, b2DistanceJointDef>(def, allocator);
     case b2_wheelJoint:
         return Make<b2WheelJoint, b2WheelJointDef>(def, allocator);
+    case b2_ropeJoint:
+        return Make<b2RopeJoint, b2RopeJointDef>(def, allocator);
     default:
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "Runtime/Physics2D/Solver/TestData/b2WorldTestScenes.h"
 #include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
+#include "Runtime/Physics2D/Solver/b2RopeJoint.h"
 #include "Runtime/Physics2D/Solver/b2WheelJoint.h"
 
 namespace
@@ -199,6 +200,33 @@ TEST(b2DistanceJoint, ASoftJointNeverCorrectsPositions)
     joint->PrepareVelocityConstraints(state);
     EXPECT_TRUE(joint->SolvePositionConstraints(state));
     EXPECT_EQ(positions[1].c, b2Vector2(5.0f, 0.0f));
+}
+
+// A ball on a 3 m rope from a pivot 1 m away falls freely until the rope is taut, then hangs from it.
+TEST(b2RopeJoint, ASlackRopeExertsNothingAndATautOneHoldsItsLength)
+{
+    b2PhysicsWorld world({0.0f, -10.0f});
+    b2PhysicsBody* pivot = Anchor(world);
+    b2PhysicsBody* ball = SceneCircle(world, b2_dynamicBody, {1.0f, 0.0f}, 0.1f);
+    b2RopeJointDef def;
+    def.bodyA = pivot;
+    def.bodyB = ball;
+    def.localAnchorA = {0.0f, 0.0f};
+    def.localAnchorB = {0.0f, 0.0f};
+    def.maxLength = 3.0f;
+    auto* rope = static_cast<b2RopeJoint*>(world.CreateJoint(def));
+    world.Step(kSceneStep, 8, 3);
+    EXPECT_EQ(0.0f, rope->GetImpulse()) << "slack";
+    EXPECT_NEAR(1.0f, ball->GetPosition().x, 1e-6f);
+    float longest = 0.0f;
+    for (int i = 0; i < 600; ++i)
+    {
+        world.Step(kSceneStep, 8, 3);
+        longest = std::max(longest, ball->GetPosition().Length());
+    }
+    EXPECT_LT(rope->GetImpulse(), 0.0f) << "taut: it pulls";
+    EXPECT_LT(longest, 3.0f + 0.02f);
+    EXPECT_GT(longest, 3.0f - 0.02f);
 }
 
 TEST(b2Joint, KindsOutsideTheBuiltOnesMakeNoJoint)
