@@ -279,18 +279,3 @@ struct b2Matrix33
     b2Matrix33 UpperInverse2() const;
     b2Matrix33 SymmetricInverse3() const;
 };
-
-inline b2Vector2 b2Mul(const b2Matrix22& m, const b2Vector2& v)
-{
-    return {m.ex.x * v.x + m.ey.x * v.y, m.ex.y * v.x + m.ey.y * v.y};
-}
-inline b2Vector3 b2Mul(const b2Matrix33& m, const b2Vector3& v)
-{
-    return {m.ex.x * v.x + m.ey.x * v.y + m.ez.x * v.z, m.ex.y * v.x + m.ey.y * v.y + m.ez.y * v.z,
-            m.ex.z * v.x + m.ey.z * v.y + m.ez.z * v.z};
-}
-// The upper 2 × 2 block times v.
-inline b2Vector2 b2MulUpper2(const b2Matrix33& m, const b2Vector2& v)
-{
-    return {m.ex.x * v.x + m.ey.x * v.y, m.ex.y * v.x + m.ey.y * v.y};
-}
