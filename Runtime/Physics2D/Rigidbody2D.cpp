@@ -228,20 +228,14 @@ void Rigidbody2D::SetMass(float mass)
     }
     m_Mass = std::clamp(mass, kMinMass, kMaxMass);
     if (m_Body != nullptr)
-    {
         m_Body->RecomputeMass();
-        ApplyConstraints(false);
-    }
 }
 
 void Rigidbody2D::SetUseAutoMass(bool value)
 {
     m_UseAutoMass = value;
     if (m_Body != nullptr)
-    {
         m_Body->RecomputeMass();
-        ApplyConstraints(false);
-    }
 }
 
 void Rigidbody2D::SetGravityScale(float scale)
@@ -289,10 +283,7 @@ void Rigidbody2D::SetConstraints(int32_t constraints)
 {
     m_Constraints = constraints;
     if (m_Body != nullptr)
-    {
         m_Body->RecomputeMass();
-        ApplyConstraints(false);
-    }
 }
 
 void Rigidbody2D::MovePosition(const Vector2f& position)
@@ -480,7 +471,6 @@ void Rigidbody2D::CreateBody()
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->RegisterRigidbody(*this);
     RecreateAttachedColliders(nullptr);
-    ApplyConstraints(false);
 }
 
 void Rigidbody2D::DestroyBody(DeactivateOperation operation)

@@ -119,6 +119,8 @@ public:
     bool GetExplicitInertia(float*) const override { return false; }
     bool GetExplicitCenterOfMass(b2Vector2*) const override { return false; }
     bool FreezesRotation() const override { return (m_Constraints & kFreezeRotation) != 0; }
+    // The freeze joints follow the new centre of mass.
+    void MassWasReset() override { ApplyConstraints(false); }
     Interpolation GetInterpolation() const { return m_Interpolate; }
     void SetInterpolation(Interpolation mode);
     bool GetSimulated() const { return m_Simulated; }

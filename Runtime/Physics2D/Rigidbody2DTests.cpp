@@ -266,6 +266,24 @@ TEST_F(Rigidbody2DTest, ConstraintsFreezeTheAxesTheyName)
     }
 }
 
+// The joint is made again at every mass reset, so it holds the centre of mass the colliders give, not the
+// body's origin: stopping a sideways slide then turns nothing.
+TEST_F(Rigidbody2DTest, TheFreezeJointHoldsTheCentreOfMassOfTheCollidersAddedLater)
+{
+    GameObject& gameObject = MakeObject("body", Vector3f(0, 10, 0));
+    Rigidbody2D& body = AddBody(gameObject);
+    body.SetConstraints(Rigidbody2D::kFreezePositionX);
+    BoxCollider2D& box = AddBox(gameObject);
+    box.SetOffset(Vector2f(1, 0));
+    const b2Vector2 centre = b2Transform(body.GetBody()->GetPose(), body.GetBody()->GetLocalCenter());
+    ASSERT_NEAR(1.0f, centre.x, 1e-5f);
+    body.GetBody()->m_LinearVelocity = b2Vector2(3.0f, 0.0f);
+    Step(25);
+    const b2Vector2 after = b2Transform(body.GetBody()->GetPose(), body.GetBody()->GetLocalCenter());
+    EXPECT_NEAR(1.0f, after.x, 0.01f);
+    EXPECT_NEAR(0.0f, body.GetBody()->GetAngle(), 0.01f);
+}
+
 TEST_F(Rigidbody2DTest, ChangingTheTypeKeepsTheFreezeJointsOnlyForMovingBodies)
 {
     Rigidbody2D& body = MakeBody("body");

@@ -52,6 +52,8 @@ public:
     virtual bool GetExplicitInertia(float* inertia) const = 0;
     virtual bool GetExplicitCenterOfMass(b2Vector2* center) const = 0;
     virtual bool FreezesRotation() const = 0;
+    // Last step of every mass reset: the owner fits what depends on the centre of mass.
+    virtual void MassWasReset() {}
 };
 
 struct b2ShapeFilter
