@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
+#include "Runtime/Physics2D/Solver/b2FrictionJoint.h"
 #include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
@@ -25,6 +26,8 @@ b2Joint* b2Joint::Create(const b2JointDef& def, b2PoolAllocator* allocator)
         return Make<b2RevoluteJoint, b2RevoluteJointDef>(def, allocator);
     case b2_distanceJoint:
         return Make<b2DistanceJoint, b2DistanceJointDef>(def, allocator);
+    case b2_frictionJoint:
+        return Make<b2FrictionJoint, b2FrictionJointDef>(def, allocator);
     case b2_wheelJoint:
         return Make<b2WheelJoint, b2WheelJointDef>(def, allocator);
     case b2_ropeJoint:

@@ -5,6 +5,7 @@
 
 #include "Runtime/Physics2D/Solver/TestData/b2WorldTestScenes.h"
 #include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
+#include "Runtime/Physics2D/Solver/b2FrictionJoint.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
 #include "Runtime/Physics2D/Solver/b2WheelJoint.h"
@@ -227,6 +228,30 @@ TEST(b2RopeJoint, ASlackRopeExertsNothingAndATautOneHoldsItsLength)
     EXPECT_LT(rope->GetImpulse(), 0.0f) << "taut: it pulls";
     EXPECT_LT(longest, 3.0f + 0.02f);
     EXPECT_GT(longest, 3.0f - 0.02f);
+}
+
+// Top-down friction against a fixed anchor: the slide and the spin each lose at most h × the limit per step.
+TEST(b2FrictionJoint, SlowsTheBodyByNoMoreThanItsForceAndTorqueAllow)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    b2PhysicsBody* ground = Anchor(world);
+    b2PhysicsBody* puck = SceneCircle(world, b2_dynamicBody, {0.0f, 0.0f}, 0.5f);
+    b2FrictionJointDef def;
+    def.bodyA = ground;
+    def.bodyB = puck;
+    def.maxForce = puck->GetMass() * 2.0f;     // 2 m/s² of deceleration
+    def.maxTorque = puck->GetInertia() * 1.0f; // 1 rad/s² of spin-down
+    world.CreateJoint(def);
+    puck->m_LinearVelocity = {3.0f, 0.0f};
+    puck->m_AngularVelocity = 2.0f;
+    for (int i = 0; i < 30; ++i)
+        world.Step(kSceneStep, 8, 3);
+    EXPECT_NEAR(3.0f - 2.0f * 0.5f, puck->m_LinearVelocity.x, 0.01f);
+    EXPECT_NEAR(2.0f - 1.0f * 0.5f, puck->m_AngularVelocity, 0.01f);
+    for (int i = 0; i < 120; ++i)
+        world.Step(kSceneStep, 8, 3);
+    EXPECT_NEAR(0.0f, puck->m_LinearVelocity.x, 1e-4f) << "held still once stopped";
+    EXPECT_NEAR(0.0f, puck->m_AngularVelocity, 1e-4f);
 }
 
 TEST(b2Joint, KindsOutsideTheBuiltOnesMakeNoJoint)
