@@ -4,6 +4,7 @@
 
 #include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
 #include "Runtime/Physics2D/Solver/b2FrictionJoint.h"
+#include "Runtime/Physics2D/Solver/b2MotorJoint.h"
 #include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
@@ -32,6 +33,8 @@ b2Joint* b2Joint::Create(const b2JointDef& def, b2PoolAllocator* allocator)
         return Make<b2WheelJoint, b2WheelJointDef>(def, allocator);
     case b2_ropeJoint:
         return Make<b2RopeJoint, b2RopeJointDef>(def, allocator);
+    case b2_motorJoint:
+        return Make<b2MotorJoint, b2MotorJointDef>(def, allocator);
     default:
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "Runtime/Physics2D/Solver/TestData/b2WorldTestScenes.h"
 #include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
 #include "Runtime/Physics2D/Solver/b2FrictionJoint.h"
+#include "Runtime/Physics2D/Solver/b2MotorJoint.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
 #include "Runtime/Physics2D/Solver/b2WheelJoint.h"
@@ -252,6 +253,26 @@ TEST(b2FrictionJoint, SlowsTheBodyByNoMoreThanItsForceAndTorqueAllow)
         world.Step(kSceneStep, 8, 3);
     EXPECT_NEAR(0.0f, puck->m_LinearVelocity.x, 1e-4f) << "held still once stopped";
     EXPECT_NEAR(0.0f, puck->m_AngularVelocity, 1e-4f);
+}
+
+TEST(b2MotorJoint, DrivesTheBodyToItsOffsetsFromTheOther)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    b2PhysicsBody* ground = Anchor(world);
+    b2PhysicsBody* puck = SceneBox(world, b2_dynamicBody, {0.0f, 0.0f}, 0.5f, 0.5f);
+    b2MotorJointDef def;
+    def.bodyA = ground;
+    def.bodyB = puck;
+    def.linearOffset = {2.0f, 1.0f};
+    def.angularOffset = 0.5f;
+    def.maxForce = 100.0f;
+    def.maxTorque = 100.0f;
+    world.CreateJoint(def);
+    for (int i = 0; i < 300; ++i)
+        world.Step(kSceneStep, 8, 3);
+    EXPECT_NEAR(2.0f, puck->GetPosition().x, 0.01f);
+    EXPECT_NEAR(1.0f, puck->GetPosition().y, 0.01f);
+    EXPECT_NEAR(0.5f, puck->GetAngle(), 0.01f);
 }
 
 TEST(b2Joint, KindsOutsideTheBuiltOnesMakeNoJoint)
