@@ -8,6 +8,7 @@
 #include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
+#include "Runtime/Physics2D/Solver/b2WeldJoint.h"
 #include "Runtime/Physics2D/Solver/b2WheelJoint.h"
 
 namespace
@@ -31,6 +32,8 @@ b2Joint* b2Joint::Create(const b2JointDef& def, b2PoolAllocator* allocator)
         return Make<b2FrictionJoint, b2FrictionJointDef>(def, allocator);
     case b2_wheelJoint:
         return Make<b2WheelJoint, b2WheelJointDef>(def, allocator);
+    case b2_weldJoint:
+        return Make<b2WeldJoint, b2WeldJointDef>(def, allocator);
     case b2_ropeJoint:
         return Make<b2RopeJoint, b2RopeJointDef>(def, allocator);
     case b2_motorJoint:

@@ -9,6 +9,7 @@
 #include "Runtime/Physics2D/Solver/b2MotorJoint.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
+#include "Runtime/Physics2D/Solver/b2WeldJoint.h"
 #include "Runtime/Physics2D/Solver/b2WheelJoint.h"
 
 namespace
@@ -273,6 +274,38 @@ TEST(b2MotorJoint, DrivesTheBodyToItsOffsetsFromTheOther)
     EXPECT_NEAR(2.0f, puck->GetPosition().x, 0.01f);
     EXPECT_NEAR(1.0f, puck->GetPosition().y, 0.01f);
     EXPECT_NEAR(0.5f, puck->GetAngle(), 0.01f);
+}
+
+// A beam welded to a fixed anchor at one end holds out level under gravity; a soft weld sags and turns.
+TEST(b2WeldJoint, ARigidWeldHoldsTheBeamAndASoftOneLetsItTurn)
+{
+    for (const float frequencyHz : {0.0f, 1.0f})
+    {
+        SCOPED_TRACE(frequencyHz);
+        b2PhysicsWorld world({0.0f, -10.0f});
+        b2PhysicsBody* wall = Anchor(world);
+        b2PhysicsBody* beam = SceneBox(world, b2_dynamicBody, {1.0f, 5.0f}, 1.0f, 0.1f);
+        b2WeldJointDef def;
+        def.Initialize(wall, beam, {0.0f, 5.0f});
+        def.frequencyHz = frequencyHz;
+        def.dampingRatio = 0.7f;
+        b2Joint* weld = world.CreateJoint(def);
+        float worstGap = 0.0f;
+        for (int i = 0; i < 300; ++i)
+        {
+            world.Step(kSceneStep, 8, 3);
+            worstGap = std::max(worstGap, b2Distance(weld->GetAnchorA(), weld->GetAnchorB()));
+        }
+        EXPECT_LT(worstGap, 0.02f);
+        if (frequencyHz == 0.0f)
+        {
+            EXPECT_NEAR(0.0f, beam->GetAngle(), 0.01f);
+        }
+        else
+        {
+            EXPECT_LT(beam->GetAngle(), -0.05f);
+        }
+    }
 }
 
 TEST(b2Joint, KindsOutsideTheBuiltOnesMakeNoJoint)
