@@ -5,6 +5,7 @@
 #include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
 #include "Runtime/Physics2D/Solver/b2FrictionJoint.h"
 #include "Runtime/Physics2D/Solver/b2MotorJoint.h"
+#include "Runtime/Physics2D/Solver/b2MouseJoint.h"
 #include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
@@ -30,6 +31,8 @@ b2Joint* b2Joint::Create(const b2JointDef& def, b2PoolAllocator* allocator)
         return Make<b2DistanceJoint, b2DistanceJointDef>(def, allocator);
     case b2_frictionJoint:
         return Make<b2FrictionJoint, b2FrictionJointDef>(def, allocator);
+    case b2_mouseJoint:
+        return Make<b2MouseJoint, b2MouseJointDef>(def, allocator);
     case b2_wheelJoint:
         return Make<b2WheelJoint, b2WheelJointDef>(def, allocator);
     case b2_weldJoint:

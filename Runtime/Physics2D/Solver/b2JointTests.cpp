@@ -7,6 +7,7 @@
 #include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
 #include "Runtime/Physics2D/Solver/b2FrictionJoint.h"
 #include "Runtime/Physics2D/Solver/b2MotorJoint.h"
+#include "Runtime/Physics2D/Solver/b2MouseJoint.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
 #include "Runtime/Physics2D/Solver/b2WeldJoint.h"
@@ -305,6 +306,32 @@ TEST(b2WeldJoint, ARigidWeldHoldsTheBeamAndASoftOneLetsItTurn)
         {
             EXPECT_LT(beam->GetAngle(), -0.05f);
         }
+    }
+}
+
+TEST(b2MouseJoint, PullsTheBodyToTheTargetOnlyAsHardAsItsForceAllows)
+{
+    struct Case
+    {
+        float maxForceOverWeight;
+        bool reaches;
+    };
+    for (const Case& c : {Case{20.0f, true}, Case{0.5f, false}})
+    {
+        SCOPED_TRACE(c.maxForceOverWeight);
+        b2PhysicsWorld world({0.0f, -10.0f});
+        b2PhysicsBody* ground = Anchor(world);
+        b2PhysicsBody* box = SceneBox(world, b2_dynamicBody, {0.0f, 0.0f}, 0.5f, 0.5f);
+        b2MouseJointDef def;
+        def.bodyA = ground;
+        def.bodyB = box;
+        def.target = {3.0f, 4.0f};
+        def.maxForce = c.maxForceOverWeight * 10.0f * box->GetMass();
+        world.CreateJoint(def);
+        for (int i = 0; i < 300; ++i)
+            world.Step(kSceneStep, 8, 3);
+        const float distance = b2Distance(box->GetPosition(), b2Vector2(3.0f, 4.0f));
+        EXPECT_EQ(c.reaches, distance < 0.05f) << distance;
     }
 }
 
