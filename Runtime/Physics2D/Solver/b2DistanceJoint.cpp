@@ -161,3 +161,14 @@ bool b2DistanceJoint::SolvePositionConstraints(const b2SolverState& state)
     state.positions[m_IndexB].a = aB;
     return std::abs(C) < b2_linearSlop;
 }
+
+void b2DistanceJoint::Dump()
+{
+    DumpHead("b2DistanceJointDef");
+    DumpVector("localAnchorA", m_LocalAnchorA);
+    DumpVector("localAnchorB", m_LocalAnchorB);
+    DumpFloat("length", m_Length);
+    DumpFloat("frequencyHz", m_FrequencyHz);
+    DumpFloat("dampingRatio", m_DampingRatio);
+    DumpTail();
+}

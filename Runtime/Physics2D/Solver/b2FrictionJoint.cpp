@@ -103,3 +103,13 @@ void b2FrictionJoint::SolveVelocityConstraints(const b2SolverState& state)
     state.velocities[m_IndexB].v = vB;
     state.velocities[m_IndexB].w = wB;
 }
+
+void b2FrictionJoint::Dump()
+{
+    DumpHead("b2FrictionJointDef");
+    DumpVector("localAnchorA", m_LocalAnchorA);
+    DumpVector("localAnchorB", m_LocalAnchorB);
+    DumpFloat("maxForce", m_MaxForce);
+    DumpFloat("maxTorque", m_MaxTorque);
+    DumpTail();
+}

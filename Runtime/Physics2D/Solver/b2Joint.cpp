@@ -4,8 +4,10 @@
 
 #include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
 #include "Runtime/Physics2D/Solver/b2FrictionJoint.h"
+#include "Runtime/Physics2D/Solver/b2Memory.h"
 #include "Runtime/Physics2D/Solver/b2MotorJoint.h"
 #include "Runtime/Physics2D/Solver/b2MouseJoint.h"
+#include "Runtime/Physics2D/Solver/b2PhysicsBody.h"
 #include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
@@ -51,4 +53,32 @@ void b2Joint::Destroy(b2Joint* joint, b2PoolAllocator* allocator)
     const int32_t size = joint->GetAllocationSize();
     joint->~b2Joint();
     allocator->Free(joint, size);
+}
+
+void b2Joint::DumpHead(const char* definitionName) const
+{
+    b2DumpText("  %s jd;\n", definitionName);
+    b2DumpText("  jd.bodyA = bodies[%d];\n", m_BodyA->m_IslandIndex);
+    b2DumpText("  jd.bodyB = bodies[%d];\n", m_BodyB->m_IslandIndex);
+    b2DumpText("  jd.collideConnected = bool(%d);\n", int(m_CollideConnected));
+}
+
+void b2Joint::DumpVector(const char* name, const b2Vector2& value)
+{
+    b2DumpText("  jd.%s.Set(%.15lef, %.15lef);\n", name, double(value.x), double(value.y));
+}
+
+void b2Joint::DumpFloat(const char* name, float value)
+{
+    b2DumpText("  jd.%s = %.15lef;\n", name, double(value));
+}
+
+void b2Joint::DumpBool(const char* name, bool value)
+{
+    b2DumpText("  jd.%s = bool(%d);\n", name, int(value));
+}
+
+void b2Joint::DumpTail() const
+{
+    b2DumpText("  joints[%d] = m_world->CreateJoint(&jd);\n", m_Index);
 }

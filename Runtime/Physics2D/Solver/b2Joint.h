@@ -60,6 +60,8 @@ public:
     // The accumulated impulses of the last step times its inverse dt.
     virtual b2Vector2 GetReactionForce(float /*inverseDt*/) const { return {}; }
     virtual float GetReactionTorque(float /*inverseDt*/) const { return 0.0f; }
+    // The definition as source text, one statement a line, through b2DumpText.
+    virtual void Dump() {}
     virtual void PrepareVelocityConstraints(const b2SolverState& state) = 0;
     virtual void SolveVelocityConstraints(const b2SolverState& state) = 0;
     // True when the joint's position error is within tolerance.
@@ -74,6 +76,7 @@ public:
     b2JointLink m_EdgeB;
     b2PhysicsBody* m_BodyA;
     b2PhysicsBody* m_BodyB;
+    int32_t m_Index = 0; // printed by Dump
     bool m_IslandFlag = false;
     bool m_CollideConnected;
     void* m_UserData;
@@ -84,6 +87,12 @@ protected:
           m_UserData(def.userData)
     {
     }
+    // The definition's head lines, then the kind's parameters, then the line that makes the joint.
+    void DumpHead(const char* definitionName) const;
+    static void DumpVector(const char* name, const b2Vector2& value);
+    static void DumpFloat(const char* name, float value);
+    static void DumpBool(const char* name, bool value);
+    void DumpTail() const;
     b2Joint(const b2Joint&) = delete;
     b2Joint& operator=(const b2Joint&) = delete;
 };

@@ -335,6 +335,47 @@ TEST(b2MouseJoint, PullsTheBodyToTheTargetOnlyAsHardAsItsForceAllows)
     }
 }
 
+TEST(b2Joint, DumpPrintsTheDefinitionAsSourceEndingWithItsCreation)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    b2PhysicsBody* ground = Anchor(world);
+    b2PhysicsBody* wheel = SceneCircle(world, b2_dynamicBody, {1.0f, 2.0f}, 0.5f);
+    ground->m_IslandIndex = 0;
+    wheel->m_IslandIndex = 1;
+    b2WheelJointDef def;
+    def.Initialize(ground, wheel, {1.0f, 2.0f}, {0.0f, 1.0f});
+    def.collideConnected = true;
+    def.enableMotor = true;
+    def.motorSpeed = 2.5f;
+    def.maxMotorTorque = 10.0f;
+    def.dampingRatio = 0.75f;
+    b2Joint* joint = world.CreateJoint(def);
+    testing::internal::CaptureStdout();
+    joint->Dump();
+    EXPECT_EQ("  b2WheelJointDef jd;\n"
+              "  jd.bodyA = bodies[0];\n"
+              "  jd.bodyB = bodies[1];\n"
+              "  jd.collideConnected = bool(1);\n"
+              "  jd.localAnchorA.Set(1.000000000000000e+00f, 2.000000000000000e+00f);\n"
+              "  jd.localAnchorB.Set(0.000000000000000e+00f, 0.000000000000000e+00f);\n"
+              "  jd.localAxisA.Set(0.000000000000000e+00f, 1.000000000000000e+00f);\n"
+              "  jd.enableMotor = bool(1);\n"
+              "  jd.motorSpeed = 2.500000000000000e+00f;\n"
+              "  jd.maxMotorTorque = 1.000000000000000e+01f;\n"
+              "  jd.frequencyHz = 0.000000000000000e+00f;\n"
+              "  jd.dampingRatio = 7.500000000000000e-01f;\n"
+              "  joints[0] = m_world->CreateJoint(&jd);\n",
+              testing::internal::GetCapturedStdout());
+
+    b2MouseJointDef mouse;
+    mouse.bodyA = ground;
+    mouse.bodyB = wheel;
+    b2Joint* pull = world.CreateJoint(mouse);
+    testing::internal::CaptureStdout();
+    pull->Dump();
+    EXPECT_EQ("Mouse joint dumping is not supported.\n", testing::internal::GetCapturedStdout());
+}
+
 TEST(b2Joint, KindsOutsideTheBuiltOnesMakeNoJoint)
 {
     b2PhysicsWorld world({0.0f, 0.0f});

@@ -102,3 +102,14 @@ void b2MotorJoint::SolveVelocityConstraints(const b2SolverState& state)
     state.velocities[m_IndexB].v = vB;
     state.velocities[m_IndexB].w = wB;
 }
+
+void b2MotorJoint::Dump()
+{
+    DumpHead("b2MotorJointDef");
+    DumpVector("linearOffset", m_LinearOffset);
+    DumpFloat("angularOffset", m_AngularOffset);
+    DumpFloat("maxForce", m_MaxForce);
+    DumpFloat("maxTorque", m_MaxTorque);
+    DumpFloat("correctionFactor", m_CorrectionFactor);
+    DumpTail();
+}

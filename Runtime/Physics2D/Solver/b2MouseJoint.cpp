@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Physics2D/Solver/b2Memory.h"
 #include "Runtime/Physics2D/Solver/b2PhysicsBody.h"
 
 b2MouseJoint::b2MouseJoint(const b2MouseJointDef& def)
@@ -81,4 +82,9 @@ void b2MouseJoint::SolveVelocityConstraints(const b2SolverState& state)
     wB += m_InvIB * b2Cross(m_RB, impulse);
     state.velocities[m_IndexB].v = vB;
     state.velocities[m_IndexB].w = wB;
+}
+
+void b2MouseJoint::Dump()
+{
+    b2DumpText("Mouse joint dumping is not supported.\n");
 }

@@ -23,6 +23,7 @@ public:
     b2Vector2 GetAnchorA() const override { return m_Target; }
     b2Vector2 GetAnchorB() const override;
     b2Vector2 GetReactionForce(float inverseDt) const override { return inverseDt * m_Impulse; }
+    void Dump() override;
     void PrepareVelocityConstraints(const b2SolverState& state) override;
     void SolveVelocityConstraints(const b2SolverState& state) override;
     bool SolvePositionConstraints(const b2SolverState&) override { return true; }

@@ -267,3 +267,18 @@ bool b2RevoluteJoint::SolvePositionConstraints(const b2SolverState& state)
     state.positions[m_IndexB].a = aB;
     return positionError <= b2_linearSlop && angularError <= b2_angularSlop;
 }
+
+void b2RevoluteJoint::Dump()
+{
+    DumpHead("b2RevoluteJointDef");
+    DumpVector("localAnchorA", m_LocalAnchorA);
+    DumpVector("localAnchorB", m_LocalAnchorB);
+    DumpFloat("referenceAngle", m_ReferenceAngle);
+    DumpBool("enableLimit", m_EnableLimit);
+    DumpFloat("lowerAngle", m_LowerAngle);
+    DumpFloat("upperAngle", m_UpperAngle);
+    DumpBool("enableMotor", m_EnableMotor);
+    DumpFloat("motorSpeed", m_MotorSpeed);
+    DumpFloat("maxMotorTorque", m_MaxMotorTorque);
+    DumpTail();
+}

@@ -129,3 +129,12 @@ bool b2RopeJoint::SolvePositionConstraints(const b2SolverState& state)
     state.positions[m_IndexB].a = aB;
     return length - m_MaxLength < b2_linearSlop;
 }
+
+void b2RopeJoint::Dump()
+{
+    DumpHead("b2RopeJointDef");
+    DumpVector("localAnchorA", m_LocalAnchorA);
+    DumpVector("localAnchorB", m_LocalAnchorB);
+    DumpFloat("maxLength", m_MaxLength);
+    DumpTail();
+}

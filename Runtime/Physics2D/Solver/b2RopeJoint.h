@@ -21,6 +21,7 @@ public:
     b2Vector2 GetAnchorA() const override;
     b2Vector2 GetAnchorB() const override;
     b2Vector2 GetReactionForce(float inverseDt) const override;
+    void Dump() override;
     void PrepareVelocityConstraints(const b2SolverState& state) override;
     void SolveVelocityConstraints(const b2SolverState& state) override;
     bool SolvePositionConstraints(const b2SolverState& state) override;

@@ -207,3 +207,14 @@ bool b2WeldJoint::SolvePositionConstraints(const b2SolverState& state)
     state.positions[m_IndexB].a = aB;
     return positionError <= b2_linearSlop && angularError <= b2_angularSlop;
 }
+
+void b2WeldJoint::Dump()
+{
+    DumpHead("b2WeldJointDef");
+    DumpVector("localAnchorA", m_LocalAnchorA);
+    DumpVector("localAnchorB", m_LocalAnchorB);
+    DumpFloat("referenceAngle", m_ReferenceAngle);
+    DumpFloat("frequencyHz", m_FrequencyHz);
+    DumpFloat("dampingRatio", m_DampingRatio);
+    DumpTail();
+}

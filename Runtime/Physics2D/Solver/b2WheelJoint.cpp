@@ -221,3 +221,17 @@ bool b2WheelJoint::SolvePositionConstraints(const b2SolverState& state)
     state.positions[m_IndexB].a = aB;
     return std::abs(C) <= b2_linearSlop;
 }
+
+void b2WheelJoint::Dump()
+{
+    DumpHead("b2WheelJointDef");
+    DumpVector("localAnchorA", m_LocalAnchorA);
+    DumpVector("localAnchorB", m_LocalAnchorB);
+    DumpVector("localAxisA", m_LocalXAxisA);
+    DumpBool("enableMotor", m_EnableMotor);
+    DumpFloat("motorSpeed", m_MotorSpeed);
+    DumpFloat("maxMotorTorque", m_MaxMotorTorque);
+    DumpFloat("frequencyHz", m_FrequencyHz);
+    DumpFloat("dampingRatio", m_DampingRatio);
+    DumpTail();
+}
