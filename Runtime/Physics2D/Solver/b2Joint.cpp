@@ -9,6 +9,7 @@
 #include "Runtime/Physics2D/Solver/b2MouseJoint.h"
 #include "Runtime/Physics2D/Solver/b2PhysicsBody.h"
 #include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
+#include "Runtime/Physics2D/Solver/b2PulleyJoint.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
 #include "Runtime/Physics2D/Solver/b2WeldJoint.h"
@@ -33,6 +34,8 @@ b2Joint* b2Joint::Create(const b2JointDef& def, b2PoolAllocator* allocator)
         return Make<b2DistanceJoint, b2DistanceJointDef>(def, allocator);
     case b2_frictionJoint:
         return Make<b2FrictionJoint, b2FrictionJointDef>(def, allocator);
+    case b2_pulleyJoint:
+        return Make<b2PulleyJoint, b2PulleyJointDef>(def, allocator);
     case b2_mouseJoint:
         return Make<b2MouseJoint, b2MouseJointDef>(def, allocator);
     case b2_wheelJoint:

@@ -8,6 +8,7 @@
 #include "Runtime/Physics2D/Solver/b2FrictionJoint.h"
 #include "Runtime/Physics2D/Solver/b2MotorJoint.h"
 #include "Runtime/Physics2D/Solver/b2MouseJoint.h"
+#include "Runtime/Physics2D/Solver/b2PulleyJoint.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
 #include "Runtime/Physics2D/Solver/b2WeldJoint.h"
@@ -333,6 +334,37 @@ TEST(b2MouseJoint, PullsTheBodyToTheTargetOnlyAsHardAsItsForceAllows)
         const float distance = b2Distance(box->GetPosition(), b2Vector2(3.0f, 4.0f));
         EXPECT_EQ(c.reaches, distance < 0.05f) << distance;
     }
+}
+
+// Two weights over a pulley at a 1:2 ratio: the side four times as heavy falls, the other rises twice as
+// slowly, and length A + 2 × length B stays as made.
+TEST(b2PulleyJoint, KeepsTheWeightedSumOfItsRopeLengths)
+{
+    b2PhysicsWorld world({0.0f, -10.0f});
+    b2PhysicsBody* left = SceneBox(world, b2_dynamicBody, {-2.0f, 5.0f}, 0.5f, 0.5f, {4.0f});
+    b2PhysicsBody* right = SceneBox(world, b2_dynamicBody, {2.0f, 5.0f}, 0.5f, 0.5f);
+    b2PulleyJointDef def;
+    def.bodyA = left;
+    def.bodyB = right;
+    def.groundAnchorA = {-2.0f, 10.0f};
+    def.groundAnchorB = {2.0f, 10.0f};
+    def.localAnchorA = {0.0f, 0.0f};
+    def.localAnchorB = {0.0f, 0.0f};
+    def.lengthA = 5.0f;
+    def.lengthB = 5.0f;
+    def.ratio = 2.0f;
+    b2Joint* pulley = world.CreateJoint(def);
+    float worst = 0.0f;
+    for (int i = 0; i < 45; ++i)
+    {
+        world.Step(kSceneStep, 8, 3);
+        const float a = b2Distance(pulley->GetAnchorA(), def.groundAnchorA);
+        const float b = b2Distance(pulley->GetAnchorB(), def.groundAnchorB);
+        worst = std::max(worst, std::abs(a + 2.0f * b - 15.0f));
+    }
+    EXPECT_LT(worst, 0.02f);
+    EXPECT_LT(left->GetPosition().y, 4.5f);
+    EXPECT_NEAR(5.0f + (5.0f - left->GetPosition().y) / 2.0f, right->GetPosition().y, 0.02f);
 }
 
 TEST(b2Joint, DumpPrintsTheDefinitionAsSourceEndingWithItsCreation)
