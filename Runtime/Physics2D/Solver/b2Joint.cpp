@@ -9,6 +9,7 @@
 #include "Runtime/Physics2D/Solver/b2MouseJoint.h"
 #include "Runtime/Physics2D/Solver/b2PhysicsBody.h"
 #include "Runtime/Physics2D/Solver/b2PoolAllocator.h"
+#include "Runtime/Physics2D/Solver/b2PrismaticJoint.h"
 #include "Runtime/Physics2D/Solver/b2PulleyJoint.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
@@ -30,6 +31,8 @@ b2Joint* b2Joint::Create(const b2JointDef& def, b2PoolAllocator* allocator)
     {
     case b2_revoluteJoint:
         return Make<b2RevoluteJoint, b2RevoluteJointDef>(def, allocator);
+    case b2_prismaticJoint:
+        return Make<b2PrismaticJoint, b2PrismaticJointDef>(def, allocator);
     case b2_distanceJoint:
         return Make<b2DistanceJoint, b2DistanceJointDef>(def, allocator);
     case b2_frictionJoint:

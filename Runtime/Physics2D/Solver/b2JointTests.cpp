@@ -8,6 +8,7 @@
 #include "Runtime/Physics2D/Solver/b2FrictionJoint.h"
 #include "Runtime/Physics2D/Solver/b2MotorJoint.h"
 #include "Runtime/Physics2D/Solver/b2MouseJoint.h"
+#include "Runtime/Physics2D/Solver/b2PrismaticJoint.h"
 #include "Runtime/Physics2D/Solver/b2PulleyJoint.h"
 #include "Runtime/Physics2D/Solver/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/b2RopeJoint.h"
@@ -365,6 +366,40 @@ TEST(b2PulleyJoint, KeepsTheWeightedSumOfItsRopeLengths)
     EXPECT_LT(worst, 0.02f);
     EXPECT_LT(left->GetPosition().y, 4.5f);
     EXPECT_NEAR(5.0f + (5.0f - left->GetPosition().y) / 2.0f, right->GetPosition().y, 0.02f);
+}
+
+// A slider on a diagonal rail under gravity: it keeps to the rail and its angle and stops at the lower
+// limit; a motor drives it up to the upper one instead.
+TEST(b2PrismaticJoint, ASliderKeepsToItsRailAndStopsAtItsLimits)
+{
+    for (const bool motor : {false, true})
+    {
+        SCOPED_TRACE(motor ? "motor" : "gravity");
+        b2PhysicsWorld world({0.0f, -10.0f});
+        b2PhysicsBody* ground = Anchor(world);
+        b2PhysicsBody* slider = SceneBox(world, b2_dynamicBody, {0.0f, 0.0f}, 0.5f, 0.25f);
+        b2PrismaticJointDef def;
+        def.bodyA = ground;
+        def.bodyB = slider;
+        def.localAxisA = {3.0f, 3.0f}; // normalised by the joint
+        def.enableLimit = true;
+        def.lowerTranslation = -2.0f;
+        def.upperTranslation = 1.0f;
+        def.enableMotor = motor;
+        def.motorSpeed = 2.0f;
+        def.maxMotorForce = 100.0f;
+        world.CreateJoint(def);
+        float worstOffRail = 0.0f;
+        for (int i = 0; i < 300; ++i)
+        {
+            world.Step(kSceneStep, 8, 3);
+            worstOffRail = std::max(worstOffRail, std::abs(slider->GetPosition().x - slider->GetPosition().y));
+        }
+        const float along = (slider->GetPosition().x + slider->GetPosition().y) / std::sqrt(2.0f);
+        EXPECT_LT(worstOffRail, 0.02f);
+        EXPECT_NEAR(0.0f, slider->GetAngle(), 0.01f);
+        EXPECT_NEAR(motor ? 1.0f : -2.0f, along, 0.02f);
+    }
 }
 
 TEST(b2Joint, DumpPrintsTheDefinitionAsSourceEndingWithItsCreation)
