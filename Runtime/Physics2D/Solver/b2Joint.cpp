@@ -4,6 +4,7 @@
 
 #include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
 #include "Runtime/Physics2D/Solver/b2FrictionJoint.h"
+#include "Runtime/Physics2D/Solver/b2GearJoint.h"
 #include "Runtime/Physics2D/Solver/b2Memory.h"
 #include "Runtime/Physics2D/Solver/b2MotorJoint.h"
 #include "Runtime/Physics2D/Solver/b2MouseJoint.h"
@@ -41,6 +42,8 @@ b2Joint* b2Joint::Create(const b2JointDef& def, b2PoolAllocator* allocator)
         return Make<b2PulleyJoint, b2PulleyJointDef>(def, allocator);
     case b2_mouseJoint:
         return Make<b2MouseJoint, b2MouseJointDef>(def, allocator);
+    case b2_gearJoint:
+        return Make<b2GearJoint, b2GearJointDef>(def, allocator);
     case b2_wheelJoint:
         return Make<b2WheelJoint, b2WheelJointDef>(def, allocator);
     case b2_weldJoint:

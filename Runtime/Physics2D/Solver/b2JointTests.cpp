@@ -6,6 +6,7 @@
 #include "Runtime/Physics2D/Solver/TestData/b2WorldTestScenes.h"
 #include "Runtime/Physics2D/Solver/b2DistanceJoint.h"
 #include "Runtime/Physics2D/Solver/b2FrictionJoint.h"
+#include "Runtime/Physics2D/Solver/b2GearJoint.h"
 #include "Runtime/Physics2D/Solver/b2MotorJoint.h"
 #include "Runtime/Physics2D/Solver/b2MouseJoint.h"
 #include "Runtime/Physics2D/Solver/b2PrismaticJoint.h"
@@ -400,6 +401,32 @@ TEST(b2PrismaticJoint, ASliderKeepsToItsRailAndStopsAtItsLimits)
         EXPECT_NEAR(0.0f, slider->GetAngle(), 0.01f);
         EXPECT_NEAR(motor ? 1.0f : -2.0f, along, 0.02f);
     }
+}
+
+// Two wheels on axles geared 1:2: spinning one turns the other half as far the other way.
+TEST(b2GearJoint, KeepsTheWeightedSumOfTheTwoJointsAngles)
+{
+    b2PhysicsWorld world({0.0f, 0.0f});
+    b2PhysicsBody* ground = Anchor(world);
+    b2PhysicsBody* first = SceneCircle(world, b2_dynamicBody, {0.0f, 0.0f}, 1.0f);
+    b2PhysicsBody* second = SceneCircle(world, b2_dynamicBody, {3.0f, 0.0f}, 0.5f);
+    b2RevoluteJointDef axle;
+    axle.Initialize(ground, first, {0.0f, 0.0f});
+    b2Joint* axle1 = world.CreateJoint(axle);
+    axle.Initialize(ground, second, {3.0f, 0.0f});
+    b2Joint* axle2 = world.CreateJoint(axle);
+    b2GearJointDef def;
+    def.bodyA = first;
+    def.bodyB = second;
+    def.joint1 = axle1;
+    def.joint2 = axle2;
+    def.ratio = 2.0f;
+    ASSERT_NE(nullptr, world.CreateJoint(def));
+    first->m_AngularVelocity = 3.0f;
+    for (int i = 0; i < 60; ++i)
+        world.Step(kSceneStep, 8, 3);
+    EXPECT_GT(std::abs(first->GetAngle()), 0.5f);
+    EXPECT_NEAR(0.0f, first->GetAngle() + 2.0f * second->GetAngle(), 0.01f);
 }
 
 TEST(b2Joint, DumpPrintsTheDefinitionAsSourceEndingWithItsCreation)

@@ -46,6 +46,7 @@ public:
     b2LimitState GetLimitState() const { return m_LimitState; }
 
 private:
+    friend class b2GearJoint; // reads the coordinate it drives
     b2Vector2 m_LocalAnchorA;
     b2Vector2 m_LocalAnchorB;
     float m_ReferenceAngle;
