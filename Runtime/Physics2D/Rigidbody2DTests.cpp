@@ -5,7 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "Runtime/Animation/AnimatorMoveData.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Physics2D/Physics2DMath.h"
 #include "Runtime/Physics2D/Solver/b2Joint.h"
@@ -313,6 +316,47 @@ TEST_F(Rigidbody2DTest, MovingTheTransformTeleportsTheBodyButTheInterpolationsOw
     const Vector3f written = body.m_StepRecord.writtenPosition;
     transform.SetPosition(Vector3f(written.x + 0.00005f, written.y, 0));
     EXPECT_EQ(simulated, body.GetBody()->GetPosition());
+}
+
+// Root motion reaches the body through the animator's message: a kinematic body is placed, a dynamic one
+// turned over the next step, a static one left alone and the record left for the animator.
+TEST_F(Rigidbody2DTest, RootMotionMovesKinematicAndDynamicBodiesAndLeavesStaticOnes)
+{
+    struct Case
+    {
+        Rigidbody2D::BodyType type;
+        bool handled;
+    };
+    float x = 0.0f;
+    for (const Case& test :
+         {Case{Rigidbody2D::kKinematic, true}, Case{Rigidbody2D::kDynamic, true}, Case{Rigidbody2D::kStatic, false}})
+    {
+        SCOPED_TRACE(test.type);
+        x += 10.0f;
+        Rigidbody2D& body = MakeBody("body", Vector3f(x, 1, 0));
+        body.SetBodyType(test.type);
+        AnimatorMoveData move;
+        move.deltaPosition = Vector3f(0.5f, -0.25f, 0);
+        move.rotation = AxisAngleToQuaternion(Vector3f(0, 0, 1), 0.4f);
+        body.SendMessageAny(kOnAnimatorMoveBuiltin, MessageData(&move, &TypeOf::RootMotionData));
+        EXPECT_EQ(test.handled, move.handled);
+        const b2PhysicsBody& core = *body.GetBody();
+        if (test.type == Rigidbody2D::kKinematic)
+        {
+            EXPECT_NEAR(x + 0.5f, core.GetPosition().x, 1e-5f);
+            EXPECT_NEAR(0.75f, core.GetPosition().y, 1e-5f);
+            EXPECT_NEAR(0.4f, core.GetAngle(), 1e-5f);
+        }
+        if (test.type == Rigidbody2D::kDynamic)
+        {
+            EXPECT_NEAR(0.4f / kStep, core.m_AngularVelocity, 1e-3f) << "turned over the next step";
+            EXPECT_TRUE(body.m_StepRecord.angularVelocityPending);
+        }
+        if (test.type == Rigidbody2D::kStatic)
+        {
+            EXPECT_EQ(b2Vector2(x, 1), core.GetPosition());
+        }
+    }
 }
 
 TEST_F(Rigidbody2DTest, GravityScaleAndNeverSleepingWakeTheBody)
