@@ -7,6 +7,7 @@
 #include "Runtime/Physics2D/Solver/b2Contact.h"
 #include "Runtime/Physics2D/TestData/Physics2DMessageProbe.h"
 #include "Runtime/Physics2D/TestData/Physics2DWorldTestSupport.h"
+#include "Testing/LogCapture.h"
 
 namespace
 {
@@ -244,6 +245,84 @@ TEST_F(CollisionListener2DTest, AChangeInACallbackStopsTheRestOnlyWhenTheSetting
         boxProbe->onMessage = groundProbe->onMessage = nullptr;
         DestroyObjectWithChecks(&box.GetGameObject());
         DestroyObjectWithChecks(&ground.GetGameObject());
+    }
+}
+} // namespace
+
+namespace
+{
+// A receiver that destroys a collider, a body or a whole object from its callback: refused while the
+// step reports (a script's Destroy waits for the step's end), and done after the step the pair ends cleanly.
+TEST_F(CollisionListener2DTest, DestroyingFromACallbackWaitsForTheStepAndThenEndsThePair)
+{
+    enum class Target
+    {
+        OwnCollider,
+        OwnBody,
+        OtherObject
+    };
+    struct Case
+    {
+        const char* name;
+        bool trigger; // the ground is a trigger and the box destroys on its first stay
+        Target target;
+    };
+    const Case cases[] = {
+        {"collision enter, own collider", false, Target::OwnCollider},
+        {"collision enter, own body", false, Target::OwnBody},
+        {"collision enter, the other object", false, Target::OtherObject},
+        {"trigger stay, own collider", true, Target::OwnCollider},
+        {"trigger stay, own body", true, Target::OwnBody},
+        {"trigger stay, the other object", true, Target::OtherObject},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        m_Log.clear();
+        Physics2DMessageProbe* groundProbe = nullptr;
+        BoxCollider2D& ground = MakeProbed("Ground", Vector3f(0, -0.5f, 0), Vector2f(40, 1), false, &groundProbe);
+        ground.SetIsTrigger(test.trigger);
+        Physics2DMessageProbe* boxProbe = nullptr;
+        BoxCollider2D& box = MakeProbed("Box", Vector3f(0, 0.49f, 0), Vector2f::one, true, &boxProbe);
+        GameObject& boxObject = box.GetGameObject();
+        const int32_t groundId = ground.GetGameObject().GetInstanceID();
+        auto target = [&]() -> Object* {
+            if (test.target == Target::OwnCollider)
+                return &box;
+            if (test.target == Target::OwnBody)
+                return boxObject.QueryComponentByType(&TypeOf::Rigidbody2D);
+            return &ground.GetGameObject();
+        };
+        const int32_t targetId = target()->GetInstanceID();
+        const std::string when = test.trigger ? "Box:OnTriggerStay2D:Ground" : "Box:OnCollisionEnter2D:Ground";
+        bool asked = false;
+        boxProbe->onMessage = [&] {
+            if (!asked && m_Log.back() == when)
+            {
+                asked = true;
+                DestroyObjectWithChecks(target());
+            }
+        };
+        {
+            LogCapture refused;
+            Step(3);
+            EXPECT_TRUE(asked);
+            const auto messages = refused.Messages();
+            ASSERT_EQ(1u, messages.size());
+            EXPECT_NE(std::string::npos, messages[0].text.find("immediately is not permitted during physics"));
+        }
+        boxProbe->onMessage = nullptr;
+        ASSERT_NE(nullptr, FindObjectInRegistry(targetId)) << "nothing is destroyed under the listener";
+        DestroyObjectWithChecks(target()); // where the delayed destroy runs: between steps
+        EXPECT_EQ(nullptr, FindObjectInRegistry(targetId));
+        m_Log.clear();
+        Step(3);
+        for (const std::string& entry : m_Log)
+            EXPECT_EQ(std::string::npos, entry.find("Stay")) << entry << ": the pair is gone";
+        if (Object* groundLeft = FindObjectInRegistry(groundId))
+            DestroyObjectWithChecks(groundLeft);
+        DestroyObjectWithChecks(&boxObject);
+        Step();
     }
 }
 } // namespace
