@@ -375,3 +375,27 @@ TEST_F(Rigidbody2DTest, GravityScaleAndNeverSleepingWakeTheBody)
     EXPECT_TRUE(body.GetBody()->IsAwake());
 }
 } // namespace
+
+namespace
+{
+// A kinematic body's freeze joints meet a body of no mass on both ends: they push nothing, so the body
+// goes where it is moved, its rotation held only by the fixed-rotation flag, and nothing turns NaN.
+TEST_F(Rigidbody2DTest, AKinematicBodyUnderFreezeConstraintsMovesWhereToldButDoesNotTurn)
+{
+    Rigidbody2D& body = MakeBody("kinematic", Vector3f(1, 2, 0));
+    body.SetBodyType(Rigidbody2D::kKinematic);
+    body.SetConstraints(Rigidbody2D::kFreezePositionX | Rigidbody2D::kFreezeRotation);
+    EXPECT_EQ(1, World().GetJointCount());
+    body.MovePosition(Vector2f(4, 2));
+    body.MoveRotation(90.0f);
+    Step();
+    const b2Vector2 position = body.GetBody()->GetPosition();
+    EXPECT_NEAR(4.0f, position.x, 1e-4f) << "the freeze joint cannot hold a body of no mass";
+    EXPECT_NEAR(2.0f, position.y, 1e-4f);
+    EXPECT_EQ(0.0f, body.GetBody()->GetAngle()) << "a frozen rotation takes no turn";
+    Step(20);
+    EXPECT_TRUE(std::isfinite(body.GetBody()->GetPosition().x));
+    EXPECT_TRUE(std::isfinite(body.GetBody()->GetAngle()));
+    EXPECT_NEAR(4.0f, body.GetBody()->GetPosition().x, 1e-4f) << "the one-step move does not keep going";
+}
+} // namespace
