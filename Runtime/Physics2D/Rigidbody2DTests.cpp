@@ -113,6 +113,10 @@ TEST_F(Rigidbody2DTest, OlderStoredBodiesTakeTheirKinematicAndFixedAngleFlags)
         {1, false, true, true, Rigidbody2D::kDynamic, false},
         // Without the old fields: dynamic, rotation free, whatever the stored type and constraints.
         {1, true, false, false, Rigidbody2D::kDynamic, false},
+        {3, true, false, false, Rigidbody2D::kDynamic, true},
+        // Version 2 is past the fixed-angle conversion but not the kinematic one.
+        {2, false, true, true, Rigidbody2D::kDynamic, true},
+        {2, true, true, true, Rigidbody2D::kKinematic, true},
         // Version 4 reads the new fields as they are.
         {4, true, false, false, Rigidbody2D::kStatic, true},
     };
