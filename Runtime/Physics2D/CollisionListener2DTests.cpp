@@ -286,7 +286,8 @@ TEST_F(CollisionListener2DTest, DestroyingFromACallbackWaitsForTheStepAndThenEnd
         BoxCollider2D& box = MakeProbed("Box", Vector3f(0, 0.49f, 0), Vector2f::one, true, &boxProbe);
         GameObject& boxObject = box.GetGameObject();
         const int32_t groundId = ground.GetGameObject().GetInstanceID();
-        auto target = [&]() -> Object* {
+        auto target = [&]() -> Object*
+        {
             if (test.target == Target::OwnCollider)
                 return &box;
             if (test.target == Target::OwnBody)
@@ -296,7 +297,8 @@ TEST_F(CollisionListener2DTest, DestroyingFromACallbackWaitsForTheStepAndThenEnd
         const int32_t targetId = target()->GetInstanceID();
         const std::string when = test.trigger ? "Box:OnTriggerStay2D:Ground" : "Box:OnCollisionEnter2D:Ground";
         bool asked = false;
-        boxProbe->onMessage = [&] {
+        boxProbe->onMessage = [&]
+        {
             if (!asked && m_Log.back() == when)
             {
                 asked = true;

@@ -27,6 +27,8 @@ public:
     void PrepareVelocityConstraints(const b2SolverState& state) override;
     void SolveVelocityConstraints(const b2SolverState& state) override;
     bool SolvePositionConstraints(const b2SolverState& state) override;
+    // The gear reads both joints' bodies each step, so it cannot outlive either joint.
+    bool Drives(const b2Joint* joint) const { return joint == m_Joint1 || joint == m_Joint2; }
 
 private:
     // One side: the driven joint's coordinate and its Jacobian.

@@ -429,6 +429,64 @@ TEST(b2GearJoint, KeepsTheWeightedSumOfTheTwoJointsAngles)
     EXPECT_NEAR(0.0f, first->GetAngle() + 2.0f * second->GetAngle(), 0.01f);
 }
 
+// A gear reads its joints' reference bodies every step: it goes with either joint, whether that is
+// destroyed itself or with one of its bodies, and the world steps on without it.
+TEST(b2GearJoint, GoesWithEitherOfItsJoints)
+{
+    enum class Destroyed
+    {
+        Ground,
+        FirstAxle,
+        FirstWheel,
+        SecondWheel
+    };
+    struct Case
+    {
+        const char* name;
+        Destroyed destroyed;
+        int32_t jointsLeft;
+    };
+    const Case cases[] = {
+        {"the ground both axles turn on", Destroyed::Ground, 0},
+        {"the first axle", Destroyed::FirstAxle, 1},
+        {"the first wheel", Destroyed::FirstWheel, 1},
+        {"the second wheel", Destroyed::SecondWheel, 1},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        b2PhysicsWorld world({0.0f, -10.0f});
+        b2PhysicsBody* ground = Anchor(world);
+        b2PhysicsBody* first = SceneCircle(world, b2_dynamicBody, {0.0f, 0.0f}, 1.0f);
+        b2PhysicsBody* second = SceneCircle(world, b2_dynamicBody, {3.0f, 0.0f}, 0.5f);
+        b2RevoluteJointDef axle;
+        axle.Initialize(ground, first, {0.0f, 0.0f});
+        b2Joint* axle1 = world.CreateJoint(axle);
+        axle.Initialize(ground, second, {3.0f, 0.0f});
+        b2Joint* axle2 = world.CreateJoint(axle);
+        b2GearJointDef def;
+        def.bodyA = first;
+        def.bodyB = second;
+        def.joint1 = axle1;
+        def.joint2 = axle2;
+        def.ratio = 2.0f;
+        ASSERT_NE(nullptr, world.CreateJoint(def));
+        ASSERT_EQ(3, world.GetJointCount());
+        world.Step(kSceneStep, 8, 3);
+        if (test.destroyed == Destroyed::Ground)
+            world.DestroyBody(ground);
+        else if (test.destroyed == Destroyed::FirstAxle)
+            world.DestroyJoint(axle1);
+        else
+            world.DestroyBody(test.destroyed == Destroyed::FirstWheel ? first : second);
+        EXPECT_EQ(test.jointsLeft, world.GetJointCount());
+        for (b2Joint* joint = world.GetJointList(); joint != nullptr; joint = joint->GetNext())
+            EXPECT_NE(b2_gearJoint, joint->m_Type);
+        for (int i = 0; i < 10; ++i)
+            world.Step(kSceneStep, 8, 3);
+    }
+}
+
 TEST(b2Joint, DumpPrintsTheDefinitionAsSourceEndingWithItsCreation)
 {
     b2PhysicsWorld world({0.0f, 0.0f});
