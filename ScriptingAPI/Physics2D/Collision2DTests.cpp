@@ -161,14 +161,19 @@ TEST_F(Collision2DApiTest, AFallingBoxsScriptAndTheGroundsHearEachOtherWithTheCo
     ASSERT_EQ(2u, groundHeard->contacts.size());
     for (size_t i = 0; i < 2; ++i)
     {
+        SCOPED_TRACE(i);
         EXPECT_NEAR(0.0f, boxHeard->contacts[i].m_Point.y, 0.05f);
         EXPECT_NEAR(0.5f, std::abs(boxHeard->contacts[i].m_Point.x), 0.05f);
-        // Each side's normal points from it towards the other, as each stands at opposite ends.
-        EXPECT_NEAR(-groundHeard->contacts[i].m_Normal.y, boxHeard->contacts[i].m_Normal.y, 1e-6f);
-        EXPECT_NEAR(1.0f, std::abs(boxHeard->contacts[i].m_Normal.y), 1e-5f);
+        // The normal points from the other party to the receiver; the contact names the other's collider first.
+        EXPECT_NEAR(1.0f, boxHeard->contacts[i].m_Normal.y, 1e-5f);
+        EXPECT_NEAR(-1.0f, groundHeard->contacts[i].m_Normal.y, 1e-5f);
+        EXPECT_EQ(Wrap(ground.box), boxHeard->contacts[i].m_Collider);
+        EXPECT_EQ(Wrap(box.box), boxHeard->contacts[i].m_OtherCollider);
+        EXPECT_EQ(Wrap(box.box), groundHeard->contacts[i].m_Collider);
+        EXPECT_EQ(Wrap(ground.box), groundHeard->contacts[i].m_OtherCollider);
     }
-    // Falling onto still ground: the two sides see the closing speed with opposite signs.
-    EXPECT_GT(std::abs(boxHeard->relativeVelocity.y), 0.5f);
+    // The receiver's own velocity less the other's: the falling box sees itself going down.
+    EXPECT_LT(boxHeard->relativeVelocity.y, -0.5f);
     EXPECT_NEAR(-groundHeard->relativeVelocity.y, boxHeard->relativeVelocity.y, 1e-5f);
 }
 } // namespace collision2dapitests
