@@ -147,6 +147,45 @@ TEST_F(Rigidbody2DTest, OlderStoredBodiesTakeTheirKinematicAndFixedAngleFlags)
     DestroyAndFreeObject(&stored);
 }
 
+// Stored bytes cut anywhere, in the current form or the oldest one, fail the checked read and leave the
+// body within its limits.
+TEST_F(Rigidbody2DTest, AStoredBodyCutAnywhereFailsTheCheckedRead)
+{
+    Rigidbody2D& stored = Produce();
+    stored.Reset();
+    stored.SetMass(3.0f);
+    stored.SetConstraints(Rigidbody2D::kFreezeRotation);
+    const dynamic_array<uint8_t> whole = WriteObjectBytes(stored);
+    for (const int version : {4, 1})
+    {
+        TypeTree tree(kMemTest);
+        GenerateTypeTree(stored, tree, 0);
+        tree.GetNodes()[0].m_Version = version;
+        if (version == 1)
+        {
+            Rename(tree, "m_UseAutoMass", "m_IsKinematic");
+            Rename(tree, "m_UseFullKinematicContacts", "m_FixedAngle");
+        }
+        for (size_t kept = 0; kept < whole.size(); ++kept)
+        {
+            SCOPED_TRACE(testing::Message() << "version " << version << " kept " << kept);
+            dynamic_array<uint8_t> cut(kMemTest);
+            cut.assign(whole.begin(), whole.begin() + kept);
+            Rigidbody2D& read = Produce();
+            read.Reset();
+            {
+                LogCapture quiet;
+                EXPECT_FALSE(SafeReadObjectBytes(tree, cut, read));
+            }
+            read.CheckConsistency();
+            EXPECT_GE(read.GetMass(), 0.0001f);
+            EXPECT_LE(read.GetMass(), 1000000.0f);
+            DestroyAndFreeObject(&read);
+        }
+    }
+    DestroyAndFreeObject(&stored);
+}
+
 TEST_F(Rigidbody2DTest, ConsistencyRepairsStoredValuesOutOfRange)
 {
     Rigidbody2D& stored = Produce();
