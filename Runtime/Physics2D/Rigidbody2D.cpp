@@ -244,7 +244,7 @@ void Rigidbody2D::SetGravityScale(float scale)
     if (m_Body == nullptr || std::abs(m_Body->m_GravityScale - m_GravityScale) <= 0.000001f)
         return;
     m_Body->m_GravityScale = m_GravityScale;
-    if (m_GravityScale != 0.0f)
+    if (m_GravityScale != 0.0f && !std::isnan(m_GravityScale))
         m_Body->SetAwake(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -408,6 +409,8 @@ TEST_F(Rigidbody2DTest, GravityScaleAndNeverSleepingWakeTheBody)
     body.SetSleeping(true);
     body.SetGravityScale(0.0f);
     EXPECT_FALSE(body.GetBody()->IsAwake());
+    body.SetGravityScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(body.GetBody()->IsAwake()) << "not a number wakes nothing";
     body.SetGravityScale(2e6f);
     EXPECT_EQ(1e6f, body.GetGravityScale());
     EXPECT_TRUE(body.GetBody()->IsAwake());
