@@ -1,4 +1,5 @@
 #include "Runtime/Core/Interfaces/IPhysics.h"
+#include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
@@ -10,12 +11,12 @@
 
 namespace
 {
-// The rigid body on the game object or its nearest ancestor that has one.
-Object* FindRigidbodyUpwards(GameObject& gameObject)
+// The rigid body (of the given class) on the game object or its nearest ancestor that has one.
+Vanto::Component* FindRigidbodyUpwards(GameObject& gameObject, const TypeRecord& type)
 {
     for (Transform* transform = gameObject.QueryTransform(); transform != nullptr; transform = transform->GetParent())
         if (GameObject* owner = transform->GetGameObjectPtr())
-            if (Vanto::Component* body = owner->QueryComponentByType(&TypeOf::Rigidbody))
+            if (Vanto::Component* body = owner->QueryComponentByType(&type))
                 return body;
     return nullptr;
 }
@@ -86,11 +87,22 @@ void ParticleSystem::UpdateRigidbodyVelocity()
     if (m_Settings->moveWithTransform != kParticleWorldSpace || gameObject == nullptr)
         return;
     IPhysics* physics = GetIPhysics();
-    Object* body = FindRigidbodyUpwards(*gameObject);
-    if (physics == nullptr || body == nullptr)
-        return;
-    state.rigidbodyVelocity = physics->GetBodyVelocity(*body);
-    Transform* bodyTransform = static_cast<Vanto::Component*>(body)->GetGameObject().QueryTransform();
+    IPhysics2D* physics2D = GetIPhysics2D();
+    Vanto::Component* body = physics != nullptr ? FindRigidbodyUpwards(*gameObject, TypeOf::Rigidbody) : nullptr;
+    if (body != nullptr)
+    {
+        state.rigidbodyVelocity = physics->GetBodyVelocity(*body);
+    }
+    else
+    {
+        // A 2D body moved as a kinematic one carries its transform's motion, which the emitter sees anyway.
+        body = physics2D != nullptr ? FindRigidbodyUpwards(*gameObject, TypeOf::Rigidbody2D) : nullptr;
+        if (body == nullptr || physics2D->IsRigidbodyKinematic(*body))
+            return;
+        const Vector2f velocity = physics2D->GetRigidbodyVelocity(*body);
+        state.rigidbodyVelocity = Vector3f(velocity.x, velocity.y, 0.0f);
+    }
+    Transform* bodyTransform = body->GetGameObject().QueryTransform();
     const Vector3f position =
         bodyTransform != nullptr ? bodyTransform->GetLocalToWorldMatrix().GetPosition() : Vector3f::zero;
     state.previousRigidbodyPosition = state.firstUpdate || !wasMovingWithBody ? position : state.rigidbodyPosition;

@@ -75,6 +75,28 @@ bool IsFinite(float value)
     return std::isfinite(value);
 }
 
+// Moved to the origin at rest; joints on it are made again so they do not pull it back.
+void ResetNonFiniteBody(b2PhysicsBody& body, List<Joint2DBreakable>& joints)
+{
+    body.SetPose(b2Vector2(0.0f, 0.0f), 0.0f);
+    body.m_LinearVelocity = b2Vector2(0.0f, 0.0f);
+    if (body.GetType() != b2_staticBody && !body.IsFixedRotation())
+        body.m_AngularVelocity = 0.0f;
+    const auto* rigidbody = static_cast<const Rigidbody2D*>(body.m_UserData);
+    if (rigidbody == nullptr || rigidbody->GetGameObjectPtr() == nullptr)
+        return;
+    for (Joint2DBreakable& joint : joints)
+        if (joint.GetComponent().GetGameObjectPtr() == rigidbody->GetGameObjectPtr())
+            joint.RecreateCoreJoint();
+}
+
+// The same class bit for `type` and its subclasses, so muting a class mutes what it covers.
+void SetHearsTransformChanges(const TypeRecord& type, bool enabled)
+{
+    GetMessageHandler().SetSupported(type.runtimeTypeIndex, kOnTransformChanged.messageID, enabled);
+}
+} // namespace
+
 void ApplyPendingLinearVelocity(Rigidbody2D& rigidbody)
 {
     Rigidbody2DStepRecord& record = rigidbody.m_StepRecord;
@@ -111,28 +133,6 @@ void ApplyPendingAngularVelocity(Rigidbody2D& rigidbody)
     }
     body->m_AngularDamping = rigidbody.GetAngularDrag();
 }
-
-// Moved to the origin at rest; joints on it are made again so they do not pull it back.
-void ResetNonFiniteBody(b2PhysicsBody& body, List<Joint2DBreakable>& joints)
-{
-    body.SetPose(b2Vector2(0.0f, 0.0f), 0.0f);
-    body.m_LinearVelocity = b2Vector2(0.0f, 0.0f);
-    if (body.GetType() != b2_staticBody && !body.IsFixedRotation())
-        body.m_AngularVelocity = 0.0f;
-    const auto* rigidbody = static_cast<const Rigidbody2D*>(body.m_UserData);
-    if (rigidbody == nullptr || rigidbody->GetGameObjectPtr() == nullptr)
-        return;
-    for (Joint2DBreakable& joint : joints)
-        if (joint.GetComponent().GetGameObjectPtr() == rigidbody->GetGameObjectPtr())
-            joint.RecreateCoreJoint();
-}
-
-// The same class bit for `type` and its subclasses, so muting a class mutes what it covers.
-void SetHearsTransformChanges(const TypeRecord& type, bool enabled)
-{
-    GetMessageHandler().SetSupported(type.runtimeTypeIndex, kOnTransformChanged.messageID, enabled);
-}
-} // namespace
 
 float InterpolationAlpha(float elapsed, float fixedDeltaTime)
 {
@@ -411,8 +411,8 @@ void Physics2DManager::InterpolateAt(float elapsed, float fixedDeltaTime)
     SetColliderTransformMessages(true);
 }
 
-scriptrt::ManagedObject* Physics2DManager::CreateCollision2DScriptingObject(const void* /*collision*/)
+scriptrt::ManagedObject* Physics2DManager::CreateCollision2DScriptingObject(const void* collision)
 {
-    // Collision records come with the listener's messages; until it keeps any there is nothing to wrap.
-    return nullptr;
+    return collision != nullptr ? ::CreateCollision2DScriptingObject(*static_cast<const Collision2DRecord*>(collision))
+                                : nullptr;
 }

@@ -72,6 +72,14 @@ public:
     scriptrt::ManagedObject* CreateCollision2DScriptingObject(const void* collision) override;
     bool GetRayIntersection(const Ray& ray, int32_t layerMask, RaycastHit2D& out, float distance) override;
     GameObject* GetHitGameObject(const RaycastHit2D& hit) override;
+    // The particle modules' services (Physics2DParticleServices.cpp).
+    void CollideParticles(const dynamic_array<CollisionRay>& groups, int32_t particleCount,
+                          dynamic_array<ParticleCollisionInfo>& out, int32_t layerMask) override;
+    int32_t GetCollidersByInstanceID(const int32_t* instanceIDs, Vanto::Component** out, int32_t count) override;
+    void TestParticlesInside(dynamic_array<ParticleTriggerQuery>& groups, Vanto::Component* const* colliders,
+                             int32_t colliderCount) override;
+    Vector2f GetRigidbodyVelocity(const Vanto::Component& rigidbody) override;
+    bool IsRigidbodyKinematic(const Vanto::Component& rigidbody) override;
 
     // Into the depth list of its transform's depth (63 and deeper share the last), at its end.
     void RegisterRigidbody(Rigidbody2D& body);
@@ -151,6 +159,10 @@ private:
 
 // The registered interface as the manager; null while the module is not started.
 Physics2DManager* GetPhysics2DManager();
+
+// A velocity held back by a one-step move goes back onto the body, with its drag; nothing when none is held.
+void ApplyPendingLinearVelocity(Rigidbody2D& rigidbody);
+void ApplyPendingAngularVelocity(Rigidbody2D& rigidbody);
 
 // How far the frame is into the fixed step for interpolation: elapsed / fixed delta time within [0, 1],
 // a negative or undefined quotient giving 0.

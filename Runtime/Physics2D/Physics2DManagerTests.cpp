@@ -105,8 +105,8 @@ TEST_F(Physics2DManagerTest, OnlyAwakeBodiesAndStaticBodiesUnderAParentAreWritte
         body.SetBodyType(test.type);
         if (test.asleep)
             body.GetBody()->SetAwake(false);
-        // Moved behind the physics' back (a rigid body does not follow its transform here).
-        gameObject.QueryTransform()->SetPosition(Vector3f(x + 5, 7, 0));
+        // The body moved without its transform (the teleport leaves a sleeper asleep).
+        body.GetBody()->SetPose(b2Vector2(x + 5, 7), 0.0f);
         Step();
         const bool followsBody = CompareApproximately(TransformPosition(body), BodyPosition(body), 1e-4f);
         EXPECT_EQ(test.writtenBack, followsBody) << test.what;
@@ -465,7 +465,7 @@ TEST_F(Physics2DManagerTest, PendingVelocitiesAreGivenBackAfterTheStep)
         Rigidbody2D& body = AddBody(gameObject);
         body.SetBodyType(test.type);
         b2PhysicsBody& core = *body.GetBody();
-        core.SetFixedRotation(test.fixedRotation);
+        body.SetConstraints(test.fixedRotation ? Rigidbody2D::kFreezeRotation : 0);
         core.m_LinearDamping = 0.0f;
         core.m_AngularDamping = 0.0f;
         Rigidbody2DStepRecord& record = body.m_StepRecord;

@@ -90,6 +90,7 @@ public:
     bool GetIgnoreLayerCollision(int32_t layerA, int32_t layerB) const;
     // Unchecked, as the scripting property sets it.
     void SetQueriesStartInColliders(bool value) { m_Values.queriesStartInColliders = value; }
+    void SetChangeStopsCallbacks(bool value) { m_Values.changeStopsCallbacks = value; }
 
 private:
     void ApplyTunables() const;

@@ -73,4 +73,8 @@ public:
                                      Vanto::Component* const* /*colliders*/, int32_t /*colliderCount*/)
     {
     }
+    // For an emitter inheriting a 2D rigid body's motion: its velocity ((0, 0) when static or without a body,
+    // the velocity from before a one-step move while one is under way) and whether it is kinematic.
+    virtual Vector2f GetRigidbodyVelocity(const Vanto::Component& /*rigidbody*/) { return Vector2f::zero; }
+    virtual bool IsRigidbodyKinematic(const Vanto::Component& /*rigidbody*/) { return false; }
 };

@@ -223,6 +223,8 @@ void b2PhysicsBody::RecomputeMass()
         m_Sweep.c0 = m_Xf.p;
         m_Sweep.c = m_Xf.p;
         m_Sweep.a0 = m_Sweep.a;
+        if (m_MassSource != nullptr)
+            m_MassSource->MassWasReset();
         return;
     }
 
@@ -302,6 +304,8 @@ void b2PhysicsBody::RecomputeMass()
         SetFlag(kFixedRotationFlag, fixedRotation);
         m_AngularVelocity = 0.0f;
     }
+    if (owner != nullptr)
+        owner->MassWasReset();
 }
 
 void b2PhysicsBody::SetPose(const b2Vector2& position, float angle)

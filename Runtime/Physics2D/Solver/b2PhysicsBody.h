@@ -52,6 +52,8 @@ public:
     virtual bool GetExplicitInertia(float* inertia) const = 0;
     virtual bool GetExplicitCenterOfMass(b2Vector2* center) const = 0;
     virtual bool FreezesRotation() const = 0;
+    // Last step of every mass reset: the owner fits what depends on the centre of mass.
+    virtual void MassWasReset() {}
 };
 
 struct b2ShapeFilter
@@ -160,6 +162,13 @@ public:
     void SetActive(bool flag);
     void SetFixedRotation(bool flag);
     void SetBullet(bool flag) { SetFlag(kBulletFlag, flag); }
+    // A body no longer allowed to sleep is woken.
+    void SetSleepingAllowed(bool flag)
+    {
+        SetFlag(kAutoSleepFlag, flag);
+        if (!flag)
+            SetAwake(true);
+    }
     void SetMassSource(b2BodyMassSource* source) { m_MassSource = source; }
     // The shapes' proxies over the sweep from the start of the step to now.
     void SynchronizeShapes();

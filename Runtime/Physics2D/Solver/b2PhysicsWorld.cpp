@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Runtime/Physics2D/Solver/b2Contact.h"
+#include "Runtime/Physics2D/Solver/b2GearJoint.h"
 #include "Runtime/Physics2D/Solver/b2Joint.h"
 #include "Runtime/Physics2D/Solver/b2WorldCallbacks.h"
 
@@ -68,14 +69,9 @@ void b2PhysicsWorld::DestroyBody(b2PhysicsBody* body)
     if (IsLocked())
         return;
 
-    b2JointLink* jointLink = body->m_JointList;
-    while (jointLink != nullptr)
-    {
-        b2JointLink* next = jointLink->next;
-        DestroyJoint(jointLink->joint);
-        jointLink = next;
-    }
-    body->m_JointList = nullptr;
+    // From the head each time: a joint's destruction may take a gear on this body with it.
+    while (body->m_JointList != nullptr)
+        DestroyJoint(body->m_JointList->joint);
 
     body->DestroyContacts();
 
@@ -140,6 +136,17 @@ void b2PhysicsWorld::DestroyJoint(b2Joint* joint)
 {
     if (IsLocked())
         return;
+    if (joint->m_Type == b2_revoluteJoint || joint->m_Type == b2_prismaticJoint)
+    {
+        b2Joint* other = m_JointList;
+        while (other != nullptr)
+        {
+            b2Joint* next = other->m_Next;
+            if (other->m_Type == b2_gearJoint && static_cast<b2GearJoint*>(other)->Drives(joint))
+                DestroyJoint(other);
+            other = next;
+        }
+    }
     const bool collideConnected = joint->m_CollideConnected;
 
     if (joint->m_Prev != nullptr)
