@@ -47,12 +47,12 @@ protected:
     dtNavRef Cell(int i, int j) const { return m_Mesh.HolePoly(i, j); }
 
     // Round the hole's north side from the south-west cell to the south-east one.
-    void SetDetour()
+    void SetBypass()
     {
-        const std::vector<dtNavRef> detour = {Cell(0, 0), Cell(0, 1), Cell(0, 2), Cell(1, 2),
+        const std::vector<dtNavRef> bypass = {Cell(0, 0), Cell(0, 1), Cell(0, 2), Cell(1, 2),
                                               Cell(2, 2), Cell(2, 1), Cell(2, 0)};
         m_Corridor.Reset(Cell(0, 0), m_SouthWest);
-        ASSERT_TRUE(m_Corridor.SetPath(m_SouthEast, detour.data(), static_cast<int>(detour.size()), false, *m_Query));
+        ASSERT_TRUE(m_Corridor.SetPath(m_SouthEast, bypass.data(), static_cast<int>(bypass.size()), false, *m_Query));
     }
 
     TestMesh m_Mesh;
@@ -132,22 +132,22 @@ TEST_F(dtCorridorTest, AFailedSlideClearsTheValidFlagAndKeepsThePath)
     EXPECT_FLOAT_EQ(m_Corridor.position[0], m_SouthWest[0]);
 }
 
-TEST_F(dtCorridorTest, AStraightRayAcrossADetourSplicesTheShortcut)
+TEST_F(dtCorridorTest, AStraightRayAcrossABypassSplicesTheShortcut)
 {
-    SetDetour();
+    SetBypass();
     m_Corridor.OptimizeVisibility(m_SouthEast, *m_Query, m_Filter);
     EXPECT_EQ(Path(), (std::vector<dtNavRef>{Cell(0, 0), Cell(1, 0), Cell(2, 0)}));
 
     // A ray into the hole gets nowhere near: nothing changes.
-    SetDetour();
+    SetBypass();
     const float acrossHole[3] = {8.5f, 0.0f, 8.5f};
     m_Corridor.OptimizeVisibility(acrossHole, *m_Query, m_Filter);
     EXPECT_EQ(Path().size(), 7u);
 }
 
-TEST_F(dtCorridorTest, AShortSearchShortensTheDetoursStart)
+TEST_F(dtCorridorTest, AShortSearchShortensTheBypassStart)
 {
-    SetDetour();
+    SetBypass();
     EXPECT_TRUE(m_Corridor.OptimizeTopology(*m_Query, m_Filter));
     EXPECT_EQ(Path(), (std::vector<dtNavRef>{Cell(0, 0), Cell(1, 0), Cell(2, 0)}));
     const std::vector<dtNavRef> two = {Cell(0, 0), Cell(1, 0)};
@@ -158,7 +158,7 @@ TEST_F(dtCorridorTest, AShortSearchShortensTheDetoursStart)
 
 TEST_F(dtCorridorTest, CornersDropAPointOnThePositionUnlessItStartsALink)
 {
-    SetDetour();
+    SetBypass();
     float points[kMaxCorners * 3];
     uint8_t flags[kMaxCorners];
     dtNavRef refs[kMaxCorners];
@@ -212,7 +212,7 @@ TEST_F(dtCorridorTest, MovingOverALinkLandsOnItsEnd)
 
 TEST_F(dtCorridorTest, TheTargetMovesWithoutASearchOnlyInTheCurrentLastPolygon)
 {
-    SetDetour();
+    SetBypass();
     const float elsewhere[3] = {9.0f, 0.0f, 2.0f};
     EXPECT_TRUE(m_Corridor.AdjustTarget(Cell(2, 0), elsewhere));
     EXPECT_FLOAT_EQ(m_Corridor.target[0], 9.0f);
@@ -421,7 +421,7 @@ TEST_F(dtPathRequestQueueTest, ALongPathGrowsTheResultInStepsAndAFetchCopiesAtMo
 
 TEST_F(dtCorridorTest, ATileRemovedUnderThePathLeavesEveryOperationSafe)
 {
-    SetDetour();
+    SetBypass();
     const std::vector<dtNavRef> before = Path();
     ASSERT_FALSE(dtFailed(eraseTile(*m_Mesh.mesh, tileRefAt(*m_Mesh.mesh, 0, 0, 0), nullptr, nullptr)));
 

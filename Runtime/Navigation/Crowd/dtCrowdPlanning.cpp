@@ -65,8 +65,8 @@ bool RepairPath(dtSimAgent& agent, dtNavMeshQuery& query, const dtQueryFilter& f
         status = finishPathSearch(query, &found);
     if (dtFailed(status) || (status & ResultPartial) != 0 || dtInProgress(status))
         return false;
-    dtNavRef detour[kRepairMaxPath];
-    if (dtFailed(copyPath(query, detour, &found, kRepairMaxPath)) || found <= 0)
+    dtNavRef bypass[kRepairMaxPath];
+    if (dtFailed(copyPath(query, bypass, &found, kRepairMaxPath)) || found <= 0)
         return false;
 
     const int tail = n - 1 - resume;
@@ -76,7 +76,7 @@ bool RepairPath(dtSimAgent& agent, dtNavMeshQuery& query, const dtQueryFilter& f
         return false;
     repaired[0] = first;
     std::copy(path + 1, path + 1 + s, repaired + 1);
-    std::copy(detour + 1, detour + found, repaired + 1 + s);
+    std::copy(bypass + 1, bypass + found, repaired + 1 + s);
     std::copy(path + resume + 1, path + n, repaired + s + found);
     if ((agent.params.updateFlags & kAgentAutoRepath) != 0 && total <= kAutoRepathShortPath &&
         repaired[total - 1] != path[n - 1])
