@@ -660,85 +660,69 @@ bool AnimatorControllerPlayable::IsCurveDriven(uint32_t id) const
            clipSet->m_ParameterBindings[parameter] >= 0;
 }
 
-int32_t AnimatorControllerPlayable::GetFloat(uint32_t id, float& value) const
+int32_t AnimatorControllerPlayable::FindTypedParameter(uint32_t id, bool wantBool, uint32_t wantType, uint32_t& index,
+                                                       bool forWriting) const
 {
-    value = 0.0f;
-    uint32_t type = 0, index = 0;
+    uint32_t type = 0;
     const int32_t found = FindParameter(id, type, index);
     if (found != kParameterDone)
         return found;
-    if (type != kinetra::kFloatType)
+    // Triggers are bools the state machines reset.
+    const bool matches = wantBool ? type == kinetra::kBoolType || type == kinetra::kTriggerType : type == wantType;
+    if (!matches)
         return kParameterWrongType;
-    value = m_Memory->m_Values->m_FloatValues[index];
-    return kParameterDone;
+    return forWriting && IsCurveDriven(id) ? kParameterCurveDriven : kParameterDone;
+}
+
+int32_t AnimatorControllerPlayable::GetFloat(uint32_t id, float& value) const
+{
+    uint32_t index = 0;
+    const int32_t found = FindTypedParameter(id, false, kinetra::kFloatType, index, false);
+    value = found == kParameterDone ? m_Memory->m_Values->m_FloatValues[index] : 0.0f;
+    return found;
 }
 
 int32_t AnimatorControllerPlayable::SetFloat(uint32_t id, float value)
 {
-    uint32_t type = 0, index = 0;
-    const int32_t found = FindParameter(id, type, index);
-    if (found != kParameterDone)
-        return found;
-    if (type != kinetra::kFloatType)
-        return kParameterWrongType;
-    if (IsCurveDriven(id))
-        return kParameterCurveDriven;
-    m_Memory->m_Values->m_FloatValues[index] = value;
-    return kParameterDone;
+    uint32_t index = 0;
+    const int32_t found = FindTypedParameter(id, false, kinetra::kFloatType, index, true);
+    if (found == kParameterDone)
+        m_Memory->m_Values->m_FloatValues[index] = value;
+    return found;
 }
 
 int32_t AnimatorControllerPlayable::GetInteger(uint32_t id, int32_t& value) const
 {
-    value = 0;
-    uint32_t type = 0, index = 0;
-    const int32_t found = FindParameter(id, type, index);
-    if (found != kParameterDone)
-        return found;
-    if (type != kinetra::kInt32Type)
-        return kParameterWrongType;
-    value = m_Memory->m_Values->m_IntValues[index];
-    return kParameterDone;
+    uint32_t index = 0;
+    const int32_t found = FindTypedParameter(id, false, kinetra::kInt32Type, index, false);
+    value = found == kParameterDone ? m_Memory->m_Values->m_IntValues[index] : 0;
+    return found;
 }
 
 int32_t AnimatorControllerPlayable::SetInteger(uint32_t id, int32_t value)
 {
-    uint32_t type = 0, index = 0;
-    const int32_t found = FindParameter(id, type, index);
-    if (found != kParameterDone)
-        return found;
-    if (type != kinetra::kInt32Type)
-        return kParameterWrongType;
-    if (IsCurveDriven(id))
-        return kParameterCurveDriven;
-    m_Memory->m_Values->m_IntValues[index] = value;
-    return kParameterDone;
+    uint32_t index = 0;
+    const int32_t found = FindTypedParameter(id, false, kinetra::kInt32Type, index, true);
+    if (found == kParameterDone)
+        m_Memory->m_Values->m_IntValues[index] = value;
+    return found;
 }
 
 int32_t AnimatorControllerPlayable::GetBool(uint32_t id, bool& value) const
 {
-    value = false;
-    uint32_t type = 0, index = 0;
-    const int32_t found = FindParameter(id, type, index);
-    if (found != kParameterDone)
-        return found;
-    if (type != kinetra::kBoolType && type != kinetra::kTriggerType)
-        return kParameterWrongType;
-    value = m_Memory->m_Values->m_BoolValues[index];
-    return kParameterDone;
+    uint32_t index = 0;
+    const int32_t found = FindTypedParameter(id, true, 0, index, false);
+    value = found == kParameterDone ? m_Memory->m_Values->m_BoolValues[index] : false;
+    return found;
 }
 
 int32_t AnimatorControllerPlayable::SetBool(uint32_t id, bool value)
 {
-    uint32_t type = 0, index = 0;
-    const int32_t found = FindParameter(id, type, index);
-    if (found != kParameterDone)
-        return found;
-    if (type != kinetra::kBoolType && type != kinetra::kTriggerType)
-        return kParameterWrongType;
-    if (IsCurveDriven(id))
-        return kParameterCurveDriven;
-    m_Memory->m_Values->m_BoolValues[index] = value;
-    return kParameterDone;
+    uint32_t index = 0;
+    const int32_t found = FindTypedParameter(id, true, 0, index, true);
+    if (found == kParameterDone)
+        m_Memory->m_Values->m_BoolValues[index] = value;
+    return found;
 }
 
 bool AnimatorControllerPlayable::ValidateLayerIndex(int32_t layer) const

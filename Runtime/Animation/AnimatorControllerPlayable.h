@@ -115,6 +115,8 @@ private:
     void EvaluateStateMachines(float deltaTime);
     // The value slot of a parameter, or the status that stops an accessor.
     int32_t FindParameter(uint32_t id, uint32_t& type, uint32_t& index) const;
+    // FindParameter, then the type (a bool or a trigger when `wantBool`) and, for a write, no curve driving it.
+    int32_t FindTypedParameter(uint32_t id, bool wantBool, uint32_t wantType, uint32_t& index, bool forWriting) const;
     bool IsCurveDriven(uint32_t id) const;
     // The behaviours of the key in order; `info` null for a state machine's messages.
     bool SendBehaviourMessages(uint32_t keyID, int32_t layer, int32_t message, const AnimatorStateInfo* info,
