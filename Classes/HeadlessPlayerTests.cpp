@@ -205,10 +205,17 @@ TEST_F(HeadlessPlayerTest, BundleGivenByARelativePathStarts)
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 2 frames; the time manager counted 2\n")) << played.out;
 }
 
-// The console output without the lines that carry measured times.
+// The console output without the lines that differ from run to run: measured times, and the GI workers' start-up
+// reports (their count and thread identifiers), which come from other threads at no fixed place in the output.
 std::string WithoutTimings(const std::string& output)
 {
-    return std::regex_replace(WithoutDeviceReport(output), std::regex("[^\n]*[0-9.]+ ms[^\n]*\n"), "");
+    const std::string untimed =
+        std::regex_replace(WithoutDeviceReport(output), std::regex("[^\n]*[0-9.]+ ms[^\n]*\n"), "");
+    return std::regex_replace(
+        untimed,
+        std::regex(
+            "(  Thread -> id: [0-9a-f]+ -> priority: [0-9-]+ |Setting up [0-9]+ worker threads for Enlighten\\.)\n"),
+        "");
 }
 
 TEST_F(HeadlessPlayerTest, DataPackedIntoAnArchiveRunsAsTheLooseFilesDo)

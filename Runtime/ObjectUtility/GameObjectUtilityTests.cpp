@@ -12,6 +12,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformTestSupport.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Testing/LogCapture.h"
 
@@ -200,6 +201,7 @@ TEST_F(GameObjectUtilityTest, ClassNamesAndCreationFailures)
         {"VantoEngine.GameObject", "Can't add component because 'GameObject' is not derived from Component."},
         {"NavMeshAgent", "Failure to create component of type 'NavMeshAgent' (0x000000C3)"},
     };
+    const TransformMessageListener::UnproducibleScope unproducible;
     for (const auto& c : cases)
     {
         EngineString error;

@@ -658,6 +658,7 @@ TEST_F(ObjectCloningTest, AHierarchysClonesTakeTheNextIdentifiersInTheOrderTheyA
         if (c.cloneWhileRead)
             CloneProbe::s_OnNextRead = [&](CloneProbe&) { inner = &Keep(CloneObject(other)); };
         LogCapture log;
+        const TransformMessageListener::UnproducibleScope unproducible;
         GameObject& copy = Keep(CloneObject(root.GetGameObject()));
         const int32_t end = counter;
         if (c.counterAtStart != 0)
@@ -794,6 +795,7 @@ TEST_F(ObjectCloningTest, AComponentWhoseClassCannotBeProducedIsLeftOutWithAnErr
 {
     Transform& source = MakeListening("Listener");
     LogCapture log;
+    const TransformMessageListener::UnproducibleScope unproducible;
     GameObject& copy = Keep(CloneObject(source.GetGameObject()));
     EXPECT_EQ(1u, copy.GetComponentCount());
     EXPECT_EQ(1u, log.CountOf("Could not clone an object of class 'NavMeshAgent'."));

@@ -52,6 +52,20 @@ public:
         return *listener;
     }
 
+    // While it lives the listener's class cannot be produced (the class it poses as has a module that can), so
+    // clones and added components of it fail as those of an unproducible class do.
+    class UnproducibleScope
+    {
+    public:
+        UnproducibleScope() : m_Saved(TypeOf::NavMeshAgent.factory) { TypeOf::NavMeshAgent.factory = nullptr; }
+        ~UnproducibleScope() { TypeOf::NavMeshAgent.factory = m_Saved; }
+        UnproducibleScope(const UnproducibleScope&) = delete;
+        UnproducibleScope& operator=(const UnproducibleScope&) = delete;
+
+    private:
+        ObjectFactoryFunction m_Saved;
+    };
+
     static void RegisterCallbacks(MessageHandler& handler)
     {
         handler.RegisterMessageCallback(&TypeOf::NavMeshAgent, kOnTransformChanged, &OnChanged, &TypeOf::Int);
