@@ -21,6 +21,7 @@
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -159,6 +160,8 @@ NavMeshManager::~NavMeshManager()
         agent->ManagerIndex() = -1;
     for (const ObstacleEntry& entry : m_Obstacles)
         entry.obstacle->ManagerIndex() = -1;
+    for (OffMeshLink* link : m_OffMeshLinks)
+        link->ManagerIndex() = -1;
     if (m_Carver != nullptr)
         s_CarverHooks.destroy(m_Carver);
     if (m_Crowd != nullptr)
@@ -382,6 +385,13 @@ void NavMeshManager::Cleanup()
 {
     for (NavMeshAgent* agent : m_Agents)
         agent->RemoveCrowdAgent();
+    // A link that loses its mesh link goes back in once data is loaded again.
+    for (OffMeshLink* link : m_OffMeshLinks)
+    {
+        if (link->GetLink() != 0)
+            link->SetNeedsRebuild();
+        link->RemoveLink();
+    }
     destroyMesh(m_Mesh);
     m_Mesh = nullptr;
     destroyQuery(m_Query);
@@ -438,6 +448,35 @@ void NavMeshManager::UnregisterObstacle(int32_t& index)
     entry.obstacle->ManagerIndex() = index;
     m_Obstacles.pop_back();
     index = -1;
+}
+
+void NavMeshManager::RegisterOffMeshLink(OffMeshLink& link, int32_t& index)
+{
+    index = static_cast<int32_t>(m_OffMeshLinks.size());
+    m_OffMeshLinks.push_back(&link);
+}
+
+void NavMeshManager::UnregisterOffMeshLink(int32_t& index)
+{
+    if (index < 0)
+        return;
+    OffMeshLink* last = m_OffMeshLinks.back();
+    m_OffMeshLinks[static_cast<size_t>(index)] = last;
+    last->ManagerIndex() = index;
+    m_OffMeshLinks.pop_back();
+    index = -1;
+}
+
+void NavMeshManager::UpdateOffMeshLinks()
+{
+    const bool playing = IsWorldPlaying();
+    for (OffMeshLink* link : m_OffMeshLinks)
+    {
+        if (playing)
+            link->UpdateLink();
+        else
+            link->RebuildLink();
+    }
 }
 
 void NavMeshManager::UpdateObstacles()
@@ -518,12 +557,40 @@ void WriteBackPoses(void* userData, unsigned index)
 
 void NavMeshManager::Update()
 {
+    TimeManager* time = GetTimeManagerPtr();
+    Update(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void NavMeshManager::Update(float dt)
+{
     if (m_Query == nullptr)
         return;
     if (m_Carver != nullptr)
         m_Carver->ApplyResults();
-    TimeManager* time = GetTimeManagerPtr();
-    UpdateAgents(time != nullptr ? time->GetDeltaTime() : 0.0f);
+    // Agents on a link component's link, by the component's instance identifier: a rebuild below gives the
+    // link a new reference, which they must follow to finish their crossing.
+    struct Crossing
+    {
+        int32_t agent;
+        int32_t linkComponent;
+    };
+    dynamic_array<Crossing> crossings(kMemTempAlloc);
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+    {
+        const dtNavRef link = m_Agents[i]->GetCurrentOffMeshLink();
+        int32_t userId = 0;
+        if (link != 0 && dtSucceeded(offMeshUserId(*m_Mesh, link, &userId)) && userId != 0)
+            crossings.push_back({static_cast<int32_t>(i), userId});
+    }
+    UpdateOffMeshLinks();
+    for (const Crossing& crossing : crossings)
+    {
+        const auto* component =
+            static_cast<const OffMeshLink*>(ResolvePPtrOfType(crossing.linkComponent, &TypeOf::OffMeshLink));
+        if (component != nullptr && component->GetLink() != 0)
+            m_Agents[static_cast<size_t>(crossing.agent)]->SetCurrentOffMeshLink(component->GetLink());
+    }
+    UpdateAgents(dt);
 }
 
 void NavMeshManager::UpdateAgents(float dt)

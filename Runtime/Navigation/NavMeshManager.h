@@ -12,6 +12,7 @@ class IObstacleCarver;
 class NavMeshAgent;
 class NavMeshData;
 class NavMeshObstacle;
+class OffMeshLink;
 struct dtCrowdSimulation;
 struct dtNavMesh;
 struct dtNavMeshQuery;
@@ -51,10 +52,18 @@ public:
     // -1 when the obstacle is not with the crowd (or the carver).
     int32_t GetObstacleCrowdHandle(int32_t index) const { return m_Obstacles[static_cast<size_t>(index)].crowdHandle; }
     int32_t GetObstacleCarveHandle(int32_t index) const { return m_Obstacles[static_cast<size_t>(index)].carveHandle; }
+    // The off-mesh link components, likewise.
+    void RegisterOffMeshLink(OffMeshLink& link, int32_t& index);
+    void UnregisterOffMeshLink(int32_t& index);
+    size_t GetOffMeshLinkCount() const { return m_OffMeshLinks.size(); }
 
-    // The frame slot before the scripts' update: the crowd moves its agents by the frame's delta time and
-    // every agent writes its pose back to its transform, on up to 16 jobs. The update is not re-entrant.
+    // The frame slot before the scripts' update: the carver's results go into the mesh, the off-mesh link
+    // components rebuild their links (agents crossing a rebuilt link follow its new reference), then the
+    // crowd moves its agents by the frame's delta time and every agent writes its pose back to its
+    // transform, on up to 16 jobs. The update is not re-entrant.
     void Update();
+    // As Update, with the delta time given.
+    void Update(float dt);
     // As Update, with the delta time given.
     void UpdateAgents(float dt);
     // The frame slot after the scripts' update: every obstacle updates its carving state and goes to the
@@ -107,6 +116,7 @@ private:
     bool InitializeCrowd(float searchExtentScale);
     int32_t LoadSurface(NavMeshData& data);
     void FailCreation(const char* reason);
+    void UpdateOffMeshLinks();
 
     dtMeshParams m_MeshParams;
     float m_PredictionTime = 2.0f;
@@ -121,6 +131,7 @@ private:
     dynamic_array<SceneRegistration>* m_SceneRegistrations = nullptr;
     dynamic_array<NavMeshAgent*> m_Agents{kMemDynamicArray};
     dynamic_array<ObstacleEntry> m_Obstacles{kMemDynamicArray};
+    dynamic_array<OffMeshLink*> m_OffMeshLinks{kMemDynamicArray};
 };
 
 // Null before the navigation settings' class starts up and after it shuts down.
