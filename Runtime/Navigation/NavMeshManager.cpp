@@ -305,6 +305,9 @@ bool NavMeshManager::InitializeCrowd(float searchExtentScale)
 
 int32_t NavMeshManager::LoadSurface(NavMeshData& data)
 {
+    // Carving jobs in flight read the loaded surfaces: they finish before the surfaces change.
+    if (m_Carver != nullptr)
+        m_Carver->ApplyResults();
     const int32_t surfaceId = m_NextSurface == 0 ? 1 : m_NextSurface;
     m_NextSurface = surfaceId + 1;
     LoadedNavMeshData loaded;
@@ -693,6 +696,83 @@ bool NavMeshManager::GetOffMeshLinkEnds(dtNavRef ref, float* outStart, float* ou
     std::copy(link->ends[1].position, link->ends[1].position + 3, outEnd);
     *outRadius = link->radius;
     return true;
+}
+
+namespace
+{
+// Tiles of a loaded surface passed the mesh's checks when they went in, so the header is there.
+const dtTileHeader* HeaderOf(const NavMeshTileEntry& entry)
+{
+    return entry.data.size() >= sizeof(dtTileHeader) ? reinterpret_cast<const dtTileHeader*>(entry.data.data())
+                                                     : nullptr;
+}
+} // namespace
+
+void NavMeshManager::CollectTileBounds(dynamic_array<NavMeshTileBounds>& out) const
+{
+    size_t entries = 0;
+    for (const auto& [surfaceId, loaded] : m_Loaded)
+        entries += loaded.source->tiles.size();
+    out.reserve(out.size() + entries);
+    for (const auto& [surfaceId, loaded] : m_Loaded)
+    {
+        for (const NavMeshTileEntry& entry : loaded.source->tiles)
+        {
+            const dtTileHeader* header = HeaderOf(entry);
+            if (header == nullptr)
+                continue;
+            NavMeshTileBounds record;
+            std::copy(header->bmin, header->bmin + 3, record.bmin);
+            std::copy(header->bmax, header->bmax + 3, record.bmax);
+            record.x = header->x;
+            record.y = header->y;
+            record.surfaceId = surfaceId;
+            out.push_back(record);
+        }
+    }
+}
+
+NavMeshTileEntry* NavMeshManager::FindTileData(int32_t surfaceId, int32_t x, int32_t y) const
+{
+    const auto found = m_Loaded.find(surfaceId);
+    if (found == m_Loaded.end())
+        return nullptr;
+    for (NavMeshTileEntry& entry : found->second.source->tiles)
+    {
+        const dtTileHeader* header = HeaderOf(entry);
+        if (header != nullptr && header->x == x && header->y == y)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void NavMeshManager::RemoveTileAt(int32_t surfaceId, int32_t x, int32_t y)
+{
+    if (m_Mesh == nullptr)
+        return;
+    const dtNavRef tile = tileRefAt(*m_Mesh, static_cast<uint32_t>(surfaceId), x, y);
+    if (tile != 0)
+        (void)eraseTile(*m_Mesh, tile, nullptr, nullptr);
+}
+
+void NavMeshManager::RestoreSourceTile(int32_t surfaceId, int32_t x, int32_t y)
+{
+    NavMeshTileEntry* entry = FindTileData(surfaceId, x, y);
+    if (m_Mesh == nullptr || entry == nullptr || entry->data.empty())
+        return;
+    const dtMeshTile* current = tileAt(*m_Mesh, static_cast<uint32_t>(surfaceId), x, y);
+    if (current != nullptr && current->data == entry->data.data())
+        return;
+    RemoveTileAt(surfaceId, x, y);
+    (void)insertTile(*m_Mesh, entry->data.data(), static_cast<int32_t>(entry->data.size()), 0,
+                     static_cast<uint32_t>(surfaceId), nullptr);
+}
+
+void NavMeshManager::AddCarvedTile(uint8_t* data, int32_t size, int32_t surfaceId)
+{
+    if (m_Mesh == nullptr ||
+        dtFailed(insertTile(*m_Mesh, data, size, kTileFreeData, static_cast<uint32_t>(surfaceId), nullptr)))
+        navFree(data);
 }
 
 ObstacleCarverHooks& GetObstacleCarverHooks()

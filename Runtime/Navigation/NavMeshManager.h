@@ -13,9 +13,20 @@ class NavMeshAgent;
 class NavMeshData;
 class NavMeshObstacle;
 class OffMeshLink;
+struct NavMeshTileEntry;
 struct dtCrowdSimulation;
 struct dtNavMesh;
 struct dtNavMeshQuery;
+
+// Where a loaded tile lies, for the carver: its header's bounds and grid place, and its surface.
+struct NavMeshTileBounds
+{
+    float bmin[3];
+    float bmax[3];
+    int32_t x;
+    int32_t y;
+    int32_t surfaceId;
+};
 
 // The one object through which the engine runs navigation: it owns the mesh, the engine-side query, the
 // height query and the crowd, and loads the baked navigation data of the scenes into the mesh as surfaces.
@@ -79,6 +90,18 @@ public:
     void SetOffMeshLinkActivated(dtNavRef ref, bool activated);
     void RemoveOffMeshLink(dtNavRef ref);
     bool GetOffMeshLinkEnds(dtNavRef ref, float* outStart, float* outEnd, float* outRadius) const;
+
+    // The tile service of the carver, which reaches the loaded tiles' source data only through it.
+    // Appends one record per tile entry with data, surfaces in ascending order, entries in load order.
+    void CollectTileBounds(dynamic_array<NavMeshTileBounds>& out) const;
+    // The surface's first source entry with data at (x, y), or null. Read by the carving jobs too: the
+    // manager applies the carver's results before it changes the loaded surfaces.
+    NavMeshTileEntry* FindTileData(int32_t surfaceId, int32_t x, int32_t y) const;
+    void RemoveTileAt(int32_t surfaceId, int32_t x, int32_t y);
+    // Puts the source data back at (x, y) unless the tile there already uses it.
+    void RestoreSourceTile(int32_t surfaceId, int32_t x, int32_t y);
+    // The mesh takes the data (allocated with navAlloc); data the mesh refuses is freed at once.
+    void AddCarvedTile(uint8_t* data, int32_t size, int32_t surfaceId);
 
     dtNavMesh* GetMesh() const { return m_Mesh; }
     dtNavMeshQuery* GetQuery() const { return m_Query; }
