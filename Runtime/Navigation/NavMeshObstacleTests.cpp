@@ -115,6 +115,8 @@ protected:
         return Manager().GetObstacleCarveHandle(obstacle.GetManagerIndex());
     }
 
+    // Outlives the objects, which may still reach the mesh when they are destroyed.
+    std::unique_ptr<NavMeshData> m_Square;
     std::vector<int32_t> m_Created;
     bool m_HadManager = false;
 };
@@ -138,8 +140,8 @@ TEST_F(NavMeshObstacleTest, AZeroMoveThresholdCountsMovesAboveTheSmallestDistanc
 
 TEST_F(NavMeshObstacleTest, AMovingObstacleThatCarvesWhenStationaryRestsBackIntoTheCarverAfterItsTime)
 {
-    auto square = navtest::SquareData();
-    ASSERT_EQ(1, Manager().LoadData(*square));
+    m_Square = navtest::SquareData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Square));
     NavMeshObstacle& obstacle = MakeObstacle(Vector3f(2.0f, 0.0f, 2.0f));
     obstacle.SetCarving(true);
     obstacle.SetMoveThreshold(0.1f);
@@ -264,8 +266,8 @@ TEST_F(NavMeshObstacleTest, TheScaledSizeAndCarveShapeFollowTheTransform)
 TEST_F(NavMeshObstacleTest, TheObstacleSlotKeepsTheCrowdsObstaclesOnTheTransformsAndDropsTheDisabled)
 {
     EXPECT_NE(nullptr, GetPlayerLoopSlots().frame[kNavigationLateUpdate]);
-    auto square = navtest::SquareData();
-    ASSERT_EQ(1, Manager().LoadData(*square));
+    m_Square = navtest::SquareData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Square));
     NavMeshObstacle& box = MakeObstacle(Vector3f(2.0f, 0.0f, 2.0f));
     NavMeshObstacle& capsule = MakeObstacle(Vector3f(7.0f, 0.0f, 7.0f));
     capsule.SetShape(NavMeshObstacle::kCapsule);
@@ -304,10 +306,10 @@ TEST_F(NavMeshObstacleTest, TheObstacleSlotKeepsTheCrowdsObstaclesOnTheTransform
 
 TEST_F(NavMeshObstacleTest, TheCarverIsDrivenFromBothSlotsAndAppliesBeforeTilesGo)
 {
-    auto square = navtest::SquareData();
+    m_Square = navtest::SquareData();
     Manager().Update();
     EXPECT_TRUE(RecordingCarver::calls.empty()) << "no carver before a mesh";
-    ASSERT_EQ(1, Manager().LoadData(*square));
+    ASSERT_EQ(1, Manager().LoadData(*m_Square));
     NavMeshObstacle& obstacle = MakeObstacle(Vector3f(2.0f, 0.0f, 2.0f));
     obstacle.SetCarving(true);
     obstacle.SetCarveOnlyStationary(false);
@@ -316,7 +318,7 @@ TEST_F(NavMeshObstacleTest, TheCarverIsDrivenFromBothSlotsAndAppliesBeforeTilesG
     obstacle.SetCarving(false);
     Manager().UpdateObstacles(0.1f);
     Manager().UnloadSurface(1);
-    ASSERT_EQ(1, Manager().LoadData(*square));
+    ASSERT_EQ(1, Manager().LoadData(*m_Square));
     obstacle.SetEnabled(false);
     // Every change of the loaded surfaces waits for the carving jobs in flight first.
     const std::vector<std::string> expected = {"created",  "apply", "surface 1", "add 0",   "collect",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "Runtime/Navigation/Crowd/dtCrowd.h"
@@ -62,6 +63,8 @@ protected:
     static NavMeshManager& Manager() { return *GetNavMeshManager(); }
     static const dtOffMeshLink* Record(dtNavRef link) { return offMeshLinkByRef(*Manager().GetMesh(), link); }
 
+    // Outlives the links, which leave the mesh when they are destroyed.
+    std::unique_ptr<NavMeshData> m_Data;
     Transform* m_Start = nullptr;
     Transform* m_End = nullptr;
     std::vector<int32_t> m_Created;
@@ -70,8 +73,8 @@ protected:
 
 TEST_F(OffMeshLinkTest, ALinkEntersTheMeshWithItsSettingsExceptOnAreaOne)
 {
-    auto data = navtest::SquareAndIslandData();
-    ASSERT_EQ(1, Manager().LoadData(*data));
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
     struct Case
     {
         int32_t area;
@@ -120,8 +123,8 @@ TEST_F(OffMeshLinkTest, ALinkEntersTheMeshWithItsSettingsExceptOnAreaOne)
 
 TEST_F(OffMeshLinkTest, ALinkFollowsAnEndOnlyOnceItMovedFartherThanTheRadius)
 {
-    auto data = navtest::SquareAndIslandData();
-    ASSERT_EQ(1, Manager().LoadData(*data));
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
     OffMeshLink& link = MakeLink();
     Manager().Update(0.0f);
     const dtNavRef placed = link.GetLink();
@@ -169,8 +172,8 @@ TEST_F(OffMeshLinkTest, ALinkWithoutDataEntersTheMeshOnceDataLoadsAndAgainAfterA
     EXPECT_FLOAT_EQ(23.0f, link.GetEndPosition().x);
     EXPECT_FALSE(link.NeedsRebuild());
 
-    auto data = navtest::SquareAndIslandData();
-    ASSERT_EQ(1, Manager().LoadData(*data));
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
     link.SetNeedsRebuild();
     Manager().Update(0.0f);
     ASSERT_NE(0u, link.GetLink());
@@ -178,15 +181,15 @@ TEST_F(OffMeshLinkTest, ALinkWithoutDataEntersTheMeshOnceDataLoadsAndAgainAfterA
     // The last surface gone, the link loses its mesh link and takes a new one with the next data.
     Manager().UnloadSurface(1);
     EXPECT_EQ(0u, link.GetLink());
-    ASSERT_EQ(1, Manager().LoadData(*data));
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
     Manager().Update(0.0f);
     EXPECT_NE(0u, link.GetLink());
 }
 
 TEST_F(OffMeshLinkTest, AnAgentCrossingALinkThatIsRebuiltFollowsTheNewLinkToTheIsland)
 {
-    auto data = navtest::SquareAndIslandData();
-    ASSERT_EQ(1, Manager().LoadData(*data));
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
     OffMeshLink& link = MakeLink();
     Manager().Update(0.0f);
     ASSERT_NE(0u, link.GetLink());
