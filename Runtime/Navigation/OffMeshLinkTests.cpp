@@ -217,6 +217,32 @@ TEST_F(OffMeshLinkTest, AnAgentCrossingALinkThatIsRebuiltFollowsTheNewLinkToTheI
     EXPECT_EQ(old, agent.GetCurrentOffMeshLink());
 }
 
+TEST_F(OffMeshLinkTest, ALinkDisabledUnderACrossingAgentLetsItFinishTheCrossing)
+{
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
+    OffMeshLink& link = MakeLink();
+    Manager().Update(0.0f);
+    GameObject& walker = MakeGameObject(Vector3f(7.5f, 0.0f, 5.0f));
+    auto& agent = *static_cast<NavMeshAgent*>(AddComponentInternal(walker, TypeOf::NavMeshAgent.persistentTypeID));
+    const float island[3] = {24.0f, 0.0f, 5.0f};
+    ASSERT_TRUE(Manager().GetCrowd()->RequestMoveTarget(agent.GetCrowdHandle(), island));
+    const float dt = 1.0f / 30.0f;
+    for (int frame = 0; frame < 300 && agent.GetCurrentOffMeshLink() == 0; ++frame)
+        Manager().Update(dt);
+    ASSERT_NE(0u, agent.GetCurrentOffMeshLink());
+    const dtNavRef crossed = agent.GetCurrentOffMeshLink();
+    link.SetEnabled(false);
+    EXPECT_EQ(nullptr, Record(crossed));
+    for (int frame = 0; frame < 300 && agent.GetCurrentOffMeshLink() != 0; ++frame)
+    {
+        Manager().Update(dt);
+        ASSERT_TRUE(agent.GetCurrentOffMeshLink() == 0 || agent.GetCurrentOffMeshLink() == crossed) << frame;
+    }
+    EXPECT_EQ(0u, agent.GetCurrentOffMeshLink());
+    EXPECT_GT(walker.QueryTransform()->GetPosition().x, 21.9f);
+}
+
 TEST(OffMeshLinkFields, TheStoredFormRoundTrips)
 {
     OffMeshLink written(kMemTest);
