@@ -154,6 +154,9 @@ NavMeshManager::NavMeshManager()
 
 NavMeshManager::~NavMeshManager()
 {
+    // Carving jobs in flight look up the loaded surfaces, which the cleanup below takes away.
+    if (m_Carver != nullptr)
+        m_Carver->ApplyResults();
     Cleanup();
     // Agents and obstacles outlive the manager at shutdown: they must not name a slot of the next one.
     for (NavMeshAgent* agent : m_Agents)

@@ -29,6 +29,7 @@ namespace
 class RecordingCarver final : public IObstacleCarver
 {
 public:
+    explicit RecordingCarver(NavMeshManager& manager) : m_Manager(manager) {}
     void AddObstacle(NavMeshObstacle&, int32_t& handle) override
     {
         handle = m_NextHandle++;
@@ -42,19 +43,21 @@ public:
     void AddSurface(int32_t surfaceId) override { calls.push_back("surface " + std::to_string(surfaceId)); }
     void CollectJobs() override { calls.push_back("collect"); }
     void ScheduleJobs() override { calls.push_back("schedule"); }
-    void ApplyResults() override { calls.push_back("apply"); }
+    // Applying waits for jobs that read the loaded surfaces: they must still be there.
+    void ApplyResults() override { calls.push_back(m_Manager.GetMesh() != nullptr ? "apply" : "apply without a mesh"); }
 
     static std::vector<std::string> calls;
 
 private:
+    NavMeshManager& m_Manager;
     int32_t m_NextHandle = 0;
 };
 std::vector<std::string> RecordingCarver::calls;
 
-IObstacleCarver* CreateRecordingCarver(NavMeshManager&)
+IObstacleCarver* CreateRecordingCarver(NavMeshManager& manager)
 {
     RecordingCarver::calls.push_back("created");
-    return new RecordingCarver;
+    return new RecordingCarver(manager);
 }
 
 void DestroyRecordingCarver(IObstacleCarver* carver)
@@ -72,6 +75,7 @@ protected:
         m_HadManager = GetNavMeshManager() != nullptr;
         DestroyNavMeshManager();
         RecordingCarver::calls.clear();
+        m_SavedHooks = GetObstacleCarverHooks();
         GetObstacleCarverHooks() = {&CreateRecordingCarver, &DestroyRecordingCarver};
         CreateNavMeshManager();
         MessageHandler& handler = GetMessageHandler();
@@ -85,7 +89,8 @@ protected:
         for (int32_t id : m_Created)
             DestroyObjectWithChecks(FindObjectInRegistry(id));
         DestroyNavMeshManager();
-        GetObstacleCarverHooks() = {};
+        // The carving module's own hooks, when it is linked in, must serve the tests that follow.
+        GetObstacleCarverHooks() = m_SavedHooks;
         if (m_HadManager)
             CreateNavMeshManager();
         ResetMessageHandlerForTests();
@@ -119,6 +124,7 @@ protected:
     std::unique_ptr<NavMeshData> m_Square;
     std::vector<int32_t> m_Created;
     bool m_HadManager = false;
+    ObstacleCarverHooks m_SavedHooks;
 };
 
 TEST_F(NavMeshObstacleTest, AZeroMoveThresholdCountsMovesAboveTheSmallestDistanceOnly)
@@ -330,8 +336,12 @@ TEST_F(NavMeshObstacleTest, TheCarverIsDrivenFromBothSlotsAndAppliesBeforeTilesG
     Manager().UpdateObstacles(0.1f);
     obstacle.SetEnabled(false);
     EXPECT_EQ("remove 1", RecordingCarver::calls.back()) << "leaving the list leaves the carver";
+    obstacle.SetEnabled(true);
+    Manager().UpdateObstacles(0.1f);
+    RecordingCarver::calls.clear();
     DestroyNavMeshManager();
-    EXPECT_EQ("destroyed", RecordingCarver::calls.back());
+    const std::vector<std::string> teardown = {"apply", "destroyed"};
+    EXPECT_EQ(teardown, RecordingCarver::calls) << "jobs scheduled by the last slot finish before the surfaces go";
     CreateNavMeshManager();
 }
 

@@ -262,3 +262,54 @@ TEST(OffMeshLinkFields, TheStoredFormRoundTrips)
     EXPECT_EQ(nullptr, read.GetStart());
 }
 } // namespace
+
+TEST_F(OffMeshLinkTest, ALinkDestroyedOrUnloadedUnderACrossingAgentLeavesItNoStaleLink)
+{
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
+    OffMeshLink& first = MakeLink();
+    // Switched off and on twice before the frame: listed once, put into the mesh once.
+    for (int i = 0; i < 2; ++i)
+    {
+        first.SetEnabled(false);
+        first.SetEnabled(true);
+    }
+    EXPECT_EQ(1u, Manager().GetOffMeshLinkCount());
+    Manager().Update(0.0f);
+    ASSERT_NE(0u, first.GetLink());
+    GameObject& walker = MakeGameObject(Vector3f(7.5f, 0.0f, 5.0f));
+    auto& agent = *static_cast<NavMeshAgent*>(AddComponentInternal(walker, TypeOf::NavMeshAgent.persistentTypeID));
+    const float island[3] = {24.0f, 0.0f, 5.0f};
+    const float dt = 1.0f / 30.0f;
+    auto crossToTheLink = [&]
+    {
+        ASSERT_TRUE(Manager().GetCrowd()->RequestMoveTarget(agent.GetCrowdHandle(), island));
+        for (int frame = 0; frame < 300 && agent.GetCurrentOffMeshLink() == 0; ++frame)
+            Manager().Update(dt);
+        ASSERT_NE(0u, agent.GetCurrentOffMeshLink());
+    };
+    crossToTheLink();
+    const int32_t firstId = first.GetInstanceID();
+    DestroyObjectWithChecks(&first);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(firstId));
+    EXPECT_EQ(0u, Manager().GetOffMeshLinkCount());
+    for (int frame = 0; frame < 300 && agent.GetCurrentOffMeshLink() != 0; ++frame)
+        Manager().Update(dt);
+    EXPECT_EQ(0u, agent.GetCurrentOffMeshLink()) << "the crossing of a destroyed link's component ends";
+    EXPECT_GT(walker.QueryTransform()->GetPosition().x, 21.9f);
+
+    walker.QueryTransform()->SetPosition(Vector3f(7.5f, 0.0f, 5.0f));
+    agent.SetEnabled(false);
+    agent.SetEnabled(true);
+    OffMeshLink& second = MakeLink();
+    Manager().Update(0.0f);
+    crossToTheLink();
+    Manager().UnloadSurface(1);
+    EXPECT_EQ(0u, second.GetLink());
+    EXPECT_EQ(0u, agent.GetCurrentOffMeshLink());
+    Manager().Update(dt);
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
+    Manager().Update(dt);
+    EXPECT_NE(nullptr, Record(second.GetLink())) << "the link is back with the data";
+    EXPECT_EQ(0u, agent.GetCurrentOffMeshLink()) << "the re-created agent starts off every link";
+}
