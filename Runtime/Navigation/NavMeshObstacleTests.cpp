@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Navigation/Carving/CarveShape.h"
 #include "Runtime/Navigation/Carving/ObstacleCarverInterface.h"
+#include "Runtime/Navigation/Crowd/TestData/CrowdTestScene.h"
 #include "Runtime/Navigation/Crowd/dtCrowd.h"
 #include "Runtime/Navigation/Mesh/TestData/NavTestTiles.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
@@ -65,6 +68,54 @@ void DestroyRecordingCarver(IObstacleCarver* carver)
     RecordingCarver::calls.push_back("destroyed");
     delete carver;
 }
+
+// Carves nothing: its one job, held back until the results are asked for, looks up the source of the
+// first loaded tile through the manager, as the carving jobs do between the obstacle and agent slots.
+class LookupJobCarver final : public IObstacleCarver
+{
+public:
+    explicit LookupJobCarver(NavMeshManager& manager) : m_Manager(manager) {}
+    ~LookupJobCarver() override { ApplyResults(); }
+    void AddObstacle(NavMeshObstacle&, int32_t& handle) override { handle = 0; }
+    void RemoveObstacle(int32_t& handle) override { handle = -1; }
+    void AddSurface(int32_t) override {}
+    void CollectJobs() override
+    {
+        m_Tiles.clear();
+        m_Manager.CollectTileBounds(m_Tiles);
+    }
+    void ScheduleJobs() override
+    {
+        if (m_Tiles.empty())
+            return;
+        m_Go = false;
+        ScheduleJob(m_Fence, &Lookup, this);
+    }
+    void ApplyResults() override
+    {
+        m_Go = true;
+        SyncFence(m_Fence);
+    }
+
+    static bool s_Found;
+
+private:
+    static void Lookup(void* self)
+    {
+        auto& carver = *static_cast<LookupJobCarver*>(self);
+        while (!carver.m_Go.load())
+        {
+        }
+        const NavMeshTileBounds& tile = carver.m_Tiles[0];
+        s_Found = carver.m_Manager.FindTileData(tile.surfaceId, tile.x, tile.y) != nullptr;
+    }
+
+    NavMeshManager& m_Manager;
+    dynamic_array<NavMeshTileBounds> m_Tiles{kMemDynamicArray};
+    std::atomic<bool> m_Go{true};
+    JobFence m_Fence;
+};
+bool LookupJobCarver::s_Found = false;
 
 class NavMeshObstacleTest : public testing::Test
 {
@@ -342,6 +393,24 @@ TEST_F(NavMeshObstacleTest, TheCarverIsDrivenFromBothSlotsAndAppliesBeforeTilesG
     DestroyNavMeshManager();
     const std::vector<std::string> teardown = {"apply", "destroyed"};
     EXPECT_EQ(teardown, RecordingCarver::calls) << "jobs scheduled by the last slot finish before the surfaces go";
+    CreateNavMeshManager();
+}
+
+TEST_F(NavMeshObstacleTest, DestroyingTheManagerWithACarvingJobInFlightLetsTheJobReadTheSurfacesFirst)
+{
+    crowdtest::ScopedJobQueue workers(1);
+    ASSERT_GT(GetJobQueueThreadCount(), 0);
+    DestroyNavMeshManager();
+    GetObstacleCarverHooks() = {[](NavMeshManager& manager) -> IObstacleCarver*
+                                { return new LookupJobCarver(manager); },
+                                [](IObstacleCarver* carver) { delete carver; }};
+    CreateNavMeshManager();
+    m_Square = navtest::SquareData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Square));
+    LookupJobCarver::s_Found = false;
+    Manager().UpdateObstacles(0.1f);
+    DestroyNavMeshManager();
+    EXPECT_TRUE(LookupJobCarver::s_Found);
     CreateNavMeshManager();
 }
 
