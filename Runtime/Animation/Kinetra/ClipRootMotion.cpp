@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Runtime/Animation/Kinetra/Math.h"
+#include "Runtime/Animation/Kinetra/SolverMath.h"
 
 namespace kinetra
 {
@@ -83,11 +84,6 @@ float3 DivideScale(const float3& s, const float3& by)
 {
     const auto lane = [](float v, float d) { return std::fabs(d) < 1e-9f ? v : v / d; };
     return {lane(s.x, by.x), lane(s.y, by.y), lane(s.z, by.z)};
-}
-
-float Length(const float3& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
 // A group read from one end (start or stop) of the clip's value deltas.

@@ -4,7 +4,7 @@
 
 #include "Runtime/Animation/Kinetra/Math.h"
 
-// Vector helpers the limb, twist and look-at solvers share.
+// Vector helpers of the solvers and the root-motion steps.
 namespace kinetra
 {
 namespace math
