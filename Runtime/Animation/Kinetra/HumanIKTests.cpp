@@ -184,6 +184,30 @@ TEST(HumanIK, DegenerateLookAtTargetsLeaveThePoseOrKeepItFinite)
     }
 }
 
+TEST(HumanIK, TheClampLeavesATargetWithinItsConeAndPullsOneOutsideItTowardsTheLookDirection)
+{
+    // The rig's head looks along -y; a clamp of 0.75 allows 45 degrees either side.
+    const auto headAfter = [](float clamp, const float3& offset)
+    {
+        IKRig ik;
+        HumanPose pose;
+        pose.m_LookAtPosition = Add(ik.At(kinetra::kHead), offset);
+        pose.m_LookAtWeight = {clamp, 0.0f, 1.0f, 0.0f};
+        ik.Solve(pose);
+        ik.Refresh();
+        return Scale(ik.FrameAxis(kinetra::kHead, {0.0f, 1.0f, 0.0f}), -1.0f);
+    };
+    const float3 within{0.2f, -1.0f, 0.1f};
+    const float3 look = headAfter(0.75f, within);
+    EXPECT_NEAR(Alignment(look, headAfter(0.0f, within)), 1.0f, 1e-6f);
+    // Sideways (90 degrees off): the target is pulled towards the look direction, so the head stops short.
+    const float3 outside{1.0f, 0.0f, 0.0f};
+    const float3 clamped = headAfter(0.75f, outside);
+    EXPECT_LT(Alignment(clamped, outside), 0.99f);
+    const float3 down{0.0f, -1.0f, 0.0f};
+    EXPECT_GT(Alignment(clamped, down), Alignment(headAfter(0.0f, outside), down) + 0.2f);
+}
+
 TEST(HumanIK, GoalsPlaceTheEndsTurnThemAndHintsApplyWithoutAPositionWeight)
 {
     // Positions alone, then with rotations (the test rig's legs run along -y, not along their joint's x
