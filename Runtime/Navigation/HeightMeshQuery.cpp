@@ -1,5 +1,6 @@
 #include "Runtime/Navigation/HeightMeshQuery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -72,7 +73,8 @@ void TestTriangles(const HeightMeshTile& tile, int32_t firstTriangle, int32_t tr
                    float probeY, float& best)
 {
     const size_t vertexCount = tile.vertexCount;
-    for (int32_t t = firstTriangle; t < firstTriangle + triangleCount; ++t)
+    // 64-bit, so that a stored first triangle and count near the int32 limits cannot overflow.
+    for (int64_t t = firstTriangle; t < int64_t(firstTriangle) + triangleCount; ++t)
     {
         const size_t base = size_t(t) * 3;
         if (t < 0 || base + 3 > tile.indexCount)
@@ -148,7 +150,7 @@ bool HeightMeshQuery::HeightMeshHeight(const Vector3f& probe, float& height) con
                 continue;
             }
             const auto nodeCount = int32_t(tile.nodeCount);
-            for (int32_t n = 0; n < nodeCount;)
+            for (int64_t n = 0; n < nodeCount;)
             {
                 const HeightMeshBVNode& node = tile.nodes[n];
                 const bool overlaps = square.Overlaps(node.min[0], node.max[0], node.min[2], node.max[2]) &&
@@ -157,7 +159,7 @@ bool HeightMeshQuery::HeightMeshHeight(const Vector3f& probe, float& height) con
                 if (leaf && overlaps)
                     TestTriangles(tile, node.index, node.count, square, probe.y, best);
                 // A malformed escape of 0 or less would never move on.
-                n += overlaps || leaf || -node.index <= 0 ? 1 : -node.index;
+                n += overlaps || leaf ? 1 : std::max<int64_t>(1, -int64_t(node.index));
             }
         }
     }
