@@ -146,8 +146,9 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
             kinetra::ClearValueArrayMask(*output.mask);
         else
         {
-            if (constant.defaultValues != nullptr)
-                kinetra::CopyValueArray(*constant.defaultValues, *output.values);
+            const kinetra::ValueArray* base = input.baseValues != nullptr ? input.baseValues : constant.defaultValues;
+            if (base != nullptr)
+                kinetra::CopyValueArray(*base, *output.values);
             kinetra::FillValueArrayMask(*output.mask, true);
         }
         if (output.rootMotion != nullptr)
@@ -199,9 +200,12 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
                 *output.secondHumanPose = *output.humanPose;
         }
     }
-    // Undriven values take the defaults, and count as written only when asked.
-    kinetra::ClipValuesToValueArray(*constant.defaultValues, *m_Sample, m_Binding->values, m_Binding->mappingStride,
-                                    *output.values, *output.mask, !m_UndrivenUnset);
+    // Undriven values take the base values (the defaults while they are left unset), and count as written
+    // only when asked.
+    const kinetra::ValueArray& base =
+        !m_UndrivenUnset && input.baseValues != nullptr ? *input.baseValues : *constant.defaultValues;
+    kinetra::ClipValuesToValueArray(base, *m_Sample, m_Binding->values, m_Binding->mappingStride, *output.values,
+                                    *output.mask, !m_UndrivenUnset);
     // An additive layer adds how far the clip moved from its reference, not where it is.
     if (input.additive && m_ReferenceValues != nullptr)
         kinetra::SubtractValues(*m_ReferenceValues, *output.values, *m_ReferenceMask);

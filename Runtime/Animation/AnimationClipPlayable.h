@@ -8,6 +8,7 @@ namespace kinetra
 {
 struct ClipMuscleConstant;
 struct ClipOutput;
+struct StateMachineMemory;
 struct StreamedClipCache;
 struct ValueArray;
 struct ValueArrayConstant;
@@ -24,6 +25,31 @@ struct AnimationClipStateInfo
     float exitTime = 1.0f;
     float transitionOffset = 0.0f;
     bool offsetInClipTime = false;
+};
+
+// What a controller's state-machine step tells the clip playable of a state's leaf each step: the state's
+// code (kinetra::StateCode), time, speed, mirroring and identifiers.
+struct AnimationClipStateFields
+{
+    int32_t stateCode = 128;
+    float normalizedTime = 0.0f;
+    // Seconds one cycle of the state lasts at its speed (infinity when still).
+    float stateDuration = 0.0f;
+    float stateSpeed = 1.0f;
+    float speedMultiplier = 1.0f;
+    // The speed of the leaf: the state's speed times the leaf's time scale.
+    float speed = 1.0f;
+    float cycleOffset = 0.0f;
+    int32_t evaluationMode = 0;
+    bool writeDefaultValues = true;
+    bool ikOnFeet = false;
+    bool mirror = false;
+    bool loop = false;
+    uint32_t nameID = 0;
+    uint32_t pathID = 0;
+    uint32_t fullPathID = 0;
+    uint32_t tagID = 0;
+    const kinetra::StateMachineMemory* memory = nullptr;
 };
 
 // The clip-time rule: normalised time n, with a cycle offset and a direction, to a clip time in
@@ -90,6 +116,14 @@ public:
     void SetUndrivenUnset(bool unset) { m_UndrivenUnset = unset; }
     void SetStateInfo(const AnimationClipStateInfo* info) { m_StateInfo = info; }
     void SetRootMirror(bool mirror) { m_RootMirror = mirror; }
+    AnimationClipStateFields& GetStateFields() { return m_StateFields; }
+    const AnimationClipStateFields& GetStateFields() const { return m_StateFields; }
+    // The state's time in clip seconds, as a state machine placed it.
+    void SetStateTimes(float time, float previousTime)
+    {
+        m_Time = time;
+        m_PreviousTime = previousTime;
+    }
 
 protected:
     ScriptingClass* GetAnimationScriptingClass() const override;
@@ -132,4 +166,5 @@ private:
     bool m_WritesOutput = true;
     // Mirrors the root's motion of a human rig.
     bool m_RootMirror = false;
+    AnimationClipStateFields m_StateFields;
 };

@@ -8,6 +8,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationClipPlayable.h"
+#include "Runtime/Animation/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/AnimationMixerPlayable.h"
 #include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/DirectorGraph.h"
@@ -295,6 +296,18 @@ TEST_F(AnimationClipSamplingTest, AClipWritesTheValuesItsCurvesDriveAtItsTime)
     EXPECT_TRUE(IsSet(2));
     EXPECT_FLOAT_EQ(7.0f, Value(2)) << "or take the default when asked";
 
+    // Given base values (a layer's last output), undriven values take those instead.
+    kinetra::ValueArray* base = kinetra::CreateValueArray(m_Constant.values, m_Allocator);
+    base->m_FloatValues[1] = -1.0f;
+    base->m_FloatValues[2] = 3.0f;
+    AnimationEvaluationInput layered;
+    layered.baseValues = base;
+    ResetAnimationOutput(*m_Output);
+    playable.ProcessAnimation(m_Constant, layered, *m_Output);
+    EXPECT_FLOAT_EQ(3.0f, Value(2));
+    EXPECT_FLOAT_EQ(0.25f, Value(1)) << "driven values come from the curves";
+    kinetra::DestroyValueArray(base, m_Allocator);
+
     ReleaseTreeMemory(&playable);
     EXPECT_FALSE(playable.IsMemoryAllocated());
 }
@@ -446,6 +459,50 @@ TEST_F(AnimationClipSamplingTest, AnAdditiveClipHandsOnItsValuesAndHumanPoseLess
         EXPECT_EQ(0.0f, m_Output->humanPose->m_DoFArray[18]);
         ReleaseTreeMemory(&playable);
     }
+}
+
+TEST_F(AnimationClipSamplingTest, AnAdditiveLayerOfTheMixerAddsItsClipsMoveFromTheReference)
+{
+    AnimationClipRecord record = TwoCurveClipRecord();
+    record.muscleClip.valueArrayReferencePose = {0.25f, 12.0f};
+    AnimationClip additiveClip{kMemTest};
+    LoadClip(additiveClip, record);
+    AnimationClipBinding entries[2];
+    entries[0] = m_Entry;
+    entries[1] = m_Entry;
+    entries[1].clip = &additiveClip;
+    m_Bindings.clips = entries;
+    m_Bindings.clipCount = 2;
+
+    AnimationClipPlayable base;
+    AnimationClipPlayable added;
+    base.SetClip(&m_Clip);
+    added.SetClip(&additiveClip);
+    AnimationLayerMixerPlayable mixer(false);
+    ASSERT_TRUE(ConnectPlayables(&base, &mixer, 0, -1));
+    ASSERT_TRUE(ConnectPlayables(&added, &mixer, 0, -1));
+    mixer.SetInputWeight(0, 1.0f);
+    mixer.SetInputWeight(1, 1.0f);
+    base.SetTime(0.25);
+    added.SetTime(0.5);
+    AllocateTreeMemory(&mixer, m_Bindings);
+
+    Evaluate(mixer);
+    EXPECT_FLOAT_EQ(15.0f, Value(0)) << "an override layer: the second clip's own values";
+    mixer.GetLayerSettings(1)->additive = true;
+    Evaluate(mixer);
+    EXPECT_FLOAT_EQ(12.5f + (15.0f - 12.0f), Value(0)) << "the base plus the move from the reference";
+    EXPECT_FLOAT_EQ(0.25f + (0.5f - 0.25f), Value(1));
+    EXPECT_FALSE(IsSet(2)) << "what neither layer drives stays unset";
+    mixer.SetInputWeight(1, 0.5f);
+    Evaluate(mixer);
+    EXPECT_FLOAT_EQ(12.5f + 0.5f * 3.0f, Value(0));
+
+    ReleaseTreeMemory(&mixer);
+    mixer.DisconnectInput(1);
+    mixer.DisconnectInput(0);
+    m_Bindings.clips = &m_Entry;
+    m_Bindings.clipCount = 1;
 }
 
 TEST_F(AnimationClipSamplingTest, AHumanClipWithoutAGravityCurveLeavesGravityOnlyWhenItKeepsItsHeightOverTheLoop)

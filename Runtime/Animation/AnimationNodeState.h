@@ -28,6 +28,9 @@ struct AnimationEvaluationConstant
     // `noSecondHumanPose`.
     bool human = false;
     bool noSecondHumanPose = false;
+    // The avatar's human has finger bones on that hand; layers blend a hand's finger values only then.
+    bool hasLeftHand = false;
+    bool hasRightHand = false;
 
     bool HasRootMotion() const { return rootMotion || human; }
 };
@@ -60,6 +63,8 @@ struct AnimationEvaluationInput
     bool noDefaults = false;
     // The parts of human poses (and of the root's motion) a stored pose hands on.
     kinetra::HumanPoseMask humanMask = kinetra::FullHumanPoseMask();
+    // What clips write for the values they do not drive, in place of the defaults (a layer's last output).
+    const kinetra::ValueArray* baseValues = nullptr;
 };
 
 // The output of an animation node: its values, which of them it wrote, whether any node wrote at all, the

@@ -6,16 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEventCursor.h"
 #include "Runtime/Animation/AnimationEventDispatch.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimatorControllerBindings.h"
+#include "Runtime/Animation/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AnimatorInfo.h"
+#include "Runtime/Animation/ControllerFixtureTestSupport.h"
+#include "Runtime/Animation/Kinetra/AnimationClipSet.h"
 #include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
@@ -178,6 +189,45 @@ public:
         return EventSequenceBody();
     }
 };
+// A script whose fields an animator's curves drive.
+class AnimatedFields : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(AnimatedFields)
+public:
+    float speed = 0.0f;
+    bool visible = false;
+    int32_t count = 0;
+    EngineTextAsset* text = nullptr;
+};
+class SharedBetweenAnimatorsAttribute : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(SharedBetweenAnimatorsAttribute)
+};
+// A state-machine behaviour every animator shares: it writes down the messages it hears.
+class SharedStateListener : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(SharedStateListener)
+public:
+    void OnStateMachineEnter(EngineObject* animator, int32_t path)
+    {
+        Calls().push_back("enter:" + std::to_string(path) + (animator == nullptr ? ":no animator" : ":animator"));
+    }
+    void OnStateMachineExit(EngineObject*, int32_t path) { Calls().push_back("exit:" + std::to_string(path)); }
+};
+// A shared state-machine behaviour that gives the playable it is told of another controller on entry, as a
+// script changing its animator's controller does.
+class ControllerSwapper : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(ControllerSwapper)
+public:
+    static inline AnimatorControllerPlayable* s_Playable = nullptr;
+    static inline RuntimeAnimatorController* s_Next = nullptr;
+    void OnStateMachineEnter(EngineObject*, int32_t)
+    {
+        Calls().push_back("swap");
+        s_Playable->SetController(s_Next);
+    }
+};
 // The same names on a second behaviour, so that component order shows.
 class SecondReceiver : public EngineNovaBehaviour
 {
@@ -249,6 +299,28 @@ SCRIPTRT_CLASS(EventReceiver, kAssembly, "Game", "EventReceiver", EngineNovaBeha
     c.AddMethod<&EventReceiver::DestroysObject>("DestroysObject");
     c.AddMethod<&EventReceiver::Sequence>("Sequence").returnType = &scriptrt::IEnumerator::StaticClass()->byValue;
 }
+SCRIPTRT_CLASS(AnimatedFields, kAssembly, "Game", "AnimatedFields", EngineNovaBehaviour)
+{
+    c.AddField("speed", &AnimatedFields::speed, scriptrt::kFieldPublic);
+    c.AddField("visible", &AnimatedFields::visible, scriptrt::kFieldPublic);
+    c.AddField("count", &AnimatedFields::count, scriptrt::kFieldPublic);
+    c.AddField("text", &AnimatedFields::text, scriptrt::kFieldPublic);
+}
+SCRIPTRT_CLASS(SharedBetweenAnimatorsAttribute, kAssembly, "VantoEngine", "SharedBetweenAnimatorsAttribute",
+               scriptrt::ManagedObject)
+{
+}
+SCRIPTRT_CLASS(SharedStateListener, kAssembly, "Game", "SharedStateListener", EngineNovaBehaviour)
+{
+    c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
+    c.AddMethod<&SharedStateListener::OnStateMachineEnter>("OnStateMachineEnter");
+    c.AddMethod<&SharedStateListener::OnStateMachineExit>("OnStateMachineExit");
+}
+SCRIPTRT_CLASS(ControllerSwapper, kAssembly, "Game", "ControllerSwapper", EngineNovaBehaviour)
+{
+    c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
+    c.AddMethod<&ControllerSwapper::OnStateMachineEnter>("OnStateMachineEnter");
+}
 SCRIPTRT_CLASS(SecondReceiver, kAssembly, "Game", "SecondReceiver", EngineNovaBehaviour)
 {
     c.AddMethod<&SecondReceiver::NoArguments>("NoArguments");
@@ -297,6 +369,151 @@ protected:
 };
 
 // ---- Class tables ---------------------------------------------------------------------------------------
+
+TEST_F(AnimationScriptingTest, AnimatorCurvesBindAScriptsFloatBoolAndReferenceFieldsAndWriteThem)
+{
+    NovaBehaviour& behaviour = Make(AnimatedFields::StaticClass(), true, "Holder");
+    GameObject& root = CreateGameObjectWithHideFlags("Animator", false, 0, {"Transform"});
+    Track(root);
+    ASSERT_TRUE(behaviour.GetGameObject().QueryTransform()->SetParent(root.QueryTransform(), kLocalPositionStays));
+    auto* fields = static_cast<AnimatedFields*>(behaviour.GetInstance());
+    fields->speed = 1.5f;
+    fields->visible = true;
+
+    GenericBinding bindings[3];
+    const char* names[] = {"speed", "visible", "count"};
+    for (int i = 0; i < 3; ++i)
+    {
+        bindings[i].path = CRC32OfText("Holder");
+        bindings[i].classID = 114;
+        bindings[i].script = behaviour.GetScriptInstanceID();
+        bindings[i].attribute = CRC32OfText(names[i]);
+    }
+    BoundCurve direct;
+    EXPECT_EQ(100002, GetAnimationBindingCache().BindScriptField(bindings[0], behaviour.GetGameObject(), direct));
+    EXPECT_EQ(100001, GetAnimationBindingCache().BindScriptField(bindings[1], behaviour.GetGameObject(), direct));
+    EXPECT_EQ(-1, GetAnimationBindingCache().BindScriptField(bindings[2], behaviour.GetGameObject(), direct))
+        << "an int field is no float curve's";
+    // The lists go with the domain and come back for the classes after it.
+    InvokeScriptingBeforeUnloadCallbacks();
+    EXPECT_EQ(100002, GetAnimationBindingCache().BindScriptField(bindings[0], behaviour.GetGameObject(), direct));
+
+    kinetra::memory::KinetraAllocator heap(kMemTest);
+    kinetra::AnimationClipSet clips;
+    clips.m_ValuesConstant = kinetra::CreateValueArrayConstant(kinetra::kFloatType, 3, heap);
+    AnimationSetBindings set;
+    set.floatBindingCount = 3;
+    set.floatBindings = bindings;
+    set.clipSet = &clips;
+    AnimatorGenericBindings* bound =
+        BindGenericWithHierarchy(set, *root.QueryTransform(), nullptr, nullptr, true, heap);
+    ASSERT_NE(nullptr, bound);
+    EXPECT_EQ(kBoundFloatField, bound->floatBindings[0].targetType);
+    EXPECT_EQ(kBoundBoolField, bound->floatBindings[1].targetType);
+    EXPECT_EQ(kBoundCurveUnbound, bound->floatBindings[2].targetType);
+    kinetra::ValueArray& values = *bound->controllerBindings->values;
+    EXPECT_EQ(1.5f, values.m_FloatValues[0]) << "the field's value at binding";
+    EXPECT_EQ(1.0f, values.m_FloatValues[1]);
+
+    values.m_FloatValues[0] = 4.0f;
+    values.m_FloatValues[1] = 0.0005f; // within 0.001 of 0: false
+    WriteFloatBindings(*bound, values);
+    EXPECT_EQ(4.0f, fields->speed);
+    EXPECT_FALSE(fields->visible);
+    DestroyAnimatorGenericBindings(bound, heap);
+    kinetra::DestroyValueArrayConstant(clips.m_ValuesConstant, heap);
+
+    // An object-reference curve swaps what a reference field holds; a float curve never binds it.
+    auto* asset = static_cast<TextAsset*>(Object::Produce(&TypeOf::TextAsset, 0, kMemTest, kCreateObjectDefault));
+    GenericBinding reference = bindings[0];
+    reference.attribute = CRC32OfText("text");
+    EXPECT_EQ(-1, GetAnimationBindingCache().BindScriptField(reference, behaviour.GetGameObject(), direct));
+    reference.isPPtrCurve = 1;
+    EXPECT_EQ(TypeOf::TextAsset.persistentTypeID,
+              GetAnimationBindingCache().BindScriptField(reference, behaviour.GetGameObject(), direct));
+    kinetra::AnimationClipSet referenceClips;
+    referenceClips.m_ValuesConstant = kinetra::CreateValueArrayConstant(kinetra::kInt32Type, 1, heap);
+    AnimationSetBindings referenceSet;
+    referenceSet.objectReferenceBindingCount = 1;
+    referenceSet.objectReferenceBindings = &reference;
+    referenceSet.clipSet = &referenceClips;
+    bound = BindGenericWithHierarchy(referenceSet, *root.QueryTransform(), nullptr, nullptr, true, heap);
+    ASSERT_NE(nullptr, bound);
+    ASSERT_EQ(kBoundObjectReference, bound->objectReferenceBindings[0].targetType);
+    kinetra::ValueArray& ints = *bound->controllerBindings->values;
+    EXPECT_EQ(0, ints.m_IntValues[0]) << "the field held nothing at binding";
+    ints.m_IntValues[0] = asset->GetInstanceID();
+    WriteObjectReferenceBindings(*bound, ints);
+    EXPECT_EQ(asset, ScriptingObjectToNativePtr(fields->text));
+    EXPECT_EQ(asset->GetInstanceID(), AnimationBindingCache::GetObjectValue(bound->objectReferenceBindings[0]));
+    DestroyAnimatorGenericBindings(bound, heap);
+    kinetra::DestroyValueArrayConstant(referenceClips.m_ValuesConstant, heap);
+    DestroyAndFreeObject(asset);
+}
+
+TEST_F(AnimationScriptingTest, AControllersSharedBehaviourHearsItsStateMachinesMessagesUntilReleased)
+{
+    NovaBehaviour& listener = Make(SharedStateListener::StaticClass(), true, "Listener");
+    AnimatorControllerDescription description = ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    const uint32_t path = AnimatorNameHash("Base Layer");
+    description.behaviours = {{listener.GetInstanceID(), 0}};
+    description.behaviourRanges = {{path, 0, 0, 1}};
+    description.behaviourIndices = {0};
+    LoadedController controller(description);
+    AnimatorControllerPlayable playable;
+    playable.SetController(&*controller);
+    EXPECT_FALSE(playable.HasBehaviours());
+    EXPECT_TRUE(playable.SetupStateMachineBehaviours(nullptr));
+    EXPECT_TRUE(playable.HasBehaviours()) << "the shared behaviour itself, not a clone";
+
+    LogCapture log;
+    playable.SendStateMachineMessage(path, true, 0, 32);
+    playable.SendStateMachineMessage(path, false, 0, 64);
+    playable.SendStateMachineMessage(path + 1, true, 0, 32); // no behaviour on that key
+    playable.SendStateMachineMessage(path, true, 0, 0x80);
+    EXPECT_EQ((std::vector<std::string>{"enter:" + std::to_string(int32_t(path)) + ":no animator",
+                                        "exit:" + std::to_string(int32_t(path))}),
+              Calls());
+    EXPECT_EQ(1u, log.CountOf("Unknow Message ID: 80"));
+
+    listener.SetEnabled(false);
+    Calls().clear();
+    playable.SendStateMachineMessage(path, true, 0, 32);
+    EXPECT_TRUE(Calls().empty()) << "a disabled behaviour hears nothing";
+
+    playable.ReleaseStateMachineBehaviours();
+    EXPECT_FALSE(playable.HasBehaviours());
+    EXPECT_EQ(&listener, FindObjectInRegistry(listener.GetInstanceID())) << "a shared behaviour is not destroyed";
+    playable.OnDestroy();
+}
+
+TEST_F(AnimationScriptingTest, ABehaviourThatChangesTheControllerStopsTheMessageToTheOldControllersOthers)
+{
+    NovaBehaviour& swapper = Make(ControllerSwapper::StaticClass(), true, "Swapper");
+    NovaBehaviour& listener = Make(SharedStateListener::StaticClass(), true, "Listener");
+    AnimatorControllerDescription description = ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    const uint32_t path = AnimatorNameHash("Base Layer");
+    description.behaviours = {{swapper.GetInstanceID(), 0}, {listener.GetInstanceID(), 0}};
+    description.behaviourRanges = {{path, 0, 0, 2}};
+    description.behaviourIndices = {0, 1};
+    LoadedController first(description);
+    LoadedController second(ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}}));
+    AnimatorControllerPlayable playable;
+    playable.SetController(&*first);
+    ASSERT_TRUE(playable.SetupStateMachineBehaviours(nullptr));
+    ControllerSwapper::s_Playable = &playable;
+    ControllerSwapper::s_Next = &*second;
+
+    playable.SendStateMachineMessage(path, true, 0, 32);
+    EXPECT_EQ(std::vector<std::string>{"swap"}, Calls()) << "the listener belongs to the controller that went";
+    EXPECT_EQ(&*second, playable.GetController());
+    EXPECT_TRUE(playable.IsValid());
+
+    ControllerSwapper::s_Playable = nullptr;
+    ControllerSwapper::s_Next = nullptr;
+    playable.ReleaseStateMachineBehaviours();
+    playable.OnDestroy();
+}
 
 TEST_F(AnimationScriptingTest, TheAnimationTableIsOneBlockUntilTheDomainUnloadsAndANewOneAfterItLoads)
 {

@@ -8,6 +8,8 @@
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Animation/Kinetra/MuscleCurveTable.h"
 #include "Runtime/Objects/ClassImplementation.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/ReadIntegrity.h"
@@ -109,11 +111,25 @@ const TypeRecord* AnimatorController::GetType() const
     return &TypeOf::AnimatorController;
 }
 
+namespace
+{
+// A clip of the controller changed or went: its animators rebind.
+void ForwardClipChangeToUsers(Object* receiver, int, const MessageData&)
+{
+    static_cast<AnimatorController*>(receiver)->NotifyUsers(kOnDidModifyAnimatorController);
+}
+} // namespace
+
 void AnimatorController::InitializeClass()
 {
     kinetra::RegisterControllerConstantNameConversions();
     kinetra::RegisterAvatarConstantRenames();
     kinetra::BuildMuscleCurveTable();
+    MessageHandler& handler = GetMessageHandler();
+    handler.RegisterMessageCallback(&TypeOf::AnimatorController, kOnDidModifyMotion, &ForwardClipChangeToUsers,
+                                    nullptr);
+    handler.RegisterMessageCallback(&TypeOf::AnimatorController, kOnDidDeleteMotion, &ForwardClipChangeToUsers,
+                                    nullptr);
 }
 
 EngineString AnimatorController::GetStringFromHash(uint32_t hash) const
@@ -125,7 +141,20 @@ EngineString AnimatorController::GetStringFromHash(uint32_t hash) const
 void AnimatorController::AwakeFromLoad(int32_t awakeMode)
 {
     RuntimeAnimatorController::AwakeFromLoad(awakeMode);
+    if (m_AnimationSet == nullptr && m_Controller != nullptr)
+        BuildAnimationSet();
+    else
+        RebuildClipDependencies();
+}
+
+void AnimatorController::BuildAnimationSet()
+{
+    if (m_AnimationSet != nullptr || m_Controller == nullptr)
+        return;
     RebuildClipDependencies();
+    dynamic_array<int32_t> clips(kMemTempAlloc);
+    GetClipInstanceIDs(clips);
+    m_AnimationSet = CreateAnimationSetBindings(m_Controller, clips.data(), clips.size(), m_BlobAllocator);
 }
 
 void AnimatorController::GetClipInstanceIDs(dynamic_array<int32_t>& instanceIDs) const
@@ -136,6 +165,7 @@ void AnimatorController::GetClipInstanceIDs(dynamic_array<int32_t>& instanceIDs)
 
 void AnimatorController::ReleaseRuntimeData()
 {
+    m_AnimationSet = nullptr;
     m_Controller = nullptr;
     m_ControllerSize = 0;
     m_TOS.clear();

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/Kinetra/ChainedAllocator.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Core/Containers/EngineString.h"
@@ -106,16 +107,23 @@ public:
     static void InitializeClass();
 
     void Reset() override { ReleaseRuntimeData(); }
+    // The users hear of it once the run-time data is gone, so that they find no controller to rebind to.
     void CleanupBeforeDestroy() override
     {
-        RuntimeAnimatorController::CleanupBeforeDestroy();
         ReleaseRuntimeData();
+        RuntimeAnimatorController::CleanupBeforeDestroy();
     }
-    // A load brings a new clip list: the dependency links follow it.
+    // A load brings a new clip list: the dependency links follow it. The first load with a compiled
+    // controller also builds the clips' common layout; later loads keep it.
     void AwakeFromLoad(int32_t awakeMode) override;
     void GetClipInstanceIDs(dynamic_array<int32_t>& instanceIDs) const override;
 
     const kinetra::ControllerConstant* GetControllerConstant() const override { return m_Controller; }
+    // The layout every animator of this controller shares; null until built.
+    const AnimationSetBindings* GetAnimationSet() const { return m_AnimationSet; }
+    // Builds the layout when there is a compiled controller and none was built yet; the clip links follow
+    // the clip list first.
+    void BuildAnimationSet();
     EngineString GetStringFromHash(uint32_t hash) const override;
     uint32_t GetControllerSize() const { return m_ControllerSize; }
     const StringTable& GetStringTable() const { return m_TOS; }
@@ -129,7 +137,7 @@ public:
     // The blob's memory, for looking at where a read placed it.
     const kinetra::memory::ChainedAllocator& GetBlobAllocator() const { return m_BlobAllocator; }
 
-    // Frees the blob and empties every field; the multi-threaded flag returns to true.
+    // Frees the blob (with the layout) and empties every field; the multi-threaded flag returns to true.
     void ReleaseRuntimeData();
 
     VANTO_DECLARE_TRANSFERS;
@@ -142,6 +150,8 @@ private:
     kinetra::memory::ChainedAllocator m_BlobAllocator{4096};
     kinetra::ControllerConstant* m_Controller = nullptr;
     uint32_t m_ControllerSize = 0;
+    // In the blob's chain, freed with it.
+    AnimationSetBindings* m_AnimationSet = nullptr;
     StringTable m_TOS;
     bool m_MultiThreadedStateMachine = true;
     StateMachineBehaviourVectorDescription m_StateMachineBehaviourVectorDescription;

@@ -10,6 +10,8 @@
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ClassImplementation.h"
+#include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Serialize/AllowNameConversionTable.h"
@@ -504,11 +506,15 @@ TEST_F(AnimatorControllerTest, CutOrCorruptedStoredFormsReadWholeOrEmpty)
 
 TEST_F(AnimatorControllerTest, StartUpRegistersTheOldFieldNamesOfTheBlob)
 {
-    // What start-up calls for the class.
+    // What start-up calls for the class, once the message handler is up (the class registers handlers).
     const ClassImplementation* implementation = FindClassImplementation(&TypeOf::AnimatorController);
     ASSERT_NE(nullptr, implementation);
     ASSERT_NE(nullptr, implementation->initializeClass);
+    MessageHandler& handler = GetMessageHandler();
+    handler.Cleanup();
+    handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
     implementation->initializeClass();
+    ResetMessageHandlerForTests();
     const AllowNameConversionTable* table = GetAllowNameConversionTable();
     ASSERT_NE(nullptr, table);
     struct Case

@@ -151,6 +151,9 @@ public:
     ScriptingObject* CastTo(ScriptingClass* klass);
 
 protected:
+    // The state alone, for playables whose inputs keep states of their own.
+    void StorePlayState(int32_t state) { m_PlayState = state; }
+
     double m_Duration = 0.0;
 
 private:

@@ -9,6 +9,7 @@
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -32,18 +33,18 @@ public:
     std::vector<int32_t> clips;
 };
 
-struct Heard
+struct ControllerMessageHeard
 {
     int32_t receiver;
     size_t usersLinked; // the controller's user links when the message arrived
 };
-std::vector<Heard> s_Heard;
+std::vector<ControllerMessageHeard> s_ControllerMessagesHeard;
 const ListedController* s_Controller = nullptr;
 void RecordControllerMessage(Object* receiver, int, const MessageData&)
 {
-    s_Heard.push_back(
-        Heard{receiver->GetInstanceID(),
-              s_Controller != nullptr ? const_cast<ListedController*>(s_Controller)->GetUserList().GetSize() : 0u});
+    s_ControllerMessagesHeard.push_back(ControllerMessageHeard{
+        receiver->GetInstanceID(),
+        s_Controller != nullptr ? const_cast<ListedController*>(s_Controller)->GetUserList().GetSize() : 0u});
 }
 
 class ControllerLinksTest : public ::testing::Test
@@ -58,7 +59,7 @@ protected:
         handler.RegisterMessageCallback(&TypeOf::TextAsset, kOnDidModifyAnimatorController, &RecordControllerMessage,
                                         nullptr);
         handler.ResolveCallbacks();
-        s_Heard.clear();
+        s_ControllerMessagesHeard.clear();
     }
     void TearDown() override
     {
@@ -108,10 +109,10 @@ TEST_F(ControllerLinksTest, ADestroyedControllerTellsItsUsersBeforeUnlinking)
     s_Controller = &controller;
     DestroyAndFreeObject(&controller);
     s_Controller = nullptr;
-    ASSERT_EQ(2u, s_Heard.size());
-    EXPECT_EQ(first.GetInstanceID(), s_Heard[0].receiver);
-    EXPECT_EQ(2u, s_Heard[0].usersLinked) << "still linked while told";
-    EXPECT_EQ(second.GetInstanceID(), s_Heard[1].receiver);
+    ASSERT_EQ(2u, s_ControllerMessagesHeard.size());
+    EXPECT_EQ(first.GetInstanceID(), s_ControllerMessagesHeard[0].receiver);
+    EXPECT_EQ(2u, s_ControllerMessagesHeard[0].usersLinked) << "still linked while told";
+    EXPECT_EQ(second.GetInstanceID(), s_ControllerMessagesHeard[1].receiver);
     EXPECT_EQ(0u, firstNode.GetSize());
     EXPECT_EQ(0u, secondNode.GetSize());
     DestroyAndFreeObject(&first);

@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animation/AnimationModuleTestSupport.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimatorControllerBindings.h"
+#include "Runtime/Animation/AnimatorGenericBindings.h"
+#include "Runtime/Animation/Kinetra/AnimationClipSet.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Interfaces/IAnimationBinding.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
@@ -307,6 +314,59 @@ TEST_F(RectTransformTest, AnimationBindingAnimatesOnlyTheLocalZ)
     EXPECT_EQ(Vector2f(8.0f, 9.0f), rect.GetAnchoredPosition());
     curve.targetObject = rect.GetGameObjectPtr();
     EXPECT_EQ(0.0f, binding.ReadFloat(curve));
+}
+
+TEST_F(RectTransformTest, AnAnimatorsHeightCurveWritesTheBannersRectOnceAFrame)
+{
+    RectTransform& hud = MakeRect("Hud");
+    RectTransform& banner = MakeRect("Banner", &hud, true);
+    banner.SetSizeDelta(Vector2f(300.0f, 0.0f));
+    TakeLog();
+
+    // The banner's controller animates the height and the width of the rect below the animator.
+    GenericBinding bindings[2];
+    const char* attributes[] = {"m_SizeDelta.y", "m_SizeDelta.x"};
+    kinetra::memory::KinetraAllocator heap(kMemTest);
+    kinetra::AnimationClipSet clips;
+    clips.m_ValuesConstant = kinetra::CreateValueArrayConstant(kinetra::kFloatType, 2, heap);
+    for (int i = 0; i < 2; ++i)
+    {
+        bindings[i].path = CRC32("Banner", 6);
+        bindings[i].classID = 224;
+        bindings[i].attribute = CRC32(attributes[i], std::strlen(attributes[i]));
+        clips.m_ValuesConstant->m_ValueArray[i].m_ID = bindings[i].attribute;
+    }
+    AnimationSetBindings set;
+    set.floatBindingCount = 2;
+    set.floatBindings = bindings;
+    set.clipSet = &clips;
+
+    AnimatorGenericBindings* bound = BindGenericWithHierarchy(set, hud, nullptr, nullptr, true, heap);
+    ASSERT_NE(nullptr, bound);
+    ASSERT_EQ(kBoundFloatField, bound->floatBindings[0].targetType) << "the rect's stored height field";
+    EXPECT_EQ(&banner, bound->floatBindings[0].targetObject);
+    kinetra::ValueArray& values = *bound->controllerBindings->values;
+    EXPECT_EQ(0.0f, values.m_FloatValues[0]) << "the default is the height at binding";
+    EXPECT_EQ(300.0f, values.m_FloatValues[1]);
+
+    struct Frame
+    {
+        float height;
+        float width;
+        size_t messages;
+    };
+    // Both fields of one rect changing wake it once; a frame that stores what is there wakes nothing.
+    for (const Frame& frame : {Frame{12.0f, 300.0f, 1}, Frame{48.0f, 320.0f, 1}, Frame{48.0f, 320.0f, 0}})
+    {
+        values.m_FloatValues[0] = frame.height;
+        values.m_FloatValues[1] = frame.width;
+        WriteFloatBindings(*bound, values);
+        EXPECT_EQ(Vector2f(frame.width, frame.height), banner.GetSizeDelta());
+        EXPECT_NEAR(frame.height, banner.GetRect().height, 1e-4f) << "the rect follows its stored size";
+        EXPECT_EQ(frame.messages, TakeLog().size());
+    }
+    DestroyAnimatorGenericBindings(bound, heap);
+    kinetra::DestroyValueArrayConstant(clips.m_ValuesConstant, heap);
 }
 
 TEST_F(RectTransformTest, AddedBesideASpriteRendererTakesTheSpritesSize)

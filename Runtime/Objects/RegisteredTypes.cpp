@@ -122,6 +122,7 @@ TypeRecord NavMeshSettings;
 TypeRecord RenderSettings;
 TypeRecord Flare;
 TypeRecord SkinnedMeshRenderer;
+TypeRecord Avatar;
 
 TypeRecord Int;
 TypeRecord Bool;
@@ -282,6 +283,7 @@ const ClassEntry kClasses[] = {
     {&TypeOf::RenderSettings, &TypeOf::LevelGameManager, "RenderSettings", "", 104, kConcrete},
     {&TypeOf::Flare, &TypeOf::NamedObject, "Flare", "", 121, kConcrete},
     {&TypeOf::SkinnedMeshRenderer, &TypeOf::Renderer, "SkinnedMeshRenderer", "", 137, kSealed},
+    {&TypeOf::Avatar, &TypeOf::NamedObject, "Avatar", "", 90, kConcrete},
 };
 
 struct PseudoEntry

@@ -122,6 +122,7 @@ extern TypeRecord NavMeshSettings;
 extern TypeRecord RenderSettings;
 extern TypeRecord Flare;
 extern TypeRecord SkinnedMeshRenderer;
+extern TypeRecord Avatar;
 
 // Pseudo types: the argument types of messages, without base, factory or size.
 extern TypeRecord Int;

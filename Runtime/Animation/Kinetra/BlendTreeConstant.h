@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "Runtime/Animation/Kinetra/BlobTransfer.h"
+#include "Runtime/Animation/Kinetra/KinetraAllocator.h"
 #include "Runtime/Animation/Kinetra/OffsetPtr.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
@@ -161,4 +162,9 @@ struct BlendTreeConstant
         TransferBlobArray(transfer, m_NodeCount, m_NodeArray, "m_NodeArray");
     }
 };
+
+// Free trees the run time built itself (a graph without a controller asset gets a one-state controller);
+// trees read from data live in their owner's blob and are never freed this way. Null accepted.
+void DestroyBlendTreeNodeConstant(BlendTreeNodeConstant* node, memory::Allocator& allocator);
+void DestroyBlendTreeConstant(BlendTreeConstant* tree, memory::Allocator& allocator);
 } // namespace kinetra

@@ -166,6 +166,8 @@ TEST(BlendTreeWeights, DirectWeightsFromTheChildrensParameters)
         {"no parameter", {kinetra::kNoBlendParameter, 11}, true, {0.0f, 0.6f}},
         {"unknown parameter", {99, 10}, false, {0.0f, 0.8f}},
         {"negative clamped", {12, 10}, true, {0.0f, 0.8f}},
+        // -0.5 + 0.8 + 0.6 = 0.9 does not reach 1: nothing is divided.
+        {"negatives enter the total", {12, 10, 11}, true, {0.0f, 0.8f, 0.6f}},
     };
     for (const Case& test : cases)
     {
@@ -174,7 +176,7 @@ TEST(BlendTreeWeights, DirectWeightsFromTheChildrensParameters)
         data.m_ChildCount = static_cast<uint32_t>(test.ids.size());
         data.m_ChildBlendEventIDArray.Set(NewBlobValues(allocator, test.ids));
         data.m_NormalizedBlendValues = test.normalized;
-        float weights[2] = {-1.0f, -1.0f};
+        float weights[3] = {-1.0f, -1.0f, -1.0f};
         kinetra::GetDirectBlendWeights(data, parameters, values, weights);
         size_t i = 0;
         for (const float expected : test.weights)

@@ -100,10 +100,10 @@ xform ReadDeltaGroup(const ClipMuscleConstant& constant, int32_t group, float Va
 void FootSpeeds(const xform& previous, const xform& current, const xform& delta, float dt, float& speedT, float& speedQ)
 {
     const xform foot = XformLocalFromGlobal(previous, XformMul(delta, current));
-    speedT = Length(foot.t) / dt;
+    speedT = math::Length(foot.t) / dt;
     const float w = NonZeroW(foot.q.w);
     const float3 angles{2.0f * std::atan(foot.q.x / w), 2.0f * std::atan(foot.q.y / w), 2.0f * std::atan(foot.q.z / w)};
-    speedQ = Length(angles) / dt;
+    speedQ = math::Length(angles) / dt;
 }
 } // namespace
 

@@ -10,4 +10,15 @@ void RegisterControllerConstantNameConversions()
     RegisterAllowNameConversion("ControllerConstant", "m_HumanLayerCount", "m_LayerCount");
     RegisterAllowNameConversion("StateConstant", "m_ID", "m_PathID");
 }
+
+void DestroyControllerConstant(ControllerConstant* constant, memory::Allocator& allocator)
+{
+    if (constant == nullptr)
+        return;
+    if (!constant->m_LayerArray.IsNull())
+        allocator.Deallocate(constant->m_LayerArray.Get());
+    if (!constant->m_StateMachineArray.IsNull())
+        allocator.Deallocate(constant->m_StateMachineArray.Get());
+    allocator.Deallocate(constant);
+}
 } // namespace kinetra

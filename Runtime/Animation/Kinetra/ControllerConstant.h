@@ -125,6 +125,10 @@ struct ControllerConstant
     }
 };
 
+// Frees a controller constant the run time built itself: its layer and state-machine arrays and the record
+// (the state machines go through DestroyStateMachineConstant, by the caller). Null accepted.
+void DestroyControllerConstant(ControllerConstant* constant, memory::Allocator& allocator);
+
 // The old names a stored controller constant may use for its fields, for the type-tree-checked read.
 void RegisterControllerConstantNameConversions();
 } // namespace kinetra

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Animation/Kinetra/StateMachineConstant.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/BlobWrite.h"
@@ -166,6 +167,101 @@ void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& al
     if (!memory->m_MotionSetAutoWeightArray.IsNull())
         allocator.Deallocate(memory->m_MotionSetAutoWeightArray.Get());
     allocator.Deallocate(memory);
+}
+
+ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, memory::Allocator& allocator)
+{
+    void* record = allocator.Allocate(sizeof(ControllerMemory), 8);
+    if (record == nullptr)
+        return nullptr;
+    ControllerMemory* memory = new (record) ControllerMemory();
+    bool complete = true;
+    if (constant.m_StateMachineCount != 0)
+    {
+        void* slots = allocator.Allocate(constant.m_StateMachineCount * sizeof(OffsetPtr<StateMachineMemory>), 8);
+        complete = slots != nullptr;
+        if (complete)
+        {
+            auto* machines = static_cast<OffsetPtr<StateMachineMemory>*>(slots);
+            for (uint32_t m = 0; m < constant.m_StateMachineCount; ++m)
+                new (machines + m) OffsetPtr<StateMachineMemory>();
+            memory->m_StateMachineCount = constant.m_StateMachineCount;
+            memory->m_StateMachineMemory.Set(machines);
+        }
+    }
+    if (complete && constant.m_LayerCount != 0)
+    {
+        float* weights = static_cast<float*>(allocator.Allocate(constant.m_LayerCount * sizeof(float), 4));
+        complete = weights != nullptr;
+        if (complete)
+        {
+            for (uint32_t layer = 0; layer < constant.m_LayerCount; ++layer)
+                weights[layer] = constant.m_LayerArray[layer]->m_DefaultWeight;
+            memory->m_LayerCount = constant.m_LayerCount;
+            memory->m_LayerWeights.Set(weights);
+        }
+    }
+    if (complete)
+    {
+        ValueArray* values = CreateValueArray(constant.m_Values.Get(), allocator);
+        complete = values != nullptr;
+        if (complete)
+        {
+            if (!constant.m_DefaultValues.IsNull())
+                CopyValueArray(*constant.m_DefaultValues, *values);
+            memory->m_Values.Set(values);
+        }
+    }
+    for (uint32_t m = 0; complete && m < memory->m_StateMachineCount; ++m)
+    {
+        StateMachineMemory* machine = CreateStateMachineMemory(*constant.m_StateMachineArray[m], allocator);
+        complete = machine != nullptr;
+        memory->m_StateMachineMemory[m].Set(machine);
+    }
+    if (!complete)
+    {
+        DestroyControllerMemory(memory, allocator);
+        return nullptr;
+    }
+    return memory;
+}
+
+void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& allocator)
+{
+    if (memory == nullptr)
+        return;
+    if (!memory->m_StateMachineMemory.IsNull())
+    {
+        for (uint32_t m = 0; m < memory->m_StateMachineCount; ++m)
+            DestroyStateMachineMemory(memory->m_StateMachineMemory[m].Get(), allocator);
+        allocator.Deallocate(memory->m_StateMachineMemory.Get());
+    }
+    DestroyValueArray(memory->m_Values.Get(), allocator);
+    if (!memory->m_LayerWeights.IsNull())
+        allocator.Deallocate(memory->m_LayerWeights.Get());
+    allocator.Deallocate(memory);
+}
+
+AvatarMemory* CreateAvatarMemory(memory::Allocator& allocator)
+{
+    void* record = allocator.Allocate(sizeof(AvatarMemory), alignof(AvatarMemory));
+    if (record == nullptr)
+        return nullptr;
+    AvatarMemory* memory = new (record) AvatarMemory();
+    memory->m_AvatarX = xform();
+    memory->m_LeftFootX = xform();
+    memory->m_RightFootX = xform();
+    memory->m_Pivot = float4();
+    memory->m_PivotWeight = 0.5f;
+    memory->m_FirstEval = true;
+    memory->m_SkeletonPoseOutputReady = false;
+    return memory;
+}
+
+void DestroyAvatarMemory(AvatarMemory* memory, memory::Allocator& allocator)
+{
+    if (memory != nullptr)
+        allocator.Deallocate(memory);
 }
 
 size_t GetBlobSize(const AvatarMemory&)

@@ -15,6 +15,7 @@ class BlobWrite;
 // block (its blob) and used in place wherever the block is copied to a 16-byte aligned address.
 namespace kinetra
 {
+struct ControllerConstant;
 struct StateMachineConstant;
 
 // The state of one state machine. Indices of -1 mean none.
@@ -82,6 +83,16 @@ struct alignas(16) AvatarMemory
 // count. Null when the allocator fails. Destroy accepts null.
 StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& constant, memory::Allocator& allocator);
 void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& allocator);
+
+// One state-machine memory per state machine (no array for none), the layer weights at their defaults and
+// the parameters at the constant's defaults; stage 0, not in playback. Null when the allocator fails (what
+// was made is given back). Destroy accepts null.
+ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, memory::Allocator& allocator);
+void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& allocator);
+// Root and feet at identity, pivot 0 with weight 0.5, first evaluation next. One allocation; destroy
+// accepts null.
+AvatarMemory* CreateAvatarMemory(memory::Allocator& allocator);
+void DestroyAvatarMemory(AvatarMemory* memory, memory::Allocator& allocator);
 
 // Bytes of the record itself in a blob (what its offsets reach excluded).
 size_t GetBlobSize(const AvatarMemory& memory);

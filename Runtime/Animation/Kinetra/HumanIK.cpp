@@ -94,7 +94,7 @@ public:
             return;
         float3 target = lookAtPosition;
         // A target at the eye centre gives no direction to look in.
-        if (!(Length(Sub(target, EyeCentre())) > 0.0f))
+        if (!(math::Length(Sub(target, EyeCentre())) > 0.0f))
             return;
         if (w.x > 0.0f)
             target = ClampTarget(target, w.x);
@@ -143,7 +143,7 @@ private:
     {
         const float3 eye = EyeCentre();
         const float3 dir = Sub(target, eye);
-        const float3 f = QuatRotate(Frame(m_Skeleton, m_Global, Node(kHead)), {0.0f, -Length(dir), 0.0f});
+        const float3 f = QuatRotate(Frame(m_Skeleton, m_Global, Node(kHead)), {0.0f, -math::Length(dir), 0.0f});
         float4 q = ShortestRotation(f, dir);
         // Straight behind the head the turn has no axis; its limit, the zero quaternion, pulls the target
         // straight ahead below.
@@ -225,7 +225,7 @@ float4 ComputeLookAtRotation(const float4& pivot, const float4& eyePoint, const 
 {
     const float3 eye = ToFloat3(eyePoint);
     const float3 at = ToFloat3(target);
-    const float d = Length(Sub(at, eye));
+    const float d = math::Length(Sub(at, eye));
     const float3 p = Sub(Sub(eye, QuatRotate(frame, Scale(ToFloat3(axis), d))), ToFloat3(pivot));
     const float3 t = Sub(at, ToFloat3(pivot));
     const float4 r = ShortestRotation(p, t);

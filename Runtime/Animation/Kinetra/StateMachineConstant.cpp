@@ -58,4 +58,33 @@ void RemapLeafClipIdentifiers(StateConstant& state, const LeafInfoConstant* leaf
         }
     }
 }
+
+namespace
+{
+template <typename T> void FreeStateArray(const OffsetPtr<T>& array, memory::Allocator& allocator)
+{
+    if (!array.IsNull())
+        allocator.Deallocate(array.Get());
+}
+} // namespace
+
+void DestroyStateConstant(StateConstant* state, memory::Allocator& allocator)
+{
+    if (state == nullptr)
+        return;
+    FreeStateArray(state->m_BlendTreeConstantArray, allocator);
+    FreeStateArray(state->m_BlendTreeConstantIndexArray, allocator);
+    FreeStateArray(state->m_TransitionConstantArray, allocator);
+    allocator.Deallocate(state);
+}
+
+void DestroyStateMachineConstant(StateMachineConstant* machine, memory::Allocator& allocator)
+{
+    if (machine == nullptr)
+        return;
+    FreeStateArray(machine->m_SelectorStateConstantArray, allocator);
+    FreeStateArray(machine->m_AnyStateTransitionConstantArray, allocator);
+    FreeStateArray(machine->m_StateConstantArray, allocator);
+    allocator.Deallocate(machine);
+}
 } // namespace kinetra

@@ -204,6 +204,12 @@ struct StateMachineConstant
 void RemapLeafClipIdentifiers(StateConstant& state, const LeafInfoConstant* leafInfo, uint32_t leafInfoCount,
                               memory::Allocator& allocator);
 
+// Free a state or a state machine the run time built itself: the record's three arrays (blend trees, tree
+// indices, transitions; or selectors, any-state transitions, states) and the record, not the elements the
+// arrays point at. Null accepted.
+void DestroyStateConstant(StateConstant* state, memory::Allocator& allocator);
+void DestroyStateMachineConstant(StateMachineConstant* machine, memory::Allocator& allocator);
+
 template <typename TransferFunction> void StateConstant::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(3);

@@ -29,11 +29,18 @@ struct GenericBinding
     template <typename TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
-// A curve bound to a target: the property index the binding chose and the object it animates.
+class IAnimationBinding;
+
+// A curve bound to a target: the property index the binding chose and the object it animates; for a field
+// written in place its address and kind (the animation module's bound-curve types), for a custom binding the
+// binding itself.
 struct BoundCurve
 {
     Object* targetObject = nullptr;
     int32_t customBindIndex = 0;
+    void* targetPtr = nullptr;
+    int32_t targetType = 0;
+    const IAnimationBinding* customBinding = nullptr;
 };
 
 // A custom binding of the animation module: reads and writes properties that have no serialized
