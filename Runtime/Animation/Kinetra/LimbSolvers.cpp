@@ -69,25 +69,33 @@ void SolveTwoBoneLimb(const Skeleton& skeleton, int32_t top, int32_t middle, int
     const float lu = Length(u);
     const float ll = Length(l);
     const float3 axis = Cross(u, l);
-    // A bone of zero length or a middle joint on the top-end line has no bend axis: undo step 2 and stop.
-    if (!(lu > 0.0f) || !(ll > 0.0f) || !(Dot(axis, axis) > 0.0f) || !IsFinite(pa) || !IsFinite(pc))
+    if (!IsFinite(pa) || !IsFinite(pc))
     {
         local.m_X[middle] = middleOnEntry;
         ChainLocalToGlobal(skeleton, local, global, end, middle);
         return;
     }
-
-    const float alpha1 = ArcCosine(InnerCosine(lu, ll, Length(Sub(pc, pa))));
-    const float alpha2 = ArcCosine(InnerCosine(lu, ll, Length(g)));
-    const float halfDelta = 0.5f * (alpha1 - alpha2);
-    const float3 n = Scale(axis, RsqrtRefined(Dot(axis, axis)));
-    const float s = Sin(halfDelta);
-    const float4 r{n.x * s, n.y * s, n.z * s, Cos(halfDelta)};
-    global.m_X[middle].q = QuatNormalize(QuatMul(r, global.m_X[middle].q));
-    ChainGlobalToLocal(skeleton, global, local, middle, middle);
-    const float4 q = QuatAlign(qb0, local.m_X[middle].q);
-    local.m_X[middle].q = QuatNormalize(Add(qb0, Scale(Sub(q, qb0), weight)));
-    ChainLocalToGlobal(skeleton, local, global, end, middle);
+    // A bone of zero length or a middle joint on the top-end line has no bend axis: the middle keeps its
+    // rotation, but the limb is still aimed, so a straight limb reaches any target at its length.
+    if (!(lu > 0.0f) || !(ll > 0.0f) || !(Dot(axis, axis) > 0.0f))
+    {
+        local.m_X[middle] = middleOnEntry;
+        ChainLocalToGlobal(skeleton, local, global, end, middle);
+    }
+    else
+    {
+        const float alpha1 = ArcCosine(InnerCosine(lu, ll, Length(Sub(pc, pa))));
+        const float alpha2 = ArcCosine(InnerCosine(lu, ll, Length(g)));
+        const float halfDelta = 0.5f * (alpha1 - alpha2);
+        const float3 n = Scale(axis, RsqrtRefined(Dot(axis, axis)));
+        const float s = Sin(halfDelta);
+        const float4 r{n.x * s, n.y * s, n.z * s, Cos(halfDelta)};
+        global.m_X[middle].q = QuatNormalize(QuatMul(r, global.m_X[middle].q));
+        ChainGlobalToLocal(skeleton, global, local, middle, middle);
+        const float4 q = QuatAlign(qb0, local.m_X[middle].q);
+        local.m_X[middle].q = QuatNormalize(Add(qb0, Scale(Sub(q, qb0), weight)));
+        ChainLocalToGlobal(skeleton, local, global, end, middle);
+    }
 
     const float3 reached = Sub(global.m_X[end].t, pa);
     const float4 r2 = ShortestRotation(reached, g);

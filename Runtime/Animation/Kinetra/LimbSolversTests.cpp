@@ -218,9 +218,13 @@ TEST(LimbSolvers, DegenerateLimbsAndInputsLeaveThePoseAsItWas)
                                c.weight, 0.05f);
         if (!c.collapse && c.knee == 0.0f)
         {
-            // A straight limb may still stretch; only the rotations must stay.
-            EXPECT_EQ(leg.rig.local->m_X[leg.top].q, before.x[leg.top].q);
+            // A straight limb may still stretch and cannot bend, but it is still aimed at the target.
             EXPECT_EQ(leg.rig.local->m_X[leg.middle].q, before.x[leg.middle].q);
+            leg.Refresh();
+            const float3 top = leg.rig.global->m_X[leg.top].t;
+            const float3 reached = kinetra::math::Sub(leg.rig.global->m_X[leg.end].t, top);
+            const float3 wanted = kinetra::math::Sub(float3{c.target.x, c.target.y, c.target.z}, top);
+            EXPECT_NEAR(1.0f, Dot(reached, wanted) / (Length(reached) * Length(wanted)), 1e-5f);
         }
         else
         {
