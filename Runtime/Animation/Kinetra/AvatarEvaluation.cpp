@@ -1,15 +1,19 @@
 #include "Runtime/Animation/Kinetra/AvatarEvaluation.h"
 
+#include <algorithm>
 #include <new>
 
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/EvaluationMemory.h"
+#include "Runtime/Animation/Kinetra/HumanIK.h"
 #include "Runtime/Animation/Kinetra/HumanPose.h"
+#include "Runtime/Animation/Kinetra/HumanPoseOperations.h"
+#include "Runtime/Animation/Kinetra/HumanSkeletonPose.h"
+#include "Runtime/Animation/Kinetra/HumanTwist.h"
 #include "Runtime/Animation/Kinetra/Math.h"
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/Skeleton.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
-#include "Runtime/Core/Log/LogAssert.h"
 
 namespace kinetra
 {
@@ -166,16 +170,112 @@ void UpdateFirstEvaluation(AvatarMemory& memory, float deltaTime)
     memory.m_FirstEval = memory.m_FirstEval && deltaTime == 0.0f;
 }
 
-bool SkipHumanAvatarSteps(const AvatarConstant& avatar, AvatarOutput& output)
+namespace
 {
-    if (!avatar.IsHuman())
-        return false;
-    if (!output.m_HumanStepsReported)
+bool HasHumanRecords(const AvatarConstant& avatar, const AvatarWorkspace& workspace, const AvatarOutput& output)
+{
+    return avatar.IsHuman() && workspace.m_HumanPose != nullptr && workspace.m_SecondHumanPose != nullptr &&
+           output.m_HumanLocalPose != nullptr;
+}
+
+void ClearHumanPoseWeights(HumanPose& pose)
+{
+    pose.m_LookAtWeight = float4{};
+    for (HumanGoal& goal : pose.m_GoalArray)
     {
-        output.m_HumanStepsReported = true;
-        ReportLogMessage("Humanoid avatars are not supported by this build yet", 0, "", __LINE__, kLogModeWarning, 0, 0,
-                         0);
+        goal.m_WeightT = 0.0f;
+        goal.m_WeightR = 0.0f;
+        goal.m_HintWeightT = 0.0f;
     }
-    return true;
+}
+
+bool HumanPoseNeedsIK(const HumanPose& pose)
+{
+    bool needed = pose.m_LookAtWeight.x > 0.0f || pose.m_LookAtWeight.y > 0.0f || pose.m_LookAtWeight.z > 0.0f ||
+                  pose.m_LookAtWeight.w > 0.0f;
+    for (const HumanGoal& goal : pose.m_GoalArray)
+        needed |= goal.m_WeightT > 0.0f || goal.m_WeightR > 0.0f || goal.m_HintWeightT > 0.0f;
+    return needed;
+}
+} // namespace
+
+void RetargetHumanPose(const AvatarConstant& avatar, const AvatarInput& input, AvatarWorkspace& workspace,
+                       const AvatarMemory& memory, AvatarOutput& output, bool singlePose)
+{
+    (void)input;
+    if (!HasHumanRecords(avatar, workspace, output))
+        return;
+    HumanPose& second = *workspace.m_SecondHumanPose;
+    // The second pose doubles as the work pose, so the one passed in is a copy of it.
+    HumanPose copy;
+    const HumanPose* goals = nullptr;
+    if (singlePose)
+        *workspace.m_HumanPose = second;
+    else
+    {
+        copy = second;
+        goals = &copy;
+    }
+    HumanPoseToSkeletonPose(*avatar.m_Human, *workspace.m_HumanPose, goals, memory.m_AvatarX, second,
+                            *output.m_HumanLocalPose, *output.m_HumanGlobalPose);
+    ClearHumanPoseWeights(second);
+}
+
+void SolveAvatarGoals(const AvatarConstant& avatar, AvatarWorkspace& workspace, AvatarMemory& memory,
+                      AvatarOutput& output, bool computeHints)
+{
+    if (!HasHumanRecords(avatar, workspace, output))
+        return;
+    const HumanConstant& human = *avatar.m_Human;
+    HumanPose& pose = *workspace.m_SecondHumanPose;
+    const bool needed = HumanPoseNeedsIK(pose);
+    output.m_HumanLocalPose->m_X[0] = pose.m_RootX;
+    if (needed || computeHints)
+    {
+        LocalToGlobalPose(*human.m_Skeleton, *output.m_HumanLocalPose, *output.m_HumanGlobalPose);
+        if (computeHints)
+            for (uint32_t goal = 0; goal < uint32_t(kLastGoal); ++goal)
+                pose.m_GoalArray[goal].m_HintT = ComputeGoalHintPosition(human, *output.m_HumanGlobalPose, goal);
+        if (needed)
+            SolveHumanIK(human, pose, *output.m_HumanLocalPose, *output.m_HumanGlobalPose, *output.m_HumanWorkPose);
+    }
+    memory.m_LeftFootX = pose.m_GoalArray[0].m_X;
+    memory.m_RightFootX = pose.m_GoalArray[1].m_X;
+    ClearHumanPoseWeights(pose);
+}
+
+void WriteHumanToAvatarSkeleton(const AvatarConstant& avatar, AvatarWorkspace& workspace, const AvatarMemory& memory,
+                                AvatarOutput& output)
+{
+    if (!HasHumanRecords(avatar, workspace, output) || workspace.m_AvatarLocalPose == nullptr ||
+        avatar.m_AvatarSkeletonPose.IsNull() || avatar.m_HumanSkeletonIndexCount == 0)
+        return;
+    const HumanConstant& human = *avatar.m_Human;
+    const Skeleton& humanSkeleton = *human.m_Skeleton;
+    const Skeleton& avatarSkeleton = *avatar.m_AvatarSkeleton;
+    SkeletonPose& h = *output.m_HumanGlobalPose;
+    CopySkeletonPose(*output.m_HumanLocalPose, h);
+    DistributeHumanTwists(human, h, *output.m_HumanWorkPose);
+
+    SkeletonPose& a = *workspace.m_AvatarLocalPose;
+    CopySkeletonPose(*avatar.m_AvatarSkeletonPose, a);
+    a.m_X[0] = memory.m_AvatarX;
+    const int32_t* map = avatar.m_HumanSkeletonIndexArray.Get();
+    const int32_t top = map[0];
+    if (top >= 0 && humanSkeleton.m_Count > 1)
+    {
+        // Through world space: the hips keep where the human root put them while the human root becomes the
+        // avatar's own node, whatever the avatar's nodes above it hold.
+        ChainLocalToGlobal(humanSkeleton, h, h, 1, 0);
+        ChainLocalToGlobal(avatarSkeleton, a, a, top, 0);
+        h.m_X[0] = a.m_X[top];
+        ChainGlobalToLocal(humanSkeleton, h, h, 1, 0);
+        ChainGlobalToLocal(avatarSkeleton, a, a, top, 0);
+        h.m_X[0] = a.m_X[top];
+    }
+    const uint32_t count = std::min(avatar.m_HumanSkeletonIndexCount, h.m_Count);
+    for (uint32_t i = 0; i < count; ++i)
+        if (map[i] >= 0 && uint32_t(map[i]) < a.m_Count)
+            a.m_X[map[i]] = h.m_X[i];
 }
 } // namespace kinetra

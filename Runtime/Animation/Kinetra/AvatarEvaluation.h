@@ -60,8 +60,6 @@ struct AvatarOutput
     bool m_NeedsIK = false;
     bool m_IKPassRuns = false;
     bool m_NeedsWrite = false;
-    // Set once the animator was told that its human rig is evaluated through the generic steps alone.
-    bool m_HumanStepsReported = false;
 };
 
 // Null when the allocator fails.
@@ -87,9 +85,19 @@ void IntegrateRootMotion(const AvatarConstant& avatar, const AvatarInput& input,
 // The first evaluation lasts until a step advances time.
 void UpdateFirstEvaluation(AvatarMemory& memory, float deltaTime);
 
-// The human steps (foot pivoting, retargeting, foot goals, the goal pass and writing the human skeleton
-// back) need the humanoid solvers, which this build does not have: a human rig is evaluated through the
-// generic steps alone. True when the avatar is human and its steps are skipped; the first call for an
-// output logs that once.
-bool SkipHumanAvatarSteps(const AvatarConstant& avatar, AvatarOutput& output);
+// The human steps, each doing nothing for an avatar that is not human or records made without the human
+// parts. Puts the human pose onto the human skeleton (the second pose alone when `singlePose`, else the
+// first with the goals and joints of the second), placed at the memory's avatar transform, and clears the
+// second pose's look-at and goal weights.
+void RetargetHumanPose(const AvatarConstant& avatar, const AvatarInput& input, AvatarWorkspace& workspace,
+                       const AvatarMemory& memory, AvatarOutput& output, bool singlePose);
+// Roots the human skeleton at the second pose's root, sets the goals' hints from it when `computeHints`, runs
+// the look-at and goal pass when any of its weights is above 0, keeps the feet goals in the memory for the
+// next evaluation and clears the weights.
+void SolveAvatarGoals(const AvatarConstant& avatar, AvatarWorkspace& workspace, AvatarMemory& memory,
+                      AvatarOutput& output, bool computeHints);
+// Distributes the limbs' twist over the human skeleton and writes it into the avatar's local pose, the hips
+// expressed relative to the avatar's own nodes above the human root.
+void WriteHumanToAvatarSkeleton(const AvatarConstant& avatar, AvatarWorkspace& workspace, const AvatarMemory& memory,
+                                AvatarOutput& output);
 } // namespace kinetra

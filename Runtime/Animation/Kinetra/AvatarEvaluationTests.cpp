@@ -5,15 +5,18 @@
 #include "Runtime/Animation/Kinetra/BlobTestSupport.h"
 #include "Runtime/Animation/Kinetra/ChainedAllocator.h"
 #include "Runtime/Animation/Kinetra/EvaluationMemory.h"
+#include "Runtime/Animation/Kinetra/HumanPose.h"
+#include "Runtime/Animation/Kinetra/HumanRigTestSupport.h"
 #include "Runtime/Animation/Kinetra/KinetraTestSupport.h"
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/Skeleton.h"
+#include "Runtime/Animation/Kinetra/SolverMath.h"
 #include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
-#include "Testing/LogCapture.h"
 
 namespace
 {
 using namespace kinetra;
+using namespace kinetra::math;
 
 Skeleton& TwoNodes(memory::ChainedAllocator& blocks, uint32_t firstId)
 {
@@ -181,17 +184,67 @@ TEST_F(AvatarEvaluationTest, TheFirstEvaluationLastsUntilTimeAdvances)
     EXPECT_FALSE(memory.m_FirstEval) << "it never comes back";
 }
 
-TEST_F(AvatarEvaluationTest, AHumanRigSkipsItsHumanStepsAndSaysSoOncePerAnimator)
+// Goals run left foot, right foot, left hand, right hand.
+constexpr int kLeftHandGoal = 2;
+
+TEST(AvatarHumanSteps, AHumanRigEvaluatedWithAGoalPutsTheHandOnItInTheAvatarSkeleton)
 {
-    LogCapture log;
-    AvatarOutput first;
-    AvatarOutput second;
-    EXPECT_FALSE(SkipHumanAvatarSteps(*generic, first));
-    EXPECT_EQ(0u, log.Count());
-    EXPECT_TRUE(SkipHumanAvatarSteps(*humanoid, first));
-    EXPECT_TRUE(SkipHumanAvatarSteps(*humanoid, first));
-    EXPECT_EQ(1u, log.CountOf("Humanoid avatars are not supported by this build yet"));
-    EXPECT_TRUE(SkipHumanAvatarSteps(*humanoid, second));
-    EXPECT_EQ(2u, log.Count());
+    // The avatar is the human skeleton itself, placed away from the origin and turned, so the write-back has
+    // to carry the hips through the avatar's own root.
+    HumanRig rig;
+    memory::KinetraAllocator heap{kMemTest};
+    AvatarConstant* avatar =
+        CreateAvatarConstant(rig.skeleton, rig.referencePose, rig.referencePose, rig.human, nullptr, -1, xform(), heap);
+    ASSERT_TRUE(avatar->IsHuman());
+    AvatarInput input;
+    AvatarMemory memory;
+    memory.m_AvatarX.t = float3{2.0f, 0.0f, -1.0f};
+    memory.m_AvatarX.q = QuatNormalize(float4{0.0f, 0.3f, 0.0f, 1.0f});
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(*avatar, true, heap);
+    AvatarOutput* output = CreateAvatarOutput(*avatar, heap);
+    ASSERT_NE(nullptr, workspace->m_AvatarLocalPose);
+    ASSERT_NE(nullptr, output->m_HumanLocalPose);
+
+    const auto evaluate = [&](bool withGoal, const float3& target)
+    {
+        HumanPose& second = *workspace->m_SecondHumanPose;
+        second = HumanPose();
+        second.m_RootX = memory.m_AvatarX;
+        second.m_RootX.t.y += 1.0f;
+        RetargetHumanPose(*avatar, input, *workspace, memory, *output, true);
+        // The animator's scripts set goals between placing the pose and the goal pass.
+        if (withGoal)
+        {
+            HumanGoal& hand = second.m_GoalArray[kLeftHandGoal];
+            hand.m_X.t = target;
+            hand.m_WeightT = 1.0f;
+        }
+        SolveAvatarGoals(*avatar, *workspace, memory, *output, false);
+        WriteHumanToAvatarSkeleton(*avatar, *workspace, memory, *output);
+        EXPECT_EQ(0.0f, second.m_GoalArray[kLeftHandGoal].m_WeightT) << "the pass clears what it used";
+        SkeletonPose* global = CreateSkeletonPose(rig.skeleton, heap);
+        LocalToGlobalPose(*rig.skeleton, *workspace->m_AvatarLocalPose, *global);
+        const float3 at = global->m_X[rig.Node(kLeftHand)].t;
+        const float3 shoulder = global->m_X[rig.Node(kLeftUpperArm)].t;
+        for (uint32_t i = 0; i < global->m_Count; ++i)
+            EXPECT_TRUE(IsFinite(global->m_X[i].t) && IsFinite(global->m_X[i].q)) << "node " << i;
+        DestroySkeletonPose(global, heap);
+        return std::pair{at, shoulder};
+    };
+
+    const auto [restHand, shoulder] = evaluate(false, {});
+    // The resting arm hangs straight, so the target keeps its length and swings it forwards and down.
+    const float4 swing = QuatNormalize(float4{0.2f, 0.4f, 0.3f, 1.0f});
+    const float3 target = Add(shoulder, QuatRotate(swing, Sub(restHand, shoulder)));
+    const auto [hand, unusedShoulder] = evaluate(true, target);
+    (void)unusedShoulder;
+    EXPECT_NEAR(target.x, hand.x, 1e-3f);
+    EXPECT_NEAR(target.y, hand.y, 1e-3f);
+    EXPECT_NEAR(target.z, hand.z, 1e-3f);
+    EXPECT_GT(Length(Sub(restHand, target)), 0.1f);
+
+    DestroyAvatarOutput(output, heap);
+    DestroyAvatarWorkspace(workspace, heap);
+    DestroyAvatarConstant(avatar, heap);
 }
 } // namespace
