@@ -13,10 +13,13 @@
 #include "Runtime/Animation/Kinetra/Math.h"
 #include "Runtime/Animation/Kinetra/RootMotion.h"
 #include "Runtime/Animation/Kinetra/Skeleton.h"
+#include "Runtime/Animation/Kinetra/SolverMath.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 
 namespace kinetra
 {
+using namespace math;
+
 namespace
 {
 template <typename Record> Record* NewAvatarRecord(memory::Allocator& allocator)
@@ -149,7 +152,6 @@ void UnbindAvatarWorkspaceValues(AvatarWorkspace& workspace, memory::Allocator& 
 void IntegrateRootMotion(const AvatarConstant& avatar, const AvatarInput& input, const AvatarWorkspace& workspace,
                          AvatarMemory& memory)
 {
-    using namespace math;
     if (workspace.m_RootMotion == nullptr)
         return;
     // The velocities are per second; the step is the animator's, not the clips'.
@@ -189,6 +191,40 @@ void ClearHumanPoseWeights(HumanPose& pose)
     }
 }
 
+// A rotation as its three angles about the axes (2 atan of each component over w).
+float3 AngleVector(const float4& q)
+{
+    const float w = NonZeroW(q.w);
+    return {2.0f * std::atan(q.x / w), 2.0f * std::atan(q.y / w), 2.0f * std::atan(q.z / w)};
+}
+
+float4 RotationFromAngleVector(const float3& r)
+{
+    const auto halfTangent = [](float angle)
+    {
+        const float half = std::clamp(0.5f * std::remainder(angle, 6.2831855f), -1.5707954f, 1.5707954f);
+        return Sin(half) / Cos(half);
+    };
+    return QuatNormalize(float4{halfTangent(r.x), halfTangent(r.y), halfTangent(r.z), 1.0f});
+}
+
+// What the foot may cover this step: none below the threshold, twice the speed above ten times it.
+float LimitedSpeed(float speed, float threshold)
+{
+    if (!(speed > threshold))
+        return 0.0f;
+    return speed > 10.0f * threshold ? 2.0f * speed : speed;
+}
+
+// The share of an offset of `length` a foot moving at `speed` covers in `dt`; none in no time.
+float StepShare(float length, float speed, float dt)
+{
+    if (!(dt > 0.0f))
+        return 0.0f;
+    const float needed = length / dt;
+    return std::min(speed, needed) / needed;
+}
+
 bool HumanPoseNeedsIK(const HumanPose& pose)
 {
     bool needed = pose.m_LookAtWeight.x > 0.0f || pose.m_LookAtWeight.y > 0.0f || pose.m_LookAtWeight.z > 0.0f ||
@@ -202,7 +238,6 @@ bool HumanPoseNeedsIK(const HumanPose& pose)
 void RetargetHumanPose(const AvatarConstant& avatar, const AvatarInput& input, AvatarWorkspace& workspace,
                        const AvatarMemory& memory, AvatarOutput& output, bool singlePose)
 {
-    (void)input;
     if (!HasHumanRecords(avatar, workspace, output))
         return;
     HumanPose& second = *workspace.m_SecondHumanPose;
@@ -219,6 +254,58 @@ void RetargetHumanPose(const AvatarConstant& avatar, const AvatarInput& input, A
     HumanPoseToSkeletonPose(*avatar.m_Human, *workspace.m_HumanPose, goals, memory.m_AvatarX, second,
                             *output.m_HumanLocalPose, *output.m_HumanGlobalPose);
     ClearHumanPoseWeights(second);
+    if (input.m_FeetIKRequested)
+    {
+        AdjustFootGoal(0, avatar, input, memory, output, workspace);
+        AdjustFootGoal(1, avatar, input, memory, output, workspace);
+    }
+}
+
+void AdjustFootGoal(int foot, const AvatarConstant& avatar, const AvatarInput& input, const AvatarMemory& memory,
+                    const AvatarOutput& output, AvatarWorkspace& workspace)
+{
+    if (!avatar.IsHuman() || workspace.m_SecondHumanPose == nullptr || (foot != 0 && foot != 1))
+        return;
+    HumanGoal& goal = workspace.m_SecondHumanPose->m_GoalArray[foot];
+    goal.m_WeightT = 1.0f;
+    goal.m_WeightR = 1.0f;
+    const float dt = input.m_DeltaTime;
+    if (input.m_StabilizeFeet && !memory.m_FirstEval)
+    {
+        xform kept = foot == 0 ? memory.m_LeftFootX : memory.m_RightFootX;
+        const RootMotionOutput* motion = workspace.m_RootMotion;
+        const float footSpeedT = motion == nullptr ? 0.0f
+                                 : foot == 0       ? motion->m_LeftFootSpeedT
+                                                   : motion->m_RightFootSpeedT;
+        const float footSpeedQ = motion == nullptr ? 0.0f
+                                 : foot == 0       ? motion->m_LeftFootSpeedQ
+                                                   : motion->m_RightFootSpeedQ;
+        const xform& from = memory.m_AvatarX;
+        const xform& to = output.m_AvatarX;
+
+        float3 b = QuatRotate(QuatConj(kept.q), Sub(goal.m_X.t, kept.t));
+        const float lengthT = math::Length(b);
+        if (lengthT > 0.0f)
+        {
+            const float body = dt > 0.0f ? math::Length(QuatRotate(QuatConj(from.q), Sub(to.t, from.t))) / dt : 0.0f;
+            b = Scale(b, StepShare(lengthT, LimitedSpeed(body + footSpeedT, 0.1f), dt));
+        }
+        float3 r = AngleVector(QuatMul(QuatConj(kept.q), goal.m_X.q));
+        const float lengthQ = math::Length(r);
+        if (lengthQ > 0.0f)
+        {
+            const float body = dt > 0.0f ? math::Length(AngleVector(QuatMul(QuatConj(from.q), to.q))) / dt : 0.0f;
+            r = Scale(r, StepShare(lengthQ, LimitedSpeed(body + footSpeedQ, 0.17453292f), dt));
+        }
+        kept.t = Add(kept.t, QuatRotate(kept.q, Mul(kept.s, b)));
+        kept.q = QuatMul(kept.q, RotationFromAngleVector(r));
+        goal.m_X = kept;
+    }
+    // The goal sits on the foot's own axis, half the feet's spacing to its side.
+    const float spacing = avatar.m_Human->m_Scale * avatar.m_Human->m_FeetSpacing * (foot == 0 ? -1.0f : 1.0f);
+    float3 side = QuatRotate(goal.m_X.q, float3{0.0f, 0.0f, spacing});
+    side.y = 0.0f;
+    goal.m_X.t = Add(goal.m_X.t, Mul(memory.m_AvatarX.s, side));
 }
 
 void SolveAvatarGoals(const AvatarConstant& avatar, AvatarWorkspace& workspace, AvatarMemory& memory,

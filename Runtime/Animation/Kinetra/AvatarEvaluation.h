@@ -88,9 +88,14 @@ void UpdateFirstEvaluation(AvatarMemory& memory, float deltaTime);
 // The human steps, each doing nothing for an avatar that is not human or records made without the human
 // parts. Puts the human pose onto the human skeleton (the second pose alone when `singlePose`, else the
 // first with the goals and joints of the second), placed at the memory's avatar transform, and clears the
-// second pose's look-at and goal weights.
+// second pose's look-at and goal weights; then adjusts both foot goals when the input asks for feet IK.
 void RetargetHumanPose(const AvatarConstant& avatar, const AvatarInput& input, AvatarWorkspace& workspace,
                        const AvatarMemory& memory, AvatarOutput& output, bool singlePose);
+// Foot 0 (left) or 1 (right): makes the foot goal of the second pose fully weighted; with foot
+// stabilisation after the first evaluation it moves from where the foot was only as fast as the body or the
+// foot moves, and it is set aside by the feet's spacing.
+void AdjustFootGoal(int foot, const AvatarConstant& avatar, const AvatarInput& input, const AvatarMemory& memory,
+                    const AvatarOutput& output, AvatarWorkspace& workspace);
 // Roots the human skeleton at the second pose's root, sets the goals' hints from it when `computeHints`, runs
 // the look-at and goal pass when any of its weights is above 0, keeps the feet goals in the memory for the
 // next evaluation and clears the weights.

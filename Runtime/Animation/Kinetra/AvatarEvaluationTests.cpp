@@ -184,6 +184,68 @@ TEST_F(AvatarEvaluationTest, TheFirstEvaluationLastsUntilTimeAdvances)
     EXPECT_FALSE(memory.m_FirstEval) << "it never comes back";
 }
 
+TEST_F(AvatarEvaluationTest, FootGoalsAreWeightedKeptInPlaceUnlessTheBodyMovesAndSetApart)
+{
+    // The feet's spacing 0.1 times the human scale 2: the left goal 0.2 towards -z of its foot, the right +z.
+    human.m_FeetSpacing = 0.1f;
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(*humanoid, true, heap);
+    AvatarMemory memory;
+    memory.m_LeftFootX.t = float3{-0.1f, 0.0f, 0.0f};
+    memory.m_RightFootX.t = float3{0.1f, 0.0f, 0.0f};
+    struct Case
+    {
+        const char* what;
+        bool stabilize;
+        bool firstEval;
+        float bodyStep;
+        float bodyTurn;
+        float dt;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"no stabilisation: the goal stays", false, false, 0.0f, 0.0f, 0.02f, false},
+        {"first evaluation: the goal stays", true, true, 0.0f, 0.0f, 0.02f, false},
+        {"body at rest: the foot keeps its place", true, false, 0.0f, 0.0f, 0.02f, true},
+        {"body slower than 0.1 a second, turning slower than 10 degrees: the foot keeps its place", true, false,
+         0.0015f, 0.001f, 0.02f, true},
+        {"body moving and turning fast enough: the goal is reached", true, false, 0.5f, 0.3f, 0.02f, false},
+        {"no time passed: the foot keeps its place", true, false, 0.5f, 0.3f, 0.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AvatarInput input;
+        input.m_StabilizeFeet = c.stabilize;
+        input.m_DeltaTime = c.dt;
+        memory.m_FirstEval = c.firstEval;
+        AvatarOutput output;
+        output.m_AvatarX.t = float3{0.0f, 0.0f, c.bodyStep};
+        output.m_AvatarX.q = QuatNormalize(float4{0.0f, c.bodyTurn, 0.0f, 1.0f});
+        HumanGoal* goals = workspace->m_SecondHumanPose->m_GoalArray;
+        for (int foot = 0; foot < 2; ++foot)
+        {
+            goals[foot].m_X = xform();
+            goals[foot].m_X.t = float3{foot == 0 ? -0.1f : 0.1f, 0.0f, 0.05f};
+            goals[foot].m_X.q = QuatNormalize(float4{0.0f, 0.2f, 0.0f, 1.0f});
+            AdjustFootGoal(foot, *humanoid, input, memory, output, *workspace);
+            EXPECT_EQ(1.0f, goals[foot].m_WeightT);
+            EXPECT_EQ(1.0f, goals[foot].m_WeightR);
+            const xform& was = foot == 0 ? memory.m_LeftFootX : memory.m_RightFootX;
+            const float3 base = c.kept ? was.t : float3{foot == 0 ? -0.1f : 0.1f, 0.0f, 0.05f};
+            const float4 q = c.kept ? was.q : QuatNormalize(float4{0.0f, 0.2f, 0.0f, 1.0f});
+            float3 side = QuatRotate(q, float3{0.0f, 0.0f, foot == 0 ? -0.2f : 0.2f});
+            side.y = 0.0f;
+            const float3 want = Add(base, side);
+            EXPECT_NEAR(want.x, goals[foot].m_X.t.x, 1e-5f) << "foot " << foot;
+            EXPECT_NEAR(want.y, goals[foot].m_X.t.y, 1e-5f) << "foot " << foot;
+            EXPECT_NEAR(want.z, goals[foot].m_X.t.z, 1e-5f) << "foot " << foot;
+            EXPECT_NEAR(1.0f, std::fabs(Dot(ToFloat3(q), ToFloat3(goals[foot].m_X.q)) + q.w * goals[foot].m_X.q.w),
+                        1e-5f);
+        }
+    }
+    DestroyAvatarWorkspace(workspace, heap);
+}
+
 // Goals run left foot, right foot, left hand, right hand.
 constexpr int kLeftHandGoal = 2;
 
