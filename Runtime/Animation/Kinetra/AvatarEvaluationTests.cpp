@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/AvatarEvaluation.h"
 #include "Runtime/Animation/Kinetra/BlobTestSupport.h"
@@ -304,6 +306,12 @@ TEST(AvatarHumanSteps, AHumanRigEvaluatedWithAGoalPutsTheHandOnItInTheAvatarSkel
     EXPECT_NEAR(target.y, hand.y, 1e-3f);
     EXPECT_NEAR(target.z, hand.z, 1e-3f);
     EXPECT_GT(Length(Sub(restHand, target)), 0.1f);
+
+    // A goal at no finite place leaves the hand at rest; the lambda checks every node stays finite.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto [still, unused] = evaluate(true, float3{nan, 0.0f, 0.0f});
+    (void)unused;
+    EXPECT_EQ(restHand, still);
 
     DestroyAvatarOutput(output, heap);
     DestroyAvatarWorkspace(workspace, heap);
