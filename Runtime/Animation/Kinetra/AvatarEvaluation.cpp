@@ -167,6 +167,54 @@ void IntegrateRootMotion(const AvatarConstant& avatar, const AvatarInput& input,
     x.q = QuatMul(x.q, RotationFromAngularVelocity(step));
 }
 
+void IntegrateHumanRootMotion(const AvatarConstant& avatar, const AvatarInput& input, AvatarMemory& memory,
+                              AvatarOutput& output, AvatarWorkspace& workspace)
+{
+    if (!avatar.IsHuman() || workspace.m_RootMotion == nullptr || workspace.m_SecondHumanPose == nullptr)
+        return;
+    RootMotionOutput& motion = *workspace.m_RootMotion;
+    const float dt = input.m_DeltaTime;
+    RootMotionOutput step;
+    step.m_DeltaTime = dt;
+    step.m_Velocity = motion.m_Velocity;
+    step.m_AngularVelocity = motion.m_AngularVelocity;
+    float3 d = DisplacementFromVelocity(step);
+    const float4 g = RotationFromAngularVelocity(step);
+    const float left = dt > 0.0f ? math::Length(motion.m_LeftFootX.t) / dt : 0.0f;
+    const float right = dt > 0.0f ? math::Length(motion.m_RightFootX.t) / dt : 0.0f;
+    const float horizontal = motion.m_HorizontalMotionWeight;
+    HumanGoal* goals = workspace.m_SecondHumanPose->m_GoalArray;
+    if (!memory.m_FirstEval)
+    {
+        // Each foot goal moves with the body but not by the foot's own motion; the point between the feet
+        // is then pulled back to where it was, so planted feet hold the body.
+        xform placed;
+        placed.t = d;
+        placed.q = g;
+        const xform* feet[] = {&motion.m_LeftFootX, &motion.m_RightFootX};
+        for (int foot = 0; foot < 2; ++foot)
+        {
+            const xform inverse = XformLocalFromGlobal(*feet[foot], xform());
+            goals[foot].m_X = XformMul(placed, XformMul(goals[foot].m_X, inverse));
+        }
+        const float3 pivot = Lerp(goals[0].m_X.t, goals[1].m_X.t, memory.m_PivotWeight);
+        float3 back = Sub(ToFloat3(memory.m_Pivot), pivot);
+        const float pull = input.m_FeetPivotWeight * horizontal;
+        back = float3{back.x * pull, 0.0f, back.z * pull};
+        d = Add(d, QuatRotate(g, back));
+        motion.m_Velocity = dt > 0.0f ? Scale(d, 1.0f / dt) : float3{};
+    }
+    // The pivot leans towards the foot that moves less.
+    memory.m_PivotWeight =
+        left + right > 0.0f ? 0.5f + (std::clamp(left / (left + right), 0.0f, 1.0f) - 0.5f) * horizontal : 0.5f;
+    const float3 pivot = Lerp(goals[0].m_X.t, goals[1].m_X.t, memory.m_PivotWeight);
+    memory.m_Pivot = float4{pivot.x, pivot.y, pivot.z, 0.0f};
+    xform x = memory.m_AvatarX;
+    x.t = Add(x.t, QuatRotate(x.q, Mul(x.s, Scale(d, avatar.m_Human->m_Scale))));
+    x.q = QuatMul(x.q, g);
+    output.m_AvatarX = x;
+}
+
 void UpdateFirstEvaluation(AvatarMemory& memory, float deltaTime)
 {
     memory.m_FirstEval = memory.m_FirstEval && deltaTime == 0.0f;

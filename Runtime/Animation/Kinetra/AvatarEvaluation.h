@@ -82,6 +82,11 @@ void UnbindAvatarWorkspaceValues(AvatarWorkspace& workspace, memory::Allocator& 
 // time step (the displacement scaled by the human scale for a human rig).
 void IntegrateRootMotion(const AvatarConstant& avatar, const AvatarInput& input, const AvatarWorkspace& workspace,
                          AvatarMemory& memory);
+// The human root step, into the output's avatar transform: after the first evaluation the feet goals move
+// with the body less their own motion and the point between them is held (by the feet pivot weight times
+// the clip's horizontal-motion weight); the pivot then leans towards the foot that moves less.
+void IntegrateHumanRootMotion(const AvatarConstant& avatar, const AvatarInput& input, AvatarMemory& memory,
+                              AvatarOutput& output, AvatarWorkspace& workspace);
 // The first evaluation lasts until a step advances time.
 void UpdateFirstEvaluation(AvatarMemory& memory, float deltaTime);
 

@@ -248,6 +248,53 @@ TEST_F(AvatarEvaluationTest, FootGoalsAreWeightedKeptInPlaceUnlessTheBodyMovesAn
     DestroyAvatarWorkspace(workspace, heap);
 }
 
+TEST_F(AvatarEvaluationTest, PlantedFeetHoldTheHumanBodyByThePivotWeightAndNotOnTheFirstEvaluation)
+{
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(*humanoid, true, heap);
+    ASSERT_TRUE(BindAvatarWorkspaceValues(*workspace, true, nullptr, heap));
+    struct Case
+    {
+        const char* what;
+        bool firstEval;
+        float pivotWeight;
+        float moved;
+    };
+    // 1 a second along z for half a second, times the human scale 2: one unit when nothing holds the body.
+    const Case cases[] = {
+        {"first evaluation: no pivot correction", true, 1.0f, 1.0f},
+        {"feet planted, full pivot weight: the body stays", false, 1.0f, 0.0f},
+        {"half pivot weight: half the step", false, 0.5f, 0.5f},
+        {"no pivot weight: the whole step", false, 0.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AvatarInput input;
+        input.m_DeltaTime = 0.5f;
+        input.m_FeetPivotWeight = c.pivotWeight;
+        RootMotionOutput& motion = *workspace->m_RootMotion;
+        motion = RootMotionOutput();
+        motion.m_Velocity = float3{0.0f, 0.0f, 1.0f};
+        motion.m_HorizontalMotionWeight = 1.0f;
+        AvatarMemory memory;
+        memory.m_FirstEval = c.firstEval;
+        HumanGoal* goals = workspace->m_SecondHumanPose->m_GoalArray;
+        goals[0].m_X = xform();
+        goals[0].m_X.t = float3{-0.1f, 0.0f, 0.0f};
+        goals[1].m_X = xform();
+        goals[1].m_X.t = float3{0.1f, 0.0f, 0.0f};
+        memory.m_PivotWeight = 0.5f;
+        memory.m_Pivot = float4{0.0f, 0.0f, 0.0f, 0.0f};
+        AvatarOutput output;
+        IntegrateHumanRootMotion(*humanoid, input, memory, output, *workspace);
+        EXPECT_NEAR(c.moved, output.m_AvatarX.t.z, 1e-5f);
+        EXPECT_NEAR(0.0f, output.m_AvatarX.t.x, 1e-6f);
+        EXPECT_EQ(0.5f, memory.m_PivotWeight) << "two feet at rest";
+    }
+    UnbindAvatarWorkspaceValues(*workspace, heap);
+    DestroyAvatarWorkspace(workspace, heap);
+}
+
 // Goals run left foot, right foot, left hand, right hand.
 constexpr int kLeftHandGoal = 2;
 
