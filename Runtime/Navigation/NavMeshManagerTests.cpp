@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -71,8 +72,8 @@ TEST_F(NavMeshManagerTest, TheFirstDataBuildsTheMeshQueriesAndCrowdAndSurfacesCo
     ASSERT_NE(nullptr, m_Manager.GetQuery());
     ASSERT_NE(nullptr, m_Manager.GetHeightQuery());
     ASSERT_NE(nullptr, m_Manager.GetCrowd());
-    EXPECT_FLOAT_EQ(Params().linkHeight * 1.05f, m_Manager.GetHeightQuery()->GetVerticalProbeOffset());
-    EXPECT_FLOAT_EQ(Params().linkClimb, m_Manager.GetHeightQuery()->GetCellSize());
+    EXPECT_FLOAT_EQ(Params().linkHeight * 1.05f, m_Manager.GetHeightQuery()->GetVerticalOffset());
+    EXPECT_FLOAT_EQ(Params().linkClimb, m_Manager.GetHeightQuery()->GetRadius());
     const dtCrowdSimulation& crowd = *m_Manager.GetCrowd();
     EXPECT_FLOAT_EQ(2.0f, crowd.predictionTime);
     EXPECT_EQ(100, crowd.pathIterationBudget);
@@ -316,8 +317,17 @@ TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheHeightMeshWhenAddedAndWhileTheyW
     // A ramp over the square's cell (0, 0)..(3, 10) strip, rising 0.1 a unit of x; the polygons are flat.
     auto square = DataOf({HoleTile()});
     const auto ramp = [](float x) { return 0.1f * x; };
-    square->heightData.heightMesh.push_back({{{0, ramp(0), 0}, {0, ramp(0), 10}, {3, ramp(3), 10}}});
-    square->heightData.heightMesh.push_back({{{0, ramp(0), 0}, {3, ramp(3), 10}, {3, ramp(3), 0}}});
+    HeightMeshTile& tile = square->heightMesh.emplace_back();
+    for (const Vector3f& v :
+         {Vector3f(0, ramp(0), 0), Vector3f(0, ramp(0), 10), Vector3f(3, ramp(3), 10), Vector3f(3, ramp(3), 0)})
+        tile.vertices.push_back(v);
+    for (const int32_t i : {0, 1, 2, 0, 2, 3})
+        tile.indices.push_back(i);
+    tile.boundsCentre = Vector3f(1.5f, 0.15f, 5.0f);
+    tile.boundsExtents = Vector3f(1.5f, 0.15f, 5.0f);
+    // The ground is sampled over a square of the link climb (0.5) around the agent: the ramp's highest point
+    // in it.
+    const auto ground = [&](float x) { return ramp(std::min(x + Params().linkClimb, 3.0f)); };
     ASSERT_EQ(1, m_Manager.LoadData(*square));
     // The corridor move job adjusts the heights on the workers.
     crowdtest::ScopedJobQueue workers(3);
@@ -331,7 +341,7 @@ TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheHeightMeshWhenAddedAndWhileTheyW
     int32_t handle = -1;
     const float start[3] = {1.0f, 0.0f, 1.0f};
     ASSERT_TRUE(crowd.AddAgent(handle, start, params));
-    EXPECT_FLOAT_EQ(ramp(1.0f), crowd.GetAgent(handle).position[1]);
+    EXPECT_FLOAT_EQ(ground(1.0f), crowd.GetAgent(handle).position[1]);
 
     const float target[3] = {2.5f, 0.0f, 9.0f};
     ASSERT_TRUE(crowd.RequestMoveTarget(handle, target));
@@ -340,7 +350,7 @@ TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheHeightMeshWhenAddedAndWhileTheyW
     {
         crowd.Update(1.0f / 30.0f);
         const float* position = crowd.GetAgent(handle).position;
-        EXPECT_NEAR(ramp(position[0]), position[1], 1e-5f) << frame;
+        EXPECT_NEAR(ground(position[0]), position[1], 1e-5f) << frame;
     }
     EXPECT_GT(crowd.GetAgent(handle).position[2], lastZ + 3.0f) << "the agent walked";
     crowd.RemoveAgent(handle);
