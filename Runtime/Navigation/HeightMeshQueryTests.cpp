@@ -2,12 +2,9 @@
 
 #include <vector>
 
-#include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Navigation/HeightMeshQuery.h"
-#include "Runtime/ObjectUtility/GameObjectUtility.h"
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Navigation/TestData/FlatTerrains.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 
 namespace
@@ -36,44 +33,6 @@ struct Ground
     }
 
     HeightMesh mesh = HeightMesh(1);
-};
-
-// Flat terrains at their position's height over a 10 x 10 square from it, as the terrain module would sample
-// them; each stands for the terrain data of one registered object.
-struct FlatTerrains final : ITerrainManager
-{
-    FlatTerrains() : previous(GetITerrainManager())
-    {
-        EnsureGameObjectClassesInitialized();
-        SetITerrainManager(this);
-    }
-    ~FlatTerrains() override
-    {
-        SetITerrainManager(previous);
-        for (const int32_t id : created)
-            DestroyObjectWithChecks(FindObjectInRegistry(id));
-    }
-    void OffsetLoadedTerrainLightmapIndices(const AwakeFromLoadQueue&, int32_t, int32_t) override {}
-    void ShiftTerrainLightmapIndices(int32_t, int32_t, int32_t, int32_t) override {}
-    bool SampleHeight(Object* terrainData, const Vector3f& position, const Vector3f& world, float& height) override
-    {
-        sampled.push_back(terrainData);
-        if (world.x < position.x || world.x > position.x + 10.0f || world.z < position.z ||
-            world.z > position.z + 10.0f)
-            return false;
-        height = position.y;
-        return true;
-    }
-    HeightMeshTerrain Add(const Vector3f& position)
-    {
-        GameObject& data = CreateGameObject("terrain data", {});
-        created.push_back(data.GetInstanceID());
-        return {position, data.GetInstanceID()};
-    }
-
-    ITerrainManager* previous;
-    std::vector<int32_t> created;
-    std::vector<Object*> sampled;
 };
 
 // Floors at 0 and 2 in one tile. With a tree, a subtree whose box lies far away comes first; its leaf claims
@@ -202,7 +161,7 @@ TEST(HeightMeshQuery, TheGroundCloserToTheProbeWinsBetweenTheHeightMeshAndTheTer
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        FlatTerrains module;
+        navtest::FlatTerrains module;
         Ground ground;
         for (const float y : c.floors)
             ground.AddFloor(y);
@@ -223,7 +182,7 @@ TEST(HeightMeshQuery, TheGroundCloserToTheProbeWinsBetweenTheHeightMeshAndTheTer
 
 TEST(HeightMeshQuery, TerrainsNotLoadedOrWithoutATerrainModuleGiveNoGround)
 {
-    FlatTerrains module;
+    navtest::FlatTerrains module;
     HeightMeshTerrains terrains(kMemTest);
     terrains.push_back(module.Add(Vector3f(0.0f, 0.5f, 0.0f)));
     terrains.push_back({Vector3f(0.0f, 0.75f, 0.0f), terrains[0].terrainDataInstanceID + 100000});

@@ -12,6 +12,7 @@
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Navigation/TestData/FlatTerrains.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -354,6 +355,41 @@ TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheHeightMeshWhenAddedAndWhileTheyW
     }
     EXPECT_GT(crowd.GetAgent(handle).position[2], lastZ + 3.0f) << "the agent walked";
     crowd.RemoveAgent(handle);
+}
+
+TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheTerrainsTheDataListsWhileTheyWalkOnTheWorkers)
+{
+    navtest::FlatTerrains terrains;
+    auto square = DataOf({HoleTile()});
+    square->heightTerrains.push_back(terrains.Add(Vector3f(0.0f, 0.25f, 0.0f)));
+    ASSERT_EQ(1, m_Manager.LoadData(*square));
+    EXPECT_EQ(1u, m_Manager.GetHeightQuery()->GetDataCount()) << "a block with terrains alone is registered";
+    crowdtest::ScopedJobQueue workers(3);
+    dtCrowdSimulation& crowd = *m_Manager.GetCrowd();
+    dtAgentParams params{};
+    params.radius = 0.3f;
+    params.height = 2.0f;
+    params.maxAcceleration = 8.0f;
+    params.maxSpeed = 3.5f;
+    params.walkableMask = 0xFFFFFFFFu;
+    int32_t handles[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const float start[3] = {1.0f + 2.0f * float(i), 0.0f, 1.0f};
+        ASSERT_TRUE(crowd.AddAgent(handles[i], start, params));
+        EXPECT_EQ(0.25f, crowd.GetAgent(handles[i]).position[1]);
+        const float target[3] = {1.0f + 2.0f * float(i), 0.0f, 9.0f};
+        ASSERT_TRUE(crowd.RequestMoveTarget(handles[i], target));
+    }
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        crowd.Update(1.0f / 30.0f);
+        for (const int32_t handle : handles)
+            EXPECT_EQ(0.25f, crowd.GetAgent(handle).position[1]) << frame;
+    }
+    EXPECT_GT(crowd.GetAgent(handles[0]).position[2], 3.0f) << "the agents walked";
+    for (int32_t& handle : handles)
+        crowd.RemoveAgent(handle);
 }
 
 TEST(NavMeshManagerLifetime, TheSettingsClassStartUpCreatesTheOneManagerAndItsShutdownDestroysIt)
