@@ -135,6 +135,31 @@ TEST(HeightMeshQuery, OnlyBlocksWithGroundAreRegisteredAndRemovingOthersChangesN
     EXPECT_FALSE(query.GetGroundHeight(position));
 }
 
+TEST(HeightMeshQuery, BlocksComeAndGoAndTheHighestGroundOfAllOfThemIsTaken)
+{
+    HeightMeshQuery query;
+    query.Init(1.0f, 0.0f);
+    Ground low;
+    Ground high;
+    low.AddFloor(0.25f);
+    high.AddFloor(0.75f);
+    query.AddData(1, low.Mesh(Vector3f(0.0f, 0.25f, 0.0f), Vector3f(1.0f, 0.0f, 1.0f)), kNoTerrains);
+    query.AddData(2, high.Mesh(Vector3f(0.0f, 0.75f, 0.0f), Vector3f(1.0f, 0.0f, 1.0f)), kNoTerrains);
+    Vector3f position(0.5f, 0.0f, 0.4f);
+    EXPECT_TRUE(query.GetGroundHeight(position));
+    EXPECT_EQ(0.75f, position.y) << "the highest over both blocks";
+    query.RemoveData(2);
+    position.y = 0.0f;
+    EXPECT_TRUE(query.GetGroundHeight(position));
+    EXPECT_EQ(0.25f, position.y);
+    query.AddData(1, high.mesh, kNoTerrains);
+    position.y = 0.0f;
+    EXPECT_TRUE(query.GetGroundHeight(position));
+    EXPECT_EQ(0.75f, position.y) << "a block added again under its identifier replaces the entry";
+    query.RemoveData(1);
+    EXPECT_EQ(0u, query.GetDataCount());
+}
+
 // A floor of the height mesh over [-1, 1] and a terrain square over [0, 10] overlap at (0.5, 0.5).
 TEST(HeightMeshQuery, TheGroundCloserToTheProbeWinsBetweenTheHeightMeshAndTheTerrains)
 {
