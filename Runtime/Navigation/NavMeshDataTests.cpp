@@ -114,6 +114,8 @@ TEST(NavMeshData, AStreamCutAnywhereLeavesDataThatLoadsNothing)
         ReadObjectBytes(data, cut);
         EXPECT_TRUE(data.tiles.empty()) << keep;
         EXPECT_TRUE(data.links.empty()) << keep;
+        EXPECT_TRUE(data.heightMesh.empty()) << keep;
+        EXPECT_TRUE(data.heightTerrains.empty()) << keep;
         LogCapture log;
         NavMeshManager manager;
         EXPECT_EQ(0, manager.LoadData(data)) << keep;

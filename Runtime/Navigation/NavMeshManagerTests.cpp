@@ -392,6 +392,55 @@ TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheTerrainsTheDataListsWhileTheyWal
         crowd.RemoveAgent(handle);
 }
 
+TEST_F(NavMeshManagerTest, ATerrainDestroyedWhileAgentsWalkIsNoLongerSampledAndTheAgentsStepDownToTheNextGround)
+{
+    navtest::FlatTerrains terrains;
+    auto square = DataOf({HoleTile()});
+    square->heightTerrains.push_back(terrains.Add(Vector3f(0.0f, 0.25f, 0.0f)));
+    square->heightTerrains.push_back(terrains.Add(Vector3f(0.0f, 0.1f, 0.0f)));
+    ASSERT_EQ(1, m_Manager.LoadData(*square));
+    crowdtest::ScopedJobQueue workers(3);
+    dtCrowdSimulation& crowd = *m_Manager.GetCrowd();
+    dtAgentParams params{};
+    params.radius = 0.3f;
+    params.height = 2.0f;
+    params.maxAcceleration = 8.0f;
+    params.maxSpeed = 3.5f;
+    params.walkableMask = 0xFFFFFFFFu;
+    int32_t handles[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const float start[3] = {1.0f + 2.0f * float(i), 0.0f, 1.0f};
+        ASSERT_TRUE(crowd.AddAgent(handles[i], start, params));
+        const float target[3] = {1.0f + 2.0f * float(i), 0.0f, 9.0f};
+        ASSERT_TRUE(crowd.RequestMoveTarget(handles[i], target));
+    }
+    for (int frame = 0; frame < 5; ++frame)
+        crowd.Update(1.0f / 30.0f);
+    for (const int32_t handle : handles)
+        EXPECT_EQ(0.25f, crowd.GetAgent(handle).position[1]) << "the higher terrain under the probe";
+
+    Object* upper = FindObjectInRegistry(square->heightTerrains[0].terrainDataInstanceID);
+    ASSERT_NE(nullptr, upper);
+    DestroyObjectWithChecks(upper);
+    ASSERT_EQ(nullptr, FindObjectInRegistry(square->heightTerrains[0].terrainDataInstanceID));
+    {
+        std::lock_guard<std::mutex> lock(terrains.sampling);
+        terrains.sampled.clear();
+    }
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        crowd.Update(1.0f / 30.0f);
+        for (const int32_t handle : handles)
+            EXPECT_EQ(0.1f, crowd.GetAgent(handle).position[1]) << frame;
+    }
+    EXPECT_FALSE(terrains.sampled.empty());
+    EXPECT_EQ(terrains.sampled.end(), std::find(terrains.sampled.begin(), terrains.sampled.end(), upper))
+        << "a destroyed terrain's data is never handed to the terrain module";
+    for (int32_t& handle : handles)
+        crowd.RemoveAgent(handle);
+}
+
 TEST(NavMeshManagerLifetime, TheSettingsClassStartUpCreatesTheOneManagerAndItsShutdownDestroysIt)
 {
     const bool existed = GetNavMeshManager() != nullptr;
