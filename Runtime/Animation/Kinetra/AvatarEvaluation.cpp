@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Kinetra/AvatarEvaluation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
@@ -152,7 +153,8 @@ void UnbindAvatarWorkspaceValues(AvatarWorkspace& workspace, memory::Allocator& 
 void IntegrateRootMotion(const AvatarConstant& avatar, const AvatarInput& input, const AvatarWorkspace& workspace,
                          AvatarMemory& memory)
 {
-    if (workspace.m_RootMotion == nullptr)
+    // A time step at no finite value would carry NaN into the avatar's transform.
+    if (workspace.m_RootMotion == nullptr || !std::isfinite(input.m_DeltaTime))
         return;
     // The velocities are per second; the step is the animator's, not the clips'.
     RootMotionOutput step;
@@ -174,6 +176,14 @@ void IntegrateHumanRootMotion(const AvatarConstant& avatar, const AvatarInput& i
         return;
     RootMotionOutput& motion = *workspace.m_RootMotion;
     const float dt = input.m_DeltaTime;
+    // A time step or weight at no finite value would carry NaN into the avatar's transform and the foot goals:
+    // the avatar stays where it was for this step.
+    if (!std::isfinite(dt) || !std::isfinite(input.m_FeetPivotWeight) ||
+        !std::isfinite(motion.m_HorizontalMotionWeight))
+    {
+        output.m_AvatarX = memory.m_AvatarX;
+        return;
+    }
     RootMotionOutput step;
     step.m_DeltaTime = dt;
     step.m_Velocity = motion.m_Velocity;

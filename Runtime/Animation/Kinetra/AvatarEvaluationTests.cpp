@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Animation/Kinetra/Skeleton.h"
 #include "Runtime/Animation/Kinetra/SolverMath.h"
 #include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
+#include "Runtime/Animation/Kinetra/XformTestSupport.h"
 
 namespace
 {
@@ -365,3 +367,60 @@ TEST(AvatarHumanSteps, AHumanRigEvaluatedWithAGoalPutsTheHandOnItInTheAvatarSkel
     DestroyAvatarConstant(avatar, heap);
 }
 } // namespace
+TEST_F(AvatarEvaluationTest, ARootStepAtNoFiniteTimeOrWeightLeavesTheAvatarAndItsFootGoalsWhereTheyWere)
+{
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(*humanoid, true, heap);
+    ASSERT_TRUE(BindAvatarWorkspaceValues(*workspace, true, nullptr, heap));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        float deltaTime;
+        float pivotWeight;
+        float horizontalWeight;
+    };
+    const Case cases[] = {
+        {"NaN time step", nan, 1.0f, 1.0f},
+        {"infinite time step", inf, 1.0f, 1.0f},
+        {"NaN feet pivot weight", 0.5f, nan, 1.0f},
+        {"NaN horizontal-motion weight", 0.5f, 1.0f, nan},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AvatarInput input;
+        input.m_DeltaTime = c.deltaTime;
+        input.m_FeetPivotWeight = c.pivotWeight;
+        RootMotionOutput& motion = *workspace->m_RootMotion;
+        motion = RootMotionOutput();
+        motion.m_Velocity = float3{0.0f, 0.0f, 1.0f};
+        motion.m_AngularVelocity = float3{0.0f, 1.0f, 0.0f};
+        motion.m_HorizontalMotionWeight = c.horizontalWeight;
+        AvatarMemory memory;
+        memory.m_FirstEval = false;
+        memory.m_AvatarX.t = float3{1.0f, 2.0f, 3.0f};
+        HumanGoal* goals = workspace->m_SecondHumanPose->m_GoalArray;
+        goals[0].m_X = xform();
+        goals[0].m_X.t = float3{-0.1f, 0.0f, 0.0f};
+        goals[1].m_X = xform();
+        goals[1].m_X.t = float3{0.1f, 0.0f, 0.0f};
+        memory.m_PivotWeight = 0.5f;
+        memory.m_Pivot = float4{0.0f, 0.0f, 0.0f, 0.0f};
+        AvatarOutput output;
+        IntegrateHumanRootMotion(*humanoid, input, memory, output, *workspace);
+        ExpectSameXform(memory.m_AvatarX, output.m_AvatarX, 0.0f, "human step");
+        EXPECT_EQ(-0.1f, goals[0].m_X.t.x);
+        EXPECT_EQ(0.1f, goals[1].m_X.t.x);
+        EXPECT_EQ(0.5f, memory.m_PivotWeight);
+
+        const xform before = memory.m_AvatarX;
+        IntegrateRootMotion(*humanoid, input, *workspace, memory);
+        if (std::isfinite(c.deltaTime))
+            EXPECT_NE(before.t.z, memory.m_AvatarX.t.z) << "the generic step needs only the time step";
+        else
+            ExpectSameXform(before, memory.m_AvatarX, 0.0f, "generic step");
+    }
+    UnbindAvatarWorkspaceValues(*workspace, heap);
+    DestroyAvatarWorkspace(workspace, heap);
+}
