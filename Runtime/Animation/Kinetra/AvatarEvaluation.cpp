@@ -274,12 +274,15 @@ float LimitedSpeed(float speed, float threshold)
     return speed > 10.0f * threshold ? 2.0f * speed : speed;
 }
 
-// The share of an offset of `length` a foot moving at `speed` covers in `dt`; none in no time.
+// The share of an offset of `length` a foot moving at `speed` covers in `dt`; none in no time, nor when the
+// offset's speed comes out as 0 (an infinite step, or an offset too small for the step), which would be 0 / 0.
 float StepShare(float length, float speed, float dt)
 {
     if (!(dt > 0.0f))
         return 0.0f;
     const float needed = length / dt;
+    if (!(needed > 0.0f))
+        return 0.0f;
     return std::min(speed, needed) / needed;
 }
 

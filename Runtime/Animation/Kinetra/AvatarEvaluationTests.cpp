@@ -214,6 +214,10 @@ TEST_F(AvatarEvaluationTest, FootGoalsAreWeightedKeptInPlaceUnlessTheBodyMovesAn
          0.0015f, 0.001f, 0.02f, true},
         {"body moving and turning fast enough: the goal is reached", true, false, 0.5f, 0.3f, 0.02f, false},
         {"no time passed: the foot keeps its place", true, false, 0.5f, 0.3f, 0.0f, true},
+        {"a NaN time step: the foot keeps its place", true, false, 0.5f, 0.3f, std::numeric_limits<float>::quiet_NaN(),
+         true},
+        {"an infinite time step: the foot keeps its place", true, false, 0.5f, 0.3f,
+         std::numeric_limits<float>::infinity(), true},
     };
     for (const Case& c : cases)
     {
