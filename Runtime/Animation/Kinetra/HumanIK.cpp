@@ -208,7 +208,9 @@ void GoalRotations(const HumanConstant& human, const HumanPose& pose, SkeletonPo
         const int32_t end = human.m_HumanBoneIndex[kGoalLimbs[goal].end];
         const HumanGoal& g = pose.m_GoalArray[goal];
         const float w = ClampWeight(g.m_WeightR);
-        if (end == -1 || !(w > 0.0f) || !IsFinite(g.m_X.q) || !(Dot(g.m_X.q, g.m_X.q) > 0.0f))
+        // A rotation whose squared length is 0 or overflows has no direction to normalise to.
+        const float lengthSquared = Dot(g.m_X.q, g.m_X.q);
+        if (end == -1 || !(w > 0.0f) || !IsFinite(g.m_X.q) || !(lengthSquared > 0.0f) || !std::isfinite(lengthSquared))
             continue;
         ChainLocalToGlobal(skeleton, local, global, end, hips);
         const float4 s = Frame(skeleton, global, end);

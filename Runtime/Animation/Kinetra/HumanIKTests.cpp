@@ -262,3 +262,86 @@ TEST(HumanIK, GoalsPlaceTheEndsTurnThemAndHintsApplyWithoutAPositionWeight)
     }
 }
 } // namespace
+namespace
+{
+bool AllFinite(const kinetra::SkeletonPose& pose)
+{
+    for (uint32_t n = 0; n < pose.m_Count; ++n)
+    {
+        const kinetra::xform& x = pose.m_X[n];
+        for (const float v : {x.t.x, x.t.y, x.t.z, x.q.x, x.q.y, x.q.z, x.q.w, x.s.x, x.s.y, x.s.z})
+        {
+            if (!std::isfinite(v))
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(HumanIK, GoalsAndTargetsAtNoFiniteOrUsableValueKeepEveryTransformFiniteAndBadRotationsAreSkipped)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(HumanPose&, kinetra::HumanGoal&, float nan, float inf);
+        bool rotationSkipped;
+    };
+    const Case cases[] = {
+        {"NaN hint", [](HumanPose&, kinetra::HumanGoal& g, float nan, float) { g.m_HintT.x = nan; }, false},
+        {"hint far away",
+         [](HumanPose&, kinetra::HumanGoal& g, float, float) {
+             g.m_HintT = {1e30f, 1e30f, 1e30f};
+         },
+         false},
+        {"infinite goal position", [](HumanPose&, kinetra::HumanGoal& g, float, float inf) { g.m_X.t.y = inf; }, false},
+        {"goal position far away",
+         [](HumanPose&, kinetra::HumanGoal& g, float, float) {
+             g.m_X.t = {1e30f, -1e30f, 1e30f};
+         },
+         false},
+        {"look-at target far away",
+         [](HumanPose& p, kinetra::HumanGoal&, float, float) {
+             p.m_LookAtPosition = {1e30f, 1e30f, 1e30f};
+         },
+         false},
+        {"NaN look-at lane", [](HumanPose& p, kinetra::HumanGoal&, float nan, float) { p.m_LookAtWeight.y = nan; },
+         false},
+        {"infinite weights",
+         [](HumanPose& p, kinetra::HumanGoal& g, float, float inf)
+         {
+             p.m_LookAtWeight = {inf, inf, inf, inf};
+             g.m_WeightT = inf;
+         },
+         false},
+        {"NaN goal rotation", [](HumanPose&, kinetra::HumanGoal& g, float nan, float) { g.m_X.q.x = nan; }, true},
+        {"zero goal rotation", [](HumanPose&, kinetra::HumanGoal& g, float, float) { g.m_X.q = {}; }, true},
+        {"goal rotation too long to normalise",
+         [](HumanPose&, kinetra::HumanGoal& g, float, float) {
+             g.m_X.q = {1e30f, 1e30f, 0.0f, 1.0f};
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        for (int goal = 0; goal < kinetra::kLastGoal; ++goal)
+        {
+            SCOPED_TRACE(testing::Message() << c.what << ", goal " << goal);
+            IKRig ik({.eyes = 2});
+            HumanPose pose = PoseWithEverything(ik, 1.0f);
+            c.spoil(pose, pose.m_GoalArray[goal], nan, inf);
+            ik.Solve(pose);
+            EXPECT_TRUE(AllFinite(*ik.rig.local));
+            if (c.rotationSkipped)
+            {
+                IKRig without({.eyes = 2});
+                HumanPose skipped = PoseWithEverything(without, 1.0f);
+                skipped.m_GoalArray[goal].m_WeightR = 0.0f;
+                without.Solve(skipped);
+                EXPECT_EQ(without.Local(), ik.Local());
+            }
+        }
+    }
+}
+} // namespace
