@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
@@ -228,5 +230,46 @@ TEST(HeightMeshQuery, TerrainsNotLoadedOrWithoutATerrainModuleGiveNoGround)
     EXPECT_FALSE(query.GetGroundHeight(position));
     EXPECT_EQ(0.0f, position.y);
     SetITerrainManager(&module);
+}
+
+// The crowd's workers ask for terrain ground while a loading thread may register objects into the registry's
+// table they look the terrains up in.
+TEST(HeightMeshQuery, TerrainGroundIsFoundFromSeveralThreadsWhileObjectsAreRegisteredAndDestroyed)
+{
+    navtest::FlatTerrains module;
+    HeightMeshTerrains terrains(kMemTest);
+    terrains.push_back(module.Add(Vector3f(0.0f, 0.5f, 0.0f)));
+    const HeightMesh noTiles;
+    HeightMeshQuery query;
+    query.Init(1.0f, 0.01f);
+    query.AddData(1, noTiles, terrains);
+    module.record = false;
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> misses{0};
+    std::vector<std::thread> askers;
+    for (int t = 0; t < 3; ++t)
+    {
+        askers.emplace_back(
+            [&]
+            {
+                // At least a few rounds each, however the threads are scheduled.
+                for (int round = 0; round < 200 || !stop.load(); ++round)
+                {
+                    Vector3f position(2.0f, 0.0f, 2.0f);
+                    if (!query.GetGroundHeight(position) || position.y != 0.5f)
+                        misses.fetch_add(1);
+                }
+            });
+    }
+    std::vector<int32_t> made;
+    for (int i = 0; i < 2000; ++i)
+        made.push_back(CreateGameObject("filler", {}).GetInstanceID());
+    for (const int32_t id : made)
+        DestroyObjectWithChecks(FindObjectInRegistry(id));
+    stop = true;
+    for (std::thread& asker : askers)
+        asker.join();
+    EXPECT_EQ(0, misses.load());
 }
 } // namespace

@@ -33,6 +33,7 @@ struct FlatTerrains final : ITerrainManager
     void ShiftTerrainLightmapIndices(int32_t, int32_t, int32_t, int32_t) override {}
     bool SampleHeight(Object* terrainData, const Vector3f& position, const Vector3f& world, float& height) override
     {
+        if (record)
         {
             // The crowd samples from its workers.
             std::lock_guard<std::mutex> lock(sampling);
@@ -53,6 +54,8 @@ struct FlatTerrains final : ITerrainManager
 
     ITerrainManager* previous;
     std::vector<int32_t> created;
+    // Off where threads sample for as long as another thread works.
+    bool record = true;
     std::mutex sampling;
     std::vector<Object*> sampled;
 };
