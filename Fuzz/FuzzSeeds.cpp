@@ -1017,8 +1017,8 @@ void WriteNavMeshTileSeeds()
             Seed("nav_mesh_tile", "ring_cut", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
     }
 
-    // Stored navigation data: the ring, a tile left out, the ring again at another cell, a height triangle
-    // and a link across; the same cut short.
+    // Stored navigation data: the ring, a tile left out, the ring again at another cell, a height-mesh tile
+    // of one triangle under its one node and a link across; the same cut short.
     NavMeshDataRecord record;
     record.name = "seed";
     dynamic_array<uint8_t> ringBytes(kMemTest);
@@ -1033,7 +1033,13 @@ void WriteNavMeshTileSeeds()
     dynamic_array<uint8_t> movedBytes(kMemTest);
     WriteNavMeshTile(moved, movedBytes);
     record.tiles = {{ringBytes.begin(), ringBytes.end()}, {}, {movedBytes.begin(), movedBytes.end()}};
-    record.heightMesh = {{0, 0, 0, 0, 0, 10, 10, 0, 0}};
+    HeightMeshTileRecord ground;
+    ground.vertices = {{0, 0, 0}, {0, 0, 10}, {10, 0, 0}};
+    ground.indices = {0, 1, 2};
+    ground.nodes = {{{0, 0, 0}, {10, 0, 10}, 0, 1}};
+    ground.centre = {5, 0, 5};
+    ground.extents = {5, 0, 5};
+    record.heightMesh = {ground};
     NavMeshLinkRecord link;
     link.start = {1.5f, 0.0f, 1.5f};
     link.end = {18.5f, 0.5f, 8.5f};

@@ -2,82 +2,187 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 
 namespace
 {
-// The triangle's height at (x, z) when (x, z) lies inside its plan, edges included.
-bool HeightInTriangle(const HeightMeshTriangle& triangle, float x, float z, float& outHeight)
+constexpr float kMinimumRadius = 0.001f;
+
+struct Square
 {
-    const float* a = triangle.corners[0];
-    const float* b = triangle.corners[1];
-    const float* c = triangle.corners[2];
-    const float abx = b[0] - a[0], abz = b[2] - a[2];
-    const float acx = c[0] - a[0], acz = c[2] - a[2];
-    const float denominator = abx * acz - abz * acx;
-    if (std::fabs(denominator) < 1e-12f)
+    float minX, maxX, minZ, maxZ;
+
+    bool Overlaps(float lowX, float highX, float lowZ, float highZ) const
+    {
+        return lowX <= maxX && highX >= minX && lowZ <= maxZ && highZ >= minZ;
+    }
+};
+
+// Keeps the part of the polygon on the inner side of one axis-aligned plane: axis 0 x, 2 z; sign +1 keeps
+// v >= bound, -1 keeps v <= bound. Returns the new vertex count.
+int ClipPolygon(const Vector3f* in, int count, Vector3f* out, int axis, float bound, float sign)
+{
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector3f& a = in[i];
+        const Vector3f& b = in[(i + 1) % count];
+        const float da = sign * (a[axis] - bound);
+        const float db = sign * (b[axis] - bound);
+        if (da >= 0.0f)
+            out[kept++] = a;
+        if ((da >= 0.0f) != (db >= 0.0f))
+        {
+            const float t = da / (da - db);
+            out[kept++] = a + (b - a) * t;
+        }
+    }
+    return kept;
+}
+
+// The highest y of the triangle's part inside the square, or false when fewer than three vertices remain.
+bool ClippedTriangleHeight(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Square& square, float& height)
+{
+    // Each of the four passes adds at most one vertex.
+    Vector3f first[7] = {a, b, c};
+    Vector3f second[7];
+    int count = 3;
+    count = ClipPolygon(first, count, second, 0, square.minX, 1.0f);
+    if (count < 3)
         return false;
-    const float px = x - a[0], pz = z - a[2];
-    const float u = (px * acz - pz * acx) / denominator;
-    const float v = (abx * pz - abz * px) / denominator;
-    constexpr float kEdge = -1e-5f;
-    if (u < kEdge || v < kEdge || u + v > 1.0f - kEdge)
+    count = ClipPolygon(second, count, first, 0, square.maxX, -1.0f);
+    if (count < 3)
         return false;
-    outHeight = a[1] + u * (b[1] - a[1]) + v * (c[1] - a[1]);
+    count = ClipPolygon(first, count, second, 2, square.minZ, 1.0f);
+    if (count < 3)
+        return false;
+    count = ClipPolygon(second, count, first, 2, square.maxZ, -1.0f);
+    if (count < 3)
+        return false;
+    height = first[0].y;
+    for (int i = 1; i < count; ++i)
+        height = std::fmax(height, first[i].y);
     return true;
 }
 
-void HighestBelow(const dynamic_array<HeightMeshTriangle>& triangles, float x, float z, float probe, bool& found,
-                  float& best)
+void TestTriangles(const HeightMeshTile& tile, int32_t firstTriangle, int32_t triangleCount, const Square& square,
+                   float probeY, float& best)
 {
-    for (const HeightMeshTriangle& triangle : triangles)
+    const size_t vertexCount = tile.vertices.size();
+    // 64-bit, so that a stored first triangle and count near the int32 limits cannot overflow.
+    for (int64_t t = firstTriangle; t < int64_t(firstTriangle) + triangleCount; ++t)
     {
-        float height = 0.0f;
-        if (HeightInTriangle(triangle, x, z, height) && height <= probe && (!found || height > best))
-        {
-            best = height;
-            found = true;
-        }
+        const size_t base = size_t(t) * 3;
+        if (t < 0 || base + 3 > tile.indices.size())
+            return;
+        const int32_t i0 = tile.indices[base];
+        const int32_t i1 = tile.indices[base + 1];
+        const int32_t i2 = tile.indices[base + 2];
+        if (i0 < 0 || i1 < 0 || i2 < 0 || size_t(i0) >= vertexCount || size_t(i1) >= vertexCount ||
+            size_t(i2) >= vertexCount)
+            continue;
+        float h = 0.0f;
+        if (ClippedTriangleHeight(tile.vertices[i0], tile.vertices[i1], tile.vertices[i2], square, h) && h < probeY &&
+            h > best)
+            best = h;
     }
 }
 } // namespace
 
-void HeightMeshQuery::Init(float verticalProbeOffset, float cellSize)
+void HeightMeshQuery::Init(float verticalOffset, float radius)
 {
-    m_VerticalProbeOffset = verticalProbeOffset;
-    m_CellSize = std::max(cellSize, 0.001f);
+    m_VerticalOffset = verticalOffset;
+    m_Radius = radius > kMinimumRadius ? radius : kMinimumRadius;
 }
 
-void HeightMeshQuery::AddNavMeshData(int32_t surfaceId, const NavMeshHeightData& data)
+void HeightMeshQuery::AddData(int32_t id, const HeightMesh& heightMesh, const HeightMeshTerrains& terrains)
 {
-    if (data.heightMesh.empty() && data.placements.empty())
+    if (heightMesh.empty() && terrains.empty())
         return;
-    m_Surfaces[surfaceId] = &data;
+    m_Data[id] = Entry{&heightMesh, &terrains};
 }
 
-void HeightMeshQuery::RemoveNavMeshData(int32_t surfaceId)
+void HeightMeshQuery::RemoveData(int32_t id)
 {
-    m_Surfaces.erase(surfaceId);
+    m_Data.erase(id);
 }
 
-bool HeightMeshQuery::AdjustPointHeight(float* point) const
+bool HeightMeshQuery::GetGroundHeight(Vector3f& position) const
 {
-    if (m_Surfaces.empty())
+    if (m_Data.empty())
         return false;
-    const float probe = point[1] + m_VerticalProbeOffset;
-    bool foundMesh = false, foundPlacement = false;
-    float meshHeight = 0.0f, placementHeight = 0.0f;
-    for (const auto& [surfaceId, data] : m_Surfaces)
+    const Vector3f probe(position.x, position.y + m_VerticalOffset, position.z);
+    float mesh = 0.0f;
+    float terrain = 0.0f;
+    const bool hasMesh = HeightMeshHeight(probe, mesh);
+    const bool hasTerrain = TerrainHeight(probe, terrain);
+    if (hasMesh && hasTerrain)
+        position.y = std::fabs(mesh - probe.y) < std::fabs(terrain - probe.y) ? mesh : terrain;
+    else if (hasMesh)
+        position.y = mesh;
+    else if (hasTerrain)
+        position.y = terrain;
+    return hasMesh || hasTerrain;
+}
+
+bool HeightMeshQuery::HeightMeshHeight(const Vector3f& probe, float& height) const
+{
+    const Square square{probe.x - m_Radius, probe.x + m_Radius, probe.z - m_Radius, probe.z + m_Radius};
+    float best = -std::numeric_limits<float>::infinity();
+    for (const auto& [id, entry] : m_Data)
     {
-        HighestBelow(data->heightMesh, point[0], point[2], probe, foundMesh, meshHeight);
-        HighestBelow(data->placements, point[0], point[2], probe, foundPlacement, placementHeight);
+        for (const HeightMeshTile& tile : *entry.heightMesh)
+        {
+            const Vector3f low = tile.boundsCentre - tile.boundsExtents;
+            const Vector3f high = tile.boundsCentre + tile.boundsExtents;
+            if (!square.Overlaps(low.x, high.x, low.z, high.z) || low.y > probe.y || high.y < best)
+                continue;
+            if (tile.nodes.empty())
+            {
+                TestTriangles(tile, 0, int32_t(tile.indices.size() / 3), square, probe.y, best);
+                continue;
+            }
+            const auto nodeCount = int64_t(tile.nodes.size());
+            for (int64_t n = 0; n < nodeCount;)
+            {
+                const HeightMeshBVNode& node = tile.nodes[n];
+                const bool overlaps = square.Overlaps(node.min[0], node.max[0], node.min[2], node.max[2]) &&
+                                      node.min[1] <= probe.y && node.max[1] >= best;
+                const bool leaf = node.index >= 0;
+                if (leaf && overlaps)
+                    TestTriangles(tile, node.index, node.count, square, probe.y, best);
+                // A malformed escape of 0 or less would never move on.
+                n += overlaps || leaf ? 1 : std::max<int64_t>(1, -int64_t(node.index));
+            }
+        }
     }
-    if (foundMesh && foundPlacement)
-        point[1] = std::fabs(probe - meshHeight) < std::fabs(probe - placementHeight) ? meshHeight : placementHeight;
-    else if (foundMesh)
-        point[1] = meshHeight;
-    else if (foundPlacement)
-        point[1] = placementHeight;
-    else
+    height = best;
+    return best != -std::numeric_limits<float>::infinity();
+}
+
+bool HeightMeshQuery::TerrainHeight(const Vector3f& probe, float& height) const
+{
+    ITerrainManager* terrains = GetITerrainManager();
+    if (terrains == nullptr)
         return false;
-    return true;
+    float best = -std::numeric_limits<float>::infinity();
+    for (const auto& [id, entry] : m_Data)
+    {
+        for (const HeightMeshTerrain& terrain : *entry.terrains)
+        {
+            // The crowd asks from its workers while objects may be registered on other threads.
+            LockObjectRegistry();
+            Object* data = FindObjectInRegistry(terrain.terrainDataInstanceID);
+            UnlockObjectRegistry();
+            float h = 0.0f;
+            if (data != nullptr && terrains->SampleHeight(data, terrain.position, probe, h) && h < probe.y && h > best)
+                best = h;
+        }
+    }
+    height = best;
+    return best != -std::numeric_limits<float>::infinity();
 }

@@ -3,25 +3,33 @@
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/ReadIntegrity.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Serialize/StoredForms.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 
 namespace
 {
-// Stored as its own record so the lists read element by element.
-struct StoredTriangle
-{
-    HeightMeshTriangle triangle;
+constexpr char kTerrainDataClassName[] = "TerrainData";
+using TerrainDataReference = PPtr<ClassNamed<kTerrainDataClassName>>;
 
-    static const char* GetTypeString() { return "HeightMeshTriangle"; }
+// Stored as its own record so the nodes read slot by slot.
+struct StoredBVNode
+{
+    HeightMeshBVNode node{};
+
+    static const char* GetTypeString() { return "HeightMeshBVNode"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        for (auto& corner : triangle.corners)
-        {
-            transfer.Transfer(corner[0], "x");
-            transfer.Transfer(corner[1], "y");
-            transfer.Transfer(corner[2], "z");
-        }
+        transfer.Transfer(node.min[0], "min.x");
+        transfer.Transfer(node.min[1], "min.y");
+        transfer.Transfer(node.min[2], "min.z");
+        transfer.Transfer(node.max[0], "max.x");
+        transfer.Transfer(node.max[1], "max.y");
+        transfer.Transfer(node.max[2], "max.z");
+        transfer.Transfer(node.index, "i");
+        transfer.Transfer(node.count, "n");
     }
 };
 
@@ -43,8 +51,8 @@ struct StoredLink
     }
 };
 
-template <class TransferFunction, class Stored, class Plain>
-void TransferList(TransferFunction& transfer, dynamic_array<Plain>& list, const char* name)
+template <class TransferFunction, class Stored, class Plain, size_t Align>
+void TransferList(TransferFunction& transfer, dynamic_array<Plain, Align>& list, const char* name)
 {
     std::vector<Stored> stored;
     if constexpr (!kIsReadingTransfer<TransferFunction>)
@@ -58,14 +66,31 @@ void TransferList(TransferFunction& transfer, dynamic_array<Plain>& list, const 
         list.clear();
         for (const Stored& element : stored)
         {
-            if constexpr (std::is_same_v<Stored, StoredTriangle>)
-                list.push_back(element.triangle);
+            if constexpr (std::is_same_v<Stored, StoredBVNode>)
+                list.push_back(element.node);
             else
                 list.push_back(element.link);
         }
     }
 }
 } // namespace
+
+template <class TransferFunction> void HeightMeshTile::Transfer(TransferFunction& transfer)
+{
+    transfer.TransferSTLStyleArray(vertices, "m_Vertices");
+    transfer.TransferSTLStyleArray(indices, "m_Indices");
+    TransferList<TransferFunction, StoredBVNode>(transfer, nodes, "m_Nodes");
+    transfer.Transfer(boundsCentre, "m_Bounds.m_Center");
+    transfer.Transfer(boundsExtents, "m_Bounds.m_Extent");
+}
+
+template <class TransferFunction> void HeightMeshTerrain::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(position, "position");
+    TerrainDataReference data(terrainDataInstanceID);
+    transfer.Transfer(data, "terrainData");
+    terrainDataInstanceID = data.GetInstanceID();
+}
 
 template <class TransferFunction> void NavMeshTileEntry::Transfer(TransferFunction& transfer)
 {
@@ -87,8 +112,8 @@ template <class TransferFunction> void NavMeshData::Transfer(TransferFunction& t
     transfer.Transfer(meshParams.linkHeight, "m_LinkHeight");
     transfer.Transfer(meshParams.linkClimb, "m_LinkClimb");
     transfer.TransferSTLStyleArray(tiles, "m_NavMeshTiles");
-    TransferList<TransferFunction, StoredTriangle>(transfer, heightData.heightMesh, "m_HeightMeshes");
-    TransferList<TransferFunction, StoredTriangle>(transfer, heightData.placements, "m_HeightPlacements");
+    transfer.TransferSTLStyleArray(heightMesh, "m_HeightMeshes");
+    transfer.TransferSTLStyleArray(heightTerrains, "m_Heightmaps");
     TransferList<TransferFunction, StoredLink>(transfer, links, "m_OffMeshLinks");
     // Half a tile list would load blocks cut at any byte: a read cut short leaves data that loads nothing.
     if constexpr (kIsReadingTransfer<TransferFunction>)
@@ -104,8 +129,8 @@ void NavMeshData::Clear()
 {
     meshParams = dtMeshParams{};
     tiles.clear();
-    heightData.heightMesh.clear_dealloc();
-    heightData.placements.clear_dealloc();
+    heightMesh.clear();
+    heightTerrains.clear_dealloc();
     links.clear_dealloc();
 }
 

@@ -46,7 +46,8 @@ public:
     dtMeshParams meshParams;
     // An empty block has no tile and is skipped everywhere, but still counts as an index.
     std::vector<NavMeshTileEntry> tiles;
-    NavMeshHeightData heightData;
+    HeightMesh heightMesh;
+    HeightMeshTerrains heightTerrains{kMemAI};
     dynamic_array<NavMeshLinkEntry> links{kMemAI};
 
 private:

@@ -22,7 +22,16 @@ NavMeshDataRecord SquareAndIsland()
     record.clearanceHeight = 1.75f;
     // The odd-sized empty block in the middle shifts nothing that follows.
     record.tiles = {Block(navtest::HoleTile()), {}, Block(navtest::IslandTile())};
-    record.heightMesh = {{0, 1, 0, 0, 1, 10, 10, 1, 0}};
+    HeightMeshTileRecord ground;
+    ground.vertices = {{0, 1, 0}, {0, 1, 10}, {10, 1, 0}};
+    ground.indices = {0, 1, 2};
+    ground.nodes = {{{0, 1, 0}, {10, 1, 10}, 0, 1}};
+    ground.centre = {5, 1, 5};
+    ground.extents = {5, 0.5f, 5};
+    record.heightMesh = {ground};
+    HeightmapRecord terrain;
+    terrain.position = {-4.0f, 2.0f, 3.0f};
+    record.heightmaps = {terrain};
     NavMeshLinkRecord link;
     link.start = {9.0f, 0.0f, 5.0f};
     link.end = {23.0f, 0.0f, 5.0f};
@@ -53,9 +62,21 @@ TEST(NavMeshData, TheWrittenFormReadsInBothByteOrdersAndWritesBackTheSameBytes)
         EXPECT_EQ(record.tiles[0], std::vector<uint8_t>(data.tiles[0].data.begin(), data.tiles[0].data.end()));
         EXPECT_TRUE(data.tiles[1].data.empty());
         EXPECT_EQ(record.tiles[2], std::vector<uint8_t>(data.tiles[2].data.begin(), data.tiles[2].data.end()));
-        ASSERT_EQ(1u, data.heightData.heightMesh.size());
-        EXPECT_FLOAT_EQ(10.0f, data.heightData.heightMesh[0].corners[1][2]);
-        EXPECT_TRUE(data.heightData.placements.empty());
+        ASSERT_EQ(1u, data.heightMesh.size());
+        const HeightMeshTile& tile = data.heightMesh[0];
+        ASSERT_EQ(3u, tile.vertices.size());
+        EXPECT_FLOAT_EQ(10.0f, tile.vertices[1].z);
+        ASSERT_EQ(3u, tile.indices.size());
+        EXPECT_EQ(2, tile.indices[2]);
+        ASSERT_EQ(1u, tile.nodes.size());
+        EXPECT_FLOAT_EQ(10.0f, tile.nodes[0].max[2]);
+        EXPECT_EQ(0, tile.nodes[0].index);
+        EXPECT_EQ(1, tile.nodes[0].count);
+        EXPECT_FLOAT_EQ(5.0f, tile.boundsCentre.x);
+        EXPECT_FLOAT_EQ(0.5f, tile.boundsExtents.y);
+        ASSERT_EQ(1u, data.heightTerrains.size());
+        EXPECT_FLOAT_EQ(3.0f, data.heightTerrains[0].position.z);
+        EXPECT_EQ(0, data.heightTerrains[0].terrainDataInstanceID);
         ASSERT_EQ(1u, data.links.size());
         EXPECT_FLOAT_EQ(23.0f, data.links[0].end[0]);
         EXPECT_EQ(513, data.links[0].linkType);
@@ -73,7 +94,10 @@ TEST(NavMeshData, TheWrittenFormReadsInBothByteOrdersAndWritesBackTheSameBytes)
         ASSERT_EQ(1, manager.LoadData(data));
         EXPECT_NE(nullptr, tileAt(*manager.GetMesh(), 1, 0, 0));
         EXPECT_NE(nullptr, tileAt(*manager.GetMesh(), 1, 2, 0));
-        EXPECT_TRUE(manager.GetHeightQuery()->HasSurfaces());
+        EXPECT_EQ(1u, manager.GetHeightQuery()->GetDataCount());
+        Vector3f position(2.0f, 1.5f, 2.0f);
+        EXPECT_TRUE(manager.GetHeightQuery()->GetGroundHeight(position));
+        EXPECT_FLOAT_EQ(1.0f, position.y);
     }
 }
 
@@ -81,7 +105,7 @@ TEST(NavMeshData, AStreamCutAnywhereLeavesDataThatLoadsNothing)
 {
     dynamic_array<uint8_t> bytes(kMemTest);
     WriteNavMeshData(SquareAndIsland(), false, bytes);
-    // Cut inside the name's length, the settings, a tile block, the triangles and the last link.
+    // Cut inside the name's length, the settings, a tile block, the terrain list and the last link.
     for (const size_t keep : {size_t{2}, size_t{16}, size_t{40}, bytes.size() - 40, bytes.size() - 1})
     {
         dynamic_array<uint8_t> cut(kMemTest);
@@ -90,6 +114,8 @@ TEST(NavMeshData, AStreamCutAnywhereLeavesDataThatLoadsNothing)
         ReadObjectBytes(data, cut);
         EXPECT_TRUE(data.tiles.empty()) << keep;
         EXPECT_TRUE(data.links.empty()) << keep;
+        EXPECT_TRUE(data.heightMesh.empty()) << keep;
+        EXPECT_TRUE(data.heightTerrains.empty()) << keep;
         LogCapture log;
         NavMeshManager manager;
         EXPECT_EQ(0, manager.LoadData(data)) << keep;

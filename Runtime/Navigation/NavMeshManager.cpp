@@ -345,7 +345,7 @@ int32_t NavMeshManager::LoadSurface(NavMeshData& data)
         const dtTileHeader* header = tileByRef(*m_Mesh, tileRef)->header;
         loaded.tiles.push_back({header->x, header->y});
     }
-    m_HeightQuery->AddNavMeshData(surfaceId, data.heightData);
+    m_HeightQuery->AddData(surfaceId, data.heightMesh, data.heightTerrains);
     for (const NavMeshLinkEntry& entry : data.links)
     {
         dtOffMeshLinkParams params{};
@@ -376,7 +376,7 @@ void NavMeshManager::UnloadSurface(int32_t surfaceId)
     const auto found = m_Loaded.find(surfaceId);
     if (found == m_Loaded.end())
         return;
-    m_HeightQuery->RemoveNavMeshData(surfaceId);
+    m_HeightQuery->RemoveData(surfaceId);
     for (const TileCoord& tile : found->second.tiles)
         (void)eraseTile(*m_Mesh, tileRefAt(*m_Mesh, static_cast<uint32_t>(surfaceId), tile.x, tile.y), nullptr,
                         nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Navigation/TestData/FlatTerrains.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -71,8 +73,8 @@ TEST_F(NavMeshManagerTest, TheFirstDataBuildsTheMeshQueriesAndCrowdAndSurfacesCo
     ASSERT_NE(nullptr, m_Manager.GetQuery());
     ASSERT_NE(nullptr, m_Manager.GetHeightQuery());
     ASSERT_NE(nullptr, m_Manager.GetCrowd());
-    EXPECT_FLOAT_EQ(Params().linkHeight * 1.05f, m_Manager.GetHeightQuery()->GetVerticalProbeOffset());
-    EXPECT_FLOAT_EQ(Params().linkClimb, m_Manager.GetHeightQuery()->GetCellSize());
+    EXPECT_FLOAT_EQ(Params().linkHeight * 1.05f, m_Manager.GetHeightQuery()->GetVerticalOffset());
+    EXPECT_FLOAT_EQ(Params().linkClimb, m_Manager.GetHeightQuery()->GetRadius());
     const dtCrowdSimulation& crowd = *m_Manager.GetCrowd();
     EXPECT_FLOAT_EQ(2.0f, crowd.predictionTime);
     EXPECT_EQ(100, crowd.pathIterationBudget);
@@ -316,8 +318,17 @@ TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheHeightMeshWhenAddedAndWhileTheyW
     // A ramp over the square's cell (0, 0)..(3, 10) strip, rising 0.1 a unit of x; the polygons are flat.
     auto square = DataOf({HoleTile()});
     const auto ramp = [](float x) { return 0.1f * x; };
-    square->heightData.heightMesh.push_back({{{0, ramp(0), 0}, {0, ramp(0), 10}, {3, ramp(3), 10}}});
-    square->heightData.heightMesh.push_back({{{0, ramp(0), 0}, {3, ramp(3), 10}, {3, ramp(3), 0}}});
+    HeightMeshTile& tile = square->heightMesh.emplace_back();
+    for (const Vector3f& v :
+         {Vector3f(0, ramp(0), 0), Vector3f(0, ramp(0), 10), Vector3f(3, ramp(3), 10), Vector3f(3, ramp(3), 0)})
+        tile.vertices.push_back(v);
+    for (const int32_t i : {0, 1, 2, 0, 2, 3})
+        tile.indices.push_back(i);
+    tile.boundsCentre = Vector3f(1.5f, 0.15f, 5.0f);
+    tile.boundsExtents = Vector3f(1.5f, 0.15f, 5.0f);
+    // The ground is sampled over a square of the link climb (0.5) around the agent: the ramp's highest point
+    // in it.
+    const auto ground = [&](float x) { return ramp(std::min(x + Params().linkClimb, 3.0f)); };
     ASSERT_EQ(1, m_Manager.LoadData(*square));
     // The corridor move job adjusts the heights on the workers.
     crowdtest::ScopedJobQueue workers(3);
@@ -331,7 +342,7 @@ TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheHeightMeshWhenAddedAndWhileTheyW
     int32_t handle = -1;
     const float start[3] = {1.0f, 0.0f, 1.0f};
     ASSERT_TRUE(crowd.AddAgent(handle, start, params));
-    EXPECT_FLOAT_EQ(ramp(1.0f), crowd.GetAgent(handle).position[1]);
+    EXPECT_FLOAT_EQ(ground(1.0f), crowd.GetAgent(handle).position[1]);
 
     const float target[3] = {2.5f, 0.0f, 9.0f};
     ASSERT_TRUE(crowd.RequestMoveTarget(handle, target));
@@ -340,10 +351,94 @@ TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheHeightMeshWhenAddedAndWhileTheyW
     {
         crowd.Update(1.0f / 30.0f);
         const float* position = crowd.GetAgent(handle).position;
-        EXPECT_NEAR(ramp(position[0]), position[1], 1e-5f) << frame;
+        EXPECT_NEAR(ground(position[0]), position[1], 1e-5f) << frame;
     }
     EXPECT_GT(crowd.GetAgent(handle).position[2], lastZ + 3.0f) << "the agent walked";
     crowd.RemoveAgent(handle);
+}
+
+TEST_F(NavMeshManagerTest, CrowdAgentsStandOnTheTerrainsTheDataListsWhileTheyWalkOnTheWorkers)
+{
+    navtest::FlatTerrains terrains;
+    auto square = DataOf({HoleTile()});
+    square->heightTerrains.push_back(terrains.Add(Vector3f(0.0f, 0.25f, 0.0f)));
+    ASSERT_EQ(1, m_Manager.LoadData(*square));
+    EXPECT_EQ(1u, m_Manager.GetHeightQuery()->GetDataCount()) << "a block with terrains alone is registered";
+    crowdtest::ScopedJobQueue workers(3);
+    dtCrowdSimulation& crowd = *m_Manager.GetCrowd();
+    dtAgentParams params{};
+    params.radius = 0.3f;
+    params.height = 2.0f;
+    params.maxAcceleration = 8.0f;
+    params.maxSpeed = 3.5f;
+    params.walkableMask = 0xFFFFFFFFu;
+    int32_t handles[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const float start[3] = {1.0f + 2.0f * float(i), 0.0f, 1.0f};
+        ASSERT_TRUE(crowd.AddAgent(handles[i], start, params));
+        EXPECT_EQ(0.25f, crowd.GetAgent(handles[i]).position[1]);
+        const float target[3] = {1.0f + 2.0f * float(i), 0.0f, 9.0f};
+        ASSERT_TRUE(crowd.RequestMoveTarget(handles[i], target));
+    }
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        crowd.Update(1.0f / 30.0f);
+        for (const int32_t handle : handles)
+            EXPECT_EQ(0.25f, crowd.GetAgent(handle).position[1]) << frame;
+    }
+    EXPECT_GT(crowd.GetAgent(handles[0]).position[2], 3.0f) << "the agents walked";
+    for (int32_t& handle : handles)
+        crowd.RemoveAgent(handle);
+}
+
+TEST_F(NavMeshManagerTest, ATerrainDestroyedWhileAgentsWalkIsNoLongerSampledAndTheAgentsStepDownToTheNextGround)
+{
+    navtest::FlatTerrains terrains;
+    auto square = DataOf({HoleTile()});
+    square->heightTerrains.push_back(terrains.Add(Vector3f(0.0f, 0.25f, 0.0f)));
+    square->heightTerrains.push_back(terrains.Add(Vector3f(0.0f, 0.1f, 0.0f)));
+    ASSERT_EQ(1, m_Manager.LoadData(*square));
+    crowdtest::ScopedJobQueue workers(3);
+    dtCrowdSimulation& crowd = *m_Manager.GetCrowd();
+    dtAgentParams params{};
+    params.radius = 0.3f;
+    params.height = 2.0f;
+    params.maxAcceleration = 8.0f;
+    params.maxSpeed = 3.5f;
+    params.walkableMask = 0xFFFFFFFFu;
+    int32_t handles[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const float start[3] = {1.0f + 2.0f * float(i), 0.0f, 1.0f};
+        ASSERT_TRUE(crowd.AddAgent(handles[i], start, params));
+        const float target[3] = {1.0f + 2.0f * float(i), 0.0f, 9.0f};
+        ASSERT_TRUE(crowd.RequestMoveTarget(handles[i], target));
+    }
+    for (int frame = 0; frame < 5; ++frame)
+        crowd.Update(1.0f / 30.0f);
+    for (const int32_t handle : handles)
+        EXPECT_EQ(0.25f, crowd.GetAgent(handle).position[1]) << "the higher terrain under the probe";
+
+    Object* upper = FindObjectInRegistry(square->heightTerrains[0].terrainDataInstanceID);
+    ASSERT_NE(nullptr, upper);
+    DestroyObjectWithChecks(upper);
+    ASSERT_EQ(nullptr, FindObjectInRegistry(square->heightTerrains[0].terrainDataInstanceID));
+    {
+        std::lock_guard<std::mutex> lock(terrains.sampling);
+        terrains.sampled.clear();
+    }
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        crowd.Update(1.0f / 30.0f);
+        for (const int32_t handle : handles)
+            EXPECT_EQ(0.1f, crowd.GetAgent(handle).position[1]) << frame;
+    }
+    EXPECT_FALSE(terrains.sampled.empty());
+    EXPECT_EQ(terrains.sampled.end(), std::find(terrains.sampled.begin(), terrains.sampled.end(), upper))
+        << "a destroyed terrain's data is never handed to the terrain module";
+    for (int32_t& handle : handles)
+        crowd.RemoveAgent(handle);
 }
 
 TEST(NavMeshManagerLifetime, TheSettingsClassStartUpCreatesTheOneManagerAndItsShutdownDestroysIt)

@@ -11,14 +11,36 @@ void WriteNavMeshData(const NavMeshDataRecord& data, bool bigEndian, dynamic_arr
     stream.Int(static_cast<int32_t>(data.tiles.size()));
     for (const std::vector<uint8_t>& block : data.tiles)
         stream.Bytes(block.data(), block.size());
-    for (const auto* triangles : {&data.heightMesh, &data.placements})
+    const auto floats = [&stream](const std::array<float, 3>& values)
     {
-        stream.Int(static_cast<int32_t>(triangles->size()));
-        for (const std::array<float, 9>& triangle : *triangles)
+        for (const float value : values)
+            stream.Float(value);
+    };
+    stream.Int(static_cast<int32_t>(data.heightMesh.size()));
+    for (const HeightMeshTileRecord& tile : data.heightMesh)
+    {
+        stream.Int(static_cast<int32_t>(tile.vertices.size()));
+        for (const std::array<float, 3>& vertex : tile.vertices)
+            floats(vertex);
+        stream.Int(static_cast<int32_t>(tile.indices.size()));
+        for (const int32_t index : tile.indices)
+            stream.Int(index);
+        stream.Int(static_cast<int32_t>(tile.nodes.size()));
+        for (const HeightMeshTileRecord::Node& node : tile.nodes)
         {
-            for (const float value : triangle)
-                stream.Float(value);
+            floats(node.min);
+            floats(node.max);
+            stream.Int(node.index);
+            stream.Int(node.count);
         }
+        floats(tile.centre);
+        floats(tile.extents);
+    }
+    stream.Int(static_cast<int32_t>(data.heightmaps.size()));
+    for (const HeightmapRecord& terrain : data.heightmaps)
+    {
+        floats(terrain.position);
+        stream.Reference(terrain.terrainData);
     }
     stream.Int(static_cast<int32_t>(data.links.size()));
     for (const NavMeshLinkRecord& link : data.links)

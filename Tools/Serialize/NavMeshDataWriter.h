@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Tools/Serialize/Texture2DWriter.h"
 
 // An off-mesh link as the bake records it.
 struct NavMeshLinkRecord
@@ -19,9 +20,34 @@ struct NavMeshLinkRecord
     uint8_t direction = 1;
 };
 
+// One tile of the detailed ground: vertices, three indices a triangle, the bounding-volume nodes (a leaf's
+// first triangle or minus the nodes its subtree spans, then a leaf's triangle count) and the tile's bounds.
+struct HeightMeshTileRecord
+{
+    struct Node
+    {
+        std::array<float, 3> min{};
+        std::array<float, 3> max{};
+        int32_t index = 0;
+        int32_t count = 0;
+    };
+    std::vector<std::array<float, 3>> vertices;
+    std::vector<int32_t> indices;
+    std::vector<Node> nodes;
+    std::array<float, 3> centre{};
+    std::array<float, 3> extents{};
+};
+
+// A terrain the data stands on: its position and its terrain data.
+struct HeightmapRecord
+{
+    std::array<float, 3> position{};
+    SerializedReference terrainData;
+};
+
 // A scene's baked navigation data as tools describe it: the five mesh settings, one block a tile (see
-// WriteNavMeshTile; an empty block stands for a tile left out), the two height-triangle lists (9 floats a
-// triangle) and the links.
+// WriteNavMeshTile; an empty block stands for a tile left out), the height-mesh tiles, the terrains and the
+// links.
 struct NavMeshDataRecord
 {
     std::string name;
@@ -31,8 +57,8 @@ struct NavMeshDataRecord
     float linkHeight = 1.0f;
     float linkClimb = 0.5f;
     std::vector<std::vector<uint8_t>> tiles;
-    std::vector<std::array<float, 9>> heightMesh;
-    std::vector<std::array<float, 9>> placements;
+    std::vector<HeightMeshTileRecord> heightMesh;
+    std::vector<HeightmapRecord> heightmaps;
     std::vector<NavMeshLinkRecord> links;
 };
 

@@ -60,8 +60,6 @@ struct AvatarOutput
     bool m_NeedsIK = false;
     bool m_IKPassRuns = false;
     bool m_NeedsWrite = false;
-    // Set once the animator was told that its human rig is evaluated through the generic steps alone.
-    bool m_HumanStepsReported = false;
 };
 
 // Null when the allocator fails.
@@ -84,12 +82,32 @@ void UnbindAvatarWorkspaceValues(AvatarWorkspace& workspace, memory::Allocator& 
 // time step (the displacement scaled by the human scale for a human rig).
 void IntegrateRootMotion(const AvatarConstant& avatar, const AvatarInput& input, const AvatarWorkspace& workspace,
                          AvatarMemory& memory);
+// The human root step, into the output's avatar transform: after the first evaluation the feet goals move
+// with the body less their own motion and the point between them is held (by the feet pivot weight times
+// the clip's horizontal-motion weight); the pivot then leans towards the foot that moves less.
+void IntegrateHumanRootMotion(const AvatarConstant& avatar, const AvatarInput& input, AvatarMemory& memory,
+                              AvatarOutput& output, AvatarWorkspace& workspace);
 // The first evaluation lasts until a step advances time.
 void UpdateFirstEvaluation(AvatarMemory& memory, float deltaTime);
 
-// The human steps (foot pivoting, retargeting, foot goals, the goal pass and writing the human skeleton
-// back) need the humanoid solvers, which this build does not have: a human rig is evaluated through the
-// generic steps alone. True when the avatar is human and its steps are skipped; the first call for an
-// output logs that once.
-bool SkipHumanAvatarSteps(const AvatarConstant& avatar, AvatarOutput& output);
+// The human steps, each doing nothing for an avatar that is not human or records made without the human
+// parts. Puts the human pose onto the human skeleton (the second pose alone when `singlePose`, else the
+// first with the goals and joints of the second), placed at the memory's avatar transform, and clears the
+// second pose's look-at and goal weights; then adjusts both foot goals when the input asks for feet IK.
+void RetargetHumanPose(const AvatarConstant& avatar, const AvatarInput& input, AvatarWorkspace& workspace,
+                       const AvatarMemory& memory, AvatarOutput& output, bool singlePose);
+// Foot 0 (left) or 1 (right): makes the foot goal of the second pose fully weighted; with foot
+// stabilisation after the first evaluation it moves from where the foot was only as fast as the body or the
+// foot moves, and it is set aside by the feet's spacing.
+void AdjustFootGoal(int foot, const AvatarConstant& avatar, const AvatarInput& input, const AvatarMemory& memory,
+                    const AvatarOutput& output, AvatarWorkspace& workspace);
+// Roots the human skeleton at the second pose's root, sets the goals' hints from it when `computeHints`, runs
+// the look-at and goal pass when any of its weights is above 0, keeps the feet goals in the memory for the
+// next evaluation and clears the weights.
+void SolveAvatarGoals(const AvatarConstant& avatar, AvatarWorkspace& workspace, AvatarMemory& memory,
+                      AvatarOutput& output, bool computeHints);
+// Distributes the limbs' twist over the human skeleton and writes it into the avatar's local pose, the hips
+// expressed relative to the avatar's own nodes above the human root.
+void WriteHumanToAvatarSkeleton(const AvatarConstant& avatar, AvatarWorkspace& workspace, const AvatarMemory& memory,
+                                AvatarOutput& output);
 } // namespace kinetra

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Runtime/Animation/Kinetra/Math.h"
+#include "Runtime/Animation/Kinetra/SolverMath.h"
 
 namespace kinetra
 {
@@ -85,11 +86,6 @@ float3 DivideScale(const float3& s, const float3& by)
     return {lane(s.x, by.x), lane(s.y, by.y), lane(s.z, by.z)};
 }
 
-float Length(const float3& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
 // A group read from one end (start or stop) of the clip's value deltas.
 xform ReadDeltaGroup(const ClipMuscleConstant& constant, int32_t group, float ValueDelta::*end)
 {
@@ -104,10 +100,10 @@ xform ReadDeltaGroup(const ClipMuscleConstant& constant, int32_t group, float Va
 void FootSpeeds(const xform& previous, const xform& current, const xform& delta, float dt, float& speedT, float& speedQ)
 {
     const xform foot = XformLocalFromGlobal(previous, XformMul(delta, current));
-    speedT = Length(foot.t) / dt;
+    speedT = math::Length(foot.t) / dt;
     const float w = NonZeroW(foot.q.w);
     const float3 angles{2.0f * std::atan(foot.q.x / w), 2.0f * std::atan(foot.q.y / w), 2.0f * std::atan(foot.q.z / w)};
-    speedQ = Length(angles) / dt;
+    speedQ = math::Length(angles) / dt;
 }
 } // namespace
 

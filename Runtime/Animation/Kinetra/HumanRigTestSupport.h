@@ -17,6 +17,8 @@ struct HumanRigOptions
 {
     bool chest = true;
     bool translationDoF = false;
+    // 0 none, 1 the left eye only, 2 both.
+    int eyes = 0;
 };
 
 class HumanRig
@@ -58,6 +60,8 @@ public:
             {kIndexFinger, kLeftHand, {-0.04f, 0.0f, 0.0f}, kJointSwingTwist, 0.0f},
             {kIndexFinger, kIndexFinger, {-0.03f, 0.0f, 0.0f}, kJointSwingTwist, 0.0f},
             {kIndexFinger, kIndexFinger, {-0.02f, 0.0f, 0.0f}, kJointSwingTwist, 0.0f},
+            {kLeftEye, kHead, {-0.03f, 0.06f, 0.08f}, kJointSwingTwist, 0.0f},
+            {kRightEye, kHead, {0.03f, 0.06f, 0.08f}, kJointSwingTwist, 0.0f},
         };
 
         human = &NewBlobRecord<HumanConstant>(m_Blocks);
@@ -76,7 +80,8 @@ public:
         int32_t phalanx = 0;
         for (const Joint& joint : joints)
         {
-            if (joint.bone == kChest && !options.chest)
+            if ((joint.bone == kChest && !options.chest) || (joint.bone == kLeftEye && options.eyes < 1) ||
+                (joint.bone == kRightEye && options.eyes < 2))
                 continue;
             int32_t parent = 0;
             if (joint.parentBone == kIndexFinger)

@@ -5,6 +5,7 @@
 
 #include "Runtime/Animation/Kinetra/JointDoF.h"
 #include "Runtime/Animation/Kinetra/Math.h"
+#include "Runtime/Animation/Kinetra/XformTestSupport.h"
 
 namespace
 {
@@ -18,16 +19,6 @@ float4 AxisAngle(int axis, float angle)
 {
     const float s = std::sin(0.5f * angle);
     return {axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f, std::cos(0.5f * angle)};
-}
-
-// Equal as rotations: q and -q are the same.
-void ExpectSameRotation(const float4& expected, const float4& actual, float tolerance, const char* what)
-{
-    const float sign = Dot(expected, actual) < 0.0f ? -1.0f : 1.0f;
-    EXPECT_NEAR(expected.x, sign * actual.x, tolerance) << what;
-    EXPECT_NEAR(expected.y, sign * actual.y, tolerance) << what;
-    EXPECT_NEAR(expected.z, sign * actual.z, tolerance) << what;
-    EXPECT_NEAR(expected.w, sign * actual.w, tolerance) << what;
 }
 
 SkeletonAxes PlainAxes(int32_t type)

@@ -21,3 +21,14 @@ inline void ExpectSameXform(const kinetra::xform& expected, const kinetra::xform
     EXPECT_NEAR(expected.s.y, actual.s.y, tolerance);
     EXPECT_NEAR(expected.s.z, actual.s.z, tolerance);
 }
+
+// Equal as rotations: q and -q are the same.
+inline void ExpectSameRotation(const kinetra::float4& expected, const kinetra::float4& actual, float tolerance,
+                               const char* what)
+{
+    const float sign = kinetra::math::Dot(expected, actual) < 0.0f ? -1.0f : 1.0f;
+    EXPECT_NEAR(expected.x, sign * actual.x, tolerance) << what;
+    EXPECT_NEAR(expected.y, sign * actual.y, tolerance) << what;
+    EXPECT_NEAR(expected.z, sign * actual.z, tolerance) << what;
+    EXPECT_NEAR(expected.w, sign * actual.w, tolerance) << what;
+}

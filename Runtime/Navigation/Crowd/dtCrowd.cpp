@@ -225,7 +225,7 @@ bool dtCrowdSimulation::AddAgent(int32_t& outHandle, const float* position, cons
     if (ref == 0)
         return false;
     if (heightQuery != nullptr)
-        (void)heightQuery->AdjustPointHeight(point);
+        StandOnGround(*heightQuery, point);
     if (firstFreeAgent == agentCapacity && !GrowAgentsTo(std::max(agentCapacity * 2, 1)))
         return false;
     const int32_t slot = firstFreeAgent;

@@ -188,6 +188,13 @@ void Steer(dtSimAgent& agent, const dtCrowdJobData& job)
 }
 } // namespace
 
+void StandOnGround(const HeightMeshQuery& height, float* point)
+{
+    Vector3f position(point);
+    if (height.GetGroundHeight(position))
+        point[1] = position.y;
+}
+
 void CrowdSteeringJob(void* data, unsigned batchIndex)
 {
     const dtCrowdJobData& job = *static_cast<const dtCrowdJobData*>(data);
@@ -269,13 +276,13 @@ void CrowdCorridorMoveJob(void* data, unsigned batchIndex)
         RefreshCorners(agent, query);
     }
     const HeightMeshQuery* height = job.view.heightQuery;
-    if (height == nullptr || !height->HasSurfaces())
+    if (height == nullptr || height->GetDataCount() == 0)
         return;
     for (int32_t k = 0; k < batch.count; ++k)
     {
         dtSimAgent& agent = batch.agents[batch.first[k]];
         if (agent.state != kAgentOnLink)
-            (void)height->AdjustPointHeight(agent.position);
+            StandOnGround(*height, agent.position);
     }
 }
 
