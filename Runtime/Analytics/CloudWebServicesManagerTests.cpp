@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Runtime/Analytics/CloudWebServicesManager.h"
+#include "Runtime/Analytics/RecordingRestTransport.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Testing/TemporaryFolder.h"
+#include "Testing/ThreadWait.h"
+
+namespace VantoEngine::Analytics
+{
+namespace
+{
+struct Download
+{
+    std::string fileName;
+    std::string entityTag;
+    bool changed;
+    int32_t status;
+};
+
+class RecordingHandlerListener final : public ICloudServiceHandlerListener
+{
+public:
+    void OnFileDownloaded(const EngineString& fileName, const EngineString& entityTag, bool changed,
+                          int32_t status) override
+    {
+        downloads.push_back({fileName.c_str(), entityTag.c_str(), changed, status});
+    }
+    void OnFileRead(const EngineString& fileName, const EngineString& text, bool success) override
+    {
+        readName = fileName.c_str();
+        readText = text.c_str();
+        readSuccess = success;
+        reads.fetch_add(1);
+    }
+    std::vector<Download> downloads;
+    std::string readName;
+    std::string readText;
+    bool readSuccess = false;
+    std::atomic<int> reads{0};
+};
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class CloudWebServicesManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folder.Create("vanto-cloud-manager"));
+        m_Base = m_Folder.GetPath().c_str();
+        EnsureAllTypesInitialized();
+        m_Manager = VANTO_NEW(CloudWebServicesManager, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(m_Manager);
+        SetManagerByIndex(ManagerContext::kCloudWebServicesManager, m_Manager);
+    }
+    void TearDown() override
+    {
+        SetManagerByIndex(ManagerContext::kCloudWebServicesManager, nullptr);
+        DestroyAndFreeObject(m_Manager);
+    }
+    std::string ServicePath(const char* tail = "") const { return m_Folder.GetPath() + "/Vanto/proj/Analytics" + tail; }
+    void NextFrame() { GetPlayerLoopSlots().frame[kCloudServicesUpdate](); }
+
+    TemporaryFolder m_Folder;
+    EngineString m_Base;
+    CloudWebServicesManager* m_Manager = nullptr;
+};
+
+TEST_F(CloudWebServicesManagerTest, OneHandlerPerKnownKind)
+{
+    CloudServiceHandler* analytics = m_Manager->GetServiceHandler(kCloudServiceAnalytics);
+    ASSERT_NE(nullptr, analytics);
+    EXPECT_EQ(analytics, m_Manager->GetServiceHandler(kCloudServiceAnalytics));
+    EXPECT_EQ(nullptr, m_Manager->GetServiceHandler(kCloudServiceUnknown));
+    EXPECT_EQ(nullptr, m_Manager->GetServiceHandler(kCloudServiceKindCount));
+    CloudServiceHandler* editor = m_Manager->GetServiceHandler(kCloudServiceEditor);
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ(kCloudServiceEditor, editor->GetKind());
+    EXPECT_EQ(0u, m_Manager->GetFrameListSize()) << "not initialised, not updated";
+
+    ASSERT_TRUE(analytics->Initialize(m_Base, EngineString("proj")));
+    EXPECT_FALSE(analytics->Initialize(m_Base, EngineString("other")));
+    EXPECT_EQ(ServicePath(), analytics->GetServiceFolder().c_str());
+    ASSERT_TRUE(editor->Initialize(m_Base, EngineString("proj")));
+    EXPECT_EQ(2u, m_Manager->GetFrameListSize());
+    NextFrame();
+    EXPECT_EQ(1u, m_Manager->GetFrameListSize()) << "the editor's handler leaves on its first update";
+    EXPECT_TRUE(std::filesystem::is_directory(m_Folder.GetPath() + "/Vanto/proj/Editor/ArchivedEvents"));
+
+    // Released to its last reference, a handler leaves the map and the list; a never-initialised one
+    // goes without a thread or a folder.
+    analytics->Release();
+    EXPECT_EQ(0u, m_Manager->GetFrameListSize());
+    std::filesystem::remove_all(ServicePath());
+    CloudServiceHandler* again = m_Manager->GetServiceHandler(kCloudServiceAnalytics);
+    ASSERT_NE(nullptr, again);
+    EXPECT_FALSE(again->IsInitialized());
+    again->Release();
+    EXPECT_FALSE(std::filesystem::exists(ServicePath()));
+}
+
+TEST_F(CloudWebServicesManagerTest, PurgeFlagsDeleteOnlyInsideTheServiceFolder)
+{
+    const struct
+    {
+        uint32_t flags;
+        bool archivedKept;
+        bool serviceFileKept;
+    } cases[] = {{0, true, true}, {1, false, true}, {2, false, false}, {3, false, false}};
+    for (const auto& c : cases)
+    {
+        std::filesystem::create_directories(ServicePath("/ArchivedEvents/123.0"));
+        std::ofstream(ServicePath("/ArchivedEvents/123.0/e")) << "{}\n";
+        std::ofstream(ServicePath("/config")) << "{}";
+        CloudServiceHandler handler(kCloudServiceAnalytics);
+        ASSERT_TRUE(handler.Initialize(m_Base, EngineString("proj"), c.flags));
+        EXPECT_TRUE(std::filesystem::is_directory(ServicePath("/ArchivedEvents"))) << c.flags;
+        EXPECT_EQ(c.archivedKept, std::filesystem::exists(ServicePath("/ArchivedEvents/123.0/e"))) << c.flags;
+        EXPECT_EQ(c.serviceFileKept, std::filesystem::exists(ServicePath("/config"))) << c.flags;
+        handler.Shutdown();
+    }
+
+    // A project id that climbs out of the cloud folder purges nothing.
+    std::filesystem::create_directories(m_Folder.GetPath() + "/outside/Analytics/ArchivedEvents");
+    std::ofstream(m_Folder.GetPath() + "/outside/Analytics/keep") << "x";
+    CloudServiceHandler climbing(kCloudServiceAnalytics);
+    ASSERT_TRUE(climbing.Initialize(m_Base, EngineString("../outside"), 3));
+    EXPECT_TRUE(std::filesystem::exists(m_Folder.GetPath() + "/outside/Analytics/keep"));
+}
+
+TEST_F(CloudWebServicesManagerTest, DownloadsRunOneAfterAnotherAndAnUnchangedOneKeepsTheFile)
+{
+    RecordingRestTransport transport;
+    RecordingHandlerListener listener;
+    CloudServiceHandler* handler = m_Manager->GetServiceHandler(kCloudServiceAnalytics);
+    handler->SetTransport(transport);
+    handler->SetListener(&listener);
+    ASSERT_TRUE(handler->Initialize(m_Base, EngineString("proj")));
+    ASSERT_TRUE(handler->WriteFile(EngineString("config"), "old", 3));
+
+    const RestHeaderMap ifNoneMatch = {{EngineString("If-None-Match"), EngineString("\"v1\"")}};
+    ASSERT_TRUE(handler->DownloadFile(EngineString("config"), EngineString("https://c.invalid/a"), &ifNoneMatch));
+    ASSERT_TRUE(handler->DownloadFile(EngineString("sub/other"), EngineString("https://c.invalid/b"), nullptr));
+    ASSERT_EQ(1u, transport.Count()) << "the second waits for the first";
+    EXPECT_EQ("\"v1\"", transport.Header(0, "If-None-Match"));
+    NextFrame();
+    EXPECT_TRUE(listener.downloads.empty());
+
+    transport.At(0).Answer(304, "ETag: \"v1\"\n");
+    NextFrame();
+    ASSERT_EQ(1u, listener.downloads.size());
+    EXPECT_EQ("config", listener.downloads[0].fileName);
+    EXPECT_EQ("\"v1\"", listener.downloads[0].entityTag);
+    EXPECT_FALSE(listener.downloads[0].changed);
+    EXPECT_EQ(304, listener.downloads[0].status);
+    EXPECT_EQ("old", FileText(ServicePath("/config")));
+    ASSERT_EQ(2u, transport.Count()) << "the second starts on the frame the first is reported";
+    EXPECT_EQ("https://c.invalid/b", std::string(transport.At(1).url.c_str()));
+
+    transport.At(1).Answer(200, "", "new");
+    NextFrame();
+    ASSERT_EQ(2u, listener.downloads.size());
+    EXPECT_TRUE(listener.downloads[1].changed) << "no ETag";
+    EXPECT_EQ("", listener.downloads[1].entityTag);
+    EXPECT_EQ("new", FileText(ServicePath("/sub/other")));
+
+    // Reads: a missing or empty file fails and leaves the text alone; the job form reports on its thread.
+    EngineString text("kept");
+    EXPECT_FALSE(handler->ReadFile(EngineString("missing"), text));
+    ASSERT_TRUE(handler->WriteFile(EngineString("empty"), "", 0));
+    EXPECT_FALSE(handler->ReadFile(EngineString("empty"), text));
+    EXPECT_STREQ("kept", text.c_str());
+    ASSERT_TRUE(handler->ReadFile(EngineString("config"), text));
+    EXPECT_STREQ("old", text.c_str());
+    ASSERT_TRUE(handler->ReadFileAsync(EngineString("sub/other")));
+    ASSERT_TRUE(WaitUntil([&] { return listener.reads.load() == 1; }));
+    EXPECT_EQ("sub/other", listener.readName);
+    EXPECT_EQ("new", listener.readText);
+    EXPECT_TRUE(listener.readSuccess);
+    handler->Shutdown();
+}
+
+TEST_F(CloudWebServicesManagerTest, StartingARunningDispatcherLeavesItsHeadersAlone)
+{
+    RecordingRestTransport transport;
+    CloudServiceHandler* handler = m_Manager->GetServiceHandler(kCloudServiceAnalytics);
+    handler->SetTransport(transport);
+    ASSERT_TRUE(handler->Initialize(m_Base, EngineString("proj")));
+    DispatchConfig config;
+    ASSERT_TRUE(handler->StartDataDispatcher(config, {{EngineString("X-One"), EngineString("1")}}));
+    const RestHeaderMap& headers = handler->GetClient().GetRequestHeaders();
+    EXPECT_EQ(1u, headers.count(EngineString("X-One")));
+    EXPECT_EQ(1u, headers.count(EngineString("Accept")));
+    ASSERT_TRUE(handler->StartDataDispatcher(config, {{EngineString("X-Two"), EngineString("2")}}));
+    EXPECT_EQ(1u, headers.count(EngineString("X-One")));
+    EXPECT_EQ(0u, headers.count(EngineString("X-Two")));
+    ASSERT_TRUE(handler->PauseDataDispatcher());
+    ASSERT_TRUE(handler->StartDataDispatcher(config, {{EngineString("X-Two"), EngineString("2")}}));
+    EXPECT_EQ(0u, headers.count(EngineString("X-One")));
+    EXPECT_EQ(1u, headers.count(EngineString("Content-Type")));
+    handler->Shutdown();
+}
+
+TEST_F(CloudWebServicesManagerTest, OperationsOfAHandlerNotInitialisedFail)
+{
+    CloudServiceHandler handler(kCloudServiceAnalytics);
+    EngineString text;
+    EXPECT_FALSE(handler.Flush());
+    EXPECT_FALSE(handler.DownloadFile(EngineString("a"), EngineString("u"), nullptr));
+    EXPECT_FALSE(handler.WriteFile(EngineString("a"), "x", 1));
+    EXPECT_FALSE(handler.ReadFile(EngineString("a"), text));
+    EXPECT_FALSE(handler.ReadFileAsync(EngineString("a")));
+    EXPECT_FALSE(handler.Shutdown());
+    EXPECT_TRUE(handler.Update()) << "leaves the frame list";
+    EXPECT_FALSE(handler.Initialize(EngineString(), EngineString("proj")));
+}
+} // namespace
+} // namespace VantoEngine::Analytics
