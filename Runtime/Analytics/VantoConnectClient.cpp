@@ -1,8 +1,10 @@
 #include "Runtime/Analytics/VantoConnectClient.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 
+#include "Runtime/Analytics/CloudServiceEvent.h"
 #include "Runtime/Analytics/CloudWebServicesManager.h"
 #include "Runtime/Analytics/QueuedEvent.h"
 #include "Runtime/Analytics/VantoConnectService.h"
@@ -88,6 +90,20 @@ void VantoConnectClient::Accept(const AcceptedAnalyticsEvent& event)
     queued->Release();
 }
 
+void VantoConnectClient::QueueServiceEvent(CloudServiceEvent& event)
+{
+    if (!m_Config.GetValue().enabled || m_Handler == nullptr)
+        return;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    event.timestamp = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    QueuedEvent* queued = QueuedEvent::Create();
+    SerializeCloudServiceEvent(event, queued->text, static_cast<uint32_t>(m_Config.GetValue().ApplyProtocolVersion(0)),
+                               "analytics");
+    queued->kind = event.GetEventClass();
+    m_Handler->QueueEvent(queued);
+    queued->Release();
+}
+
 DispatchConfig VantoConnectClient::MakeDispatchConfig() const
 {
     const SessionConfig& session = m_Config.GetValue().session;
@@ -120,7 +136,11 @@ void VantoConnectClient::OnSessionStateChanged(int32_t state, uint64_t sessionId
             m_Handler->StartDataDispatcher(MakeDispatchConfig(), RestHeaderMap());
         }
         if (state == kSessionStarted)
+        {
+            AppStartEvent start;
+            QueueServiceEvent(start);
             SaveValues();
+        }
         break;
     }
     case kSessionPaused:
@@ -131,10 +151,14 @@ void VantoConnectClient::OnSessionStateChanged(int32_t state, uint64_t sessionId
         }
         break;
     case kSessionEnded:
+    {
+        AppStopEvent stop;
+        QueueServiceEvent(stop);
         if (m_Handler != nullptr)
             m_Handler->StopEventSession();
         SaveValues();
         break;
+    }
     default:
         break;
     }

@@ -3,8 +3,9 @@
 // The local half of the connect client: its configuration record and section readers, the values it keeps
 // across runs, and the cloud web services manager's analytics handler, whose producer archives the
 // accepted events and whose dispatcher runs over the disabled transport. It follows the player session:
-// a started or resumed session starts the event session and the dispatcher, a pause closes the open block
-// and pauses the dispatcher, an ended one stops the session. Main thread only; nothing is sent.
+// a started or resumed session starts the event session and the dispatcher (a new one queues "appStart"),
+// a pause closes the open block and pauses the dispatcher, an ended one queues "appStop" and stops the
+// session. Main thread only; nothing is sent.
 
 #include <cstdint>
 
@@ -17,6 +18,8 @@
 
 namespace VantoEngine::Analytics
 {
+class CloudServiceEvent;
+
 class VantoConnectClient final : public IAnalyticsEventSink
 {
 public:
@@ -43,6 +46,8 @@ public:
 private:
     static void HeardSessionState(void* self, int32_t state, uint64_t sessionId, uint64_t elapsedMs);
     DispatchConfig MakeDispatchConfig() const;
+    // Stamped now and serialized with the current protocol version; its class is the queued kind.
+    void QueueServiceEvent(CloudServiceEvent& event);
 
     EngineString m_DataFolder;
     ConfigSectionListeners m_ConfigListeners;

@@ -90,10 +90,15 @@ TEST_F(VantoConnectClientTest, SessionEventsAreArchivedAndSurviveARestart)
     }
     std::vector<std::string> headers;
     const std::vector<std::vector<std::string>> blocks = ArchivedEvents(&headers);
-    ASSERT_EQ(2u, blocks.size());
-    EXPECT_EQ((std::vector<std::string>{FormatAnalyticsEventLine(Custom("a")), FormatAnalyticsEventLine(Custom("b"))}),
-              blocks[0]);
-    EXPECT_EQ(std::vector<std::string>{FormatAnalyticsEventLine(Custom("c"))}, blocks[1]);
+    // The session's own start and stop events frame the accepted ones.
+    ASSERT_EQ(3u, blocks.size());
+    ASSERT_EQ(2u, blocks[0].size());
+    EXPECT_EQ(0u, blocks[0][0].rfind("{\"type\":\"appStart\",\"ts\":", 0)) << blocks[0][0];
+    EXPECT_EQ(FormatAnalyticsEventLine(Custom("a")), blocks[0][1]);
+    EXPECT_EQ((std::vector<std::string>{FormatAnalyticsEventLine(Custom("b")), FormatAnalyticsEventLine(Custom("c"))}),
+              blocks[1]);
+    ASSERT_EQ(1u, blocks[2].size());
+    EXPECT_EQ(0u, blocks[2][0].rfind("{\"type\":\"appStop\",\"ts\":", 0)) << blocks[2][0];
     EXPECT_EQ("{\"sessionid\":77}", headers[0]);
 }
 
