@@ -83,7 +83,8 @@ class RestClient final : public IRestClient
 {
 public:
     explicit RestClient(IRestTransport& transport = GetDisabledRestTransport()) : m_Transport(&transport) {}
-    ~RestClient() override { Reset(); }
+    // Releases the request only: the downloader is not the client's and may be gone already.
+    ~RestClient() override { ReleaseRequest(); }
     RestClient(const RestClient&) = delete;
     RestClient& operator=(const RestClient&) = delete;
 
