@@ -56,8 +56,8 @@ CloudServiceHandler::CloudServiceHandler(CloudServiceKind kind) : m_Kind(kind), 
 CloudServiceHandler::~CloudServiceHandler()
 {
     Shutdown();
-    if (CloudWebServicesManager* manager = GetCloudWebServicesManagerPtr())
-        manager->ForgetHandler(*this);
+    if (m_Manager != nullptr)
+        m_Manager->ForgetHandler(*this);
 }
 
 void CloudServiceHandler::Release()
@@ -98,8 +98,8 @@ bool CloudServiceHandler::Initialize(const EngineString& baseFolder, const Engin
     m_Producer.Initialize(m_ArchiveFolder, m_Scheduler);
     m_Dispatcher.Initialize(m_ArchiveFolder, m_ReadBuffer, sizeof(m_ReadBuffer), m_Scheduler);
     m_Producer.SetListener(&m_Dispatcher);
-    if (CloudWebServicesManager* manager = GetCloudWebServicesManagerPtr())
-        manager->AddToFrameList(*this);
+    if (m_Manager != nullptr)
+        m_Manager->AddToFrameList(*this);
     m_Initialized.store(true);
     return true;
 }
@@ -109,8 +109,8 @@ bool CloudServiceHandler::Shutdown()
     if (!IsInitialized())
         return false;
     m_Initialized.store(false);
-    if (CloudWebServicesManager* manager = GetCloudWebServicesManagerPtr())
-        manager->RemoveFromFrameList(*this);
+    if (m_Manager != nullptr)
+        m_Manager->RemoveFromFrameList(*this);
     // The last pending event's job closes the open block (saved to the archive) before the thread is
     // joined; the dispatcher, off by then, lets it be.
     m_Producer.Stop();
@@ -131,12 +131,9 @@ bool CloudServiceHandler::StartEventSession(const EngineString& sessionHeader, i
 
 bool CloudServiceHandler::StartDataDispatcher(const DispatchConfig& config, const RestHeaderMap& extraHeaders)
 {
-    if (m_Dispatcher.GetState() != DataDispatcher::kRunning)
-    {
-        if (&config != &m_DispatchConfig)
-            m_DispatchConfig = config;
-        m_Client.GetRequestHeaders() = extraHeaders;
-    }
+    if (m_Dispatcher.GetState() != DataDispatcher::kRunning && &config != &m_DispatchConfig)
+        m_DispatchConfig = config;
+    m_Dispatcher.ReplaceRequestHeaders(extraHeaders);
     return m_Dispatcher.Start(m_DispatchConfig);
 }
 

@@ -21,6 +21,12 @@ namespace VantoEngine::Analytics
 {
 struct QueuedEvent;
 class WebFileDownloader;
+} // namespace VantoEngine::Analytics
+
+class CloudWebServicesManager;
+
+namespace VantoEngine::Analytics
+{
 
 enum CloudServiceKind : int32_t
 {
@@ -58,7 +64,7 @@ public:
     CloudServiceHandler& operator=(const CloudServiceHandler&) = delete;
 
     // "<base>/Vanto/<project>/<service>" with its "ArchivedEvents" folder, after the purges the flags ask
-    // for; starts the job thread and joins the manager's frame list when a manager exists. False when
+    // for; starts the job thread and joins its manager's frame list when it has one. False when
     // already initialised or without a base folder. A purge is refused when the service folder would
     // resolve outside "<base>/Vanto".
     bool Initialize(const EngineString& baseFolder, const EngineString& projectId, uint32_t purgeFlags = 0);
@@ -71,6 +77,8 @@ public:
     void Release();
 
     void SetListener(ICloudServiceHandlerListener* listener) { m_Listener = listener; }
+    // The manager that made the handler; null once that manager goes.
+    void SetManager(CloudWebServicesManager* manager) { m_Manager = manager; }
     // Tests only, before any request: where the handler's requests go.
     void SetTransport(IRestTransport& transport);
 
@@ -79,7 +87,9 @@ public:
     bool StopEventSession() { return m_Producer.Stop(); }
     bool QueueEvent(QueuedEvent* event) { return m_Producer.QueueEvent(event); }
 
-    // Takes a copy of the config; the client's request headers become the extra headers.
+    // The client's request headers become the extra headers (those the dispatcher set go too) and the
+    // dispatcher starts from the handler's copy of the config. The copy is taken only while the
+    // dispatcher is not running, since its jobs read it.
     bool StartDataDispatcher(const DispatchConfig& config, const RestHeaderMap& extraHeaders);
     bool PauseDataDispatcher() { return m_Dispatcher.Pause(); }
     void ResetDispatchRetry() { m_Dispatcher.ResetRetryDelay(); }
@@ -119,6 +129,7 @@ private:
     std::atomic<bool> m_Initialized{false};
     std::atomic<int32_t> m_ReferenceCount{1};
     IRestTransport* m_Transport;
+    CloudWebServicesManager* m_Manager = nullptr;
     std::deque<std::unique_ptr<WebFileDownloader>> m_PendingDownloads;
     ICloudServiceHandlerListener* m_Listener = nullptr;
 };

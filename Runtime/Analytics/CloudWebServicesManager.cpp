@@ -39,6 +39,7 @@ CloudWebServicesManager::CloudServiceHandler* CloudWebServicesManager::GetServic
     if (found != m_Handlers.end())
         return found->second;
     CloudServiceHandler* handler = VANTO_NEW(CloudServiceHandler, kMemCloudService)(kind);
+    handler->SetManager(this);
     m_Handlers.emplace(kind, handler);
     return handler;
 }
@@ -64,10 +65,16 @@ void CloudWebServicesManager::ForgetHandler(CloudServiceHandler& handler)
 
 void CloudWebServicesManager::ReleaseAllHandlers()
 {
+    // A handler someone still holds outlives the manager: it leaves the frame list now and forgets it.
     const std::map<CloudServiceKind, CloudServiceHandler*> handlers = m_Handlers;
     for (const auto& [kind, handler] : handlers)
+    {
+        RemoveFromFrameList(*handler);
+        handler->SetManager(nullptr);
         handler->Release();
+    }
     m_Handlers.clear();
+    m_FrameList.clear();
 }
 
 template <class TransferFunction> void CloudWebServicesManager::Transfer(TransferFunction& transfer)

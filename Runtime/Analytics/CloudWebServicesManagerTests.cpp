@@ -195,7 +195,7 @@ TEST_F(CloudWebServicesManagerTest, DownloadsRunOneAfterAnotherAndAnUnchangedOne
     handler->Shutdown();
 }
 
-TEST_F(CloudWebServicesManagerTest, StartingARunningDispatcherLeavesItsHeadersAlone)
+TEST_F(CloudWebServicesManagerTest, StartingARunningDispatcherLeavesOnlyTheExtraHeaders)
 {
     RecordingRestTransport transport;
     CloudServiceHandler* handler = m_Manager->GetServiceHandler(kCloudServiceAnalytics);
@@ -206,14 +206,33 @@ TEST_F(CloudWebServicesManagerTest, StartingARunningDispatcherLeavesItsHeadersAl
     const RestHeaderMap& headers = handler->GetClient().GetRequestHeaders();
     EXPECT_EQ(1u, headers.count(EngineString("X-One")));
     EXPECT_EQ(1u, headers.count(EngineString("Accept")));
+    // Running: the extra headers replace everything and the dispatcher's own are not set again.
     ASSERT_TRUE(handler->StartDataDispatcher(config, {{EngineString("X-Two"), EngineString("2")}}));
-    EXPECT_EQ(1u, headers.count(EngineString("X-One")));
-    EXPECT_EQ(0u, headers.count(EngineString("X-Two")));
+    const RestHeaderMap onlyExtra = {{EngineString("X-Two"), EngineString("2")}};
+    EXPECT_EQ(onlyExtra, headers);
     ASSERT_TRUE(handler->PauseDataDispatcher());
-    ASSERT_TRUE(handler->StartDataDispatcher(config, {{EngineString("X-Two"), EngineString("2")}}));
-    EXPECT_EQ(0u, headers.count(EngineString("X-One")));
+    ASSERT_TRUE(handler->StartDataDispatcher(config, {{EngineString("X-Three"), EngineString("3")}}));
+    EXPECT_EQ(0u, headers.count(EngineString("X-Two")));
+    EXPECT_EQ(1u, headers.count(EngineString("X-Three")));
     EXPECT_EQ(1u, headers.count(EngineString("Content-Type")));
+    EXPECT_EQ(1u, headers.count(EngineString("Accept")));
     handler->Shutdown();
+}
+
+TEST_F(CloudWebServicesManagerTest, AHandlerStillHeldOutlivesItsManager)
+{
+    CloudServiceHandler* handler = m_Manager->GetServiceHandler(kCloudServiceAnalytics);
+    handler->Retain();
+    ASSERT_TRUE(handler->Initialize(m_Base, EngineString("proj")));
+    SetManagerByIndex(ManagerContext::kCloudWebServicesManager, nullptr);
+    DestroyAndFreeObject(m_Manager);
+    m_Manager = VANTO_NEW(CloudWebServicesManager, kMemBaseObject)(kMemBaseObject);
+    Object::AssignNewInstanceID(m_Manager);
+    SetManagerByIndex(ManagerContext::kCloudWebServicesManager, m_Manager);
+    EXPECT_TRUE(handler->IsInitialized());
+    EXPECT_TRUE(handler->Shutdown());
+    handler->Release();
+    EXPECT_EQ(0u, m_Manager->GetFrameListSize());
 }
 
 TEST_F(CloudWebServicesManagerTest, OperationsOfAHandlerNotInitialisedFail)

@@ -115,6 +115,12 @@ bool DataDispatcher::Pause()
     return m_State.compare_exchange_strong(expected, kReady);
 }
 
+void DataDispatcher::ReplaceRequestHeaders(const RestHeaderMap& headers)
+{
+    std::lock_guard<std::mutex> lock(m_ClientMutex);
+    m_Client.GetRequestHeaders() = headers;
+}
+
 void DataDispatcher::ScheduleDispatchNext()
 {
     if (m_State.load() != kOff)

@@ -78,6 +78,8 @@ public:
     // A request in flight is handled when the dispatcher runs again.
     bool Pause();
     void ScheduleDispatchNext();
+    // The client's request headers become these; Start adds its own again only from the ready state.
+    void ReplaceRequestHeaders(const RestHeaderMap& headers);
     void ResetRetryDelay();
     // Each frame on the main thread: polls the client and ends a wait that is over.
     void Update();
