@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Runtime/Analytics/CloudWebServicesManager.h"
+#include "Runtime/Analytics/EventArchive.h"
+#include "Runtime/Analytics/QueuedEvent.h"
 #include "Runtime/Analytics/RecordingRestTransport.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -233,6 +235,42 @@ TEST_F(CloudWebServicesManagerTest, AHandlerStillHeldOutlivesItsManager)
     EXPECT_TRUE(handler->Shutdown());
     handler->Release();
     EXPECT_EQ(0u, m_Manager->GetFrameListSize());
+}
+
+// The whole pipeline on its job thread: events grouped into a block, the block cut into requests that
+// the main thread answers frame by frame, and the delivered block gone from the archive.
+TEST_F(CloudWebServicesManagerTest, QueuedEventsAreUploadedAndLeaveTheArchive)
+{
+    RecordingRestTransport transport;
+    CloudServiceHandler* handler = m_Manager->GetServiceHandler(kCloudServiceAnalytics);
+    handler->SetTransport(transport);
+    ASSERT_TRUE(handler->Initialize(m_Base, EngineString("proj")));
+    DispatchConfig config;
+    config.maxEventsPerRequest = 2;
+    config.jsonEventsUrl = "https://events.invalid";
+    ASSERT_TRUE(handler->StartDataDispatcher(config, {}));
+    ASSERT_TRUE(handler->StartEventSession(EngineString("{\"sessionid\":1}"), 5, 3600));
+    for (int i = 0; i < 5; ++i)
+    {
+        QueuedEvent* event = QueuedEvent::Create();
+        event->text = ("{\"n\":" + std::to_string(i) + "}").c_str();
+        handler->QueueEvent(event);
+        event->Release();
+    }
+    const char* bodies[] = {R"({"header":{"sessionid":1},"events":[{"n":0},{"n":1}]})",
+                            R"({"header":{"sessionid":1},"events":[{"n":2},{"n":3}]})",
+                            R"({"header":{"sessionid":1},"events":[{"n":4}]})"};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return transport.Count() == i + 1; })) << i;
+        EXPECT_EQ(bodies[i], transport.At(i).body);
+        transport.At(i).Answer(200);
+        NextFrame();
+    }
+    const EngineString archive(ServicePath("/ArchivedEvents").c_str());
+    ASSERT_TRUE(WaitUntil([&] { return handler->GetDispatcher().IsIdle() && ListArchivedBlocks(archive).empty(); }));
+    EXPECT_EQ(3u, transport.Count());
+    handler->Shutdown();
 }
 
 TEST_F(CloudWebServicesManagerTest, OperationsOfAHandlerNotInitialisedFail)
