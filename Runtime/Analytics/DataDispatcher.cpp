@@ -203,6 +203,7 @@ void DataDispatcher::OnDataBlockClosed(DataBlock& block)
         std::lock_guard<std::mutex> lock(m_OpenBlockMutex);
         m_OpenBlockName.clear();
     }
+    std::lock_guard<std::mutex> lock(m_TakeMutex);
     if (m_Idle.load())
         TakeBlock(block);
 }
@@ -224,6 +225,7 @@ void DataDispatcher::RetryRequestJob(void* self)
 
 void DataDispatcher::DispatchNext()
 {
+    std::lock_guard<std::mutex> lock(m_TakeMutex);
     while (m_CurrentBlock.load() == nullptr)
     {
         DataBlock* found = m_State.load() == kRunning ? FindArchivedBlock() : nullptr;

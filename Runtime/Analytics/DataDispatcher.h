@@ -124,6 +124,9 @@ private:
     EngineString m_OpenBlockName;
     std::mutex m_OpenBlockMutex;
     std::atomic<bool> m_Idle{true};
+    // A producer stopped on the main thread may hand a block over while the job thread's scan takes an
+    // archived one: the scan and the hand-over take turns, so only one becomes the current block.
+    std::mutex m_TakeMutex;
     char* m_ReadBuffer = nullptr;
     size_t m_ReadBufferSize = 0;
     size_t m_SentCount = 0;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Runtime/Analytics/QueuedEvent.h"
 #include "Runtime/Analytics/RecordingRestTransport.h"
 #include "Testing/TemporaryFolder.h"
+#include "Testing/ThreadWait.h"
 
 namespace VantoEngine::Analytics
 {
@@ -374,6 +376,80 @@ TEST_F(DataDispatcherTest, PausedRequestDoneSavesWhatIsLeft)
         reloaded.Load(EngineString(std::filesystem::path(m_BlockFolder).filename().c_str()), buffer, sizeof(buffer)));
     ASSERT_EQ(1u, reloaded.events.size());
     EXPECT_STREQ("{\"i\":2}", reloaded.events[0]->text.c_str());
+}
+} // namespace
+} // namespace VantoEngine::Analytics
+
+namespace VantoEngine::Analytics
+{
+namespace
+{
+void MarkDrained(void* flag)
+{
+    static_cast<std::atomic<bool>*>(flag)->store(true);
+}
+
+// A producer stopped on the main thread hands its block over while the job thread's scan takes an
+// archived one: only one of them may become the dispatcher's block, with one request.
+TEST(DataDispatcherRace, AHandOverDuringTheScanSendsOneRequest)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("vanto-dispatcher-race"));
+    const EngineString archive((folder.GetPath() + "/ArchivedEvents").c_str());
+    std::filesystem::create_directories(archive.c_str());
+    DispatchConfig config;
+    char buffer[2048];
+    for (int round = 0; round < 20; ++round)
+    {
+        // Expired folders (from 2001) ahead of the archived block keep the scan busy for a while.
+        constexpr int kExpired = 200;
+        for (int i = 0; i < kExpired; ++i)
+        {
+            const std::string name = "/1000000000" + std::to_string(10000 + i) + ".00000000";
+            std::filesystem::create_directories(archive.c_str() + name);
+            std::ofstream(archive.c_str() + name + "/e") << "{}\n";
+        }
+        const std::string firstExpired = archive.c_str() + std::string("/100000000010000.00000000");
+        DataBlock archived;
+        archived.rootFolder = archive;
+        archived.sessionHeader = "{}";
+        archived.headerDirty = true;
+        DataBlock closed;
+        closed.rootFolder = archive;
+        closed.sessionHeader = "{}";
+        closed.headerDirty = true;
+        for (DataBlock* block : {&archived, &closed})
+        {
+            QueuedEvent* event = QueuedEvent::Create();
+            event->text = "{}";
+            block->AddEvent(event);
+            event->Release();
+            ASSERT_TRUE(block->Save());
+        }
+        archived.Reset();
+
+        RecordingRestTransport transport;
+        RestClient client(transport);
+        CloudJobScheduler scheduler;
+        scheduler.Start();
+        {
+            DataDispatcher dispatcher(client);
+            ASSERT_TRUE(dispatcher.Initialize(archive, buffer, sizeof(buffer), scheduler));
+            ASSERT_TRUE(dispatcher.Start(config));
+            // Handed over once the scan is under way.
+            ASSERT_TRUE(WaitUntil([&] { return !std::filesystem::exists(firstExpired); }));
+            dispatcher.OnDataBlockClosed(closed);
+            std::atomic<bool> drained{false};
+            scheduler.ScheduleJob(&MarkDrained, &drained);
+            ASSERT_TRUE(WaitUntil([&] { return drained.load(); }));
+            EXPECT_EQ(1u, transport.Count()) << "round " << round;
+            dispatcher.Shutdown();
+        }
+        scheduler.Stop();
+        closed.Reset();
+        std::filesystem::remove_all(archive.c_str());
+        std::filesystem::create_directories(archive.c_str());
+    }
 }
 } // namespace
 } // namespace VantoEngine::Analytics
