@@ -115,8 +115,6 @@ public:
     RestHeaderMap& GetRequestHeaders() override { return m_RequestHeaders; }
     const RestHeaderMap& GetResponseHeaders() override;
 
-    const EngineString& GetUrl() const { return m_Url; }
-
 private:
     enum Result : int32_t
     {

@@ -26,7 +26,6 @@ public:
     void OnFailure() override;
 
     uint64_t GetBytesWritten() const { return m_BytesWritten; }
-    const EngineString& GetFilePath() const { return m_FilePath; }
 
 private:
     void Close();
