@@ -20,18 +20,18 @@ struct ReadFileRecord
     CloudServiceHandler* handler;
 };
 
-// The service folder must sit below "<base>/Vanto" once "." and ".." are resolved.
-bool IsInsideCloudFolder(const EngineString& baseFolder, const EngineString& serviceFolder)
+// A path must sit strictly below the folder once links, "." and ".." are resolved: nothing this
+// handler writes, reads or deletes may land outside its own folder.
+bool ResolvesBelow(const EngineString& folder, const EngineString& path)
 {
     std::error_code error;
-    const std::filesystem::path root =
-        std::filesystem::weakly_canonical(std::filesystem::path(baseFolder.c_str()) / "Vanto", error);
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folder.c_str(), error);
     if (error)
         return false;
-    const std::filesystem::path folder = std::filesystem::weakly_canonical(serviceFolder.c_str(), error);
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path.c_str(), error);
     if (error)
         return false;
-    const std::filesystem::path relative = folder.lexically_relative(root);
+    const std::filesystem::path relative = resolved.lexically_relative(root);
     return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
 }
 } // namespace
@@ -77,7 +77,9 @@ bool CloudServiceHandler::PrepareFolders(const EngineString& baseFolder, uint32_
     m_ServiceFolder = AppendPathName(AppendPathName(AppendPathName(baseFolder, EngineString("Vanto")), m_ProjectId),
                                      EngineString(GetCloudServiceName(m_Kind)));
     m_ArchiveFolder = AppendPathName(m_ServiceFolder, EngineString("ArchivedEvents"));
-    if (purgeFlags != 0 && IsInsideCloudFolder(baseFolder, m_ServiceFolder))
+    if (!ResolvesBelow(AppendPathName(baseFolder, EngineString("Vanto")), m_ServiceFolder))
+        return false;
+    if (purgeFlags != 0)
     {
         if ((purgeFlags & kPurgeServiceFolder) != 0)
             DeletePathIfExists(m_ServiceFolder, true);
@@ -154,7 +156,8 @@ bool CloudServiceHandler::DownloadFile(const EngineString& fileName, const Engin
     downloader->GetClient().SetUrl(url);
     downloader->GetClient().SetDownloader(downloader.get());
     downloader->SetFileName(fileName);
-    if (!downloader->SetFilePath(AppendPathName(m_ServiceFolder, fileName)))
+    const EngineString path = AppendPathName(m_ServiceFolder, fileName);
+    if (!ResolvesBelow(m_ServiceFolder, path) || !downloader->SetFilePath(path))
         return false;
     if (extraHeaders != nullptr)
         downloader->GetClient().GetRequestHeaders() = *extraHeaders;
@@ -197,8 +200,9 @@ bool CloudServiceHandler::WriteFile(const EngineString& fileName, const char* da
 {
     if (!IsInitialized())
         return false;
+    const EngineString path = AppendPathName(m_ServiceFolder, fileName);
     RestFileDownloader writer;
-    return writer.SetFilePath(AppendPathName(m_ServiceFolder, fileName)) &&
+    return ResolvesBelow(m_ServiceFolder, path) && writer.SetFilePath(path) &&
            writer.OnData(reinterpret_cast<const uint8_t*>(data), length) == length;
 }
 
@@ -206,8 +210,9 @@ bool CloudServiceHandler::ReadFile(const EngineString& fileName, EngineString& t
 {
     if (!IsInitialized())
         return false;
+    const EngineString path = AppendPathName(m_ServiceFolder, fileName);
     std::string contents;
-    if (!ReadStringFromFile(contents, AppendPathName(m_ServiceFolder, fileName)) || contents.empty())
+    if (!ResolvesBelow(m_ServiceFolder, path) || !ReadStringFromFile(contents, path) || contents.empty())
         return false;
     text.assign(contents.data(), contents.size());
     return true;

@@ -65,8 +65,9 @@ public:
 
     // "<base>/Vanto/<project>/<service>" with its "ArchivedEvents" folder, after the purges the flags ask
     // for; starts the job thread and joins its manager's frame list when it has one. False when
-    // already initialised or without a base folder. A purge is refused when the service folder would
-    // resolve outside "<base>/Vanto".
+    // already initialised, without a base folder, or when the service folder resolves (links, "..")
+    // outside "<base>/Vanto": the handler then makes, purges and archives nothing. File names given to
+    // the file operations below must likewise resolve inside the service folder.
     bool Initialize(const EngineString& baseFolder, const EngineString& projectId, uint32_t purgeFlags = 0);
     // Stops the pipeline, joins the job thread once its queued jobs ran and drops the pending downloads.
     bool Shutdown();

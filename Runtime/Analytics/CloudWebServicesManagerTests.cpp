@@ -137,12 +137,61 @@ TEST_F(CloudWebServicesManagerTest, PurgeFlagsDeleteOnlyInsideTheServiceFolder)
         handler.Shutdown();
     }
 
-    // A project id that climbs out of the cloud folder purges nothing.
-    std::filesystem::create_directories(m_Folder.GetPath() + "/outside/Analytics/ArchivedEvents");
-    std::ofstream(m_Folder.GetPath() + "/outside/Analytics/keep") << "x";
-    CloudServiceHandler climbing(kCloudServiceAnalytics);
-    ASSERT_TRUE(climbing.Initialize(m_Base, EngineString("../outside"), 3));
-    EXPECT_TRUE(std::filesystem::exists(m_Folder.GetPath() + "/outside/Analytics/keep"));
+    // A project id that climbs out of the cloud folder, or a project folder linked to a folder outside
+    // it, is refused: nothing outside is purged, made or archived into.
+    const std::string outside = m_Folder.GetPath() + "/outside";
+    std::filesystem::create_directories(outside + "/Analytics/ArchivedEvents/123.0");
+    std::ofstream(outside + "/Analytics/keep") << "x";
+    std::ofstream(outside + "/Analytics/ArchivedEvents/123.0/e") << "{}\n";
+    std::filesystem::create_directory_symlink(outside, m_Folder.GetPath() + "/Vanto/linked");
+    for (const char* projectId : {"../outside", "linked", "proj/../../outside", "proj/../linked"})
+    {
+        CloudServiceHandler refused(kCloudServiceAnalytics);
+        EXPECT_FALSE(refused.Initialize(m_Base, EngineString(projectId), 3)) << projectId;
+        EXPECT_FALSE(refused.IsInitialized()) << projectId;
+        EXPECT_TRUE(std::filesystem::exists(outside + "/Analytics/keep")) << projectId;
+        EXPECT_TRUE(std::filesystem::exists(outside + "/Analytics/ArchivedEvents/123.0/e")) << projectId;
+    }
+    CloudServiceHandler climbingElsewhere(kCloudServiceAnalytics);
+    EXPECT_FALSE(climbingElsewhere.Initialize(m_Base, EngineString("../made"), 0));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder.GetPath() + "/made"));
+
+    // A link inside the service folder is deleted as a link; the folder it names stays.
+    std::filesystem::create_directories(ServicePath());
+    std::filesystem::create_directory_symlink(outside, ServicePath("/shortcut"));
+    CloudServiceHandler purging(kCloudServiceAnalytics);
+    ASSERT_TRUE(purging.Initialize(m_Base, EngineString("proj"), 3));
+    EXPECT_FALSE(std::filesystem::exists(ServicePath("/shortcut")));
+    EXPECT_TRUE(std::filesystem::exists(outside + "/Analytics/keep"));
+}
+
+TEST_F(CloudWebServicesManagerTest, FileNamesMustStayInsideTheServiceFolder)
+{
+    RecordingRestTransport transport;
+    CloudServiceHandler* handler = m_Manager->GetServiceHandler(kCloudServiceAnalytics);
+    handler->SetTransport(transport);
+    ASSERT_TRUE(handler->Initialize(m_Base, EngineString("proj")));
+    const std::string outside = m_Folder.GetPath() + "/outside";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside + "/secret") << "s";
+    std::filesystem::create_directory_symlink(outside, ServicePath("/linked"));
+
+    for (const char* name : {"../../../outside/secret", "linked/secret", "sub/../../../../outside/secret", "..", ""})
+    {
+        EXPECT_FALSE(handler->WriteFile(EngineString(name), "w", 1)) << name;
+        EngineString text;
+        EXPECT_FALSE(handler->ReadFile(EngineString(name), text)) << name;
+        EXPECT_FALSE(handler->DownloadFile(EngineString(name), EngineString("https://c.invalid/a"), nullptr)) << name;
+    }
+    EXPECT_EQ(0u, transport.Count());
+    EXPECT_EQ("s", FileText(outside + "/secret"));
+
+    // Names that stay inside once resolved are fine.
+    EXPECT_TRUE(handler->WriteFile(EngineString("sub/../config"), "c", 1));
+    EngineString text;
+    EXPECT_TRUE(handler->ReadFile(EngineString("config"), text));
+    EXPECT_STREQ("c", text.c_str());
+    handler->Release();
 }
 
 TEST_F(CloudWebServicesManagerTest, DownloadsRunOneAfterAnotherAndAnUnchangedOneKeepsTheFile)
