@@ -322,6 +322,45 @@ TEST_F(CloudWebServicesManagerTest, QueuedEventsAreUploadedAndLeaveTheArchive)
     handler->Shutdown();
 }
 
+TEST_F(CloudWebServicesManagerTest, ReleasingAHandlerWithWorkInFlightLetsEveryRequestGo)
+{
+    RecordingRestTransport transport;
+    RecordingHandlerListener listener;
+    CloudServiceHandler* handler = m_Manager->GetServiceHandler(kCloudServiceAnalytics);
+    handler->SetTransport(transport);
+    handler->SetListener(&listener);
+    ASSERT_TRUE(handler->Initialize(m_Base, EngineString("proj")));
+    ASSERT_TRUE(handler->WriteFile(EngineString("config"), "c", 1));
+    DispatchConfig config;
+    config.jsonEventsUrl = "https://events.invalid";
+    ASSERT_TRUE(handler->StartDataDispatcher(config, {}));
+    ASSERT_TRUE(handler->StartEventSession(EngineString("{}"), 1, 3600));
+    for (int i = 0; i < 3; ++i)
+    {
+        QueuedEvent* event = QueuedEvent::Create();
+        event->text = "{}";
+        handler->QueueEvent(event);
+        event->Release();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return transport.Count() == 1; }));
+    ASSERT_TRUE(handler->DownloadFile(EngineString("a"), EngineString("https://c.invalid/a"), nullptr));
+    ASSERT_TRUE(handler->DownloadFile(EngineString("b"), EngineString("https://c.invalid/b"), nullptr));
+    constexpr int kReads = 50;
+    for (int i = 0; i < kReads; ++i)
+        ASSERT_TRUE(handler->ReadFileAsync(EngineString("config")));
+
+    // The upload and the first download are unanswered and reads are still queued when the last
+    // reference goes: reads not yet run do nothing (their records are freed), and no request is held.
+    handler->Release();
+    const int readsBeforeShutdown = listener.reads.load();
+    EXPECT_LE(readsBeforeShutdown, kReads);
+    EXPECT_EQ(0u, m_Manager->GetFrameListSize());
+    for (size_t i = 0; i < transport.Count(); ++i)
+        EXPECT_TRUE(transport.At(i).released.load()) << transport.At(i).url.c_str();
+    NextFrame();
+    EXPECT_EQ(readsBeforeShutdown, listener.reads.load());
+}
+
 TEST_F(CloudWebServicesManagerTest, OperationsOfAHandlerNotInitialisedFail)
 {
     CloudServiceHandler handler(kCloudServiceAnalytics);
