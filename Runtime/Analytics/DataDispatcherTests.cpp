@@ -13,6 +13,7 @@
 #include "Runtime/Analytics/EventArchive.h"
 #include "Runtime/Analytics/QueuedEvent.h"
 #include "Runtime/Analytics/RecordingRestTransport.h"
+#include "Runtime/Serialize/Json/JSONDocument.h"
 #include "Testing/TemporaryFolder.h"
 #include "Testing/ThreadWait.h"
 
@@ -356,6 +357,18 @@ TEST(DispatchBodies, DeleteFailedReport)
     EXPECT_STREQ(R"({"header":{},"events":[{"type":"error","name":"delete_failed","custom_params":{"path":"P",)"
                  R"("folder":"F","files":[{"name":"e","result":0,"locked":1},{"name":"s","result":1,"locked":0}]}}]})",
                  body.c_str());
+
+    // Paths and folder names are outside text: the report stays valid JSON and carries them unchanged.
+    const std::string path = "/data/a \"quoted\" \\ back\tslash\x01";
+    const std::string folder = "123\"4";
+    block.folderName = folder.c_str();
+    WriteDeleteFailedBody(block, EngineString(path.c_str()), config, body);
+    rapidjson::Document document;
+    document.Parse(body.c_str(), body.size());
+    ASSERT_FALSE(document.HasParseError()) << body.c_str();
+    const rapidjson::Value& params = document["events"][0]["custom_params"];
+    EXPECT_EQ(path, params["path"].GetString());
+    EXPECT_EQ(folder, params["folder"].GetString());
 }
 
 TEST_F(DataDispatcherTest, PausedRequestDoneSavesWhatIsLeft)

@@ -23,6 +23,32 @@ void AppendHeaderMember(EngineString& body, const DataBlock& block, const Dispat
     body += block.sessionHeader;
     body += ',';
 }
+
+// Folder paths are outside text: quotes, backslashes and control characters are escaped so the report
+// stays one valid JSON object whatever the path holds.
+void AppendJsonStringText(EngineString& body, const EngineString& text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    for (const char c : text)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\')
+        {
+            body += '\\';
+            body += c;
+        }
+        else if (byte < 0x20)
+        {
+            body += "\\u00";
+            body += kHex[byte >> 4];
+            body += kHex[byte & 15];
+        }
+        else
+        {
+            body += c;
+        }
+    }
+}
 } // namespace
 
 bool IsJsonObjectText(const EngineString& text)
@@ -88,9 +114,9 @@ void WriteDeleteFailedBody(const DataBlock& block, const EngineString& archiveFo
     AppendHeaderMember(body, block, config);
     AppendMemberName(body, config.eventsKey);
     body += "[{\"type\":\"error\",\"name\":\"delete_failed\",\"custom_params\":{\"path\":\"";
-    body += archiveFolder;
+    AppendJsonStringText(body, archiveFolder);
     body += "\",\"folder\":\"";
-    body += block.folderName;
+    AppendJsonStringText(body, block.folderName);
     body += "\",\"files\":[{\"name\":\"e\",\"result\":";
     body += flag(block.eventsDeleted);
     body += ",\"locked\":";
