@@ -186,6 +186,14 @@ TEST_F(CloudWebServicesManagerTest, FileNamesMustStayInsideTheServiceFolder)
     EXPECT_EQ(0u, transport.Count());
     EXPECT_EQ("s", FileText(outside + "/secret"));
 
+    // A folder is no file: reading, writing and downloading over it fail and leave it as it was.
+    EngineString folderText("kept");
+    EXPECT_FALSE(handler->ReadFile(EngineString("ArchivedEvents"), folderText));
+    EXPECT_STREQ("kept", folderText.c_str());
+    EXPECT_FALSE(handler->WriteFile(EngineString("ArchivedEvents"), "w", 1));
+    EXPECT_FALSE(handler->DownloadFile(EngineString("ArchivedEvents"), EngineString("https://c.invalid/a"), nullptr));
+    EXPECT_TRUE(std::filesystem::is_directory(ServicePath("/ArchivedEvents")));
+
     // Names that stay inside once resolved are fine.
     EXPECT_TRUE(handler->WriteFile(EngineString("sub/../config"), "c", 1));
     EngineString text;

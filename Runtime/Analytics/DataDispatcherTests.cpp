@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,6 +278,60 @@ TEST_F(DataDispatcherTest, ArchivedBlocksAreSentAndExpiredOnesDropped)
     Answer(200);
     EXPECT_FALSE(std::filesystem::exists(kept));
     EXPECT_TRUE(m_Dispatcher.IsIdle());
+}
+
+TEST_F(DataDispatcherTest, DamagedArchivedBlocksAreSentForWhatTheyHoldOrDropped)
+{
+    const std::string big = "{\"big\":\"" + std::string(5000, 'x') + "\"}";
+    const struct
+    {
+        const char* events; // null: no "e" file
+        const char* header; // null: no "s" file
+        std::string sent;   // empty: nothing sent
+    } cases[] = {
+        {nullptr, nullptr, ""},        {"", "", ""},
+        {nullptr, "{}", ""},           {"{\"a\":1}\n{\"b\"", "{}", R"({"header":{},"events":[{"a":1}]})"},
+        {"{\"a\":1}", nullptr, ""},    {"\n\n{\"a\":1}\n", nullptr, R"({"events":[{"a":1}]})"},
+        {"not json\n[1]\n", "{}", ""},
+    };
+    // Empty, header-only, cut, header-less and invalid blocks, then one event longer than the read buffer.
+    const std::string bigCase = big + "\n";
+    const uint64_t now = static_cast<uint64_t>(std::time(nullptr));
+    for (size_t i = 0; i <= std::size(cases); ++i)
+    {
+        SCOPED_TRACE(i);
+        const bool bigOne = i == std::size(cases);
+        const std::string folder = m_Archive.c_str() + std::string("/") + std::to_string(now * 100000 + i);
+        std::filesystem::create_directories(folder);
+        const char* events = bigOne ? bigCase.c_str() : cases[i].events;
+        const char* header = bigOne ? nullptr : cases[i].header;
+        if (events != nullptr)
+            std::ofstream(folder + "/e", std::ios::binary) << events;
+        if (header != nullptr)
+            std::ofstream(folder + "/s", std::ios::binary) << header;
+        const std::string expected = bigOne ? R"({"events":[)" + big + "]}" : cases[i].sent;
+
+        const size_t before = m_Transport.Count();
+        if (i == 0)
+            Start(expected.empty());
+        else
+        {
+            m_Dispatcher.ScheduleDispatchNext();
+            m_Scheduler.RunAll();
+        }
+        if (expected.empty())
+        {
+            EXPECT_EQ(before, m_Transport.Count());
+        }
+        else
+        {
+            ASSERT_EQ(before + 1, m_Transport.Count());
+            EXPECT_EQ(expected, m_Transport.Last().body);
+            Answer(200);
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder));
+        EXPECT_TRUE(m_Dispatcher.IsIdle());
+    }
 }
 
 TEST_F(DataDispatcherTest, TheBlockBeingWrittenStopsTheScan)
