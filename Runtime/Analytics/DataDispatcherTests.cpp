@@ -427,6 +427,38 @@ TEST(DispatchBodies, DeleteFailedReport)
     EXPECT_EQ(folder, params["folder"].GetString());
 }
 
+TEST_F(DataDispatcherTest, ARequestAnsweredWhilePausedIsHandledOnResume)
+{
+    m_Config.retryDelays = {5, 10};
+    m_Config.maxEventsPerRequest = 2;
+    Start();
+    CloseBlock(Numbered(2));
+    ASSERT_EQ(1u, m_Transport.Count());
+    ASSERT_TRUE(m_Dispatcher.Pause());
+    EXPECT_FALSE(m_Dispatcher.Pause()) << "already paused";
+    m_Transport.Last().Answer(503);
+    m_Dispatcher.Update();
+    m_Scheduler.RunAll();
+    EXPECT_EQ(0u, m_Dispatcher.GetWait()) << "not polled while paused";
+
+    ASSERT_TRUE(m_Dispatcher.Start(m_Config));
+    EXPECT_TRUE(m_Dispatcher.Start(m_Config)) << "running: no change";
+    m_Scheduler.RunAll();
+    EXPECT_EQ(1u, m_Transport.Count()) << "the block is still current: no scan sends it twice";
+    m_Dispatcher.Update();
+    EXPECT_EQ(10u, m_Dispatcher.GetWait());
+    s_DispatcherNow += 10;
+    m_Dispatcher.Update();
+    m_Scheduler.RunAll();
+    ASSERT_EQ(2u, m_Transport.Count());
+    EXPECT_EQ(m_Transport.At(0).body, m_Transport.At(1).body);
+    EXPECT_EQ("2", m_Transport.Header(1, "data_retry_count"));
+    Answer(200);
+    EXPECT_FALSE(std::filesystem::exists(m_BlockFolder));
+    EXPECT_TRUE(m_Dispatcher.IsIdle());
+    EXPECT_EQ(2u, m_Transport.Count());
+}
+
 TEST_F(DataDispatcherTest, PausedRequestDoneSavesWhatIsLeft)
 {
     m_Config.maxEventsPerRequest = 2;
