@@ -171,16 +171,17 @@ void CloudServiceHandler::UpdateDownloads()
 {
     if (m_PendingDownloads.empty())
         return;
-    WebFileDownloader& downloader = *m_PendingDownloads.front();
-    downloader.GetClient().Poll();
-    if (!downloader.IsDone())
+    m_PendingDownloads.front()->GetClient().Poll();
+    if (!m_PendingDownloads.front()->IsDone())
         return;
-    CheckEntityTag(downloader);
-    if (m_Listener != nullptr)
-        m_Listener->OnFileDownloaded(downloader.GetFileName(), downloader.GetEntityTag(), downloader.IsChanged(),
-                                     downloader.GetClient().GetResponseCode());
+    // Out of the list before the report: the listener may shut this handler down, which empties it.
+    const std::unique_ptr<WebFileDownloader> downloader = std::move(m_PendingDownloads.front());
     m_PendingDownloads.pop_front();
-    if (!m_PendingDownloads.empty())
+    CheckEntityTag(*downloader);
+    if (m_Listener != nullptr)
+        m_Listener->OnFileDownloaded(downloader->GetFileName(), downloader->GetEntityTag(), downloader->IsChanged(),
+                                     downloader->GetClient().GetResponseCode());
+    if (IsInitialized() && !m_PendingDownloads.empty())
         m_PendingDownloads.front()->GetClient().Get();
 }
 
@@ -248,6 +249,8 @@ bool CloudServiceHandler::Update()
     if (!IsInitialized() || m_Kind == kCloudServiceEditor)
         return true;
     UpdateDownloads();
+    if (!IsInitialized())
+        return true;
     m_Producer.UpdateFlushTimer();
     m_Dispatcher.Update();
     return false;

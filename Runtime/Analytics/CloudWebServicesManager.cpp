@@ -1,5 +1,7 @@
 #include "Runtime/Analytics/CloudWebServicesManager.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -46,13 +48,29 @@ CloudWebServicesManager::CloudServiceHandler* CloudWebServicesManager::GetServic
 
 void CloudWebServicesManager::UpdateHandlers()
 {
-    for (auto it = m_FrameList.begin(); it != m_FrameList.end();)
+    m_UpdatingHandlers = true;
+    for (auto it = m_FrameList.begin(); it != m_FrameList.end(); ++it)
     {
-        if ((*it)->Update())
-            it = m_FrameList.erase(it);
-        else
-            ++it;
+        CloudServiceHandler* handler = *it;
+        if (handler == nullptr)
+            continue;
+        // Held for the update: a listener letting the handler go inside it must not free it mid-call.
+        handler->Retain();
+        const bool leaves = handler->Update();
+        if (leaves && *it == handler)
+            *it = nullptr;
+        handler->Release();
     }
+    m_UpdatingHandlers = false;
+    m_FrameList.remove(nullptr);
+}
+
+void CloudWebServicesManager::RemoveFromFrameList(CloudServiceHandler& handler)
+{
+    if (m_UpdatingHandlers)
+        std::replace(m_FrameList.begin(), m_FrameList.end(), &handler, static_cast<CloudServiceHandler*>(nullptr));
+    else
+        m_FrameList.remove(&handler);
 }
 
 void CloudWebServicesManager::ForgetHandler(CloudServiceHandler& handler)

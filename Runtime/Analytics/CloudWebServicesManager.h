@@ -21,11 +21,12 @@ public:
 
     // The kind's handler, made (not initialised) on the first ask; null for the unknown kind and the count.
     CloudServiceHandler* GetServiceHandler(CloudServiceKind kind);
-    // Updates the frame list in order; a handler that answers true leaves it.
+    // Updates the frame list in order; a handler that answers true leaves it. A handler may be shut down
+    // or let go (by a listener) while the list is walked.
     void UpdateHandlers();
 
     void AddToFrameList(CloudServiceHandler& handler) { m_FrameList.push_back(&handler); }
-    void RemoveFromFrameList(CloudServiceHandler& handler) { m_FrameList.remove(&handler); }
+    void RemoveFromFrameList(CloudServiceHandler& handler);
     // A handler going away leaves the map and the frame list.
     void ForgetHandler(CloudServiceHandler& handler);
     size_t GetFrameListSize() const { return m_FrameList.size(); }
@@ -37,6 +38,8 @@ private:
 
     std::map<CloudServiceKind, CloudServiceHandler*> m_Handlers;
     std::list<CloudServiceHandler*> m_FrameList;
+    // While the list is walked, leaving handlers are blanked and unlinked after the walk.
+    bool m_UpdatingHandlers = false;
 };
 
 CloudWebServicesManager* GetCloudWebServicesManagerPtr();

@@ -369,6 +369,58 @@ TEST_F(CloudWebServicesManagerTest, ReleasingAHandlerWithWorkInFlightLetsEveryRe
     EXPECT_EQ(readsBeforeShutdown, listener.reads.load());
 }
 
+// Shuts its handler down, or lets it go for good, from inside the download report.
+class EndingHandlerListener final : public ICloudServiceHandlerListener
+{
+public:
+    void OnFileDownloaded(const EngineString&, const EngineString&, bool, int32_t) override
+    {
+        ++reports;
+        if (release)
+            handler->Release();
+        else
+            handler->Shutdown();
+    }
+    void OnFileRead(const EngineString&, const EngineString&, bool) override {}
+    CloudServiceHandler* handler = nullptr;
+    bool release = false;
+    int reports = 0;
+};
+
+TEST_F(CloudWebServicesManagerTest, AListenerEndingItsHandlerInsideAReportStopsItCleanly)
+{
+    for (const bool release : {false, true})
+    {
+        SCOPED_TRACE(release);
+        RecordingRestTransport transport;
+        EndingHandlerListener listener;
+        CloudServiceHandler* handler = m_Manager->GetServiceHandler(kCloudServiceAnalytics);
+        CloudServiceHandler* editor = m_Manager->GetServiceHandler(kCloudServiceEditor);
+        listener.handler = handler;
+        listener.release = release;
+        handler->SetTransport(transport);
+        handler->SetListener(&listener);
+        ASSERT_TRUE(handler->Initialize(m_Base, EngineString("proj")));
+        ASSERT_TRUE(editor->Initialize(m_Base, EngineString("proj")));
+        ASSERT_TRUE(handler->DownloadFile(EngineString("a"), EngineString("https://c.invalid/a"), nullptr));
+        ASSERT_TRUE(handler->DownloadFile(EngineString("b"), EngineString("https://c.invalid/b"), nullptr));
+        transport.At(0).Answer(200, "", "a");
+        NextFrame();
+        EXPECT_EQ(1, listener.reports);
+        EXPECT_EQ(0u, m_Manager->GetFrameListSize()) << "the editor's handler still had its first update";
+        for (size_t i = 0; i < transport.Count(); ++i)
+            EXPECT_TRUE(transport.At(i).released.load()) << "the second download is dropped: " << i;
+        NextFrame();
+        EXPECT_EQ(1, listener.reports);
+        if (!release)
+        {
+            EXPECT_FALSE(handler->IsInitialized());
+            handler->Release();
+        }
+        editor->Release();
+    }
+}
+
 TEST_F(CloudWebServicesManagerTest, OperationsOfAHandlerNotInitialisedFail)
 {
     CloudServiceHandler handler(kCloudServiceAnalytics);
