@@ -1,9 +1,10 @@
 // The readers of the cloud layer's outside bytes: a configuration document read into the "connect"
 // record, an archived block folder ("e" read through a small buffer, "s" and "g" beside it), the
-// persistent values text and the older analytics "values" file searched for its user identifier.
+// persistent values text, the older analytics "values" file searched for its user identifier, and a
+// response's header text as the REST client parses it.
 //
-// Input: a mode byte (low two bits choose the reader; for the archive the next byte is the read buffer's
-// size), then the bytes.
+// Input: a mode byte (low three bits choose the reader, 5 to 7 read as 4; for the archive the next byte
+// is the read buffer's size), then the bytes.
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "Runtime/Analytics/DataBlock.h"
 #include "Runtime/Analytics/PersistentValues.h"
 #include "Runtime/Analytics/QueuedEvent.h"
+#include "Runtime/Analytics/RestClient.h"
 
 using namespace VantoEngine::Analytics;
 
@@ -117,6 +119,21 @@ void ReadLegacyValuesFile(const uint8_t* data, size_t size)
         if (c == '"')
             __builtin_trap();
 }
+void ReadResponseHeaders(const std::string& text)
+{
+    RestHeaderMap headers;
+    int32_t status = 0;
+    ParseHttpResponseHeaders(EngineString(text.data(), text.size()), headers, status, nullptr);
+    // Names are lower case and no line feed survives in a name or a value.
+    for (const auto& [name, value] : headers)
+    {
+        for (const char c : name)
+            if ((c >= 'A' && c <= 'Z') || c == '\n')
+                __builtin_trap();
+        if (value.find('\n') != EngineString::npos)
+            __builtin_trap();
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -130,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] & 3)
+    switch (data[0] & 7)
     {
     case 0:
         ReadConfiguration(text);
@@ -141,8 +158,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2:
         ReadValues(text);
         break;
-    default:
+    case 3:
         ReadLegacyValuesFile(data + 1, size - 1);
+        break;
+    default:
+        ReadResponseHeaders(text);
         break;
     }
     return 0;

@@ -1078,7 +1078,7 @@ void WriteGIDataSeeds()
 }
 
 // The cloud layer's outside bytes: a configuration document, an archived block's "e" file, the persistent
-// values as they are saved, and an older analytics values file.
+// values as they are saved, an older analytics values file and a response's header text.
 void WriteCloudRecordSeeds()
 {
     const auto seed = [](const char* name, uint8_t mode, const std::string& text)
@@ -1101,6 +1101,7 @@ void WriteCloudRecordSeeds()
     VantoEngine::Analytics::WritePersistentValuesToText(values, text);
     seed("values", 2, text.c_str());
     seed("legacy", 3, R"({"userid":"0123abcd","sessionid":5})");
+    seed("response_headers", 4, "HTTP/1.1 304 Not Modified\r\nETag: \"a\"\r\nX-Bad:1\r\nContent-Length: 0\r\n");
 }
 
 // Requests to the developer console: a command with arguments, a file, a download, a climb out of the

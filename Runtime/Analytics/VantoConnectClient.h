@@ -1,9 +1,11 @@
 #pragma once
 
 // The local half of the connect client: its configuration record and section readers, the values it keeps
-// across runs, and the analytics service handler whose producer archives the accepted events. It follows
-// the player session: a started or resumed session starts the event session, a pause closes the open
-// block, an ended one stops it. Main thread only; nothing is sent.
+// across runs, and the cloud web services manager's analytics handler, whose producer archives the
+// accepted events and whose dispatcher runs over the disabled transport. It follows the player session:
+// a started or resumed session starts the event session and the dispatcher (a new one queues "appStart"),
+// a pause closes the open block and pauses the dispatcher, an ended one queues "appStop" and stops the
+// session. Main thread only; nothing is sent.
 
 #include <cstdint>
 
@@ -16,10 +18,13 @@
 
 namespace VantoEngine::Analytics
 {
+class CloudServiceEvent;
+
 class VantoConnectClient final : public IAnalyticsEventSink
 {
 public:
-    // Without a persistent data path there is no archive and the values live in the player preference.
+    // Without a persistent data path, or without the manager, there is no archive; without a persistent
+    // data path the values live in the player preference.
     VantoConnectClient(const EngineString& persistentDataPath, const EngineString& projectId);
     ~VantoConnectClient() override;
     VantoConnectClient(const VantoConnectClient&) = delete;
@@ -28,7 +33,6 @@ public:
     // Queues the event's line for the archive while an event session runs.
     void Accept(const AcceptedAnalyticsEvent& event) override;
     void OnSessionStateChanged(int32_t state, uint64_t sessionId);
-    void Update() { m_Handler.Update(); }
     bool SaveValues() { return SavePersistentValues(m_Values, m_DataFolder); }
 
     // Where configuration documents are read; the "connect" section fills the grouping limits the next
@@ -36,17 +40,21 @@ public:
     ConfigSectionListeners& GetConfigListeners() { return m_ConfigListeners; }
     PersistentValues& GetValues() { return m_Values; }
     ICustomEventPeriodStore& GetCustomEventPeriods() { return m_Periods; }
-    CloudServiceHandler& GetHandler() { return m_Handler; }
+    // Null without the cloud web services manager.
+    CloudServiceHandler* GetHandler() { return m_Handler; }
 
 private:
     static void HeardSessionState(void* self, int32_t state, uint64_t sessionId, uint64_t elapsedMs);
+    DispatchConfig MakeDispatchConfig() const;
+    // Stamped now and serialized with the current protocol version; its class is the queued kind.
+    void QueueServiceEvent(CloudServiceEvent& event);
 
     EngineString m_DataFolder;
     ConfigSectionListeners m_ConfigListeners;
     ConnectConfig m_Config;
     PersistentValues m_Values;
     PersistentCustomEventPeriodStore m_Periods;
-    CloudServiceHandler m_Handler{kCloudServiceAnalytics};
+    CloudServiceHandler* m_Handler = nullptr;
 };
 
 // Made when the engine's start-up finished, gone at its clean-up; null outside that span.

@@ -3,12 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Analytics/CloudWebServicesManager.h"
 #include "Runtime/Analytics/DataBlock.h"
 #include "Runtime/Analytics/EventArchive.h"
 #include "Runtime/Analytics/QueuedEvent.h"
 #include "Runtime/Analytics/VantoAnalytics.h"
 #include "Runtime/Analytics/VantoConnectClient.h"
 #include "Runtime/Analytics/VantoConnectService.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Testing/TemporaryFolder.h"
@@ -25,8 +30,19 @@ protected:
         ASSERT_TRUE(m_Folder.Create("vanto-connect-client"));
         PlayerPrefs::SetFilePath(m_Folder.GetPath() + "/prefs");
         m_Base = m_Folder.GetPath().c_str();
+        // The client's handler is the services manager's.
+        EnsureAllTypesInitialized();
+        auto* manager = VANTO_NEW(CloudWebServicesManager, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(manager);
+        SetManagerByIndex(ManagerContext::kCloudWebServicesManager, manager);
     }
-    void TearDown() override { PlayerPrefs::SetFilePath(""); }
+    void TearDown() override
+    {
+        Object* manager = GetManagerByIndex(ManagerContext::kCloudWebServicesManager);
+        SetManagerByIndex(ManagerContext::kCloudWebServicesManager, nullptr);
+        DestroyAndFreeObject(manager);
+        PlayerPrefs::SetFilePath("");
+    }
 
     // Every archived block of the client's service, oldest first, loaded as a later run would.
     std::vector<std::vector<std::string>> ArchivedEvents(std::vector<std::string>* headers = nullptr)
@@ -62,7 +78,8 @@ TEST_F(VantoConnectClientTest, SessionEventsAreArchivedAndSurviveARestart)
 {
     {
         VantoConnectClient client(m_Base, EngineString("proj"));
-        ASSERT_TRUE(client.GetHandler().IsInitialized());
+        ASSERT_NE(nullptr, client.GetHandler());
+        ASSERT_TRUE(client.GetHandler()->IsInitialized());
         // Groups of two from the configuration's queue limit.
         client.GetConfigListeners().Dispatch(R"({"connect":{"session":{"grouping":{"max_num_in_queue":2}}}})");
         client.Accept(Custom("before")); // no session yet: refused
@@ -73,10 +90,15 @@ TEST_F(VantoConnectClientTest, SessionEventsAreArchivedAndSurviveARestart)
     }
     std::vector<std::string> headers;
     const std::vector<std::vector<std::string>> blocks = ArchivedEvents(&headers);
-    ASSERT_EQ(2u, blocks.size());
-    EXPECT_EQ((std::vector<std::string>{FormatAnalyticsEventLine(Custom("a")), FormatAnalyticsEventLine(Custom("b"))}),
-              blocks[0]);
-    EXPECT_EQ(std::vector<std::string>{FormatAnalyticsEventLine(Custom("c"))}, blocks[1]);
+    // The session's own start and stop events frame the accepted ones.
+    ASSERT_EQ(3u, blocks.size());
+    ASSERT_EQ(2u, blocks[0].size());
+    EXPECT_EQ(0u, blocks[0][0].rfind("{\"type\":\"appStart\",\"ts\":", 0)) << blocks[0][0];
+    EXPECT_EQ(FormatAnalyticsEventLine(Custom("a")), blocks[0][1]);
+    EXPECT_EQ((std::vector<std::string>{FormatAnalyticsEventLine(Custom("b")), FormatAnalyticsEventLine(Custom("c"))}),
+              blocks[1]);
+    ASSERT_EQ(1u, blocks[2].size());
+    EXPECT_EQ(0u, blocks[2][0].rfind("{\"type\":\"appStop\",\"ts\":", 0)) << blocks[2][0];
     EXPECT_EQ("{\"sessionid\":77}", headers[0]);
 }
 
@@ -99,13 +121,15 @@ TEST_F(VantoConnectClientTest, ValuesAreSavedAtSessionStartAndLoadedByTheNextRun
         client.GetValues().configEtag = "\"e1\"";
         client.OnSessionStateChanged(kSessionStarted, 5);
     }
-    VantoConnectClient next(m_Base, EngineString("proj"));
-    EXPECT_TRUE(next.GetValues().appInstalled);
-    EXPECT_STREQ("\"e1\"", next.GetValues().configEtag.c_str());
+    {
+        VantoConnectClient next(m_Base, EngineString("proj"));
+        EXPECT_TRUE(next.GetValues().appInstalled);
+        EXPECT_STREQ("\"e1\"", next.GetValues().configEtag.c_str());
+    }
 
     // Without a persistent data path: no archive, the values in the preference.
     VantoConnectClient noPath{EngineString(), EngineString("proj")};
-    EXPECT_FALSE(noPath.GetHandler().IsInitialized());
+    EXPECT_FALSE(noPath.GetHandler()->IsInitialized());
     noPath.GetValues().appVersion = "3.1";
     ASSERT_TRUE(noPath.SaveValues());
     EXPECT_NE(std::string::npos,
