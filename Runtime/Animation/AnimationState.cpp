@@ -7,6 +7,7 @@
 #include "Runtime/Animation/AnimationEventDispatch.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Scripting/NativeBindings.h"
 
 namespace
 {
@@ -21,6 +22,29 @@ float PingPong(float time, float start, float length)
     return start + (length - std::fabs(u));
 }
 } // namespace
+
+// What the event walk sees of the state during one time step; events go to the component's game object.
+class AnimationState::EventHost final : public AnimationEventCursorHost
+{
+public:
+    EventHost(AnimationState& state, Vanto::Component& owner) : m_State(state), m_Owner(owner) {}
+    AnimationEventCursor& GetEventCursor() override { return m_State.m_Cursor; }
+    float GetEventSpeed() const override { return m_State.m_Speed; }
+    float GetEventWrappedTime() const override { return m_State.m_WrappedTime; }
+    void PlaceOnEvent(double time, float wrappedTime) override
+    {
+        m_State.m_Time = time;
+        m_State.m_WrappedTime = wrappedTime;
+    }
+    void DeliverEvent(AnimationEvent& event) override
+    {
+        FireAnimationEvent(event, m_Owner, &m_State, nullptr, nullptr);
+    }
+
+private:
+    AnimationState& m_State;
+    Vanto::Component& m_Owner;
+};
 
 float WrapLegacyAnimationTime(float time, int32_t wrapMode, float start, float end)
 {
@@ -46,6 +70,11 @@ AnimationState::AnimationState() = default;
 AnimationState::~AnimationState()
 {
     ReleaseCurves();
+    if (m_ScriptingHandle == kScriptingGCHandleNone)
+        return;
+    if (ScriptingObject* wrapper = ScriptingGCHandleGetTarget(m_ScriptingHandle))
+        SetScriptingWrapperPointer(wrapper, nullptr);
+    ScriptingGCHandleFree(m_ScriptingHandle);
 }
 
 void AnimationState::Init(const EngineString& name, AnimationClip* clip, int32_t wrapMode, bool isClone,
@@ -230,9 +259,8 @@ bool AnimationState::UpdateTime(double now, Vanto::Component& owner)
             step.wrappedTime = next;
             step.clipStart = m_ClipStart;
             step.clipEnd = m_ClipEnd;
-            m_EventOwner = &owner;
-            FireAnimationEventsForStep(*m_Clip, *this, step);
-            m_EventOwner = nullptr;
+            EventHost host(*this, owner);
+            FireAnimationEventsForStep(*m_Clip, host, step);
         }
         if (m_WrappedTime == before)
             m_WrappedTime = next;
@@ -291,16 +319,4 @@ void AnimationState::ReleaseCurves()
         VantoDelete(const_cast<LegacyCurveTable*>(m_Curves), kMemAnimation);
     m_Curves = nullptr;
     SetFlag(kOwnsCurves, false);
-}
-
-void AnimationState::PlaceOnEvent(double time, float wrappedTime)
-{
-    m_Time = time;
-    m_WrappedTime = wrappedTime;
-}
-
-void AnimationState::DeliverEvent(AnimationEvent& event)
-{
-    if (m_EventOwner != nullptr)
-        FireAnimationEvent(event, *m_EventOwner, this, nullptr, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/ListNode.h"
+#include "Runtime/Scripting/ScriptingObject.h"
 
 class AnimationClip;
 namespace Vanto
@@ -23,10 +24,13 @@ using LegacyCurveTable = dynamic_array<const void*>;
 float WrapLegacyAnimationTime(float time, int32_t wrapMode, float start, float end);
 
 // One playing instance of a legacy clip inside an Animation component: its times, speed, weight and fades.
-// The component owns it. Main thread only.
-class AnimationState final : public AnimationEventCursorHost
+// The component owns it. Its first word is the handle of its managed wrapper (made on first request, given
+// the state as its native pointer and cut from it when the state goes). Main thread only.
+class AnimationState final
 {
 public:
+    ScriptingGCHandle m_ScriptingHandle = kScriptingGCHandleNone;
+
     enum Flags : uint32_t
     {
         kFading = 0x1,
@@ -54,7 +58,7 @@ public:
     };
 
     AnimationState();
-    ~AnimationState() override;
+    ~AnimationState();
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;
 
@@ -130,19 +134,12 @@ public:
     // Transform instance identifier to "recursive": the transforms whose curves the state drives; empty for all.
     std::map<int32_t, bool> m_MixingTransforms;
 
-    // The handle of the state's managed wrapper, 0 until scripts first ask for it.
-    uint32_t m_ScriptingHandle = 0;
-
-    // AnimationEventCursorHost
-    AnimationEventCursor& GetEventCursor() override { return m_Cursor; }
-    float GetEventSpeed() const override { return m_Speed; }
-    float GetEventWrappedTime() const override { return m_WrappedTime; }
-    void PlaceOnEvent(double time, float wrappedTime) override;
-    void DeliverEvent(AnimationEvent& event) override;
+    const AnimationEventCursor& GetEventCursor() const { return m_Cursor; }
 
     ListNode<AnimationState> m_ClipUser{this};
 
 private:
+    class EventHost;
     void RequestEventSearch() { m_Cursor.flags = AnimationEventCursor::kSearch; }
     void UpdateStopTime();
     void ReleaseCurves();
@@ -170,6 +167,4 @@ private:
     AnimationClip* m_Clip = nullptr;
     EngineString m_Name;
     EngineString m_ParentName;
-    // The component whose game object receives the events of the running time step.
-    Vanto::Component* m_EventOwner = nullptr;
 };
