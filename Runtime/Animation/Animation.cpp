@@ -8,7 +8,6 @@
 #include "Runtime/Animation/LegacyAnimationUpdate.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
-#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectEventList.h"
@@ -24,6 +23,7 @@ constexpr int kAnimationVersion = 3;
 constexpr float kWeightEpsilon = 1e-4f;
 constexpr int32_t kRendererBecameVisible = 0;
 constexpr int32_t kRendererBecameInvisible = 1;
+Animation::RendererVisibilityQuery s_RendererVisible = nullptr;
 
 const char* NotAttachedMessage()
 {
@@ -451,10 +451,15 @@ void Animation::SetVisible(bool visible)
         UpdateAnimation(GetLegacyAnimationModuleTime());
 }
 
+void Animation::SetRendererVisibilityQuery(RendererVisibilityQuery query)
+{
+    s_RendererVisible = query;
+}
+
 bool Animation::AnyRendererVisible() const
 {
-    return std::any_of(m_WatchedRenderers.begin(), m_WatchedRenderers.end(),
-                       [](Vanto::Component* r) { return static_cast<Renderer*>(r)->IsVisible(); });
+    return s_RendererVisible != nullptr && std::any_of(m_WatchedRenderers.begin(), m_WatchedRenderers.end(),
+                                                       [](Vanto::Component* r) { return s_RendererVisible(*r); });
 }
 
 void Animation::OnRendererEvent(void* userData, Object* sender, int32_t event)

@@ -87,6 +87,10 @@ public:
     void CrossFadeState(AnimationState& state, int32_t playMode, bool clearQueue, float fadeLength);
     void QueueState(AnimationState& state, bool playNow, int32_t playMode, float fadeLength);
     void SetVisible(bool visible);
+    // Whether a renderer is visible, as the graphics area answers it; without one no renderer counts as visible
+    // until it says it became so.
+    using RendererVisibilityQuery = bool (*)(const Vanto::Component& renderer);
+    static void SetRendererVisibilityQuery(RendererVisibilityQuery query);
     bool IsVisible() const { return m_Visible; }
     bool IsInUpdateList() const { return m_UpdateNode.IsInList(); }
     ListNode<Animation>& GetUpdateNode() { return m_UpdateNode; }

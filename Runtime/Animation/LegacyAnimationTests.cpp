@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimationStateNetworkProvider.h"
 #include "Runtime/Animation/LegacyAnimationUpdate.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/TransformTestSupport.h"
 #include "Testing/LogCapture.h"
@@ -358,6 +359,55 @@ TEST_F(LegacyAnimationTest, AnAdditiveStateAddsItsMoveFromTheFirstKeyOnTop)
     EXPECT_NEAR(0.25f + 1.5f, cube->GetLocalPosition().x, 1e-4f);
 }
 
+TEST_F(LegacyAnimationTest, MoreActiveStatesThanTheCacheHoldsBlendOverAllStates)
+{
+    // 33 clips that each hold the cube at x = 1, and Move at weight 1 on the same layer.
+    for (int i = 0; i < Animation::kMaxActiveStates; ++i)
+    {
+        AnimationClip& clip = NewClip(Numbered("Hold", i).c_str());
+        clip.m_PositionCurves.push_back(Vector3Line("", Vector3f(1, 0, 0), Vector3f(1, 0, 0)));
+        clip.AwakeFromLoad(0);
+        animation->m_Animations.push_back(PPtr<AnimationClip>(&clip));
+    }
+    ASSERT_EQ(Animation::kMaxActiveStates + 2, animation->GetStateCount());
+    for (AnimationState* state : animation->GetStates())
+    {
+        state->SetEnabled(state->GetName() != "Pulse", 0.0);
+        state->SetWeight(1.0f);
+    }
+    State("Move").SetTime(0.66);
+    animation->Sample();
+    // Move samples 0.66, each of the 32 others 1: all 33 weigh the same.
+    EXPECT_NEAR((0.66f + 32.0f) / 33.0f, cube->GetLocalPosition().x, 1e-4f);
+}
+
+TEST_F(LegacyAnimationTest, AnUnknownWrapModeIsReportedAtEveryStepAndTheTimeRunsOn)
+{
+    LogCapture log;
+    AnimationState state;
+    state.Init("Move", move, 3, false, 0.0);
+    state.SetEnabled(true, 0.0);
+    state.UpdateTime(0.5, *animation);
+    state.UpdateTime(1.5, *animation);
+    EXPECT_EQ(2u, log.CountOf("Unknown wrapMode"));
+    EXPECT_EQ(1.5f, state.GetWrappedTime());
+}
+
+TEST_F(LegacyAnimationTest, DeactivationStopsEveryStateAndEmptiesTheQueue)
+{
+    animation->Play("Move", 0);
+    animation->Play("Pulse", Animation::kPlayQueued);
+    animation->UpdateAnimation(0.25);
+    ASSERT_FALSE(animation->GetBoundCurves().empty());
+    cube->GetGameObject().SetActive(false);
+    EXPECT_FALSE(animation->IsPlayingAny());
+    EXPECT_TRUE(animation->GetBoundCurves().empty());
+    cube->GetGameObject().SetActive(true);
+    // Nothing queued is left to start.
+    animation->UpdateAnimation(3.0);
+    EXPECT_FALSE(animation->IsPlayingAny());
+}
+
 // ---- Update lists --------------------------------------------------------------------------------------------
 
 TEST_F(LegacyAnimationTest, TheFrameListStepsItsComponentsToTheModuleTime)
@@ -370,6 +420,28 @@ TEST_F(LegacyAnimationTest, TheFrameListStepsItsComponentsToTheModuleTime)
     EXPECT_NEAR(0.5f, cube->GetLocalPosition().x, 1e-5f);
     UpdateLegacyAnimationsFixedStep();
     EXPECT_TRUE(animation->IsInUpdateList());
+}
+
+TEST_F(LegacyAnimationTest, CulledByItsRenderersTheComponentStopsUntilOneBecomesVisible)
+{
+    Animation::SetRendererVisibilityQuery([](const Vanto::Component& renderer)
+                                          { return static_cast<const Renderer&>(renderer).IsVisible(); });
+    GameObject& body = Make("Body", cube).GetGameObject();
+    auto* renderer = static_cast<Renderer*>(AddComponentByClassName(body, "MeshRenderer", nullptr));
+    ASSERT_NE(nullptr, renderer);
+    animation->m_CullingType = Animation::kCullingBasedOnRenderers;
+    animation->Play("Move", 0);
+    State("Move").SetWrapMode(AnimationState::kWrapLoop);
+    EXPECT_FALSE(animation->IsInUpdateList());
+    UpdateLegacyAnimationsFrame();
+    EXPECT_EQ(0.0f, State("Move").GetTime());
+
+    renderer->BecameVisible();
+    EXPECT_TRUE(animation->IsVisible());
+    EXPECT_TRUE(animation->IsInUpdateList());
+    renderer->BecameInvisible();
+    EXPECT_FALSE(animation->IsInUpdateList());
+    Animation::SetRendererVisibilityQuery(nullptr);
 }
 
 // ---- Network provider ----------------------------------------------------------------------------------------
