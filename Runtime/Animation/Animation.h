@@ -26,12 +26,16 @@ struct LegacyBoundCurve
         kRotation = 2,
         kScale = 3,
         kEuler = 4,
+        // A material property of the target renderer (materialBinding says which).
+        kMaterial = 100,
     };
     BoundCurve bound;
     int32_t type = kUnbound;
     int32_t targetInstanceID = 0;
     // Bit k: the k-th cached active state has a curve here.
     uint32_t stateMask = 0;
+    int32_t materialIndex = 0;
+    uint32_t materialBinding = 0;
 };
 
 // The legacy animation component: plays its clips by name on its game object and the children, cross-fades

@@ -2,16 +2,20 @@
 // blends the weighted states onto the bound properties, layer by layer.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/LegacyAnimationMaterials.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
@@ -22,6 +26,8 @@ constexpr float kWeightEpsilon = 1e-4f;
 constexpr int32_t kTransformClassID = 4;
 constexpr int32_t kGameObjectClassID = 1;
 constexpr int32_t kScriptClassID = 114;
+constexpr int32_t kMaterialClassID = 21;
+LegacyMaterialWriter s_MaterialWriter = nullptr;
 constexpr uint32_t kChannelPosition = 1;
 constexpr uint32_t kChannelRotation = 2;
 constexpr uint32_t kChannelScale = 8;
@@ -92,6 +98,57 @@ template <typename Curve> bool HasFiniteRange(const Curve& curve)
            std::isfinite(curve.GetKey(curve.GetKeyCount() - 1).time);
 }
 
+// "[index]." selects the material (default 0), the name runs to the first '.', and the letter after it picks
+// the component; false for an attribute of another shape.
+bool ParseMaterialAttribute(const char* attribute, int32_t& materialIndex, uint32_t& binding)
+{
+    materialIndex = 0;
+    const char* name = attribute;
+    if (name[0] == '[')
+    {
+        const char* digits = name + 1;
+        const char* end = digits;
+        while (*end >= '0' && *end <= '9')
+            ++end;
+        if (end != digits && end[0] == ']' && end[1] == '.')
+        {
+            materialIndex = std::atoi(digits);
+            name = end + 2;
+        }
+    }
+    const char* dot = std::strchr(name, '.');
+    uint32_t kind = kLegacyMaterialFloat;
+    uint32_t component = 0;
+    if (dot != nullptr)
+    {
+        const char letter = dot[1];
+        const char last = attribute[std::strlen(attribute) - 1];
+        kind = kLegacyMaterialVectorComponent;
+        if ((letter == 'r' && dot[2] == '\0') || letter == 'x')
+            component = 0;
+        else if (letter == 'g' || letter == 'y')
+            component = 1;
+        else if (letter == 'b' || letter == 'z')
+            component = 2;
+        else if (letter == 'a' || letter == 'w')
+            component = 3;
+        else if (letter == 's' || letter == 'o')
+        {
+            kind = kLegacyMaterialScaleOffsetComponent;
+            component = (letter == 's' ? 0u : 2u) + (last == 'x' ? 0u : 1u);
+        }
+        else
+            return false;
+    }
+    const std::string property(name, dot != nullptr ? size_t(dot - name) : std::strlen(name));
+    const int32_t id = GetPropertyID(property.c_str());
+    // Bits 4 to 27 hold the identifier: built-in values and names past them do not bind.
+    if (id < 0 || uint32_t(id) > 0xFFFFFFu)
+        return false;
+    binding = kind | (uint32_t(id) << 4) | (component << 28);
+    return true;
+}
+
 // Binds one key below `root`: a transform channel, an active flag, or a field or custom property through the
 // binding cache.
 bool BindKey(const CurveKey& key, Transform& root, LegacyBoundCurve& out)
@@ -112,7 +169,7 @@ bool BindKey(const CurveKey& key, Transform& root, LegacyBoundCurve& out)
             out.bound.targetPtr = target;
             return true;
         }
-        return false;
+        // Any other transform field is found in the transform's fields like any component's.
     }
     if (key.classID == kGameObjectClassID)
     {
@@ -121,6 +178,15 @@ bool BindKey(const CurveKey& key, Transform& root, LegacyBoundCurve& out)
         out.bound.targetObject = &gameObject;
         out.bound.targetType = kBoundGameObjectActive;
         out.type = kBoundGameObjectActive;
+        return true;
+    }
+    if (key.classID == kMaterialClassID)
+    {
+        Vanto::Component* renderer = gameObject.QueryComponentByType(&TypeOf::Renderer);
+        if (renderer == nullptr || !ParseMaterialAttribute(key.attribute, out.materialIndex, out.materialBinding))
+            return false;
+        out.type = LegacyBoundCurve::kMaterial;
+        out.bound.targetObject = renderer;
         return true;
     }
     AnimationBindingCache& cache = GetAnimationBindingCache();
@@ -235,6 +301,16 @@ void ComputeBlendWeights(AnimationState* const* states, const bool* contributing
         weights[i] = total > kWeightEpsilon ? weights[i] / total : 0.0f;
 }
 } // namespace
+
+void SetLegacyMaterialWriter(LegacyMaterialWriter writer)
+{
+    s_MaterialWriter = writer;
+}
+
+LegacyMaterialWriter GetLegacyMaterialWriter()
+{
+    return s_MaterialWriter;
+}
 
 void Animation::ReleaseBindings()
 {
@@ -420,6 +496,13 @@ void WriteBlended(const LegacyBoundCurve& binding, int32_t index, AnimationState
             if (pendingAwake != nullptr)
                 pendingAwake->AwakeFromLoad(kAwakeFromAnimation);
             pendingAwake = binding.bound.targetObject;
+        }
+        if (binding.type == LegacyBoundCurve::kMaterial)
+        {
+            if (s_MaterialWriter != nullptr)
+                s_MaterialWriter(*static_cast<Vanto::Component*>(binding.bound.targetObject), binding.materialIndex,
+                                 binding.materialBinding, sum);
+            return;
         }
         SetBoundCurveFloatValue(binding.bound, sum);
         return;

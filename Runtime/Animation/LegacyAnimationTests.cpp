@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/AnimationStateNetworkProvider.h"
+#include "Runtime/Animation/LegacyAnimationMaterials.h"
 #include "Runtime/Animation/LegacyAnimationUpdate.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -406,6 +407,70 @@ TEST_F(LegacyAnimationTest, DeactivationStopsEveryStateAndEmptiesTheQueue)
     // Nothing queued is left to start.
     animation->UpdateAnimation(3.0);
     EXPECT_FALSE(animation->IsPlayingAny());
+}
+
+struct MaterialWrite
+{
+    int32_t materialIndex;
+    uint32_t kind;
+    int32_t component;
+    float value;
+    bool operator==(const MaterialWrite&) const = default;
+};
+std::vector<MaterialWrite>& MaterialWrites()
+{
+    static std::vector<MaterialWrite> s_Writes;
+    return s_Writes;
+}
+
+TEST_F(LegacyAnimationTest, MaterialAttributesNameTheMaterialThePropertyAndItsComponent)
+{
+    AddComponentByClassName(cube->GetGameObject(), "MeshRenderer", nullptr);
+    const LegacyMaterialWriter saved = GetLegacyMaterialWriter();
+    SetLegacyMaterialWriter(
+        [](Vanto::Component&, int32_t index, uint32_t binding, float value)
+        {
+            MaterialWrites().push_back(
+                MaterialWrite{index, LegacyMaterialBindingKindOf(binding), LegacyMaterialComponentOf(binding), value});
+        });
+    struct Case
+    {
+        const char* attribute;
+        bool binds;
+        MaterialWrite expected;
+    };
+    const Case cases[] = {
+        {"_Glow", true, {0, kLegacyMaterialFloat, 0, 0.5f}},
+        {"_Color.g", true, {0, kLegacyMaterialVectorComponent, 1, 0.5f}},
+        {"[1]._Color.a", true, {1, kLegacyMaterialVectorComponent, 3, 0.5f}},
+        {"_MainTex.scale.y", true, {0, kLegacyMaterialScaleOffsetComponent, 1, 0.5f}},
+        {"_MainTex.offset.x", true, {0, kLegacyMaterialScaleOffsetComponent, 2, 0.5f}},
+        {"_Color.q", false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        AnimationClip& clip = NewClip(c.attribute);
+        FloatCurve& curve = clip.m_FloatCurves.emplace_back();
+        curve.attribute = c.attribute;
+        curve.classID = 21;
+        const KeyframeTpl<float> keys[] = {KeyframeTpl<float>(0.0f, 0.5f), KeyframeTpl<float>(1.0f, 0.5f)};
+        curve.curve.Assign(keys, keys + 2);
+        clip.AwakeFromLoad(0);
+        Animation& player = *VANTO_NEW(Animation, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(&player);
+        player.m_PlayAutomatically = false;
+        player.m_Animations = {PPtr<AnimationClip>(&clip)};
+        cube->GetGameObject().AttachComponent(player);
+        MaterialWrites().clear();
+        player.Play(c.attribute, 0);
+        player.Sample();
+        EXPECT_EQ(c.binds ? 1u : 0u, player.GetBoundCurves().size()) << c.attribute;
+        const std::vector<MaterialWrite> expected =
+            c.binds ? std::vector<MaterialWrite>{c.expected} : std::vector<MaterialWrite>{};
+        EXPECT_EQ(expected, MaterialWrites()) << c.attribute;
+        DestroyObjectWithChecks(&player);
+    }
+    SetLegacyMaterialWriter(saved);
 }
 
 // ---- Update lists --------------------------------------------------------------------------------------------
