@@ -112,6 +112,27 @@ void AnimationState::Init(const EngineString& name, AnimationClip* clip, int32_t
     m_DirtyFlags = 3;
 }
 
+void AnimationState::ClipChanged(AnimationClip* clip)
+{
+    if (clip == nullptr)
+        m_Clip = nullptr;
+    else
+    {
+        const AnimationClipRange range = clip->GetRange();
+        m_ClipStart = range.start;
+        m_ClipEnd = range.end;
+        SetFlag(kHasEvents, !clip->m_Events.empty());
+        UpdateStopTime();
+    }
+    m_DirtyFlags |= 1;
+}
+
+void OnLegacyAnimationClipChanged(AnimationClip* clip, List<AnimationState>& users)
+{
+    for (auto it = users.begin(); it != users.end(); ++it)
+        it->ClipChanged(clip);
+}
+
 void AnimationState::SetTime(double time)
 {
     m_Time = time;

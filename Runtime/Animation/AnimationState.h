@@ -23,6 +23,9 @@ using LegacyCurveTable = dynamic_array<const void*>;
 // 4 ping-pong, 8 clamp and keep playing); unknown modes and times inside the range are returned unchanged.
 float WrapLegacyAnimationTime(float time, int32_t wrapMode, float start, float end);
 
+// The clip's change callback for its legacy states (installed by the animation module at start-up).
+void OnLegacyAnimationClipChanged(AnimationClip* clip, List<AnimationState>& users);
+
 // One playing instance of a legacy clip inside an Animation component: its times, speed, weight and fades.
 // The component owns it. Its first word is the handle of its managed wrapper (made on first request, given
 // the state as its native pointer and cut from it when the state goes). Main thread only.
@@ -63,6 +66,9 @@ public:
     AnimationState& operator=(const AnimationState&) = delete;
 
     void Init(const EngineString& name, AnimationClip* clip, int32_t wrapMode, bool isClone, double moduleTime);
+    // The clip was reloaded (its new range and events taken) or, with null, is going (the state keeps its name
+    // and is never sampled again). Either way the component rebinds.
+    void ClipChanged(AnimationClip* clip);
 
     float GetTime() const { return float(m_Time); }
     double GetTimeExact() const { return m_Time; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -278,6 +279,42 @@ TEST_F(LegacyAnimationTest, IsPlayingAnyAnswersFalseBeforeTheStatesAreBuilt)
     EXPECT_TRUE(animation->IsPlayingAny());
     EXPECT_TRUE(animation->IsPlaying("Move"));
     EXPECT_EQ(nullptr, animation->GetStateAtIndex(-1));
+}
+
+TEST_F(LegacyAnimationTest, ADestroyedClipLeavesItsStateNamedButNeverSampled)
+{
+    const AnimationClipChangedCallback saved = GetAnimationClipChangedCallback();
+    SetAnimationClipChangedCallback(&OnLegacyAnimationClipChanged);
+    animation->Play("Pulse", 0);
+    animation->UpdateAnimation(0.5);
+    const Vector3f scale = cube->GetLocalScale();
+    clips.erase(std::find(clips.begin(), clips.end(), pulse));
+    DestroyObjectWithChecks(pulse);
+    AnimationState& orphan = State("Pulse");
+    EXPECT_EQ(nullptr, orphan.GetClip());
+    animation->UpdateAnimation(0.75);
+    ExpectNearVector(scale, cube->GetLocalScale());
+    // The next sample rebinds without the clip that went.
+    animation->Play("Move", 0);
+    animation->UpdateAnimation(1.0);
+    EXPECT_EQ(1u, animation->GetBoundCurves().size());
+    EXPECT_EQ("Pulse", orphan.GetName());
+    SetAnimationClipChangedCallback(saved);
+}
+
+TEST_F(LegacyAnimationTest, AReloadedClipGivesItsStatesItsNewRange)
+{
+    const AnimationClipChangedCallback saved = GetAnimationClipChangedCallback();
+    SetAnimationClipChangedCallback(&OnLegacyAnimationClipChanged);
+    AnimationState& state = State("Move");
+    move->m_PositionCurves[0] = Vector3Line("", Vector3f(0, 0, 0), Vector3f(2, 0, 0));
+    const Key3 keys[] = {Key3(0.0f, Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 0, 0)),
+                         Key3(2.0f, Vector3f(2, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 0, 0))};
+    move->m_PositionCurves[0].curve.Assign(keys, keys + 2);
+    move->AwakeFromLoad(0);
+    EXPECT_EQ(2.0f, state.GetLength());
+    EXPECT_EQ(2.0f, state.GetStopTime());
+    SetAnimationClipChangedCallback(saved);
 }
 
 // ---- Blending --------------------------------------------------------------------------------------------------
