@@ -317,6 +317,30 @@ TEST_F(LegacyAnimationTest, AReloadedClipGivesItsStatesItsNewRange)
     SetAnimationClipChangedCallback(saved);
 }
 
+TEST_F(LegacyAnimationTest, ASynchronisedLayerGivesItsStatesOneWeightedNormalisedTimeAndSpeed)
+{
+    animation->GetSynchronisedLayers().push_back(0);
+    for (const auto& [name, time, speed] : {std::tuple{"Move", 0.2, 1.0f}, std::tuple{"Pulse", 0.6, 3.0f}})
+    {
+        AnimationState& state = State(name);
+        state.SetWrapMode(AnimationState::kWrapLoop);
+        state.SetEnabled(true, 0.0);
+        state.SetWeight(0.5f);
+        state.SetTime(time);
+        state.SetSpeed(speed);
+    }
+    animation->UpdateAnimation(0.0);
+    for (const char* name : {"Move", "Pulse"})
+    {
+        EXPECT_NEAR(0.4f, State(name).GetTime(), 1e-6f) << name;
+        EXPECT_NEAR(2.0f, State(name).GetEffectiveSpeed(), 1e-6f) << name;
+    }
+    // The next step runs both at the shared speed.
+    animation->UpdateAnimation(0.1);
+    EXPECT_NEAR(0.6f, State("Move").GetTime(), 1e-5f);
+    EXPECT_NEAR(0.6f, State("Pulse").GetTime(), 1e-5f);
+}
+
 // ---- Blending --------------------------------------------------------------------------------------------------
 
 TEST_F(LegacyAnimationTest, LayersTakeTheirWeightFirstAndOneLayerIsNormalised)
