@@ -272,6 +272,17 @@ TEST_F(LegacyAnimationTest, UnknownNamesAndANonLegacyClipAreReported)
         log.Contains("The AnimationClip 'Generic' used by the Animation component 'Cube' must be marked as Legacy."));
 }
 
+TEST_F(LegacyAnimationTest, WakingInARunningWorldPlaysTheDefaultClipWhenAskedTo)
+{
+    for (bool automatic : {false, true})
+    {
+        animation->m_PlayAutomatically = automatic;
+        animation->AwakeFromLoad(0x1);
+        EXPECT_EQ(automatic, animation->IsPlaying("Move")) << automatic;
+        EXPECT_FALSE(animation->IsPlaying("Pulse"));
+    }
+}
+
 TEST_F(LegacyAnimationTest, IsPlayingAnyAnswersFalseBeforeTheStatesAreBuilt)
 {
     EXPECT_FALSE(animation->IsPlayingAny());
