@@ -365,7 +365,8 @@ void Animation::UpdateAnimation(double now)
         SynchroniseLayer(layer);
 
     bool sampleNeeded = false;
-    std::vector<AnimationState*> stopped;
+    // Few states stop in one step: the scratch list comes from the temporary allocator.
+    dynamic_array<AnimationState*> stopped(kMemTempAlloc);
     for (size_t i = 0; i < m_States.size();)
     {
         AnimationState& state = *m_States[i];
@@ -374,7 +375,7 @@ void Animation::UpdateAnimation(double now)
         sampleNeeded |= NoteSampleNeeded(state);
         if (state.HasFlag(AnimationState::kDestroyPending))
         {
-            stopped.erase(std::remove(stopped.begin(), stopped.end(), &state), stopped.end());
+            // A state marked in its own step was never noted as stopped.
             DeleteState(i);
             continue;
         }
