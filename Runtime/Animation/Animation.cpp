@@ -291,9 +291,12 @@ void Animation::SynchroniseLayer(int32_t layer)
     float weightSum = 0.0f;
     float speedSum = 0.0f;
     float timeSum = 0.0f;
+    // A clip that ends at 0 has no normalised time: its state keeps its own.
+    const auto synchronised = [layer](const AnimationState& state)
+    { return state.IsEnabled() && state.GetLayer() == layer && state.GetClipEnd() > 0.0f; };
     for (const AnimationState* state : m_States)
     {
-        if (!state->IsEnabled() || state->GetLayer() != layer)
+        if (!synchronised(*state))
             continue;
         const float w = std::max(state->GetWeight(), 0.0f);
         weightSum += w;
@@ -303,7 +306,7 @@ void Animation::SynchroniseLayer(int32_t layer)
     if (weightSum <= kWeightEpsilon)
         return;
     for (AnimationState* state : m_States)
-        if (state->IsEnabled() && state->GetLayer() == layer)
+        if (synchronised(*state))
             state->SetSynchronised(double(timeSum / weightSum * state->GetClipEnd()),
                                    speedSum / weightSum * state->GetClipEnd());
 }

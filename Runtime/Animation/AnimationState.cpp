@@ -16,8 +16,11 @@ int Sign(float value)
     return value > 0.0f ? 1 : (value < 0.0f ? -1 : 0);
 }
 
+// A clip of one key spans no time: looping or ping-ponging over it stays on its start.
 float PingPong(float time, float start, float length)
 {
+    if (!(length > 0.0f))
+        return start;
     const float u = (time - start) - 2.0f * length * std::floor((time - start) / (2.0f * length)) - length;
     return start + (length - std::fabs(u));
 }
@@ -57,7 +60,7 @@ float WrapLegacyAnimationTime(float time, int32_t wrapMode, float start, float e
     case AnimationState::kWrapClampForever:
         return time >= end ? end : start;
     case AnimationState::kWrapLoop:
-        return start + ((time - start) - length * std::floor((time - start) / length));
+        return length > 0.0f ? start + ((time - start) - length * std::floor((time - start) / length)) : start;
     case AnimationState::kWrapPingPong:
         return PingPong(time, start, length);
     default:
@@ -260,7 +263,8 @@ bool AnimationState::UpdateTime(double now, Vanto::Component& owner)
             {
                 const double start = m_ClipStart;
                 const double length = double(m_ClipEnd) - start;
-                next = float(start + ((m_Time - start) - length * std::floor((m_Time - start) / length)));
+                next = length > 0.0 ? float(start + ((m_Time - start) - length * std::floor((m_Time - start) / length)))
+                                    : m_ClipStart;
             }
             break;
         case kWrapPingPong:

@@ -620,3 +620,31 @@ TEST_F(LegacyAnimationTest, AReceivedTimeBeyondTheEndWrapsUnderLoopAndKeepsTheRa
     EXPECT_NEAR(0.25f, State("Move").GetWrappedTime(), 1e-6f);
 }
 } // namespace
+
+// A pose clip has one key, so its range is a single instant: wrapping over it must not divide by its length.
+TEST_F(LegacyAnimationTest, APoseClipOfNoLengthHoldsItsPoseUnderEveryWrapMode)
+{
+    AnimationClip& pose = NewClip("Pose");
+    Vector3Curve curve;
+    const Key3 key(0.0f, Vector3f(3, 0, 0), Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    curve.curve.Assign(&key, &key + 1);
+    pose.m_PositionCurves.push_back(curve);
+    pose.AwakeFromLoad(0);
+    animation->m_Animations.push_back(PPtr<AnimationClip>(&pose));
+    animation->GetSynchronisedLayers().push_back(0);
+    for (const int32_t mode : {0, 1, 2, 4, 8})
+    {
+        EXPECT_TRUE(std::isfinite(WrapLegacyAnimationTime(0.5f, mode, 0.0f, 0.0f))) << "mode " << mode;
+        cube->SetLocalPosition(Vector3f(0, 0, 0));
+        AnimationState& state = State("Pose");
+        state.SetWrapMode(mode);
+        animation->Play("Pose", 0);
+        for (const double now : {0.25, 0.5, 0.75})
+        {
+            animation->UpdateAnimation(now);
+            EXPECT_TRUE(std::isfinite(state.GetWrappedTime())) << "mode " << mode << " at " << now;
+            EXPECT_NEAR(3.0f, cube->GetLocalPosition().x, 1e-5f) << "mode " << mode << " at " << now;
+        }
+        state.Stop();
+    }
+}
