@@ -86,12 +86,12 @@ void AnimationState::Init(const EngineString& name, AnimationClip* clip, int32_t
     m_Clip = clip;
     SetFlag(kIsClone, isClone);
     SetFlag(kHasEvents, false);
+    m_ClipUser.RemoveFromList();
     if (clip != nullptr)
     {
         const AnimationClipRange range = clip->GetRange();
         m_ClipStart = range.start;
         m_ClipEnd = range.end;
-        m_ClipUser.RemoveFromList();
         clip->GetLegacyUsers().push_back(m_ClipUser);
         m_Name = name;
         SetFlag(kHasEvents, !clip->m_Events.empty());
@@ -274,7 +274,8 @@ bool AnimationState::UpdateTime(double now, Vanto::Component& owner)
             ReportLogMessage("Unknown wrapMode", 0, "", __LINE__, kLogModeError, 0, 0, 0);
             break;
         }
-        if (HasFlag(kHasEvents) && m_Clip != nullptr)
+        AnimationClip* clip = GetClip();
+        if (HasFlag(kHasEvents) && clip != nullptr)
         {
             AnimationEventStep step;
             step.wrapMode = m_WrapMode;
@@ -285,7 +286,7 @@ bool AnimationState::UpdateTime(double now, Vanto::Component& owner)
             step.clipStart = m_ClipStart;
             step.clipEnd = m_ClipEnd;
             EventHost host(*this, owner);
-            FireAnimationEventsForStep(*m_Clip, host, step);
+            FireAnimationEventsForStep(*clip, host, step);
         }
         if (m_WrappedTime == before)
             m_WrappedTime = next;

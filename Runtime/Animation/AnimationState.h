@@ -92,7 +92,9 @@ public:
     void SetEndFadeLength(float length) { m_EndFadeLength = length; }
     int32_t GetBlendMode() const { return m_BlendMode; }
     void SetBlendMode(int32_t mode) { m_BlendMode = mode; }
-    AnimationClip* GetClip() const { return m_Clip; }
+    // A destroyed clip lets go of its users whether or not its change callback is installed: the link is what
+    // says the clip is still there.
+    AnimationClip* GetClip() const { return m_ClipUser.IsInList() ? m_Clip : nullptr; }
     const EngineString& GetName() const { return m_Name; }
     const EngineString& GetParentName() const { return m_ParentName; }
     void SetParentName(const EngineString& name) { m_ParentName = name; }

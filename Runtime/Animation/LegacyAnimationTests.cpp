@@ -619,7 +619,6 @@ TEST_F(LegacyAnimationTest, AReceivedTimeBeyondTheEndWrapsUnderLoopAndKeepsTheRa
     EXPECT_EQ(2.25f, State("Move").GetTime());
     EXPECT_NEAR(0.25f, State("Move").GetWrappedTime(), 1e-6f);
 }
-} // namespace
 
 // A pose clip has one key, so its range is a single instant: wrapping over it must not divide by its length.
 TEST_F(LegacyAnimationTest, APoseClipOfNoLengthHoldsItsPoseUnderEveryWrapMode)
@@ -648,3 +647,29 @@ TEST_F(LegacyAnimationTest, APoseClipOfNoLengthHoldsItsPoseUnderEveryWrapMode)
         state.Stop();
     }
 }
+
+// Until the module installs the clip's change callback, and after it takes it away, a destroyed clip must still
+// leave its states without it.
+TEST_F(LegacyAnimationTest, WithoutTheClipCallbackADestroyedClipIsNeitherSampledNorReachedAgain)
+{
+    const AnimationClipChangedCallback saved = GetAnimationClipChangedCallback();
+    SetAnimationClipChangedCallback(nullptr);
+    move->m_Events.resize(1);
+    move->m_Events[0].time = 0.9f;
+    move->m_Events[0].functionName = "OnStep";
+    move->AwakeFromLoad(0);
+    animation->Play("Move", 0);
+    animation->UpdateAnimation(0.5);
+    const Vector3f position = cube->GetLocalPosition();
+    clips.erase(std::find(clips.begin(), clips.end(), move));
+    DestroyObjectWithChecks(move);
+    AnimationState& orphan = State("Move");
+    EXPECT_EQ(nullptr, orphan.GetClip());
+    // Past the event's time: neither the event walk nor the blend may read the clip that went.
+    animation->UpdateAnimation(0.95);
+    animation->Sample();
+    ExpectNearVector(position, cube->GetLocalPosition());
+    EXPECT_EQ(nullptr, animation->GetStateByClip(move));
+    SetAnimationClipChangedCallback(saved);
+}
+} // namespace
