@@ -1,22 +1,35 @@
 // One frame of 200 legacy Animation components, each playing two looping clips at weight 0.5 on one layer; both
-// clips drive the cube's position and scale. The reference evaluates the same four curves per cube, blends them
-// by the same weights and writes the results through the transform's setters. Items per second is cubes per
-// second.
+// clips drive the cube's position and scale. Two references do the same work per cube: the same four curves
+// evaluated, blended by the same weights and written through the transform's setters; and the generic path
+// the animator takes, the same channels as compiled clips sampled into its value arrays, mixed by the same
+// weights and written through its bindings of the cube. Items per second is cubes per second.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationClipBindingConstant.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimatorControllerBindings.h"
+#include "Runtime/Animation/AnimatorGenericBindings.h"
+#include "Runtime/Animation/Kinetra/AnimationClipSet.h"
+#include "Runtime/Animation/Kinetra/ClipMuscleConstant.h"
+#include "Runtime/Animation/Kinetra/ClipSampling.h"
+#include "Runtime/Animation/Kinetra/ClipValues.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Tools/Serialize/AnimationClipWriter.h"
 
 namespace
 {
@@ -126,4 +139,133 @@ void BM_LegacyAnimationCurvesThroughTransformSetters(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLegacyCubes);
 }
 BENCHMARK(BM_LegacyAnimationCurvesThroughTransformSetters)->Unit(benchmark::kMicrosecond);
+
+// The generic side: per cube an animator's bindings of its position and scale, and per clip its sample.
+struct GenericScene
+{
+    static constexpr int kFrames = 61;
+
+    GenericScene()
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            AnimationClipRecord record;
+            record.muscleClipSize = 1 << 16;
+            record.muscleClip.stopTime = 1.0f;
+            record.muscleClip.loopTime = true;
+            ClipRecord& curves = record.muscleClip.clip;
+            curves.denseFrameCount = kFrames;
+            curves.denseCurveCount = 6;
+            curves.denseSampleRate = float(kFrames - 1);
+            for (int f = 0; f < kFrames; ++f)
+            {
+                const float u = float(f) / float(kFrames - 1);
+                const float channels[6] = {u * float(c + 1), 0.0f, 0.0f, 1.0f + u * float(c + 1), 1.0f, 1.0f};
+                curves.denseSamples.insert(curves.denseSamples.end(), channels, channels + 6);
+            }
+            for (const uint32_t attribute : {kBindTransformPosition, kBindTransformScale})
+            {
+                GenericBindingRecord binding;
+                binding.attribute = attribute;
+                binding.classID = kTransformClassID;
+                record.genericBindings.push_back(binding);
+            }
+            dynamic_array<uint8_t> bytes(kMemAnimation);
+            WriteAnimationClip(record, false, bytes);
+            ReadObjectBytes(clips[c], bytes);
+            clips[c].AwakeFromLoad(0);
+        }
+        AnimationClip* const sources[2] = {&clips[0], &clips[1]};
+        set = BuildAnimationSetBindings(sources, 2, 1, nullptr, heap);
+        const kinetra::ValueArrayConstant* layout = set->clipSet->m_ValuesConstant;
+        for (int c = 0; c < 2; ++c)
+        {
+            const kinetra::Clip& clip = *clips[c].GetMuscleClip()->m_Clip;
+            samples[c] = kinetra::CreateClipOutput(clip, heap);
+            caches[c] = kinetra::CreateStreamedClipCache(clip, heap);
+            values[c] = kinetra::CreateValueArray(layout, heap);
+            masks[c] = kinetra::CreateValueArrayMask(layout, heap);
+        }
+        mixed = kinetra::CreateValueArray(layout, heap);
+        defaults = kinetra::CreateValueArray(layout, heap);
+        started = kinetra::CreateValueArrayMask(layout, heap);
+        weights = kinetra::CreateValueArrayWeight(layout, heap);
+        for (Transform* cube : legacy.cubes)
+            animators.push_back(BindGenericWithHierarchy(*set, *cube, nullptr, nullptr, false, heap));
+    }
+    ~GenericScene()
+    {
+        for (AnimatorGenericBindings* bound : animators)
+            DestroyAnimatorGenericBindings(bound, heap);
+        kinetra::DestroyValueArrayWeight(weights, heap);
+        kinetra::DestroyValueArrayMask(started, heap);
+        kinetra::DestroyValueArray(defaults, heap);
+        kinetra::DestroyValueArray(mixed, heap);
+        for (int c = 0; c < 2; ++c)
+        {
+            kinetra::DestroyValueArrayMask(masks[c], heap);
+            kinetra::DestroyValueArray(values[c], heap);
+            kinetra::DestroyStreamedClipCache(caches[c], heap);
+            kinetra::DestroyClipOutput(samples[c], heap);
+        }
+        ReleaseAnimationSetBindings(set, heap);
+    }
+
+    // The animator's frame for one cube: both clips sampled and turned into values, mixed, written back.
+    void Animate(AnimatorGenericBindings& bound, Transform& cube, float time)
+    {
+        kinetra::ClearValueArrayMask(*started);
+        for (int c = 0; c < 2; ++c)
+        {
+            const kinetra::Clip& clip = *clips[c].GetMuscleClip()->m_Clip;
+            kinetra::SampleClip(clip, time, *caches[c], *samples[c]);
+            kinetra::ClipValuesToValueArray(*defaults, *samples[c], set->clipSet->m_Clips[c].m_Binding,
+                                            uint32_t(GetAnimationSetMappingStride()), *values[c], *masks[c], false);
+            kinetra::AccumulateValues(*mixed, *weights, *started, *values[c], *masks[c], 0.5f);
+        }
+        kinetra::FinishAccumulation(*mixed, *started, *weights, defaults);
+        WriteRootTransformBinding(bound, *mixed, cube, false);
+    }
+
+    LegacyScene legacy;
+    kinetra::memory::KinetraAllocator heap{kMemAnimation};
+    AnimationClip clips[2]{AnimationClip(kMemAnimation), AnimationClip(kMemAnimation)};
+    AnimationSetBindings* set = nullptr;
+    kinetra::ClipOutput* samples[2] = {};
+    kinetra::StreamedClipCache* caches[2] = {};
+    kinetra::ValueArray* values[2] = {};
+    kinetra::ValueArrayMask* masks[2] = {};
+    kinetra::ValueArray* mixed = nullptr;
+    kinetra::ValueArray* defaults = nullptr;
+    kinetra::ValueArrayMask* started = nullptr;
+    kinetra::ValueArrayWeight* weights = nullptr;
+    std::vector<AnimatorGenericBindings*> animators;
+};
+
+void BM_LegacyAnimationSameChannelsThroughGenericBindings(benchmark::State& state)
+{
+    GenericScene scene;
+    for (const AnimatorGenericBindings* bound : scene.animators)
+        if (bound == nullptr || !HasRootTransformBinding(*bound, true))
+        {
+            state.SkipWithError("the cubes' channels did not bind");
+            return;
+        }
+    double now = 0.0;
+    float time = 0.0f;
+    for (auto _ : state)
+    {
+        now += kFrame;
+        time = float(now - static_cast<double>(static_cast<int64_t>(now)));
+        for (size_t i = 0; i < scene.animators.size(); ++i)
+            scene.Animate(*scene.animators[i], *scene.legacy.cubes[i], time);
+    }
+    // Half of each clip: x runs at 1.5 units per second, the scale from 1 at the same rate.
+    const Transform& cube = *scene.legacy.cubes[0];
+    if (std::fabs(cube.GetLocalPosition().x - 1.5f * time) > 1e-3f ||
+        std::fabs(cube.GetLocalScale().x - (1.0f + 1.5f * time)) > 1e-3f)
+        state.SkipWithError("the generic path did not drive the cubes");
+    state.SetItemsProcessed(state.iterations() * kLegacyCubes);
+}
+BENCHMARK(BM_LegacyAnimationSameChannelsThroughGenericBindings)->Unit(benchmark::kMicrosecond);
 } // namespace
