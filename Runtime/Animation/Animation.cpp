@@ -230,7 +230,7 @@ void Animation::QueueState(AnimationState& played, bool playNow, int32_t playMod
     clone->Init(name, played.GetClip(), played.GetWrapMode(), true, GetLegacyAnimationModuleTime());
     clone->SetParentName(played.GetName());
     clone->SetLayer(played.GetLayer());
-    clone->ShareCurves(played.GetCurves());
+    clone->CopyCurves(played.GetCurves());
     clone->ClearDirtyFlags();
     m_States.push_back(clone);
     m_DirtyFlags |= kSortNeeded;

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimationState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -333,10 +334,15 @@ LegacyCurveTable& AnimationState::MakeOwnCurves(size_t count)
     return *curves;
 }
 
-void AnimationState::ShareCurves(const LegacyCurveTable* curves)
+void AnimationState::CopyCurves(const LegacyCurveTable* curves)
 {
-    ReleaseCurves();
-    m_Curves = curves;
+    if (curves == nullptr)
+    {
+        ReleaseCurves();
+        return;
+    }
+    LegacyCurveTable& own = MakeOwnCurves(curves->size());
+    std::copy(curves->begin(), curves->end(), own.begin());
 }
 
 void AnimationState::ReleaseCurves()

@@ -128,7 +128,9 @@ public:
     const LegacyCurveTable* GetCurves() const { return m_Curves; }
     const void* GetCurve(int32_t index) const { return m_Curves != nullptr ? (*m_Curves)[index] : nullptr; }
     LegacyCurveTable& MakeOwnCurves(size_t count);
-    void ShareCurves(const LegacyCurveTable* curves);
+    // A queued clone's curves: a copy of its parent's table, since either state may be deleted first (a clone
+    // can be queued in turn).
+    void CopyCurves(const LegacyCurveTable* curves);
 
     uint32_t TakeDirtyFlags()
     {

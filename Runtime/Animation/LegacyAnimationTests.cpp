@@ -248,6 +248,27 @@ TEST_F(LegacyAnimationTest, AQueuedPlayMakesACloneThatStartsWhenItsLayerIsDone)
     EXPECT_EQ(2, animation->GetStateCount());
 }
 
+// A queued clone is a state of the list like any other, so it can be queued in turn; the second clone must
+// keep its curves when the first one has played out and gone.
+TEST_F(LegacyAnimationTest, ACloneOfAQueuedCloneStillPlaysAfterTheFirstCloneIsDeleted)
+{
+    ASSERT_TRUE(animation->Play("Move", Animation::kPlayQueued));
+    animation->UpdateAnimation(0.25);
+    AnimationState* first = animation->GetState("Move - Queued Clone");
+    ASSERT_NE(nullptr, first);
+    ASSERT_TRUE(first->IsEnabled());
+    ASSERT_TRUE(animation->Play("Move - Queued Clone", Animation::kPlayQueued));
+    // The first clone plays out and is deleted in this step; the second starts in its place.
+    animation->UpdateAnimation(1.5);
+    EXPECT_EQ(nullptr, animation->GetState("Move - Queued Clone"));
+    AnimationState* second = animation->GetState("Move - Queued Clone - Queued Clone");
+    ASSERT_NE(nullptr, second);
+    EXPECT_TRUE(second->IsEnabled());
+    second->SetTime(0.5);
+    animation->Sample();
+    EXPECT_NEAR(0.5f, cube->GetLocalPosition().x, 1e-5f);
+}
+
 TEST_F(LegacyAnimationTest, AQueuedPlayNeverStartsWhileALoopingStateOfItsLayerPlays)
 {
     animation->Play("Move", 0);
