@@ -1090,6 +1090,10 @@ protected:
     {
         AnimationScriptingTest::SetUp();
         RegisterAllInternalCalls();
+        MakeScene();
+    }
+    void MakeScene()
+    {
         behaviour = &Make(EventReceiver::StaticClass(), true);
         clip = VANTO_NEW(AnimationClip, kMemTest)(kMemTest);
         Object::AssignNewInstanceID(clip);
@@ -1109,6 +1113,7 @@ protected:
             KeyframeTpl<Vector3f>(1.0f, Vector3f(1, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 0, 0))};
         move.curve.Assign(keys, keys + 2);
         clip->AwakeFromLoad(0);
+        clipID = clip->GetInstanceID();
         animation = VANTO_NEW(Animation, kMemBaseObject)(kMemBaseObject);
         Object::AssignNewInstanceID(animation);
         animation->m_PlayAutomatically = false;
@@ -1118,7 +1123,8 @@ protected:
     void TearDown() override
     {
         DestroyGameObjects();
-        DestroyAndFreeObject(clip);
+        if (FindObjectInRegistry(clipID) != nullptr)
+            DestroyAndFreeObject(clip);
         AnimationScriptingTest::TearDown();
     }
     template <typename Native> Native Resolve(const char* signature)
@@ -1141,6 +1147,7 @@ protected:
 
     NovaBehaviour* behaviour = nullptr;
     AnimationClip* clip = nullptr;
+    int32_t clipID = 0;
     Animation* animation = nullptr;
 };
 
@@ -1186,6 +1193,34 @@ TEST_F(LegacyAnimationScriptingTest, TheStateNativesReachTheStateAndRaiseOnceItI
     EXPECT_EQ(1.0f, getLength(state));
     DestroyGameObjects();
     EXPECT_NE(std::string::npos, scriptingtests::Raised([&] { getTime(state); }).find("GetRef"));
+}
+
+// An event's method may destroy the playing clip at once (assets are not held back during events), with or
+// without the clip's change callback installed: the step and the frame's later updates go on without it.
+TEST_F(LegacyAnimationScriptingTest, AnEventThatDestroysThePlayingClipLeavesTheStateWithoutIt)
+{
+    const AnimationClipChangedCallback saved = GetAnimationClipChangedCallback();
+    for (const bool callback : {true, false})
+    {
+        SCOPED_TRACE(callback ? "with the change callback" : "without it");
+        if (FindObjectInRegistry(clipID) == nullptr)
+            MakeScene();
+        SetAnimationClipChangedCallback(callback ? &OnLegacyAnimationClipChanged : nullptr);
+        clip->m_Events[0].functionName = "DestroysObject";
+        clip->m_Events[0].objectReferenceParameter = PPtr<Object>(clip);
+        Calls().clear();
+        PlayedEvents(AnimationState::kWrapLoop, 0.3, 0.6);
+        EXPECT_EQ(std::vector<std::string>{"DestroysObject"}, Calls());
+        EXPECT_EQ(nullptr, FindObjectInRegistry(clipID));
+        AnimationState& state = *animation->GetState("Walk");
+        EXPECT_EQ(nullptr, state.GetClip());
+        animation->UpdateAnimation(1.2);
+        animation->UpdateAnimation(1.5);
+        EXPECT_EQ("Walk", state.GetName());
+        EXPECT_EQ(1u, Calls().size()) << "no event of the clip that went";
+        DestroyGameObjects();
+    }
+    SetAnimationClipChangedCallback(saved);
 }
 } // namespace
 } // namespace animationscriptingtests

@@ -693,4 +693,32 @@ TEST_F(LegacyAnimationTest, WithoutTheClipCallbackADestroyedClipIsNeitherSampled
     EXPECT_EQ(nullptr, animation->GetStateByClip(move));
     SetAnimationClipChangedCallback(saved);
 }
+
+// A curve that switches off the component's own game object deactivates the component while it samples, which
+// releases the bindings being written.
+TEST_F(LegacyAnimationTest, ACurveThatDeactivatesItsOwnGameObjectEndsTheSampleSafely)
+{
+    Make("Child", cube);
+    AnimationClip& hide = NewClip("Hide");
+    for (const char* path : {"", "Child"})
+    {
+        FloatCurve& curve = hide.m_FloatCurves.emplace_back();
+        curve.path = path;
+        curve.attribute = "m_IsActive";
+        curve.classID = 1;
+        const KeyframeTpl<float> keys[] = {KeyframeTpl<float>(0.0f, 0.0f), KeyframeTpl<float>(1.0f, 0.0f)};
+        curve.curve.Assign(keys, keys + 2);
+    }
+    hide.AwakeFromLoad(0);
+    animation->m_Animations.push_back(PPtr<AnimationClip>(&hide));
+    animation->Play("Hide", 0);
+    animation->UpdateAnimation(0.5);
+    EXPECT_FALSE(cube->GetGameObject().IsActive());
+    EXPECT_FALSE(State("Hide").IsEnabled()) << "deactivation stops every state";
+    // Woken again, the component binds afresh.
+    cube->GetGameObject().Activate();
+    animation->Play("Hide", 0);
+    animation->UpdateAnimation(0.75);
+    EXPECT_FALSE(cube->GetGameObject().IsActive());
+}
 } // namespace
