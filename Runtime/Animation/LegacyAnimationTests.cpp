@@ -11,6 +11,8 @@
 #include "Runtime/Animation/AnimationStateNetworkProvider.h"
 #include "Runtime/Animation/LegacyAnimationMaterials.h"
 #include "Runtime/Animation/LegacyAnimationUpdate.h"
+#include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
@@ -720,5 +722,41 @@ TEST_F(LegacyAnimationTest, ACurveThatDeactivatesItsOwnGameObjectEndsTheSampleSa
     animation->Play("Hide", 0);
     animation->UpdateAnimation(0.75);
     EXPECT_FALSE(cube->GetGameObject().IsActive());
+}
+
+// The module's start-up and player-loop calls: each may run twice, with no component listed, and after the
+// components went (taking their list nodes and their clips' user links with them).
+TEST_F(LegacyAnimationTest, TheModuleEntryPointsRunTwiceAndAfterTheirComponentsGo)
+{
+    IAnimationStateNetworkProvider* const savedProvider = GetAnimationStateNetworkProvider();
+    const AnimationClipChangedCallback savedCallback = GetAnimationClipChangedCallback();
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        RegisterAnimationStateNetworkProvider();
+        SetAnimationClipChangedCallback(&OnLegacyAnimationClipChanged);
+    }
+    IAnimationStateNetworkProvider* const provider = GetAnimationStateNetworkProvider();
+    ASSERT_NE(nullptr, provider);
+    EXPECT_EQ(2, provider->GetStateCount(*animation));
+    animation->Play("Move", 0);
+    animation->m_AnimatePhysics = true;
+    animation->Play("Pulse", Animation::kPlayQueued);
+    ASSERT_TRUE(animation->IsInUpdateList());
+    DestroyObjectWithChecks(animation);
+    animation = nullptr;
+    for (List<Animation>* list : {&GetLegacyAnimationUpdateList(false), &GetLegacyAnimationUpdateList(true)})
+        EXPECT_TRUE(list->empty());
+    EXPECT_TRUE(move->GetLegacyUsers().empty()) << "the states went with their component";
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        UpdateLegacyAnimationsFixedStep();
+        UpdateLegacyAnimationsFrame();
+    }
+    // A clip reloaded or destroyed afterwards has no state to tell.
+    move->AwakeFromLoad(0);
+    clips.erase(std::find(clips.begin(), clips.end(), pulse));
+    DestroyObjectWithChecks(pulse);
+    SetAnimationClipChangedCallback(savedCallback);
+    SetAnimationStateNetworkProvider(savedProvider);
 }
 } // namespace
