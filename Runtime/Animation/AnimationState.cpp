@@ -17,11 +17,22 @@ int Sign(float value)
     return value > 0.0f ? 1 : (value < 0.0f ? -1 : 0);
 }
 
-// A clip of one key spans no time: looping or ping-ponging over it stays on its start.
+// A clip of one key spans no time, and one keyed at infinity never comes to its end: looping or ping-ponging
+// over either keeps the time inside the range instead of dividing by its length.
+bool CanWrap(double length)
+{
+    return length > 0.0 && std::isfinite(length);
+}
+
+template <typename T> T ClampToRange(T time, T start, T end)
+{
+    return time < start ? start : (time > end ? end : time);
+}
+
 float PingPong(float time, float start, float length)
 {
-    if (!(length > 0.0f))
-        return start;
+    if (!CanWrap(length))
+        return ClampToRange(time, start, start + length);
     const float u = (time - start) - 2.0f * length * std::floor((time - start) / (2.0f * length)) - length;
     return start + (length - std::fabs(u));
 }
@@ -61,7 +72,8 @@ float WrapLegacyAnimationTime(float time, int32_t wrapMode, float start, float e
     case AnimationState::kWrapClampForever:
         return time >= end ? end : start;
     case AnimationState::kWrapLoop:
-        return length > 0.0f ? start + ((time - start) - length * std::floor((time - start) / length)) : start;
+        return CanWrap(length) ? start + ((time - start) - length * std::floor((time - start) / length))
+                               : ClampToRange(time, start, end);
     case AnimationState::kWrapPingPong:
         return PingPong(time, start, length);
     default:
@@ -264,8 +276,9 @@ bool AnimationState::UpdateTime(double now, Vanto::Component& owner)
             {
                 const double start = m_ClipStart;
                 const double length = double(m_ClipEnd) - start;
-                next = length > 0.0 ? float(start + ((m_Time - start) - length * std::floor((m_Time - start) / length)))
-                                    : m_ClipStart;
+                next = CanWrap(length)
+                           ? float(start + ((m_Time - start) - length * std::floor((m_Time - start) / length)))
+                           : float(ClampToRange(m_Time, start, double(m_ClipEnd)));
             }
             break;
         case kWrapPingPong:

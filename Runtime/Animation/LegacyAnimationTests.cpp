@@ -759,4 +759,37 @@ TEST_F(LegacyAnimationTest, TheModuleEntryPointsRunTwiceAndAfterTheirComponentsG
     SetAnimationClipChangedCallback(savedCallback);
     SetAnimationStateNetworkProvider(savedProvider);
 }
+
+// Stored keys need not be finite: a curve whose keys run to infinity takes no part, and the clip's range that it
+// stretches must not turn the other curves' sample times into NaN.
+TEST_F(LegacyAnimationTest, ACurveKeyedAtInfinityLeavesTheOtherCurvesPlayable)
+{
+    AnimationClip& odd = NewClip("Odd");
+    odd.m_PositionCurves.push_back(Vector3Line("", Vector3f(0, 0, 0), Vector3f(1, 0, 0)));
+    Vector3Curve endless;
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Key3 keys[] = {Key3(0.0f, Vector3f(1, 1, 1), Vector3f(0, 0, 0), Vector3f(0, 0, 0)),
+                         Key3(infinity, Vector3f(2, 2, 2), Vector3f(0, 0, 0), Vector3f(0, 0, 0))};
+    endless.curve.Assign(keys, keys + 2);
+    odd.m_ScaleCurves.push_back(endless);
+    odd.AwakeFromLoad(0);
+    animation->m_Animations.push_back(PPtr<AnimationClip>(&odd));
+    for (const int32_t mode : {0, 1, 2, 4, 8})
+    {
+        for (const float time : {-0.5f, 0.5f})
+            EXPECT_TRUE(std::isfinite(WrapLegacyAnimationTime(time, mode, 0.0f, infinity)))
+                << "mode " << mode << " at " << time;
+        AnimationState& state = State("Odd");
+        state.SetWrapMode(mode);
+        animation->Play("Odd", 0);
+        for (const double now : {0.25, 0.5, 1.75})
+        {
+            animation->UpdateAnimation(now);
+            const Vector3f position = cube->GetLocalPosition();
+            EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(state.GetWrappedTime()))
+                << "mode " << mode << " at " << now;
+        }
+        state.Stop();
+    }
+}
 } // namespace
