@@ -376,6 +376,9 @@ void Animation::UpdateAnimation(double now)
         if (state.IsEnabled() && state.UpdateTime(now, *this) && !state.HasFlag(AnimationState::kDestroyPending))
             stopped.push_back(&state);
         sampleNeeded |= NoteSampleNeeded(state);
+        // An event's method may have sorted the states (a layer change and a sample): find this one again.
+        if (i >= m_States.size() || m_States[i] != &state)
+            i = size_t(std::find(m_States.begin(), m_States.end(), &state) - m_States.begin());
         if (state.HasFlag(AnimationState::kDestroyPending))
         {
             // A state marked in its own step was never noted as stopped.

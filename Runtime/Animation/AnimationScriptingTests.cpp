@@ -182,6 +182,16 @@ public:
         DestroyObjectWithChecks(&behaviour->GetGameObject());
     }
     void Step(float time) { Calls().push_back("Step:" + std::to_string(time)); }
+    // Moves the legacy state "Walk" to layer 1 and samples at once, which sorts the states in the middle of the
+    // component's update.
+    void ReordersAndSamples()
+    {
+        Calls().push_back("ReordersAndSamples");
+        auto& gameObject = static_cast<NovaBehaviour*>(Native())->GetGameObject();
+        auto* animation = static_cast<Animation*>(gameObject.QueryComponentByType(&TypeOf::Animation));
+        animation->GetState("Walk")->SetLayer(1);
+        animation->Sample();
+    }
     // Destroys the object it is handed at once, as a script destroying the playing clip does.
     void DestroysObject(EngineObject* object)
     {
@@ -302,6 +312,7 @@ SCRIPTRT_CLASS(EventReceiver, kAssembly, "Game", "EventReceiver", EngineNovaBeha
     c.AddMethod<&EventReceiver::Throws>("Throws");
     c.AddMethod<&EventReceiver::DestroysItself>("DestroysItself");
     c.AddMethod<&EventReceiver::Step>("Step");
+    c.AddMethod<&EventReceiver::ReordersAndSamples>("ReordersAndSamples");
     c.AddMethod<&EventReceiver::DestroysObject>("DestroysObject");
     c.AddMethod<&EventReceiver::Sequence>("Sequence").returnType = &scriptrt::IEnumerator::StaticClass()->byValue;
 }
@@ -1221,6 +1232,23 @@ TEST_F(LegacyAnimationScriptingTest, AnEventThatDestroysThePlayingClipLeavesTheS
         DestroyGameObjects();
     }
     SetAnimationClipChangedCallback(saved);
+}
+
+// The last event of a queued clone that plays out may re-sort the states (a layer change and a sample); the
+// update must still delete the clone, not whichever state took its place in the list.
+TEST_F(LegacyAnimationScriptingTest, AStateSortInTheLastEventOfAQueuedCloneDeletesTheCloneItself)
+{
+    clip->m_Events[1].functionName = "ReordersAndSamples";
+    ASSERT_TRUE(animation->Play("Walk", Animation::kPlayQueued));
+    animation->UpdateAnimation(0.1);
+    ASSERT_TRUE(animation->IsPlaying("Walk"));
+    animation->UpdateAnimation(1.2);
+    EXPECT_EQ((std::vector<std::string>{"Step:0.500000", "ReordersAndSamples"}), Calls());
+    AnimationState* walk = animation->GetState("Walk");
+    ASSERT_NE(nullptr, walk);
+    EXPECT_EQ(1, walk->GetLayer());
+    EXPECT_EQ(nullptr, animation->GetState("Walk - Queued Clone"));
+    EXPECT_EQ(1, animation->GetStateCount());
 }
 } // namespace
 } // namespace animationscriptingtests
