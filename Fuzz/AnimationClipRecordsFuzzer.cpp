@@ -2,8 +2,9 @@
 // muscle clip with its blobs, the binding constant and the events) through the chosen reading kind, then
 // asks what its users ask: the range after a load, the muscle-clip queries, the curves' values, the
 // bindings' curve ranges, the muscle clip sampled forward and back, the root's motion between two of
-// its samples, the human pose it gives and its start, stop and reference values, and the common value layout of the
-// clip played twice. Writes it back, compressed and stripped. The first input byte chooses the kind (bits 0-1: 0 the
+// its samples, the human pose it gives and its start, stop and reference values, the common value layout of the
+// clip played twice, and the clip played by a legacy component under every wrap mode. Writes it back, compressed
+// and stripped. The first input byte chooses the kind (bits 0-1: 0 the
 // stream reader, 1 the byte-swapping one, 2 the type-tree-checked reader over the running layout, 3 the same with
 // swapped bytes; bit 2 the omission of compressed rotation curves; bit 3 the layout of a compressed clip for the
 // checked reader).
@@ -12,6 +13,7 @@
 #include <type_traits>
 
 #include "Fuzz/FuzzEngine.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/Kinetra/ClipRootMotion.h"
@@ -21,6 +23,10 @@
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Animation/Kinetra/ValueArrayConstant.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamReader.h"
@@ -137,6 +143,49 @@ void SampleMuscleClip(const AnimationClip& clip)
     kinetra::DestroyClipOutput(previous, heap);
     kinetra::DestroyClipOutput(output, heap);
 }
+
+// A legacy component plays the clip as a stored legacy clip: its state steps over the stored range and events
+// under each wrap mode (an unknown one too), forwards and backwards, and blends the stored curves onto a root
+// with a child for each of the first curves' paths.
+void PlayAsLegacy(AnimationClip& clip)
+{
+    const bool legacy = clip.m_Legacy;
+    clip.m_Legacy = true;
+    GameObject& root = CreateGameObject("Root", {"Transform"});
+    const auto addChild = [&](const EngineString& path)
+    {
+        if (!path.empty() && path.find('/') == EngineString::npos &&
+            root.QueryTransform()->Find(path.c_str()) == nullptr)
+            static_cast<void>(
+                CreateGameObject(path.c_str(), {"Transform"}).QueryTransform()->SetParent(root.QueryTransform()));
+    };
+    for (size_t i = 0; i < clip.m_PositionCurves.size() && i < 4; ++i)
+        addChild(clip.m_PositionCurves[i].path);
+    for (size_t i = 0; i < clip.m_FloatCurves.size() && i < 4; ++i)
+        addChild(clip.m_FloatCurves[i].path);
+    Animation* animation = VANTO_NEW(Animation, kMemBaseObject)(kMemBaseObject);
+    Object::AssignNewInstanceID(animation);
+    animation->m_PlayAutomatically = false;
+    animation->m_Animations = {PPtr<AnimationClip>(&clip)};
+    root.AttachComponent(*animation);
+    double now = 0.0;
+    for (const int32_t wrapMode : {0, 1, 2, 4, 8, 3})
+    {
+        AnimationState* state = animation->GetStateAtIndex(0);
+        if (state == nullptr)
+            break;
+        state->SetWrapMode(wrapMode);
+        animation->CrossFadeState(*state, 0, true, 0.3f);
+        for (const double step : {0.1, 0.4, 2.25, 1e6})
+            animation->UpdateAnimation(now += step);
+        state->SetSpeed(-1.0f);
+        animation->UpdateAnimation(now += 0.75);
+        animation->Sample();
+        state->Stop();
+    }
+    DestroyGameObjectHierarchy(root);
+    clip.m_Legacy = legacy;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -152,7 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dynamic_array<uint8_t> bytes(kMemSerialization);
     bytes.assign(data + kInputHeaderSize, data + size);
     const uint32_t flags = (data[0] & 4) != 0 ? AnimationClip::kOmitCompressedRotationCurves : 0;
-    AnimationClip clip(kMemSerialization);
+    // A heap object with an identifier, so that a legacy component can refer to it.
+    AnimationClip& clip = *VANTO_NEW(AnimationClip, kMemSerialization)(kMemSerialization);
+    Object::AssignNewInstanceID(&clip);
     switch (data[0] & 3)
     {
     case 0:
@@ -190,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AnimationClip* const twice[] = {&clip, &clip};
         ReleaseAnimationSetBindings(BuildAnimationSetBindings(twice, 2, 1, nullptr, heap), heap);
     }
+    PlayAsLegacy(clip);
 
     for (const bool compressed : {clip.m_Compressed, !clip.m_Compressed})
     {
@@ -201,5 +253,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         clip.TransferWrite(writer);
         (void)writer.GetCachedWriter().CompleteWriting();
     }
+    DestroyAndFreeObject(&clip);
     return 0;
 }
