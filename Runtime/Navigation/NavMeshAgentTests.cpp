@@ -11,6 +11,7 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/TestData/NavMeshDataTestSupport.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
@@ -22,16 +23,6 @@
 
 namespace
 {
-std::unique_ptr<NavMeshData> SquareData()
-{
-    auto data = std::make_unique<NavMeshData>(kMemTest);
-    data->meshParams = navtest::Params();
-    const dynamic_array<uint8_t> bytes = navtest::TileBytes(navtest::HoleTile());
-    data->tiles.emplace_back();
-    data->tiles.back().data.assign(bytes.begin(), bytes.end());
-    return data;
-}
-
 class NavMeshAgentTest : public testing::Test
 {
 protected:
@@ -81,7 +72,7 @@ TEST_F(NavMeshAgentTest, AgentsWaitForAMeshLoseTheirCrowdAgentsWithItAndGetThemB
     EXPECT_EQ(1u, log.CountOf("Failed to create agent because there is no valid NavMesh"));
     EXPECT_EQ(1u, Manager().GetAgentCount());
 
-    auto square = SquareData();
+    auto square = navtest::SquareData();
     ASSERT_EQ(1, Manager().LoadData(*square));
     EXPECT_NE(-1, early.GetCrowdHandle()) << "placed once the data loaded";
     NavMeshAgent& far = MakeAgent(50.0f, 50.0f);
@@ -110,7 +101,7 @@ TEST_F(NavMeshAgentTest, AgentsWaitForAMeshLoseTheirCrowdAgentsWithItAndGetThemB
 
 TEST_F(NavMeshAgentTest, TheFrameSlotWalksTheAgentAndWritesItsPoseAndHeadingBack)
 {
-    auto square = SquareData();
+    auto square = navtest::SquareData();
     ASSERT_EQ(1, Manager().LoadData(*square));
     ASSERT_NE(nullptr, GetPlayerLoopSlots().frame[kNavigationUpdate]);
     NavMeshAgent& agent = MakeAgent(1.0f, 1.0f);
@@ -136,7 +127,7 @@ TEST_F(NavMeshAgentTest, TheFrameSlotWalksTheAgentAndWritesItsPoseAndHeadingBack
 
 TEST_F(NavMeshAgentTest, MovingOrScalingTheTransformIsPassedToTheCrowd)
 {
-    auto square = SquareData();
+    auto square = navtest::SquareData();
     ASSERT_EQ(1, Manager().LoadData(*square));
     NavMeshAgent& agent = MakeAgent(1.0f, 1.0f);
     Transform& transform = *agent.GetGameObject().QueryTransform();
@@ -150,7 +141,7 @@ TEST_F(NavMeshAgentTest, MovingOrScalingTheTransformIsPassedToTheCrowd)
 
 TEST_F(NavMeshAgentTest, ManyAgentsAreAllWrittenBackAcrossTheJobs)
 {
-    auto square = SquareData();
+    auto square = navtest::SquareData();
     ASSERT_EQ(1, Manager().LoadData(*square));
     // 1, 25 and 170 agents: one job, three of 8, 8 and 9, and sixteen, on three workers.
     crowdtest::ScopedJobQueue workers(3);
@@ -185,7 +176,7 @@ TEST_F(NavMeshAgentTest, ManyAgentsAreAllWrittenBackAcrossTheJobs)
 
 TEST_F(NavMeshAgentTest, AnAgentOutlivingItsManagerLeavesTheNextOneAlone)
 {
-    auto square = SquareData();
+    auto square = navtest::SquareData();
     ASSERT_EQ(1, Manager().LoadData(*square));
     NavMeshAgent& agent = MakeAgent(1.0f, 1.0f);
     NavMeshAgent& other = MakeAgent(2.0f, 2.0f);

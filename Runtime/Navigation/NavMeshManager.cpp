@@ -10,6 +10,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Navigation/Carving/ObstacleCarverInterface.h"
 #include "Runtime/Navigation/Crowd/dtCrowd.h"
 #include "Runtime/Navigation/HeightMeshQuery.h"
 #include "Runtime/Navigation/Mesh/dtNavMemory.h"
@@ -18,9 +19,12 @@
 #include "Runtime/Navigation/Mesh/dtTileData.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshData.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -38,6 +42,7 @@ constexpr int32_t kDefaultPathIterationBudget = 100;
 constexpr float kSettingsTolerance = 1e-5f;
 
 NavMeshManager* s_Manager = nullptr;
+ObstacleCarverHooks s_CarverHooks;
 
 void ReportError(const char* message)
 {
@@ -120,6 +125,11 @@ void UpdateNavigation()
     s_Manager->Update();
 }
 
+void UpdateNavigationObstacles()
+{
+    s_Manager->UpdateObstacles();
+}
+
 void OnUnusedAssetCollection(GenericSlowGarbageCollector& collector)
 {
     s_Manager->MarkLoadedData(collector);
@@ -144,9 +154,13 @@ NavMeshManager::NavMeshManager()
 NavMeshManager::~NavMeshManager()
 {
     Cleanup();
-    // Agents outlive the manager at shutdown: they must not name a slot of the next one.
+    // Agents and obstacles outlive the manager at shutdown: they must not name a slot of the next one.
     for (NavMeshAgent* agent : m_Agents)
         agent->ManagerIndex() = -1;
+    for (const ObstacleEntry& entry : m_Obstacles)
+        entry.obstacle->ManagerIndex() = -1;
+    if (m_Carver != nullptr)
+        s_CarverHooks.destroy(m_Carver);
     if (m_Crowd != nullptr)
         VantoDelete(m_Crowd, kMemAI);
     // The core's own defaults take the same labels: a mesh made after the manager still has hooks to use.
@@ -255,6 +269,8 @@ bool NavMeshManager::CreateNavigationState(const NavMeshData& data)
         FailCreation("Crowd initialization");
         return false;
     }
+    if (m_Carver == nullptr && s_CarverHooks.create != nullptr)
+        m_Carver = s_CarverHooks.create(*this);
     return true;
 }
 
@@ -338,11 +354,16 @@ int32_t NavMeshManager::LoadSurface(NavMeshData& data)
             loaded.links.push_back(link);
     }
     m_Loaded.emplace(surfaceId, std::move(loaded));
+    if (m_Carver != nullptr)
+        m_Carver->AddSurface(surfaceId);
     return surfaceId;
 }
 
 void NavMeshManager::UnloadSurface(int32_t surfaceId)
 {
+    // No carving job may still read the tiles about to go.
+    if (m_Carver != nullptr)
+        m_Carver->ApplyResults();
     const auto found = m_Loaded.find(surfaceId);
     if (found == m_Loaded.end())
         return;
@@ -378,6 +399,13 @@ void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int32_t& index)
 {
     index = static_cast<int32_t>(m_Agents.size());
     m_Agents.push_back(&agent);
+    GameObject& gameObject = agent.GetGameObject();
+    const auto* obstacle =
+        static_cast<const NavMeshObstacle*>(gameObject.QueryComponentByType(&TypeOf::NavMeshObstacle));
+    if (obstacle != nullptr && obstacle->GetManagerIndex() != -1)
+        WarningStringObject("NavMeshAgent and NavMeshObstacle components are active at the same time. This can lead "
+                            "to errorneous behavior.",
+                            gameObject.GetInstanceID());
 }
 
 void NavMeshManager::UnregisterAgent(int32_t& index)
@@ -389,6 +417,79 @@ void NavMeshManager::UnregisterAgent(int32_t& index)
     last->ManagerIndex() = index;
     m_Agents.pop_back();
     index = -1;
+}
+
+void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle, int32_t& index)
+{
+    index = static_cast<int32_t>(m_Obstacles.size());
+    m_Obstacles.push_back({&obstacle, -1, -1});
+}
+
+void NavMeshManager::UnregisterObstacle(int32_t& index)
+{
+    if (index < 0)
+        return;
+    ObstacleEntry& entry = m_Obstacles[static_cast<size_t>(index)];
+    if (entry.carveHandle != -1 && m_Carver != nullptr)
+        m_Carver->RemoveObstacle(entry.carveHandle);
+    if (entry.crowdHandle != -1 && m_Crowd != nullptr)
+        m_Crowd->RemoveObstacle(entry.crowdHandle);
+    entry = m_Obstacles.back();
+    entry.obstacle->ManagerIndex() = index;
+    m_Obstacles.pop_back();
+    index = -1;
+}
+
+void NavMeshManager::UpdateObstacles()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    UpdateObstacles(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void NavMeshManager::UpdateObstacles(float dt)
+{
+    for (ObstacleEntry& entry : m_Obstacles)
+    {
+        NavMeshObstacle& obstacle = *entry.obstacle;
+        obstacle.UpdateCarveState(dt);
+        // A carving obstacle that stands still is a hole in the mesh and no longer an obstacle of the crowd.
+        const bool cutsTheMesh = obstacle.GetCarving() && !obstacle.IsMoving();
+        if (m_Carver != nullptr)
+        {
+            if (cutsTheMesh && entry.carveHandle == -1)
+                m_Carver->AddObstacle(obstacle, entry.carveHandle);
+            else if (!cutsTheMesh && entry.carveHandle != -1)
+                m_Carver->RemoveObstacle(entry.carveHandle);
+        }
+        if (m_Crowd == nullptr)
+            continue;
+        if (cutsTheMesh)
+        {
+            if (entry.crowdHandle != -1)
+                m_Crowd->RemoveObstacle(entry.crowdHandle);
+            continue;
+        }
+        if (entry.crowdHandle == -1 && !m_Crowd->AddObstacle(entry.crowdHandle))
+            continue;
+        Vector3f center;
+        Vector3f axes[3];
+        obstacle.GetWorldFrame(center, axes);
+        const Vector3f size = obstacle.GetScaledSize();
+        m_Crowd->SetObstacleMotion(entry.crowdHandle, center.GetPtr(), obstacle.GetVelocity().GetPtr());
+        if (obstacle.GetShape() == NavMeshObstacle::kBox)
+            m_Crowd->SetObstacleBox(entry.crowdHandle, size.GetPtr(), axes[0].GetPtr(), axes[1].GetPtr(),
+                                    axes[2].GetPtr());
+        else
+            m_Crowd->SetObstacleCapsule(entry.crowdHandle, size.GetPtr(), axes[0].GetPtr(), axes[1].GetPtr(),
+                                        axes[2].GetPtr());
+    }
+    if (m_Carver == nullptr)
+        return;
+    m_Carver->CollectJobs();
+    m_Carver->ScheduleJobs();
+    // Out of play nothing runs between the frame's slots: the carved tiles go in now.
+    if (!IsWorldPlaying())
+        m_Carver->ApplyResults();
 }
 
 namespace
@@ -419,6 +520,8 @@ void NavMeshManager::Update()
 {
     if (m_Query == nullptr)
         return;
+    if (m_Carver != nullptr)
+        m_Carver->ApplyResults();
     TimeManager* time = GetTimeManagerPtr();
     UpdateAgents(time != nullptr ? time->GetDeltaTime() : 0.0f);
 }
@@ -525,6 +628,11 @@ bool NavMeshManager::GetOffMeshLinkEnds(dtNavRef ref, float* outStart, float* ou
     return true;
 }
 
+ObstacleCarverHooks& GetObstacleCarverHooks()
+{
+    return s_CarverHooks;
+}
+
 NavMeshManager* GetNavMeshManager()
 {
     return s_Manager;
@@ -542,6 +650,7 @@ void CreateNavMeshManager()
         return;
     s_Manager = VANTO_NEW(NavMeshManager, kMemAI)();
     GetPlayerLoopSlots().frame[kNavigationUpdate] = &UpdateNavigation;
+    GetPlayerLoopSlots().frame[kNavigationLateUpdate] = &UpdateNavigationObstacles;
     GetSceneCallbacks().sceneUnloaded.Register(&OnSceneUnloaded);
     GetSceneCallbacks().sceneLoaded.Register(&OnSceneLoaded);
     GetEngineCallbacks().unusedAssetCollection.Register(&OnUnusedAssetCollection);
@@ -555,6 +664,7 @@ void DestroyNavMeshManager()
     GetSceneCallbacks().sceneLoaded.Unregister(&OnSceneLoaded);
     GetEngineCallbacks().unusedAssetCollection.Unregister(&OnUnusedAssetCollection);
     GetPlayerLoopSlots().frame[kNavigationUpdate] = nullptr;
+    GetPlayerLoopSlots().frame[kNavigationLateUpdate] = nullptr;
     VantoDelete(s_Manager, kMemAI);
     s_Manager = nullptr;
 }

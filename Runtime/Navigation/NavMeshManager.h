@@ -8,8 +8,10 @@
 
 class GenericSlowGarbageCollector;
 class HeightMeshQuery;
+class IObstacleCarver;
 class NavMeshAgent;
 class NavMeshData;
+class NavMeshObstacle;
 struct dtCrowdSimulation;
 struct dtNavMesh;
 struct dtNavMeshQuery;
@@ -42,12 +44,25 @@ public:
     void RegisterAgent(NavMeshAgent& agent, int32_t& index);
     void UnregisterAgent(int32_t& index);
     size_t GetAgentCount() const { return m_Agents.size(); }
+    // The obstacle list, likewise; an obstacle that leaves it leaves the crowd and the carver too.
+    void RegisterObstacle(NavMeshObstacle& obstacle, int32_t& index);
+    void UnregisterObstacle(int32_t& index);
+    size_t GetObstacleCount() const { return m_Obstacles.size(); }
+    // -1 when the obstacle is not with the crowd (or the carver).
+    int32_t GetObstacleCrowdHandle(int32_t index) const { return m_Obstacles[static_cast<size_t>(index)].crowdHandle; }
+    int32_t GetObstacleCarveHandle(int32_t index) const { return m_Obstacles[static_cast<size_t>(index)].carveHandle; }
 
     // The frame slot before the scripts' update: the crowd moves its agents by the frame's delta time and
     // every agent writes its pose back to its transform, on up to 16 jobs. The update is not re-entrant.
     void Update();
     // As Update, with the delta time given.
     void UpdateAgents(float dt);
+    // The frame slot after the scripts' update: every obstacle updates its carving state and goes to the
+    // crowd while it moves or does not carve, to the carver while it carves standing still; then the
+    // carver starts its jobs.
+    void UpdateObstacles();
+    // As UpdateObstacles, with the delta time given.
+    void UpdateObstacles(float dt);
 
     // The off-mesh link service; without a mesh each does nothing and gives 0 or false.
     dtNavRef AddOffMeshLink(const float* start, const float* end, int32_t userId, uint32_t direction, uint8_t area);
@@ -59,6 +74,7 @@ public:
     dtNavMesh* GetMesh() const { return m_Mesh; }
     dtNavMeshQuery* GetQuery() const { return m_Query; }
     dtCrowdSimulation* GetCrowd() const { return m_Crowd; }
+    IObstacleCarver* GetCarver() const { return m_Carver; }
     HeightMeshQuery* GetHeightQuery() const { return m_HeightQuery; }
     const dtMeshParams& GetMeshParams() const { return m_MeshParams; }
 
@@ -73,6 +89,12 @@ private:
         NavMeshData* source = nullptr;
         dynamic_array<TileCoord> tiles{kMemDynamicArray};
         dynamic_array<dtNavRef> links{kMemDynamicArray};
+    };
+    struct ObstacleEntry
+    {
+        NavMeshObstacle* obstacle;
+        int32_t carveHandle;
+        int32_t crowdHandle;
     };
     struct SceneRegistration
     {
@@ -90,6 +112,7 @@ private:
     float m_PredictionTime = 2.0f;
     int32_t m_PathIterationBudget = 100;
     dtCrowdSimulation* m_Crowd = nullptr;
+    IObstacleCarver* m_Carver = nullptr;
     dtNavMesh* m_Mesh = nullptr;
     dtNavMeshQuery* m_Query = nullptr;
     HeightMeshQuery* m_HeightQuery = nullptr;
@@ -97,6 +120,7 @@ private:
     std::map<int32_t, LoadedNavMeshData> m_Loaded;
     dynamic_array<SceneRegistration>* m_SceneRegistrations = nullptr;
     dynamic_array<NavMeshAgent*> m_Agents{kMemDynamicArray};
+    dynamic_array<ObstacleEntry> m_Obstacles{kMemDynamicArray};
 };
 
 // Null before the navigation settings' class starts up and after it shuts down.

@@ -140,6 +140,8 @@ TypeRecord Void;
 TypeRecord WindZone;
 TypeRecord Tree;
 TypeRecord SpeedTreeWindAsset;
+TypeRecord NavMeshObstacle;
+TypeRecord OffMeshLink;
 } // namespace TypeOf
 
 namespace
@@ -292,6 +294,8 @@ const ClassEntry kClasses[] = {
     {&TypeOf::WindZone, &TypeOf::Behaviour, "WindZone", "", 182, kConcrete},
     {&TypeOf::Tree, &TypeOf::Component, "Tree", "", 193, kSealed},
     {&TypeOf::SpeedTreeWindAsset, &TypeOf::NamedObject, "SpeedTreeWindAsset", "", 194, kSealed},
+    {&TypeOf::NavMeshObstacle, &TypeOf::Behaviour, "NavMeshObstacle", "", 208, kConcrete},
+    {&TypeOf::OffMeshLink, &TypeOf::Behaviour, "OffMeshLink", "", 191, kConcrete},
 };
 
 struct PseudoEntry

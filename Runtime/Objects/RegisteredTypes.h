@@ -141,6 +141,8 @@ extern TypeRecord Void;
 extern TypeRecord WindZone;
 extern TypeRecord Tree;
 extern TypeRecord SpeedTreeWindAsset;
+extern TypeRecord NavMeshObstacle;
+extern TypeRecord OffMeshLink;
 } // namespace TypeOf
 
 // Registers Object; the object unit does this when it creates the type registry.
