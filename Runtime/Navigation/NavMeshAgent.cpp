@@ -209,6 +209,17 @@ float NavMeshAgent::GetRemainingDistance() const
     return CrowdOf()->GetRemainingDistance(m_CrowdHandle);
 }
 
+dtNavRef NavMeshAgent::GetCurrentOffMeshLink() const
+{
+    return m_CrowdHandle != -1 ? CrowdOf()->GetLinkTraversal(m_CrowdHandle).link : 0;
+}
+
+void NavMeshAgent::SetCurrentOffMeshLink(dtNavRef link)
+{
+    if (m_CrowdHandle != -1)
+        CrowdOf()->SetTraversalLink(m_CrowdHandle, link);
+}
+
 int32_t NavMeshAgent::WriteBackPose(float dt, Transform*& outTransform)
 {
     if (m_CrowdHandle == -1)

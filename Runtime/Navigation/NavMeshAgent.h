@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Navigation/Mesh/dtNavTypes.h"
 #include "Runtime/Objects/Behaviour.h"
 
 class Transform;
@@ -31,6 +32,10 @@ public:
     void UpdateCrowdParameters();
     // +infinity, reported, without a crowd agent.
     float GetRemainingDistance() const;
+    // The off-mesh link the crowd agent is crossing, 0 when none or without a crowd agent.
+    dtNavRef GetCurrentOffMeshLink() const;
+    // Makes the crowd agent's crossing follow another reference of its link (after a rebuild).
+    void SetCurrentOffMeshLink(dtNavRef link);
     // Moves and turns the transform to the crowd agent without change notification; the change flags
     // (1 position, 2 rotation) for the manager to mark afterwards. Only this agent's own state is touched.
     int32_t WriteBackPose(float dt, Transform*& outTransform);

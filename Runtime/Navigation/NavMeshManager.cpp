@@ -21,6 +21,7 @@
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -159,6 +160,8 @@ NavMeshManager::~NavMeshManager()
         agent->ManagerIndex() = -1;
     for (const ObstacleEntry& entry : m_Obstacles)
         entry.obstacle->ManagerIndex() = -1;
+    for (OffMeshLink* link : m_OffMeshLinks)
+        link->ManagerIndex() = -1;
     if (m_Carver != nullptr)
         s_CarverHooks.destroy(m_Carver);
     if (m_Crowd != nullptr)
@@ -302,6 +305,9 @@ bool NavMeshManager::InitializeCrowd(float searchExtentScale)
 
 int32_t NavMeshManager::LoadSurface(NavMeshData& data)
 {
+    // Carving jobs in flight read the loaded surfaces: they finish before the surfaces change.
+    if (m_Carver != nullptr)
+        m_Carver->ApplyResults();
     const int32_t surfaceId = m_NextSurface == 0 ? 1 : m_NextSurface;
     m_NextSurface = surfaceId + 1;
     LoadedNavMeshData loaded;
@@ -382,6 +388,13 @@ void NavMeshManager::Cleanup()
 {
     for (NavMeshAgent* agent : m_Agents)
         agent->RemoveCrowdAgent();
+    // A link that loses its mesh link goes back in once data is loaded again.
+    for (OffMeshLink* link : m_OffMeshLinks)
+    {
+        if (link->GetLink() != 0)
+            link->SetNeedsRebuild();
+        link->RemoveLink();
+    }
     destroyMesh(m_Mesh);
     m_Mesh = nullptr;
     destroyQuery(m_Query);
@@ -438,6 +451,35 @@ void NavMeshManager::UnregisterObstacle(int32_t& index)
     entry.obstacle->ManagerIndex() = index;
     m_Obstacles.pop_back();
     index = -1;
+}
+
+void NavMeshManager::RegisterOffMeshLink(OffMeshLink& link, int32_t& index)
+{
+    index = static_cast<int32_t>(m_OffMeshLinks.size());
+    m_OffMeshLinks.push_back(&link);
+}
+
+void NavMeshManager::UnregisterOffMeshLink(int32_t& index)
+{
+    if (index < 0)
+        return;
+    OffMeshLink* last = m_OffMeshLinks.back();
+    m_OffMeshLinks[static_cast<size_t>(index)] = last;
+    last->ManagerIndex() = index;
+    m_OffMeshLinks.pop_back();
+    index = -1;
+}
+
+void NavMeshManager::UpdateOffMeshLinks()
+{
+    const bool playing = IsWorldPlaying();
+    for (OffMeshLink* link : m_OffMeshLinks)
+    {
+        if (playing)
+            link->UpdateLink();
+        else
+            link->RebuildLink();
+    }
 }
 
 void NavMeshManager::UpdateObstacles()
@@ -518,12 +560,40 @@ void WriteBackPoses(void* userData, unsigned index)
 
 void NavMeshManager::Update()
 {
+    TimeManager* time = GetTimeManagerPtr();
+    Update(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void NavMeshManager::Update(float dt)
+{
     if (m_Query == nullptr)
         return;
     if (m_Carver != nullptr)
         m_Carver->ApplyResults();
-    TimeManager* time = GetTimeManagerPtr();
-    UpdateAgents(time != nullptr ? time->GetDeltaTime() : 0.0f);
+    // Agents on a link component's link, by the component's instance identifier: a rebuild below gives the
+    // link a new reference, which they must follow to finish their crossing.
+    struct Crossing
+    {
+        int32_t agent;
+        int32_t linkComponent;
+    };
+    dynamic_array<Crossing> crossings(kMemTempAlloc);
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+    {
+        const dtNavRef link = m_Agents[i]->GetCurrentOffMeshLink();
+        int32_t userId = 0;
+        if (link != 0 && dtSucceeded(offMeshUserId(*m_Mesh, link, &userId)) && userId != 0)
+            crossings.push_back({static_cast<int32_t>(i), userId});
+    }
+    UpdateOffMeshLinks();
+    for (const Crossing& crossing : crossings)
+    {
+        const auto* component =
+            static_cast<const OffMeshLink*>(ResolvePPtrOfType(crossing.linkComponent, &TypeOf::OffMeshLink));
+        if (component != nullptr && component->GetLink() != 0)
+            m_Agents[static_cast<size_t>(crossing.agent)]->SetCurrentOffMeshLink(component->GetLink());
+    }
+    UpdateAgents(dt);
 }
 
 void NavMeshManager::UpdateAgents(float dt)
@@ -626,6 +696,83 @@ bool NavMeshManager::GetOffMeshLinkEnds(dtNavRef ref, float* outStart, float* ou
     std::copy(link->ends[1].position, link->ends[1].position + 3, outEnd);
     *outRadius = link->radius;
     return true;
+}
+
+namespace
+{
+// Tiles of a loaded surface passed the mesh's checks when they went in, so the header is there.
+const dtTileHeader* HeaderOf(const NavMeshTileEntry& entry)
+{
+    return entry.data.size() >= sizeof(dtTileHeader) ? reinterpret_cast<const dtTileHeader*>(entry.data.data())
+                                                     : nullptr;
+}
+} // namespace
+
+void NavMeshManager::CollectTileBounds(dynamic_array<NavMeshTileBounds>& out) const
+{
+    size_t entries = 0;
+    for (const auto& [surfaceId, loaded] : m_Loaded)
+        entries += loaded.source->tiles.size();
+    out.reserve(out.size() + entries);
+    for (const auto& [surfaceId, loaded] : m_Loaded)
+    {
+        for (const NavMeshTileEntry& entry : loaded.source->tiles)
+        {
+            const dtTileHeader* header = HeaderOf(entry);
+            if (header == nullptr)
+                continue;
+            NavMeshTileBounds record;
+            std::copy(header->bmin, header->bmin + 3, record.bmin);
+            std::copy(header->bmax, header->bmax + 3, record.bmax);
+            record.x = header->x;
+            record.y = header->y;
+            record.surfaceId = surfaceId;
+            out.push_back(record);
+        }
+    }
+}
+
+NavMeshTileEntry* NavMeshManager::FindTileData(int32_t surfaceId, int32_t x, int32_t y) const
+{
+    const auto found = m_Loaded.find(surfaceId);
+    if (found == m_Loaded.end())
+        return nullptr;
+    for (NavMeshTileEntry& entry : found->second.source->tiles)
+    {
+        const dtTileHeader* header = HeaderOf(entry);
+        if (header != nullptr && header->x == x && header->y == y)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void NavMeshManager::RemoveTileAt(int32_t surfaceId, int32_t x, int32_t y)
+{
+    if (m_Mesh == nullptr)
+        return;
+    const dtNavRef tile = tileRefAt(*m_Mesh, static_cast<uint32_t>(surfaceId), x, y);
+    if (tile != 0)
+        (void)eraseTile(*m_Mesh, tile, nullptr, nullptr);
+}
+
+void NavMeshManager::RestoreSourceTile(int32_t surfaceId, int32_t x, int32_t y)
+{
+    NavMeshTileEntry* entry = FindTileData(surfaceId, x, y);
+    if (m_Mesh == nullptr || entry == nullptr || entry->data.empty())
+        return;
+    const dtMeshTile* current = tileAt(*m_Mesh, static_cast<uint32_t>(surfaceId), x, y);
+    if (current != nullptr && current->data == entry->data.data())
+        return;
+    RemoveTileAt(surfaceId, x, y);
+    (void)insertTile(*m_Mesh, entry->data.data(), static_cast<int32_t>(entry->data.size()), 0,
+                     static_cast<uint32_t>(surfaceId), nullptr);
+}
+
+void NavMeshManager::AddCarvedTile(uint8_t* data, int32_t size, int32_t surfaceId)
+{
+    if (m_Mesh == nullptr ||
+        dtFailed(insertTile(*m_Mesh, data, size, kTileFreeData, static_cast<uint32_t>(surfaceId), nullptr)))
+        navFree(data);
 }
 
 ObstacleCarverHooks& GetObstacleCarverHooks()

@@ -12,9 +12,21 @@ class IObstacleCarver;
 class NavMeshAgent;
 class NavMeshData;
 class NavMeshObstacle;
+class OffMeshLink;
+struct NavMeshTileEntry;
 struct dtCrowdSimulation;
 struct dtNavMesh;
 struct dtNavMeshQuery;
+
+// Where a loaded tile lies, for the carver: its header's bounds and grid place, and its surface.
+struct NavMeshTileBounds
+{
+    float bmin[3];
+    float bmax[3];
+    int32_t x;
+    int32_t y;
+    int32_t surfaceId;
+};
 
 // The one object through which the engine runs navigation: it owns the mesh, the engine-side query, the
 // height query and the crowd, and loads the baked navigation data of the scenes into the mesh as surfaces.
@@ -51,10 +63,18 @@ public:
     // -1 when the obstacle is not with the crowd (or the carver).
     int32_t GetObstacleCrowdHandle(int32_t index) const { return m_Obstacles[static_cast<size_t>(index)].crowdHandle; }
     int32_t GetObstacleCarveHandle(int32_t index) const { return m_Obstacles[static_cast<size_t>(index)].carveHandle; }
+    // The off-mesh link components, likewise.
+    void RegisterOffMeshLink(OffMeshLink& link, int32_t& index);
+    void UnregisterOffMeshLink(int32_t& index);
+    size_t GetOffMeshLinkCount() const { return m_OffMeshLinks.size(); }
 
-    // The frame slot before the scripts' update: the crowd moves its agents by the frame's delta time and
-    // every agent writes its pose back to its transform, on up to 16 jobs. The update is not re-entrant.
+    // The frame slot before the scripts' update: the carver's results go into the mesh, the off-mesh link
+    // components rebuild their links (agents crossing a rebuilt link follow its new reference), then the
+    // crowd moves its agents by the frame's delta time and every agent writes its pose back to its
+    // transform, on up to 16 jobs. The update is not re-entrant.
     void Update();
+    // As Update, with the delta time given.
+    void Update(float dt);
     // As Update, with the delta time given.
     void UpdateAgents(float dt);
     // The frame slot after the scripts' update: every obstacle updates its carving state and goes to the
@@ -70,6 +90,18 @@ public:
     void SetOffMeshLinkActivated(dtNavRef ref, bool activated);
     void RemoveOffMeshLink(dtNavRef ref);
     bool GetOffMeshLinkEnds(dtNavRef ref, float* outStart, float* outEnd, float* outRadius) const;
+
+    // The tile service of the carver, which reaches the loaded tiles' source data only through it.
+    // Appends one record per tile entry with data, surfaces in ascending order, entries in load order.
+    void CollectTileBounds(dynamic_array<NavMeshTileBounds>& out) const;
+    // The surface's first source entry with data at (x, y), or null. Read by the carving jobs too: the
+    // manager applies the carver's results before it changes the loaded surfaces.
+    NavMeshTileEntry* FindTileData(int32_t surfaceId, int32_t x, int32_t y) const;
+    void RemoveTileAt(int32_t surfaceId, int32_t x, int32_t y);
+    // Puts the source data back at (x, y) unless the tile there already uses it.
+    void RestoreSourceTile(int32_t surfaceId, int32_t x, int32_t y);
+    // The mesh takes the data (allocated with navAlloc); data the mesh refuses is freed at once.
+    void AddCarvedTile(uint8_t* data, int32_t size, int32_t surfaceId);
 
     dtNavMesh* GetMesh() const { return m_Mesh; }
     dtNavMeshQuery* GetQuery() const { return m_Query; }
@@ -107,6 +139,7 @@ private:
     bool InitializeCrowd(float searchExtentScale);
     int32_t LoadSurface(NavMeshData& data);
     void FailCreation(const char* reason);
+    void UpdateOffMeshLinks();
 
     dtMeshParams m_MeshParams;
     float m_PredictionTime = 2.0f;
@@ -121,6 +154,7 @@ private:
     dynamic_array<SceneRegistration>* m_SceneRegistrations = nullptr;
     dynamic_array<NavMeshAgent*> m_Agents{kMemDynamicArray};
     dynamic_array<ObstacleEntry> m_Obstacles{kMemDynamicArray};
+    dynamic_array<OffMeshLink*> m_OffMeshLinks{kMemDynamicArray};
 };
 
 // Null before the navigation settings' class starts up and after it shuts down.
