@@ -42,7 +42,7 @@ public:
 
 // Cuts the standing obstacles out of the tiles they overlap, each frame rebuilding on the job system only the
 // tiles a change touched, always from their source blocks. Results are swapped in on the main thread.
-class ObstacleCarver final : public IObstacleCarver
+class ObstacleCarver : public IObstacleCarver
 {
 public:
     explicit ObstacleCarver(ICarveTileService& tiles);

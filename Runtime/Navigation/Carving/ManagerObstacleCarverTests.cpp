@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Runtime/Navigation/Carving/ManagerObstacleCarver.h"
+#include "Runtime/Navigation/Carving/ObstacleCarver.h"
+#include "Runtime/Navigation/Carving/TestData/CarveTestTiles.h"
+#include "Runtime/Navigation/Mesh/dtNavMeshQuery.h"
+#include "Runtime/Navigation/NavMeshData.h"
+#include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Objects/Transform.h"
+
+namespace manager_carving_tests
+{
+std::unique_ptr<NavMeshData> FullTileData()
+{
+    auto data = std::make_unique<NavMeshData>(kMemTest);
+    data->meshParams = navtest::Params();
+    data->meshParams.clearanceHeight = 2.0f;
+    data->meshParams.linkRadius = 0.5f;
+    const dynamic_array<uint8_t> bytes = navtest::TileBytes(carvetest::FullTile());
+    data->tiles.emplace_back();
+    data->tiles.back().data.assign(bytes.begin(), bytes.end());
+    return data;
+}
+
+class ManagerCarvingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureGameObjectClassesInitialized();
+        m_HadManager = GetNavMeshManager() != nullptr;
+        m_Hooks = GetObstacleCarverHooks();
+        DestroyNavMeshManager();
+        GetObstacleCarverHooks() = {&CreateManagerObstacleCarver, &DestroyManagerObstacleCarver};
+        CreateNavMeshManager();
+        MessageHandler& handler = GetMessageHandler();
+        handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
+        NavMeshObstacle::InitializeClass();
+        handler.ResolveCallbacks();
+    }
+    void TearDown() override
+    {
+        for (int32_t id : m_Created)
+            DestroyObjectWithChecks(FindObjectInRegistry(id));
+        DestroyNavMeshManager();
+        GetObstacleCarverHooks() = m_Hooks;
+        if (m_HadManager)
+            CreateNavMeshManager();
+        ResetMessageHandlerForTests();
+    }
+
+    NavMeshObstacle& MakeBox(float x, float z)
+    {
+        GameObject& gameObject = CreateGameObject("box", {"Transform"});
+        m_Created.push_back(gameObject.GetInstanceID());
+        gameObject.QueryTransform()->SetPosition(Vector3f(x, 0.0f, z));
+        auto& obstacle =
+            *static_cast<NavMeshObstacle*>(AddComponentInternal(gameObject, TypeOf::NavMeshObstacle.persistentTypeID));
+        obstacle.SetShape(NavMeshObstacle::kBox);
+        obstacle.SetSize(Vector3f(1.0f, 1.0f, 1.0f));
+        obstacle.SetCarving(true);
+        return obstacle;
+    }
+    static NavMeshManager& Manager() { return *GetNavMeshManager(); }
+    // The obstacle slot starts the jobs; the next frame's agent slot applies them first.
+    static void Frame()
+    {
+        Manager().UpdateObstacles(0.1f);
+        Manager().Update(0.1f);
+    }
+
+    // Whether the path from west to east runs over the tile's middle.
+    static bool PathCrossesTheMiddle()
+    {
+        dtNavMeshQuery& query = *Manager().GetQuery();
+        const dtQueryFilter filter = navtest::WalkAll();
+        const float west[3] = {1, 0, 5}, east[3] = {9, 0, 5}, middle[3] = {5, 0, 5};
+        const float extents[3] = {0.1f, 1.0f, 0.1f};
+        dtNavRef start = 0, end = 0;
+        float snapped[3];
+        (void)findNearestPoly(query, west, extents, filter, &start, snapped);
+        (void)findNearestPoly(query, east, extents, filter, &end, snapped);
+        EXPECT_NE(start, 0u);
+        EXPECT_NE(end, 0u);
+        EXPECT_FALSE(dtFailed(beginPathSearch(query, start, end, west, east, filter)));
+        int iterations = 0;
+        while (dtInProgress(stepPathSearch(query, 1000, &iterations)))
+        {
+        }
+        int count = 0;
+        (void)finishPathSearch(query, &count);
+        std::vector<dtNavRef> path(static_cast<size_t>(count));
+        (void)copyPath(query, path.data(), &count, count);
+        EXPECT_EQ(path.back(), end);
+        for (dtNavRef ref : path)
+        {
+            float verts[18];
+            dtNavRef neighbours[6];
+            const int n = polyVertsAndNeighbours(*Manager().GetMesh(), ref, verts, neighbours, 1);
+            if (pointInConvexPoly2D(middle, verts, n))
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<int32_t> m_Created;
+    bool m_HadManager = false;
+    ObstacleCarverHooks m_Hooks;
+};
+} // namespace manager_carving_tests
+
+using namespace manager_carving_tests;
+
+TEST_F(ManagerCarvingTest, ABoxPlacedAcrossThePathCutsTheTileAndTheBoxMovedAwayRestoresIt)
+{
+    const auto data = FullTileData();
+    ASSERT_EQ(Manager().LoadData(*data), 1);
+    ASSERT_NE(Manager().GetCarver(), nullptr);
+    const uint8_t* source = data->tiles[0].data.data();
+    EXPECT_TRUE(PathCrossesTheMiddle());
+
+    NavMeshObstacle& box = MakeBox(5, 5);
+    Frame();
+    ASSERT_NE(Manager().GetObstacleCarveHandle(box.GetManagerIndex()), -1);
+    EXPECT_NE(tileAt(*Manager().GetMesh(), 1, 0, 0)->data, source);
+    EXPECT_FALSE(PathCrossesTheMiddle());
+
+    // Moving it off the tile makes it a moving obstacle, which leaves the carver: the source comes back.
+    box.GetGameObject().QueryTransform()->SetPosition(Vector3f(50, 0, 5));
+    Frame();
+    EXPECT_EQ(Manager().GetObstacleCarveHandle(box.GetManagerIndex()), -1);
+    EXPECT_EQ(tileAt(*Manager().GetMesh(), 1, 0, 0)->data, source);
+    EXPECT_TRUE(PathCrossesTheMiddle());
+}
+
+TEST_F(ManagerCarvingTest, UnloadingWithCarvedTilesAndDestroyingWithJobsInFlightLeaveNothingBehind)
+{
+    const auto data = FullTileData();
+    ASSERT_EQ(Manager().LoadData(*data), 1);
+    MakeBox(5, 5);
+    Frame();
+    EXPECT_NE(tileAt(*Manager().GetMesh(), 1, 0, 0)->data, data->tiles[0].data.data());
+    Manager().UnloadSurface(1);
+    EXPECT_TRUE(Manager().GetMesh() == nullptr || tileAt(*Manager().GetMesh(), 1, 0, 0) == nullptr);
+
+    // Scheduled but never applied: the manager's end frees the carved block (a leak check would catch it).
+    ASSERT_NE(Manager().LoadData(*data), 0);
+    ASSERT_NE(Manager().GetCarver(), nullptr);
+    IObstacleCarver& carver = *Manager().GetCarver();
+    carver.CollectJobs();
+    ASSERT_EQ(dynamic_cast<ObstacleCarver&>(carver).GetJobs().size(), 1u) << "the new surface under the box";
+    carver.ScheduleJobs();
+    DestroyNavMeshManager();
+    EXPECT_EQ(GetNavMeshManager(), nullptr);
+}
