@@ -322,3 +322,36 @@ TEST(TileCarving, TheSameInputsGiveTheSameBytes)
     EXPECT_EQ(std::memcmp(first.data, second.data, first.size), 0);
     EXPECT_EQ(dtValidateTileData(first.data, static_cast<size_t>(first.size)), ResultSuccess);
 }
+
+TEST(TileCarving, AnUprightCapsuleCutsARoundHoleOfItsRadiusPlusTheClearance)
+{
+    const dynamic_array<uint8_t> source = navtest::TileBytes(FullTile());
+    CarveShape capsule;
+    capsule.kind = CarveShape::kCapsule;
+    capsule.position = Vector3f(5, 1, 5);
+    capsule.extents = Vector3f(0.5f, 1, 0.5f);
+    capsule.bounds = MinMaxAABB(Vector3f(4.5f, 0, 4.5f), Vector3f(5.5f, 2, 5.5f));
+    Carved carved;
+    Carve(carved, source, {capsule});
+    ASSERT_EQ(carved.status, kCarveCarved);
+    ASSERT_EQ(dtValidateTileData(carved.data, static_cast<size_t>(carved.size)), ResultSuccess);
+    const CarveSourceTile tile = ViewSourceTile(carved.data);
+    // The sides lie 1 from the axis, the corners 1.083: inside 0.95 nothing, beyond 1.1 ground everywhere.
+    for (int a = 0; a < 16; ++a)
+    {
+        const float angle = a * 6.2831853f / 16.0f;
+        for (const float distance : {0.95f, 1.1f})
+        {
+            const float p[3] = {5 + std::cos(angle) * distance, 0, 5 + std::sin(angle) * distance};
+            bool covered = false;
+            for (int i = 0; i < tile.header->polyCount; ++i)
+            {
+                float verts[18];
+                for (int k = 0; k < tile.polys[i].vertCount; ++k)
+                    dtCopy(verts + 3 * k, tile.verts + 3 * tile.polys[i].verts[k]);
+                covered |= pointInConvexPoly2D(p, verts, tile.polys[i].vertCount);
+            }
+            EXPECT_EQ(covered, distance > 1.0f) << a << " " << distance;
+        }
+    }
+}
