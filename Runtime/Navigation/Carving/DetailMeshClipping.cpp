@@ -217,7 +217,12 @@ void DetailVertexWelder::Reset(float weldDistance, dynamic_array<Vector3f>* vert
 
 int DetailVertexWelder::Cell(float c) const
 {
-    return static_cast<int>(std::floor(c / (10.0f * m_WeldDistance)));
+    // Far-off coordinates (a block may place its vertices anywhere finite) share the outermost cells; so
+    // does a NaN from a zero quantum.
+    const float cell = std::floor(c / (10.0f * m_WeldDistance));
+    if (!(cell > -1073741824.0f))
+        return -1073741824;
+    return cell < 1073741824.0f ? static_cast<int>(cell) : 1073741824;
 }
 
 int DetailVertexWelder::Weld(const Vector3f& p)

@@ -45,7 +45,12 @@ void DynamicMesh::Reserve(int vertCount, int polyCount)
 
 int DynamicMesh::Cell(float c) const
 {
-    return static_cast<int>(std::floor(c / (10.0f * m_Quantum)));
+    // Far-off coordinates (a block may place its vertices anywhere finite) share the outermost cells; so
+    // does a NaN from a zero quantum.
+    const float cell = std::floor(c / (10.0f * m_Quantum));
+    if (!(cell > -1073741824.0f))
+        return -1073741824;
+    return cell < 1073741824.0f ? static_cast<int>(cell) : 1073741824;
 }
 
 int DynamicMesh::AddVertex(const Vector3f& position)

@@ -82,6 +82,18 @@ TEST(DynamicMesh, FindOrAddVertexFindsTheNearestAcrossWeldCells)
     EXPECT_EQ(mesh.VertCount(), 2);
 }
 
+TEST(DynamicMesh, VerticesFarOutsideTheCellRangeStillWeld)
+{
+    // A block may place its vertices anywhere finite; their cells lie far beyond what an int holds.
+    for (const float far : {6e21f, -6e21f, 3e38f})
+    {
+        DynamicMesh mesh(kQ);
+        const int first = mesh.AddVertex(Vector3f(far, 0, far));
+        EXPECT_EQ(mesh.FindOrAddVertex(Vector3f(far, 0, far)), first) << far;
+        EXPECT_NE(mesh.FindOrAddVertex(Vector3f(0, 0, 0)), first);
+    }
+}
+
 TEST(DynamicMesh, AHullCutsOnlyThePolygonsItNames)
 {
     DynamicMesh mesh(kQ);

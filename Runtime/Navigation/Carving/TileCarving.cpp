@@ -150,7 +150,9 @@ int WriteTile(uint8_t** outData, int* outSize, const CarveSourceTile& source, co
         {
             const ClippedDetailMesh& c = *clipped[i];
             const int n = static_cast<int>(c.vertices.size());
-            std::memcpy(detailVerts + 3 * dv, c.vertices.data(), 12u * n);
+            // A clipped mesh may hold no vertex at all, and memcpy wants a real source even for 0 bytes.
+            if (n > 0)
+                std::memcpy(detailVerts + 3 * dv, c.vertices.data(), 12u * n);
             const int triCount = static_cast<int>(c.indices.size() / 3);
             for (int t = 0; t < triCount; ++t)
             {
