@@ -6,6 +6,7 @@
 #include "Runtime/Navigation/Carving/ManagerObstacleCarver.h"
 #include "Runtime/Navigation/Carving/ObstacleCarver.h"
 #include "Runtime/Navigation/Carving/TestData/CarveTestTiles.h"
+#include "Runtime/Navigation/Crowd/TestData/CrowdTestScene.h"
 #include "Runtime/Navigation/Mesh/dtNavMeshQuery.h"
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshManager.h"
@@ -159,6 +160,24 @@ TEST_F(ManagerCarvingTest, UnloadingWithCarvedTilesAndDestroyingWithJobsInFlight
     carver.CollectJobs();
     ASSERT_EQ(dynamic_cast<ObstacleCarver&>(carver).GetJobs().size(), 1u) << "the new surface under the box";
     carver.ScheduleJobs();
+    DestroyNavMeshManager();
+    EXPECT_EQ(GetNavMeshManager(), nullptr);
+}
+
+TEST_F(ManagerCarvingTest, ABatchStillOnTheWorkersIsWaitedForAndFreedWhenTheManagerGoes)
+{
+    crowdtest::ScopedJobQueue queue(3);
+    std::vector<std::unique_ptr<NavMeshData>> surfaces;
+    for (int i = 0; i < 4; ++i)
+    {
+        surfaces.push_back(FullTileData());
+        ASSERT_NE(Manager().LoadData(*surfaces.back()), 0);
+    }
+    for (int i = 0; i < 8; ++i)
+        MakeBox(1.5f + static_cast<float>(i), 2.0f + static_cast<float>(i % 3) * 3.0f);
+    // The obstacle slot leaves the jobs running until the next agent slot, which never comes.
+    Manager().UpdateObstacles(0.1f);
+    ASSERT_EQ(dynamic_cast<ObstacleCarver&>(*Manager().GetCarver()).GetJobs().size(), 4u);
     DestroyNavMeshManager();
     EXPECT_EQ(GetNavMeshManager(), nullptr);
 }
