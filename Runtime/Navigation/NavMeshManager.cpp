@@ -386,6 +386,9 @@ void NavMeshManager::UnloadSurface(int32_t surfaceId)
 
 void NavMeshManager::Cleanup()
 {
+    // Carving jobs read the loaded surfaces: they finish, and go in, before the surfaces go.
+    if (m_Carver != nullptr)
+        m_Carver->ApplyResults();
     for (NavMeshAgent* agent : m_Agents)
         agent->RemoveCrowdAgent();
     // A link that loses its mesh link goes back in once data is loaded again.

@@ -318,10 +318,11 @@ TEST_F(NavMeshObstacleTest, TheCarverIsDrivenFromBothSlotsAndAppliesBeforeTilesG
     Manager().UnloadSurface(1);
     ASSERT_EQ(1, Manager().LoadData(*square));
     obstacle.SetEnabled(false);
-    // Every change of the loaded surfaces waits for the carving jobs in flight first.
+    // Every change of the loaded surfaces waits for the carving jobs in flight first: the unload, the
+    // cleanup after the last surface, the cleanup before new data and the load.
     const std::vector<std::string> expected = {"created",  "apply", "surface 1", "add 0",   "collect",
                                                "schedule", "apply", "remove 0",  "collect", "schedule",
-                                               "apply",    "apply", "surface 1"};
+                                               "apply",    "apply", "apply",     "apply",   "surface 1"};
     EXPECT_EQ(expected, RecordingCarver::calls) << "one carver, kept through the cleanup";
     obstacle.SetCarving(true);
     obstacle.SetEnabled(true);
