@@ -70,6 +70,8 @@ TEST_F(NavMeshAgentTest, AgentsWaitForAMeshLoseTheirCrowdAgentsWithItAndGetThemB
     NavMeshAgent& early = MakeAgent(1.0f, 1.0f);
     EXPECT_EQ(-1, early.GetCrowdHandle());
     EXPECT_EQ(1u, log.CountOf("Failed to create agent because there is no valid NavMesh"));
+    early.SetCurrentOffMeshLink(1); // no crowd agent: nothing to follow
+    EXPECT_EQ(0u, early.GetCurrentOffMeshLink());
     EXPECT_EQ(1u, Manager().GetAgentCount());
 
     auto square = navtest::SquareData();

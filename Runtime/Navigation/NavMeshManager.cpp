@@ -154,6 +154,9 @@ NavMeshManager::NavMeshManager()
 
 NavMeshManager::~NavMeshManager()
 {
+    // Carving jobs in flight look up the loaded surfaces, which the cleanup below takes away.
+    if (m_Carver != nullptr)
+        m_Carver->ApplyResults();
     Cleanup();
     // Agents and obstacles outlive the manager at shutdown: they must not name a slot of the next one.
     for (NavMeshAgent* agent : m_Agents)
@@ -386,9 +389,6 @@ void NavMeshManager::UnloadSurface(int32_t surfaceId)
 
 void NavMeshManager::Cleanup()
 {
-    // Carving jobs read the loaded surfaces: they finish, and go in, before the surfaces go.
-    if (m_Carver != nullptr)
-        m_Carver->ApplyResults();
     for (NavMeshAgent* agent : m_Agents)
         agent->RemoveCrowdAgent();
     // A link that loses its mesh link goes back in once data is loaded again.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Navigation/Carving/CarveShape.h"
 #include "Runtime/Navigation/Carving/ObstacleCarverInterface.h"
+#include "Runtime/Navigation/Crowd/TestData/CrowdTestScene.h"
 #include "Runtime/Navigation/Crowd/dtCrowd.h"
 #include "Runtime/Navigation/Mesh/TestData/NavTestTiles.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
@@ -29,6 +32,7 @@ namespace
 class RecordingCarver final : public IObstacleCarver
 {
 public:
+    explicit RecordingCarver(NavMeshManager& manager) : m_Manager(manager) {}
     void AddObstacle(NavMeshObstacle&, int32_t& handle) override
     {
         handle = m_NextHandle++;
@@ -42,19 +46,21 @@ public:
     void AddSurface(int32_t surfaceId) override { calls.push_back("surface " + std::to_string(surfaceId)); }
     void CollectJobs() override { calls.push_back("collect"); }
     void ScheduleJobs() override { calls.push_back("schedule"); }
-    void ApplyResults() override { calls.push_back("apply"); }
+    // Applying waits for jobs that read the loaded surfaces: they must still be there.
+    void ApplyResults() override { calls.push_back(m_Manager.GetMesh() != nullptr ? "apply" : "apply without a mesh"); }
 
     static std::vector<std::string> calls;
 
 private:
+    NavMeshManager& m_Manager;
     int32_t m_NextHandle = 0;
 };
 std::vector<std::string> RecordingCarver::calls;
 
-IObstacleCarver* CreateRecordingCarver(NavMeshManager&)
+IObstacleCarver* CreateRecordingCarver(NavMeshManager& manager)
 {
     RecordingCarver::calls.push_back("created");
-    return new RecordingCarver;
+    return new RecordingCarver(manager);
 }
 
 void DestroyRecordingCarver(IObstacleCarver* carver)
@@ -62,6 +68,54 @@ void DestroyRecordingCarver(IObstacleCarver* carver)
     RecordingCarver::calls.push_back("destroyed");
     delete carver;
 }
+
+// Carves nothing: its one job, held back until the results are asked for, looks up the source of the
+// first loaded tile through the manager, as the carving jobs do between the obstacle and agent slots.
+class LookupJobCarver final : public IObstacleCarver
+{
+public:
+    explicit LookupJobCarver(NavMeshManager& manager) : m_Manager(manager) {}
+    ~LookupJobCarver() override { ApplyResults(); }
+    void AddObstacle(NavMeshObstacle&, int32_t& handle) override { handle = 0; }
+    void RemoveObstacle(int32_t& handle) override { handle = -1; }
+    void AddSurface(int32_t) override {}
+    void CollectJobs() override
+    {
+        m_Tiles.clear();
+        m_Manager.CollectTileBounds(m_Tiles);
+    }
+    void ScheduleJobs() override
+    {
+        if (m_Tiles.empty())
+            return;
+        m_Go = false;
+        ScheduleJob(m_Fence, &Lookup, this);
+    }
+    void ApplyResults() override
+    {
+        m_Go = true;
+        SyncFence(m_Fence);
+    }
+
+    static bool s_Found;
+
+private:
+    static void Lookup(void* self)
+    {
+        auto& carver = *static_cast<LookupJobCarver*>(self);
+        while (!carver.m_Go.load())
+        {
+        }
+        const NavMeshTileBounds& tile = carver.m_Tiles[0];
+        s_Found = carver.m_Manager.FindTileData(tile.surfaceId, tile.x, tile.y) != nullptr;
+    }
+
+    NavMeshManager& m_Manager;
+    dynamic_array<NavMeshTileBounds> m_Tiles{kMemDynamicArray};
+    std::atomic<bool> m_Go{true};
+    JobFence m_Fence;
+};
+bool LookupJobCarver::s_Found = false;
 
 class NavMeshObstacleTest : public testing::Test
 {
@@ -72,6 +126,7 @@ protected:
         m_HadManager = GetNavMeshManager() != nullptr;
         DestroyNavMeshManager();
         RecordingCarver::calls.clear();
+        m_SavedHooks = GetObstacleCarverHooks();
         GetObstacleCarverHooks() = {&CreateRecordingCarver, &DestroyRecordingCarver};
         CreateNavMeshManager();
         MessageHandler& handler = GetMessageHandler();
@@ -85,7 +140,8 @@ protected:
         for (int32_t id : m_Created)
             DestroyObjectWithChecks(FindObjectInRegistry(id));
         DestroyNavMeshManager();
-        GetObstacleCarverHooks() = {};
+        // The carving module's own hooks, when it is linked in, must serve the tests that follow.
+        GetObstacleCarverHooks() = m_SavedHooks;
         if (m_HadManager)
             CreateNavMeshManager();
         ResetMessageHandlerForTests();
@@ -115,8 +171,11 @@ protected:
         return Manager().GetObstacleCarveHandle(obstacle.GetManagerIndex());
     }
 
+    // Outlives the objects, which may still reach the mesh when they are destroyed.
+    std::unique_ptr<NavMeshData> m_Square;
     std::vector<int32_t> m_Created;
     bool m_HadManager = false;
+    ObstacleCarverHooks m_SavedHooks;
 };
 
 TEST_F(NavMeshObstacleTest, AZeroMoveThresholdCountsMovesAboveTheSmallestDistanceOnly)
@@ -138,8 +197,8 @@ TEST_F(NavMeshObstacleTest, AZeroMoveThresholdCountsMovesAboveTheSmallestDistanc
 
 TEST_F(NavMeshObstacleTest, AMovingObstacleThatCarvesWhenStationaryRestsBackIntoTheCarverAfterItsTime)
 {
-    auto square = navtest::SquareData();
-    ASSERT_EQ(1, Manager().LoadData(*square));
+    m_Square = navtest::SquareData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Square));
     NavMeshObstacle& obstacle = MakeObstacle(Vector3f(2.0f, 0.0f, 2.0f));
     obstacle.SetCarving(true);
     obstacle.SetMoveThreshold(0.1f);
@@ -264,8 +323,8 @@ TEST_F(NavMeshObstacleTest, TheScaledSizeAndCarveShapeFollowTheTransform)
 TEST_F(NavMeshObstacleTest, TheObstacleSlotKeepsTheCrowdsObstaclesOnTheTransformsAndDropsTheDisabled)
 {
     EXPECT_NE(nullptr, GetPlayerLoopSlots().frame[kNavigationLateUpdate]);
-    auto square = navtest::SquareData();
-    ASSERT_EQ(1, Manager().LoadData(*square));
+    m_Square = navtest::SquareData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Square));
     NavMeshObstacle& box = MakeObstacle(Vector3f(2.0f, 0.0f, 2.0f));
     NavMeshObstacle& capsule = MakeObstacle(Vector3f(7.0f, 0.0f, 7.0f));
     capsule.SetShape(NavMeshObstacle::kCapsule);
@@ -304,10 +363,10 @@ TEST_F(NavMeshObstacleTest, TheObstacleSlotKeepsTheCrowdsObstaclesOnTheTransform
 
 TEST_F(NavMeshObstacleTest, TheCarverIsDrivenFromBothSlotsAndAppliesBeforeTilesGo)
 {
-    auto square = navtest::SquareData();
+    m_Square = navtest::SquareData();
     Manager().Update();
     EXPECT_TRUE(RecordingCarver::calls.empty()) << "no carver before a mesh";
-    ASSERT_EQ(1, Manager().LoadData(*square));
+    ASSERT_EQ(1, Manager().LoadData(*m_Square));
     NavMeshObstacle& obstacle = MakeObstacle(Vector3f(2.0f, 0.0f, 2.0f));
     obstacle.SetCarving(true);
     obstacle.SetCarveOnlyStationary(false);
@@ -316,21 +375,42 @@ TEST_F(NavMeshObstacleTest, TheCarverIsDrivenFromBothSlotsAndAppliesBeforeTilesG
     obstacle.SetCarving(false);
     Manager().UpdateObstacles(0.1f);
     Manager().UnloadSurface(1);
-    ASSERT_EQ(1, Manager().LoadData(*square));
+    ASSERT_EQ(1, Manager().LoadData(*m_Square));
     obstacle.SetEnabled(false);
-    // Every change of the loaded surfaces waits for the carving jobs in flight first: the unload, the
-    // cleanup after the last surface, the cleanup before new data and the load.
+    // Every change of the loaded surfaces waits for the carving jobs in flight first.
     const std::vector<std::string> expected = {"created",  "apply", "surface 1", "add 0",   "collect",
                                                "schedule", "apply", "remove 0",  "collect", "schedule",
-                                               "apply",    "apply", "apply",     "apply",   "surface 1"};
+                                               "apply",    "apply", "surface 1"};
     EXPECT_EQ(expected, RecordingCarver::calls) << "one carver, kept through the cleanup";
     obstacle.SetCarving(true);
     obstacle.SetEnabled(true);
     Manager().UpdateObstacles(0.1f);
     obstacle.SetEnabled(false);
     EXPECT_EQ("remove 1", RecordingCarver::calls.back()) << "leaving the list leaves the carver";
+    obstacle.SetEnabled(true);
+    Manager().UpdateObstacles(0.1f);
+    RecordingCarver::calls.clear();
     DestroyNavMeshManager();
-    EXPECT_EQ("destroyed", RecordingCarver::calls.back());
+    const std::vector<std::string> teardown = {"apply", "destroyed"};
+    EXPECT_EQ(teardown, RecordingCarver::calls) << "jobs scheduled by the last slot finish before the surfaces go";
+    CreateNavMeshManager();
+}
+
+TEST_F(NavMeshObstacleTest, DestroyingTheManagerWithACarvingJobInFlightLetsTheJobReadTheSurfacesFirst)
+{
+    crowdtest::ScopedJobQueue workers(1);
+    ASSERT_GT(GetJobQueueThreadCount(), 0);
+    DestroyNavMeshManager();
+    GetObstacleCarverHooks() = {[](NavMeshManager& manager) -> IObstacleCarver*
+                                { return new LookupJobCarver(manager); },
+                                [](IObstacleCarver* carver) { delete carver; }};
+    CreateNavMeshManager();
+    m_Square = navtest::SquareData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Square));
+    LookupJobCarver::s_Found = false;
+    Manager().UpdateObstacles(0.1f);
+    DestroyNavMeshManager();
+    EXPECT_TRUE(LookupJobCarver::s_Found);
     CreateNavMeshManager();
 }
 

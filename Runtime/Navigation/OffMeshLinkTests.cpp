@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "Runtime/Navigation/Crowd/dtCrowd.h"
@@ -62,6 +63,8 @@ protected:
     static NavMeshManager& Manager() { return *GetNavMeshManager(); }
     static const dtOffMeshLink* Record(dtNavRef link) { return offMeshLinkByRef(*Manager().GetMesh(), link); }
 
+    // Outlives the links, which leave the mesh when they are destroyed.
+    std::unique_ptr<NavMeshData> m_Data;
     Transform* m_Start = nullptr;
     Transform* m_End = nullptr;
     std::vector<int32_t> m_Created;
@@ -70,8 +73,8 @@ protected:
 
 TEST_F(OffMeshLinkTest, ALinkEntersTheMeshWithItsSettingsExceptOnAreaOne)
 {
-    auto data = navtest::SquareAndIslandData();
-    ASSERT_EQ(1, Manager().LoadData(*data));
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
     struct Case
     {
         int32_t area;
@@ -120,8 +123,8 @@ TEST_F(OffMeshLinkTest, ALinkEntersTheMeshWithItsSettingsExceptOnAreaOne)
 
 TEST_F(OffMeshLinkTest, ALinkFollowsAnEndOnlyOnceItMovedFartherThanTheRadius)
 {
-    auto data = navtest::SquareAndIslandData();
-    ASSERT_EQ(1, Manager().LoadData(*data));
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
     OffMeshLink& link = MakeLink();
     Manager().Update(0.0f);
     const dtNavRef placed = link.GetLink();
@@ -169,8 +172,8 @@ TEST_F(OffMeshLinkTest, ALinkWithoutDataEntersTheMeshOnceDataLoadsAndAgainAfterA
     EXPECT_FLOAT_EQ(23.0f, link.GetEndPosition().x);
     EXPECT_FALSE(link.NeedsRebuild());
 
-    auto data = navtest::SquareAndIslandData();
-    ASSERT_EQ(1, Manager().LoadData(*data));
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
     link.SetNeedsRebuild();
     Manager().Update(0.0f);
     ASSERT_NE(0u, link.GetLink());
@@ -178,15 +181,15 @@ TEST_F(OffMeshLinkTest, ALinkWithoutDataEntersTheMeshOnceDataLoadsAndAgainAfterA
     // The last surface gone, the link loses its mesh link and takes a new one with the next data.
     Manager().UnloadSurface(1);
     EXPECT_EQ(0u, link.GetLink());
-    ASSERT_EQ(1, Manager().LoadData(*data));
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
     Manager().Update(0.0f);
     EXPECT_NE(0u, link.GetLink());
 }
 
 TEST_F(OffMeshLinkTest, AnAgentCrossingALinkThatIsRebuiltFollowsTheNewLinkToTheIsland)
 {
-    auto data = navtest::SquareAndIslandData();
-    ASSERT_EQ(1, Manager().LoadData(*data));
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
     OffMeshLink& link = MakeLink();
     Manager().Update(0.0f);
     ASSERT_NE(0u, link.GetLink());
@@ -214,6 +217,32 @@ TEST_F(OffMeshLinkTest, AnAgentCrossingALinkThatIsRebuiltFollowsTheNewLinkToTheI
     EXPECT_EQ(old, agent.GetCurrentOffMeshLink());
 }
 
+TEST_F(OffMeshLinkTest, ALinkDisabledUnderACrossingAgentLetsItFinishTheCrossing)
+{
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
+    OffMeshLink& link = MakeLink();
+    Manager().Update(0.0f);
+    GameObject& walker = MakeGameObject(Vector3f(7.5f, 0.0f, 5.0f));
+    auto& agent = *static_cast<NavMeshAgent*>(AddComponentInternal(walker, TypeOf::NavMeshAgent.persistentTypeID));
+    const float island[3] = {24.0f, 0.0f, 5.0f};
+    ASSERT_TRUE(Manager().GetCrowd()->RequestMoveTarget(agent.GetCrowdHandle(), island));
+    const float dt = 1.0f / 30.0f;
+    for (int frame = 0; frame < 300 && agent.GetCurrentOffMeshLink() == 0; ++frame)
+        Manager().Update(dt);
+    ASSERT_NE(0u, agent.GetCurrentOffMeshLink());
+    const dtNavRef crossed = agent.GetCurrentOffMeshLink();
+    link.SetEnabled(false);
+    EXPECT_EQ(nullptr, Record(crossed));
+    for (int frame = 0; frame < 300 && agent.GetCurrentOffMeshLink() != 0; ++frame)
+    {
+        Manager().Update(dt);
+        ASSERT_TRUE(agent.GetCurrentOffMeshLink() == 0 || agent.GetCurrentOffMeshLink() == crossed) << frame;
+    }
+    EXPECT_EQ(0u, agent.GetCurrentOffMeshLink());
+    EXPECT_GT(walker.QueryTransform()->GetPosition().x, 21.9f);
+}
+
 TEST(OffMeshLinkFields, TheStoredFormRoundTrips)
 {
     OffMeshLink written(kMemTest);
@@ -233,3 +262,54 @@ TEST(OffMeshLinkFields, TheStoredFormRoundTrips)
     EXPECT_EQ(nullptr, read.GetStart());
 }
 } // namespace
+
+TEST_F(OffMeshLinkTest, ALinkDestroyedOrUnloadedUnderACrossingAgentLeavesItNoStaleLink)
+{
+    m_Data = navtest::SquareAndIslandData();
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
+    OffMeshLink& first = MakeLink();
+    // Switched off and on twice before the frame: listed once, put into the mesh once.
+    for (int i = 0; i < 2; ++i)
+    {
+        first.SetEnabled(false);
+        first.SetEnabled(true);
+    }
+    EXPECT_EQ(1u, Manager().GetOffMeshLinkCount());
+    Manager().Update(0.0f);
+    ASSERT_NE(0u, first.GetLink());
+    GameObject& walker = MakeGameObject(Vector3f(7.5f, 0.0f, 5.0f));
+    auto& agent = *static_cast<NavMeshAgent*>(AddComponentInternal(walker, TypeOf::NavMeshAgent.persistentTypeID));
+    const float island[3] = {24.0f, 0.0f, 5.0f};
+    const float dt = 1.0f / 30.0f;
+    auto crossToTheLink = [&]
+    {
+        ASSERT_TRUE(Manager().GetCrowd()->RequestMoveTarget(agent.GetCrowdHandle(), island));
+        for (int frame = 0; frame < 300 && agent.GetCurrentOffMeshLink() == 0; ++frame)
+            Manager().Update(dt);
+        ASSERT_NE(0u, agent.GetCurrentOffMeshLink());
+    };
+    crossToTheLink();
+    const int32_t firstId = first.GetInstanceID();
+    DestroyObjectWithChecks(&first);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(firstId));
+    EXPECT_EQ(0u, Manager().GetOffMeshLinkCount());
+    for (int frame = 0; frame < 300 && agent.GetCurrentOffMeshLink() != 0; ++frame)
+        Manager().Update(dt);
+    EXPECT_EQ(0u, agent.GetCurrentOffMeshLink()) << "the crossing of a destroyed link's component ends";
+    EXPECT_GT(walker.QueryTransform()->GetPosition().x, 21.9f);
+
+    walker.QueryTransform()->SetPosition(Vector3f(7.5f, 0.0f, 5.0f));
+    agent.SetEnabled(false);
+    agent.SetEnabled(true);
+    OffMeshLink& second = MakeLink();
+    Manager().Update(0.0f);
+    crossToTheLink();
+    Manager().UnloadSurface(1);
+    EXPECT_EQ(0u, second.GetLink());
+    EXPECT_EQ(0u, agent.GetCurrentOffMeshLink());
+    Manager().Update(dt);
+    ASSERT_EQ(1, Manager().LoadData(*m_Data));
+    Manager().Update(dt);
+    EXPECT_NE(nullptr, Record(second.GetLink())) << "the link is back with the data";
+    EXPECT_EQ(0u, agent.GetCurrentOffMeshLink()) << "the re-created agent starts off every link";
+}
