@@ -15,6 +15,9 @@
 namespace
 {
 constexpr float kQuantumPerTileSize = 6.1035156e-05f;
+// 0xFFFF is the mesh's "no vertex".
+constexpr int kMaxCarvedVerts = 0xFFFE;
+constexpr int kMaxCarvedPolys = 0x7FFF;
 
 dtPoint2 Direction(const dtPoint2& from, const dtPoint2& to)
 {
@@ -349,7 +352,9 @@ int CarveTile(uint8_t** outData, int* outSize, const uint8_t* sourceData, int sh
         mesh.AddPolygon(source.polys[i].verts, i, source.polys[i].vertCount);
     if (!mesh.ClipPolys(hulls))
         return kCarveRestoreSource;
-    if (mesh.PolyCount() == 0)
+    // Past 16-bit vertex indices the pieces no longer name their own vertices: like a block that cannot be
+    // allocated, such a cut leaves no tile rather than a wrong one.
+    if (mesh.PolyCount() == 0 || mesh.VertCount() > kMaxCarvedVerts)
         return kCarveCarved;
 
     dynamic_array<int> heightSource(kMemTempAlloc);
@@ -368,7 +373,8 @@ int CarveTile(uint8_t** outData, int* outSize, const uint8_t* sourceData, int sh
             mesh.SetVertexHeight(v, PickDetailPolyHeight(detail, heightSource[v], mesh.GetVertex(v)));
     }
     mesh.FinalizeMesh();
-    if (mesh.PolyCount() == 0)
+    // A neighbour code with the top bit set is a portal, so a block holds at most 0x7FFF polygons.
+    if (mesh.PolyCount() == 0 || mesh.PolyCount() > kMaxCarvedPolys)
         return kCarveCarved;
 
     std::vector<std::unique_ptr<ClippedDetailMesh>> clipped;

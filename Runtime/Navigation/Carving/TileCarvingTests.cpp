@@ -355,3 +355,42 @@ TEST(TileCarving, AnUprightCapsuleCutsARoundHoleOfItsRadiusPlusTheClearance)
         }
     }
 }
+
+TEST(TileCarving, ACutTooFineForTheBlocksSixteenBitIndicesLeavesNoTileRatherThanAWrongOne)
+{
+    const dynamic_array<uint8_t> source = navtest::TileBytes(FullTile());
+    struct Case
+    {
+        int perSide;
+        bool written;
+    };
+    // 20 x 20 small boxes leave about 5,700 polygons; 40 x 40 over 40,000, beyond the 0x7FFF that neighbour
+    // codes below the portal bit can name.
+    for (const Case& c : {Case{20, true}, Case{40, false}})
+    {
+        std::vector<CarveShape> shapes;
+        const float step = navtest::kTileSize / static_cast<float>(c.perSide);
+        for (int j = 0; j < c.perSide; ++j)
+        {
+            for (int i = 0; i < c.perSide; ++i)
+            {
+                shapes.push_back(BoxShape(
+                    Vector3f((static_cast<float>(i) + 0.5f) * step, 0.0f, (static_cast<float>(j) + 0.5f) * step),
+                    Vector3f(step * 0.2f, 1.0f, step * 0.2f)));
+            }
+        }
+        Carved carved;
+        carved.status = CarveTile(&carved.data, &carved.size, source.data(), static_cast<int>(shapes.size()),
+                                  shapes.data(), kClearanceHeight, 0.0f, navtest::kTileSize);
+        EXPECT_EQ(carved.status, kCarveCarved) << c.perSide;
+        if (!c.written)
+        {
+            EXPECT_EQ(carved.data, nullptr) << c.perSide;
+            EXPECT_EQ(carved.size, 0) << c.perSide;
+            continue;
+        }
+        ASSERT_NE(carved.data, nullptr) << c.perSide;
+        EXPECT_EQ(dtValidateTileData(carved.data, static_cast<size_t>(carved.size)), ResultSuccess) << c.perSide;
+        EXPECT_GT(reinterpret_cast<const dtTileHeader*>(carved.data)->polyCount, 4 * c.perSide * c.perSide);
+    }
+}
