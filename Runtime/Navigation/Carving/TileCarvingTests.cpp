@@ -394,3 +394,37 @@ TEST(TileCarving, ACutTooFineForTheBlocksSixteenBitIndicesLeavesNoTileRatherThan
         EXPECT_GT(reinterpret_cast<const dtTileHeader*>(carved.data)->polyCount, 4 * c.perSide * c.perSide);
     }
 }
+
+TEST(TileCarving, ShapesOfNonFiniteOrHugeSizesNeverGiveABrokenBlock)
+{
+    const dynamic_array<uint8_t> source = navtest::TileBytes(SlopedTile());
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    struct Case
+    {
+        Vector3f position, extents;
+    };
+    const Case cases[] = {
+        {Vector3f(5, 0, 5), Vector3f(nan, 1, 1)},           {Vector3f(nan, 0, 5), Vector3f(1, 1, 1)},
+        {Vector3f(5, nan, 5), Vector3f(1, 1, 1)},           {Vector3f(5, 0, 5), Vector3f(inf, 1, 1)},
+        {Vector3f(5, 0, 5), Vector3f(1e30f, 1e30f, 1e30f)}, {Vector3f(5, 0, 5), Vector3f(1e20f, 1, 1e20f)},
+        {Vector3f(5, 0, 5), Vector3f(-1, 1, -1)},           {Vector3f(1e30f, 0, 5), Vector3f(1, 1, 1)},
+    };
+    for (const int kind : {CarveShape::kCapsule, CarveShape::kBox})
+    {
+        for (const Case& c : cases)
+        {
+            CarveShape shape = BoxShape(c.position, c.extents);
+            shape.kind = kind;
+            shape.bounds = MinMaxAABB(c.position - c.extents, c.position + c.extents);
+            Carved carved;
+            Carve(carved, source, {shape});
+            ASSERT_TRUE(carved.status == kCarveRestoreSource || carved.status == kCarveCarved) << kind;
+            if (carved.data != nullptr)
+            {
+                EXPECT_EQ(dtValidateTileData(carved.data, static_cast<size_t>(carved.size)), ResultSuccess)
+                    << kind << " " << c.position.x << " " << c.extents.x;
+            }
+        }
+    }
+}
