@@ -181,3 +181,51 @@ TEST_F(ManagerCarvingTest, ABatchStillOnTheWorkersIsWaitedForAndFreedWhenTheMana
     DestroyNavMeshManager();
     EXPECT_EQ(GetNavMeshManager(), nullptr);
 }
+
+TEST_F(ManagerCarvingTest, AnObstacleGoneOrDisabledWhileItsJobRunsHasItsCutUndoneOnTheNextFrame)
+{
+    crowdtest::ScopedJobQueue queue(3);
+    const auto data = FullTileData();
+    ASSERT_EQ(Manager().LoadData(*data), 1);
+    const uint8_t* source = data->tiles[0].data.data();
+    for (const bool destroy : {true, false})
+    {
+        NavMeshObstacle& box = MakeBox(5, 5);
+        Manager().UpdateObstacles(0.1f);
+        ASSERT_NE(Manager().GetObstacleCarveHandle(box.GetManagerIndex()), -1);
+        // The job copied the shape: the obstacle may go while it runs.
+        if (destroy)
+        {
+            DestroyObjectWithChecks(&box.GetGameObject());
+            m_Created.pop_back();
+        }
+        else
+        {
+            box.SetEnabled(false);
+        }
+        Manager().Update(0.1f);
+        EXPECT_NE(tileAt(*Manager().GetMesh(), 1, 0, 0)->data, source) << destroy << ": the batch in flight lands";
+        Frame();
+        EXPECT_EQ(tileAt(*Manager().GetMesh(), 1, 0, 0)->data, source) << destroy;
+        EXPECT_TRUE(PathCrossesTheMiddle()) << destroy;
+    }
+}
+
+TEST_F(ManagerCarvingTest, ASurfaceUnloadedWithItsResultWaitingComesBackCarvedWhenLoadedAgain)
+{
+    crowdtest::ScopedJobQueue queue(3);
+    const auto data = FullTileData();
+    ASSERT_EQ(Manager().LoadData(*data), 1);
+    MakeBox(5, 5);
+    Manager().UpdateObstacles(0.1f);
+    Manager().UnloadSurface(1);
+    EXPECT_TRUE(Manager().GetMesh() == nullptr || tileAt(*Manager().GetMesh(), 1, 0, 0) == nullptr);
+    const int32_t surface = Manager().LoadData(*data);
+    ASSERT_NE(surface, 0);
+    Frame();
+    Frame();
+    const dtMeshTile* tile = tileAt(*Manager().GetMesh(), static_cast<uint32_t>(surface), 0, 0);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_NE(tile->data, data->tiles[0].data.data());
+    EXPECT_FALSE(PathCrossesTheMiddle());
+}
