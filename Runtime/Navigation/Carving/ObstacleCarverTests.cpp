@@ -163,8 +163,9 @@ protected:
         carver.ApplyResults();
     }
 
-    // A row of tiles, each cut by two boxes, on a queue of the given workers: every tile's bytes.
-    std::vector<std::vector<uint8_t>> CarvedRow(int workers)
+    // A row of tiles, each cut by two boxes, on a queue of the given workers: every tile's bytes. With
+    // moves, the boxes start a tile and a half further east and come back over that many frames.
+    std::vector<std::vector<uint8_t>> CarvedRow(int workers, int moves = 0)
     {
         crowdtest::ScopedJobQueue queue(workers);
         TestTiles tiles;
@@ -181,9 +182,23 @@ protected:
         }
         ObstacleCarver carver(tiles);
         std::vector<int32_t> handles(12, -1);
+        std::vector<NavMeshObstacle*> boxes;
+        const auto placeX = [](int i) { return 2.5f + 5.0f * static_cast<float>(i); };
+        const auto placeZ = [](int i) { return 3.0f + static_cast<float>(i % 3); };
         for (int i = 0; i < 12; ++i)
-            carver.AddObstacle(MakeBox(2.5f + 5.0f * i, 3.0f + static_cast<float>(i % 3)), handles[i]);
+        {
+            boxes.push_back(&MakeBox(placeX(i) + (moves > 0 ? 15.0f : 0.0f), placeZ(i)));
+            // Each move is a new shape at once, not after a rest.
+            boxes.back()->SetCarveOnlyStationary(false);
+            carver.AddObstacle(*boxes.back(), handles[i]);
+        }
         Frame(carver);
+        for (int step = moves - 1; step >= 0; --step)
+        {
+            for (int i = 0; i < 12; ++i)
+                Move(*boxes[i], placeX(i) + 15.0f * static_cast<float>(step) / static_cast<float>(moves), placeZ(i));
+            Frame(carver);
+        }
         std::vector<std::vector<uint8_t>> bytes;
         for (int x = 0; x < 6; ++x)
         {
@@ -394,4 +409,11 @@ TEST_F(ObstacleCarverTest, ObstaclesInEitherOrderGiveTheSameTile)
 TEST_F(ObstacleCarverTest, OneAndThreeWorkersGiveTheSameTiles)
 {
     EXPECT_EQ(CarvedRow(1), CarvedRow(3));
+}
+
+TEST_F(ObstacleCarverTest, BoxesMovedIntoPlaceOverFramesGiveTheTilesOfBoxesPlacedThereAtOnce)
+{
+    const std::vector<std::vector<uint8_t>> placed = CarvedRow(1);
+    EXPECT_EQ(CarvedRow(1, 3), placed);
+    EXPECT_EQ(CarvedRow(3, 3), placed);
 }
