@@ -133,6 +133,9 @@ bool DynamicMesh::ClipPolys(const std::vector<DetailHull>& hulls)
         int removed = 0;
         for (int i = 0; i < count; ++i)
         {
+            // Wrapped indices would cut pieces out of the wrong vertices, and the pieces multiply.
+            if (VertCount() > kMaxVertCount)
+                break;
             const int tag = m_Tags[i];
             if (!HasTag(hull.polys, tag))
                 continue;

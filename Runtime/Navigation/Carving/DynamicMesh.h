@@ -16,6 +16,9 @@ class DynamicMesh
 public:
     static constexpr int kMaxVerts = 6;
     static constexpr uint16_t kNone = 0xFFFF;
+    // Vertex indices are 16 bits with kNone taken: past this many vertices the mesh no longer names its own
+    // vertices, and cutting stops.
+    static constexpr int kMaxVertCount = kNone;
 
     struct Poly
     {
@@ -45,7 +48,8 @@ public:
     // Returns the vertex count.
     int GetPolygonPoints(int poly, Vector3f* out) const;
 
-    // Cuts every polygon a hull names by that hull, hulls in order; true when any polygon was cut.
+    // Cuts every polygon a hull names by that hull, hulls in order; true when any polygon was cut. Stops
+    // early once VertCount() passes kMaxVertCount.
     bool ClipPolys(const std::vector<DetailHull>& hulls);
     // Degenerate polygons, repeated and unused vertices removed, neighbours rebuilt.
     void FinalizeMesh();

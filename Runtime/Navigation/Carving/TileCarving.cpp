@@ -15,8 +15,6 @@
 namespace
 {
 constexpr float kQuantumPerTileSize = 6.1035156e-05f;
-// 0xFFFF is the mesh's "no vertex".
-constexpr int kMaxCarvedVerts = 0xFFFE;
 constexpr int kMaxCarvedPolys = 0x7FFF;
 
 dtPoint2 Direction(const dtPoint2& from, const dtPoint2& to)
@@ -354,7 +352,7 @@ int CarveTile(uint8_t** outData, int* outSize, const uint8_t* sourceData, int sh
         return kCarveRestoreSource;
     // Past 16-bit vertex indices the pieces no longer name their own vertices: like a block that cannot be
     // allocated, such a cut leaves no tile rather than a wrong one.
-    if (mesh.PolyCount() == 0 || mesh.VertCount() > kMaxCarvedVerts)
+    if (mesh.PolyCount() == 0 || mesh.VertCount() > DynamicMesh::kMaxVertCount)
         return kCarveCarved;
 
     dynamic_array<int> heightSource(kMemTempAlloc);

@@ -365,8 +365,9 @@ TEST(TileCarving, ACutTooFineForTheBlocksSixteenBitIndicesLeavesNoTileRatherThan
         bool written;
     };
     // 20 x 20 small boxes leave about 5,700 polygons; 40 x 40 over 40,000, beyond the 0x7FFF that neighbour
-    // codes below the portal bit can name.
-    for (const Case& c : {Case{20, true}, Case{40, false}})
+    // codes below the portal bit can name; 60 x 60 need more vertices than 16-bit indices reach, and cutting
+    // on with wrapped indices once multiplied the pieces without end.
+    for (const Case& c : {Case{20, true}, Case{40, false}, Case{60, false}})
     {
         std::vector<CarveShape> shapes;
         const float step = navtest::kTileSize / static_cast<float>(c.perSide);
