@@ -229,3 +229,21 @@ TEST_F(ManagerCarvingTest, ASurfaceUnloadedWithItsResultWaitingComesBackCarvedWh
     EXPECT_NE(tile->data, data->tiles[0].data.data());
     EXPECT_FALSE(PathCrossesTheMiddle());
 }
+
+TEST_F(ManagerCarvingTest, TheObstacleSlotRunTwiceBeforeTheAgentSlotLosesNoCarvedBlock)
+{
+    crowdtest::ScopedJobQueue queue(3);
+    const auto data = FullTileData();
+    ASSERT_EQ(Manager().LoadData(*data), 1);
+    NavMeshObstacle& box = MakeBox(5, 5);
+    // The second and third collects find the first batch unapplied, perhaps still on the workers.
+    Manager().UpdateObstacles(0.1f);
+    Manager().UpdateObstacles(0.1f);
+    box.SetSize(Vector3f(0.5f, 1.0f, 0.5f));
+    Manager().UpdateObstacles(0.1f);
+    // Started twice, the batch still runs once: a leak check sees the blocks of a second run's overwrite.
+    Manager().GetCarver()->ScheduleJobs();
+    Manager().Update(0.1f);
+    EXPECT_NE(tileAt(*Manager().GetMesh(), 1, 0, 0)->data, data->tiles[0].data.data());
+    EXPECT_FALSE(PathCrossesTheMiddle());
+}

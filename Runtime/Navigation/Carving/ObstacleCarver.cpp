@@ -78,6 +78,10 @@ void ObstacleCarver::AddSurface(int32_t surfaceId)
 
 void ObstacleCarver::CollectJobs()
 {
+    // The jobs of an earlier collect that were never applied may still run on the workers, which read the
+    // job list and write the results: they go in first, and the list starts empty.
+    if (!m_Jobs.empty())
+        ApplyResults();
     const bool anyObstacle =
         std::any_of(m_Entries.begin(), m_Entries.end(), [](const CarveEntry& e) { return e.obstacle != nullptr; });
     if (!anyObstacle && m_DirtyBounds.empty())
@@ -148,8 +152,10 @@ void ObstacleCarver::CarveTileJob(void* batchData, unsigned index)
 
 void ObstacleCarver::ScheduleJobs()
 {
-    if (m_Jobs.empty())
+    // Running a batch again would overwrite its results and lose the blocks they hold.
+    if (m_Jobs.empty() || m_Scheduled)
         return;
+    m_Scheduled = true;
     const dtMeshParams& params = m_Tiles.GetCarveParams();
     // The batch record belongs to the carver, so carvers of different managers never share one.
     SyncFence(m_Fence);
@@ -186,4 +192,5 @@ void ObstacleCarver::ApplyResults()
     }
     m_Jobs.clear();
     m_Results.clear_dealloc();
+    m_Scheduled = false;
 }

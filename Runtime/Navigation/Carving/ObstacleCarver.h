@@ -99,6 +99,8 @@ private:
     ICarveTileService& m_Tiles;
     JobFence m_Fence;
     Batch m_Batch{};
+    // Set from ScheduleJobs until ApplyResults: the jobs run once.
+    bool m_Scheduled = false;
     dynamic_array<CarveEntry> m_Entries{kMemAI};
     dynamic_array<int32_t> m_FreeSlots{kMemAI};
     dynamic_array<MinMaxAABB> m_DirtyBounds{kMemAI};
