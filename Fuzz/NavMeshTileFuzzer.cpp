@@ -1,7 +1,8 @@
 // Inserts the input as a navigation tile beside two written neighbours (east and north of it, so its border
 // links are built), then asks what agents ask of a loaded tile: box and nearest-polygon queries, an
 // off-mesh link onto it, a path search between its first and last polygons with the straight path,
-// raycast, slide, local polygons and walls along it, and erases every tile again.
+// raycast, slide, local polygons and walls along it, and erases every tile again. A block the mesh took is
+// then carved by a box and a capsule over its middle, and the carved block inserted as the carver would.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,7 +10,9 @@
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Navigation/Carving/TileCarving.h"
 #include "Runtime/Navigation/Mesh/dtNavGeometry.h"
+#include "Runtime/Navigation/Mesh/dtNavMemory.h"
 #include "Runtime/Navigation/Mesh/dtNavMeshQuery.h"
 #include "Tools/Serialize/NavMeshTileWriter.h"
 
@@ -106,6 +109,29 @@ void Query(dtNavMesh& mesh, const dtMeshTile& tile, dtNavRef base)
         (void)removeOffMeshLink(mesh, linkRef);
     destroyQuery(query);
 }
+// The carving reads only blocks the mesh accepted, as the manager's loaded tiles are.
+void Carve(dtNavMesh& mesh, const uint8_t* block)
+{
+    const dtTileHeader& header = *reinterpret_cast<const dtTileHeader*>(block);
+    CarveShape shapes[2];
+    for (int k = 0; k < 3; ++k)
+        shapes[0].position[k] = (header.bmin[k] + header.bmax[k]) * 0.5f;
+    shapes[0].kind = CarveShape::kBox;
+    shapes[0].extents = Vector3f(1.0f, 1.0f, 1.0f);
+    shapes[0].bounds = MinMaxAABB(shapes[0].position - shapes[0].extents, shapes[0].position + shapes[0].extents);
+    shapes[1] = shapes[0];
+    shapes[1].kind = CarveShape::kCapsule;
+    shapes[1].position.x += 1.0f;
+    uint8_t* carved = nullptr;
+    int size = 0;
+    if (CarveTile(&carved, &size, block, 2, shapes, 2.0f, 0.5f, kTileSize) != kCarveCarved || carved == nullptr)
+        return;
+    dtNavRef ref = 0;
+    if (dtFailed(insertTile(mesh, carved, size, kTileFreeData, 1, &ref)))
+        navFree(carved);
+    else
+        (void)eraseTile(mesh, ref, nullptr, nullptr);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -150,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (const dtMeshTile* tile = tileByRef(*mesh, insertedRef))
             Query(*mesh, *tile, insertedRef);
         (void)eraseTile(*mesh, insertedRef, nullptr, nullptr);
+        Carve(*mesh, bytes.data());
     }
     (void)eraseTile(*mesh, eastRef, nullptr, nullptr);
     (void)eraseTile(*mesh, northRef, nullptr, nullptr);
