@@ -16,6 +16,7 @@
 #include "Runtime/GI/Enlighten/ProbeSetPositions.h"
 #include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Loading/Scene.h"
@@ -388,7 +389,8 @@ TEST_F(GIRuntimeManagerTest, LoadingAddsTheSystemsOnceAndEachFrameSolvesOnlyWhat
     EXPECT_EQ(4u, Solves());
     Frame();
     EXPECT_EQ(4u, Solves());
-    EXPECT_EQ(0u, log.Count());
+    // Without a graphics device the queued albedo renders are refused, and that is all that is reported.
+    EXPECT_EQ(log.CountOf("Error: Global Illumination requires a graphics device to render albedo."), log.Count());
 
     // The scene of the second system goes: it leaves the kit and its data is unloaded.
     GISceneMapping& mapping = m_Settings->GetGISceneMapping();
@@ -881,4 +883,102 @@ TEST_F(GIProbeSetTest, ASceneUnloadedWhileItsSystemsSolveWaitsForTheSolveBeforeI
     EXPECT_EQ(nullptr, m_Manager.GetUpdateManager());
     EXPECT_EQ(nullptr, m_Probes->GetRealtimeCoefficients());
 }
+// The first system's renderer entry names a mesh renderer, with a material hash of its own.
+class GIAlbedoUpdateTest : public GIRuntimeManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        GIRuntimeManagerTest::SetUp();
+        m_Renderer =
+            static_cast<MeshRenderer*>(Object::AssignNewInstanceID(VANTO_NEW(MeshRenderer, kMemTest)(kMemTest)));
+        GISceneMapping& mapping = m_Settings->GetGISceneMapping();
+        mapping.m_Renderers[0].renderer = PPtr<Object>(m_Renderer->GetInstanceID());
+        mapping.m_Renderers[0].instanceHash = gi_test::MakeHash(0x77);
+        mapping.BuildRendererLookup();
+        m_Manager.LoadGIData(Folder().c_str());
+    }
+    void TearDown() override
+    {
+        GIRuntimeManagerTest::TearDown();
+        DestroyAndFreeObject(m_Renderer);
+    }
+
+    const gikit::SystemAlbedoData& PostedAlbedo() const
+    {
+        return m_Manager.FindAddedSystem(m_System.hash)->GetAlbedoData();
+    }
+
+    static constexpr const char* kNoDevice = "Error: Global Illumination requires a graphics device to render albedo.";
+    MeshRenderer* m_Renderer = nullptr;
+};
+
+TEST_F(GIAlbedoUpdateTest, WithoutADeviceEachQueuedSystemIsReportedOnceAndNeverIssued)
+{
+    LogCapture log;
+    // Both added systems wait for their first render, queued when added and again by the load.
+    EXPECT_EQ(4u, m_Manager.GetRenderQueue().size());
+    Frame();
+    EXPECT_EQ(4u, log.CountOf(kNoDevice));
+    EXPECT_TRUE(m_Manager.GetRenderQueue().empty());
+    EXPECT_TRUE(m_Manager.GetIssueQueue().empty());
+    EXPECT_EQ(0u, m_Manager.GetAlbedoUpdateCount());
+    EXPECT_EQ(nullptr, PostedAlbedo().albedoBuffer);
+    Frame();
+    EXPECT_EQ(4u, log.CountOf(kNoDevice)); // dropped after one attempt
+
+    m_Manager.ScheduleAllAlbedoUpdates();
+    EXPECT_TRUE(m_Manager.ScheduleRendererAlbedoUpdate(m_Renderer->GetInstanceID()));
+    EXPECT_FALSE(m_Manager.ScheduleRendererAlbedoUpdate(m_Settings->GetInstanceID())); // of no system
+    ASSERT_EQ(3u, m_Manager.GetRenderQueue().size());
+    EXPECT_EQ(gikit::GeoGuid::FromBytes(m_System.guid.bytes), m_Manager.GetRenderQueue()[2]);
+    Frame();
+    EXPECT_EQ(7u, log.CountOf(kNoDevice));
+    EXPECT_EQ(log.CountOf(kNoDevice), log.Count());
+}
+
+TEST_F(GIAlbedoUpdateTest, AFastEmissiveChangeIsPostedAtTheNextFrameWithoutRendering)
+{
+    LogCapture log;
+    Frame();
+    const uint64_t solved = Solves();
+    const float color[4] = {2.0f, 1.0f, 0.5f, 1.0f};
+    ASSERT_TRUE(m_Manager.UpdateRendererEmission(*m_Renderer, color));
+    ASSERT_EQ(1u, m_Manager.GetIssueQueue().size());
+    EXPECT_EQ(gikit::GeoGuid::FromBytes(m_System.guid.bytes), m_Manager.GetIssueQueue()[0]);
+    EXPECT_FALSE(m_Manager.UpdateRendererEmission(*m_Settings, color)); // not in the mapping
+    EXPECT_EQ(1u, m_Manager.GetIssueQueue().size());
+
+    Frame();
+    EXPECT_TRUE(m_Manager.GetIssueQueue().empty());
+    EXPECT_EQ(1u, m_Manager.GetAlbedoUpdateCount());
+    const RadiosityData* data = m_Manager.FindRadiosityData(m_System.hash);
+    ASSERT_NE(nullptr, data);
+    const gikit::SystemAlbedoData& posted = PostedAlbedo();
+    EXPECT_EQ(data->albedoBuffer, posted.albedoBuffer);
+    EXPECT_EQ(data->emissiveBuffer, posted.emissiveBuffer);
+    EXPECT_TRUE(posted.changed);
+    EXPECT_EQ(nullptr, posted.albedoTexture);
+    EXPECT_EQ(solved + 1, Solves()); // only the changed system solves again
+    Frame();
+    EXPECT_EQ(1u, m_Manager.GetAlbedoUpdateCount());
+    EXPECT_EQ(log.CountOf(kNoDevice), log.Count());
+}
+
+TEST_F(GIAlbedoUpdateTest, AnUnloadedSystemInTheIssueQueueIsReportedAndDropped)
+{
+    LogCapture log;
+    Frame();
+    const float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    ASSERT_TRUE(m_Manager.UpdateRendererEmission(*m_Renderer, color));
+    // The system leaves before the frame that would issue it.
+    m_Manager.SyncSystems(dynamic_array<Hash128>(kMemTempAlloc), false);
+    Frame();
+    EXPECT_EQ(1u, log.CountOf("Failed to issue albedo update."));
+    EXPECT_TRUE(m_Manager.GetIssueQueue().empty());
+    EXPECT_EQ(1u, m_Manager.GetAlbedoUpdateCount());
+    Frame();
+    EXPECT_EQ(1u, log.CountOf("Failed to issue albedo update."));
+}
+
 } // namespace
