@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Runtime/GI/Enlighten/GIAlbedoImages.h"
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/GI/Enlighten/RadiosityData.h"
 #include "Shims/GIKit/Allocator.h"
 #include "Shims/GIKit/Materials.h"
@@ -20,8 +20,8 @@ bool UpdateMaterialEmissiveFast(const Hash128& materialGuid, RadiosityData& data
     if (data.dynamicMaterialWorkspace == nullptr || data.emissiveTextureData == nullptr ||
         data.emissiveBuffer == nullptr || data.materialData == nullptr)
         return false;
-    const float linear[4] = {EmissiveComponentToLinear(colour[0]), EmissiveComponentToLinear(colour[1]),
-                             EmissiveComponentToLinear(colour[2]), colour[3]};
+    const float linear[4] = {GammaToLinearSpace(colour[0]), GammaToLinearSpace(colour[1]),
+                             GammaToLinearSpace(colour[2]), colour[3]};
     uint8_t ones[16];
     std::memset(ones, 0xFF, sizeof(ones));
     void* lookup =

@@ -1,6 +1,5 @@
 #include "Runtime/GI/Enlighten/GIAlbedoImages.h"
 
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -98,15 +97,4 @@ void DilateAndDownsample(const uint8_t* image, int32_t width, int32_t height, in
     for (int32_t halving = 0; halving < halvings && width > 1 && height > 1; ++halving)
         HalveInPlace(source, width, height);
     std::memcpy(output, source, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-}
-
-float EmissiveComponentToLinear(float component)
-{
-    if (component <= 0.04045f)
-        return component / 12.92f;
-    if (component < 1.0f)
-        return std::pow((component + 0.055f) / 1.055f, 2.4f);
-    if (component == 1.0f)
-        return 1.0f;
-    return std::pow(component, 2.2f);
 }

@@ -14,6 +14,3 @@ struct EcmMap;
 // (width >> halvings, height >> halvings) are written to `output`.
 void DilateAndDownsample(const uint8_t* image, int32_t width, int32_t height, int32_t halvings, int32_t dilationPasses,
                          uint8_t* output, const EcmMap* chartMap);
-
-// An emissive colour component in linear space: the sRGB curve up to 1, then c^2.2 (HDR colours).
-float EmissiveComponentToLinear(float component);
