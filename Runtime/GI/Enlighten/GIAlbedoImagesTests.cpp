@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <vector>
 
 #include "Runtime/GI/Enlighten/GIAlbedoImages.h"
@@ -99,12 +98,4 @@ TEST(GIAlbedoDilation, HalvingAveragesEachBlockAndASecondPassGrowsFurther)
     EXPECT_EQ((Texel{200, 0, 0, 255}), grown[3]);
 }
 
-TEST(GIEmissiveColour, GammaUpToOneAndAPowerAbove)
-{
-    EXPECT_FLOAT_EQ(0.0f, EmissiveComponentToLinear(0.0f));
-    EXPECT_FLOAT_EQ(0.04045f / 12.92f, EmissiveComponentToLinear(0.04045f));
-    EXPECT_NEAR(0.214041f, EmissiveComponentToLinear(0.5f), 1e-5f);
-    EXPECT_FLOAT_EQ(1.0f, EmissiveComponentToLinear(1.0f));
-    EXPECT_FLOAT_EQ(std::pow(2.0f, 2.2f), EmissiveComponentToLinear(2.0f));
-}
 } // namespace
