@@ -7,7 +7,11 @@
 #include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/GI/Enlighten/AtlasedSystem.h"
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/GIAlbedoRendering.h"
+#include "Runtime/GI/Enlighten/GITestSupport.h"
+#include "Runtime/GI/Enlighten/HLRTManager.h"
 #include "Runtime/GI/Enlighten/MetaPass.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/LightmapSettings.h"
@@ -17,6 +21,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Testing/GLES/GLESTestDevice.h"
+#include "Testing/TemporaryFolder.h"
 
 namespace
 {
@@ -296,4 +301,78 @@ TEST_F(MetaPassPixelTest, ATerrainIsDrawnWithItsBaseMapWhoseTextureScaleIsPutBac
     EXPECT_TRUE(Near(MetaTexel{0, 247, 0, 255}, At(image, 2, 2))); // the quad's first sub-mesh, the left half
     EXPECT_EQ(Vector4f(1, 1, 0, 0), baseMap.GetTextureScaleAndOffset(mainTex));
 }
+TEST_F(MetaPassPixelTest, AQueuedSystemIsRenderedDilatedHalvedAndIssuedInOneFrame)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    Material& orange = MakeMaterial(m_Diffuse, ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f), 1);
+    MeshRenderer& renderer = AddRenderer({&orange, &orange});
+
+    // One system of output 8 × 8: albedo texture 4 × 4, rendered at 8 × 8 with a chart map of that size.
+    const gi_test::KitHooks hooks;
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("gi-albedo"));
+    GISystemFilesRecord system = gi_test::MakeSystem(0x31);
+    system.chartWidth = 8;
+    system.chartHeight = 8;
+    ASSERT_TRUE(WriteGISystemFiles(EngineString(folder.GetPath().c_str()), system));
+    auto* settings =
+        static_cast<LightmapSettings*>(Object::AssignNewInstanceID(VANTO_NEW(LightmapSettings, kMemTest)(kMemTest)));
+    m_Scene.objects.insert(m_Scene.objects.begin(), settings);
+    GISceneMapping& mapping = settings->GetGISceneMapping();
+    GIRendererInformation entry;
+    entry.renderer = PPtr<Object>(renderer.GetInstanceID());
+    entry.dynamicLightmapSTInSystem = Vector4f(0.5f, 0.5f, 0, 0); // the renderer fills the lower-left quarter
+    mapping.m_Renderers.push_back(entry);
+    GISystemInformation info;
+    info.rendererSize = 1;
+    info.radiositySystemHash = system.hash;
+    info.inputSystemHash = system.guid;
+    mapping.m_Systems.push_back(info);
+    mapping.m_SystemAtlases.push_back({16, system.hash, 0});
+    mapping.BuildRendererLookup();
+    const ManagerScope scope(ManagerContext::kLightmapSettings, settings);
+
+    EnlightenRuntimeManager manager;
+    manager.SetProcessorCount(4);
+    manager.LoadGIData(folder.GetPath().c_str());
+    ASSERT_EQ(1u, manager.GetAddedSystemCount());
+    manager.Update();
+    manager.GetUpdateManager()->FlushAndWait();
+    EXPECT_TRUE(manager.GetRenderQueue().empty());
+    EXPECT_EQ(1u, manager.GetAlbedoUpdateCount());
+
+    const RadiosityData* data = manager.FindRadiosityData(system.hash);
+    ASSERT_NE(nullptr, data);
+    ASSERT_NE(nullptr, data->albedoTextureData);
+    const auto texel = [&](int x, int y)
+    {
+        const uint8_t* p = data->albedoTextureData + (y * 4 + x) * 4;
+        return MetaTexel{p[0], p[1], p[2], p[3]};
+    };
+    // The covered 4 × 4 texels halve to 2 × 2 of the colour; the dilated column and row beside them halve with
+    // the empty ones behind into half the colour and alpha, their corner into a quarter; the rest stays empty.
+    const MetaTexel full{247, 128, 64, 255};
+    const MetaTexel half{123, 64, 32, 127};
+    const MetaTexel quarter{61, 32, 16, 63};
+    const MetaTexel none{0, 0, 0, 0};
+    const MetaTexel expected[4][4] = {
+        {full, full, half, none}, {full, full, half, none}, {half, half, quarter, none}, {none, none, none, none}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_TRUE(Near(expected[y][x], texel(x, y)))
+                << x << ", " << y << ": " << testing::PrintToString(texel(x, y));
+    // The emission image of a material that takes part in realtime emission: covered and black.
+    EXPECT_EQ(255, data->emissiveTextureData[3]);
+    EXPECT_EQ(0, data->emissiveTextureData[0]);
+
+    const gikit::SystemAlbedoData& posted = manager.FindAddedSystem(system.hash)->GetAlbedoData();
+    EXPECT_EQ(data->albedoBuffer, posted.albedoBuffer);
+    EXPECT_EQ(data->emissiveBuffer, posted.emissiveBuffer);
+    EXPECT_TRUE(posted.changed);
+    manager.Shutdown();
+}
+
 } // namespace
