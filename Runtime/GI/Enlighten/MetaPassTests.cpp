@@ -372,6 +372,17 @@ TEST_F(MetaPassPixelTest, AQueuedSystemIsRenderedDilatedHalvedAndIssuedInOneFram
     EXPECT_EQ(data->albedoBuffer, posted.albedoBuffer);
     EXPECT_EQ(data->emissiveBuffer, posted.emissiveBuffer);
     EXPECT_TRUE(posted.changed);
+
+    // A later emissive change and its issue keep what was rendered: the kit rebuilds from these texels.
+    const uint8_t* rendered = data->albedoTextureData;
+    const float color[4] = {2.0f, 0.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(manager.UpdateRendererEmission(renderer, color));
+    manager.Update();
+    manager.GetUpdateManager()->FlushAndWait();
+    EXPECT_EQ(2u, manager.GetAlbedoUpdateCount());
+    EXPECT_EQ(rendered, data->albedoTextureData);
+    EXPECT_TRUE(Near(full, texel(0, 0)));
+    EXPECT_EQ(255, data->emissiveTextureData[3]);
     manager.Shutdown();
 }
 
