@@ -10,6 +10,7 @@
 #include "Runtime/GI/Enlighten/GIEnvironmentUpdates.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
@@ -93,32 +94,40 @@ TEST_F(GIEnvironmentCubePixelTest, EachFaceHoldsItsSideOfTheSkyInLinearSpaceScal
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
+    auto* player =
+        static_cast<PlayerSettings*>(Object::AssignNewInstanceID(VANTO_NEW(PlayerSettings, kMemTest)(kMemTest)));
+    m_Scene.objects.insert(m_Scene.objects.begin(), player);
     constexpr int32_t kResolution = 4;
     const size_t faceFloats = kResolution * kResolution * 4;
-    for (const float intensity : {1.0f, 0.5f})
-    {
-        SCOPED_TRACE(intensity);
-        m_Render.m_AmbientIntensity = intensity;
-        std::vector<float> texels(6 * faceFloats, -1.0f);
-        ASSERT_TRUE(RenderEnvironmentCube(m_Render, kResolution, texels.data()));
-        for (int face = 0; face < 6; ++face)
+    // Without player settings the project is not in gamma space and the target is not sRGB: the read-back value
+    // is taken as linear, scaled in gamma space, then made linear again. A gamma project scales the value as read.
+    for (const bool gammaProject : {false, true})
+        for (const float intensity : {1.0f, 0.5f})
         {
-            // The texels away from the face's edges, where the neighbouring sides may show.
-            for (int texel : {5, 6, 9, 10})
+            SCOPED_TRACE(testing::Message() << "gamma project " << gammaProject << ", intensity " << intensity);
+            player->SetActiveColorSpace(0);
+            const ManagerScope scope(ManagerContext::kPlayerSettings, gammaProject ? player : nullptr);
+            m_Render.m_AmbientIntensity = intensity;
+            std::vector<float> texels(6 * faceFloats, -1.0f);
+            ASSERT_TRUE(RenderEnvironmentCube(m_Render, kResolution, texels.data()));
+            for (int face = 0; face < 6; ++face)
             {
-                const float* value = texels.data() + faceFloats * static_cast<size_t>(face) + texel * 4;
-                for (int c = 0; c < 3; ++c)
+                // The texels away from the face's edges, where the neighbouring sides may show.
+                for (int texel : {5, 6, 9, 10})
                 {
-                    // Without player settings the project is not in gamma space and the target is not sRGB: the
-                    // read-back value is taken as linear, scaled in gamma space, then made linear again.
-                    const float expected =
-                        GammaToLinearSpace(intensity * LinearToGammaSpace(kSides[face].colour[c] / 255.0f));
-                    EXPECT_NEAR(expected, value[c], 0.01f) << "face " << face << " texel " << texel << " channel " << c;
+                    const float* value = texels.data() + faceFloats * static_cast<size_t>(face) + texel * 4;
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        const float read = kSides[face].colour[c] / 255.0f;
+                        const float expected =
+                            GammaToLinearSpace(gammaProject ? intensity * read : intensity * LinearToGammaSpace(read));
+                        EXPECT_NEAR(expected, value[c], 0.01f)
+                            << "face " << face << " texel " << texel << " channel " << c;
+                    }
+                    EXPECT_EQ(1.0f, value[3]);
                 }
-                EXPECT_EQ(1.0f, value[3]);
             }
         }
-    }
     EXPECT_EQ(nullptr, RenderTexture::GetActive());
     EXPECT_FALSE(GetGfxDevice().GetUserBackfaceMode());
 }
