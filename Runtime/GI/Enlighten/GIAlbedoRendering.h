@@ -31,8 +31,8 @@ void BuildMetaPassItems(const GISceneMapping& mapping, const gikit::GeoGuid& sys
 bool RenderAlbedoOrEmission(int32_t kind, int32_t width, int32_t height, const dynamic_array<MetaPassItem>& items,
                             uint32_t flags, dynamic_array<uint8_t>& image);
 
-// The rendered image, dilated and halved when `postProcess` is on (else copied as it is), into `output`
-// ((width >> halvings) × (height >> halvings) texels). The albedo is refused, with
+// The rendered image, dilated and halved when `postProcess` is on ((width >> halvings) × (height >> halvings)
+// texels into `output`), else copied as it is (width × height texels). The albedo is refused, with
 // "Error: Global Illumination requires a graphics device to render albedo.", without a real device.
 bool RenderAlbedoImage(int32_t width, int32_t height, const dynamic_array<MetaPassItem>& items, uint8_t* output,
                        int32_t halvings, int32_t dilationPasses, uint32_t flags, bool postProcess,
