@@ -107,14 +107,14 @@ float FaceChannel(float value, float intensity, bool gamma)
     return GammaToLinearSpace(gamma ? intensity * value : intensity * LinearToGammaSpace(value));
 }
 
-// A read-back face (8-bit ARGB, or float RGBA) into four linear floats per texel, alpha 1.
+// A read-back face (8-bit or float ARGB) into four linear floats per texel, alpha 1.
 void ConvertFace(const uint8_t* image, bool floats, int32_t resolution, float intensity, bool gamma, float* texels)
 {
     for (int32_t i = 0; i < resolution * resolution; ++i)
     {
         float rgb[3];
         if (floats)
-            std::memcpy(rgb, image + static_cast<size_t>(i) * 16, sizeof(rgb));
+            std::memcpy(rgb, image + static_cast<size_t>(i) * 16 + sizeof(float), sizeof(rgb));
         else
             for (int c = 0; c < 3; ++c)
                 rgb[c] = static_cast<float>(image[static_cast<size_t>(i) * 4 + static_cast<size_t>(c) + 1]) / 255.0f;
@@ -147,7 +147,6 @@ bool RenderSkyboxCube(const RenderSettings& settings, Material& skybox, int32_t 
             device.EndFrame();
         return false;
     }
-    // Float texels are read in red-green-blue-alpha order, the one order every device's float read-back agrees on.
     const size_t texelBytes = half ? 16 : 4;
     dynamic_array<uint8_t> image(kMemTempAlloc);
     image.resize_initialized(static_cast<size_t>(resolution) * static_cast<size_t>(resolution) * texelBytes, 0);
@@ -185,7 +184,7 @@ bool RenderSkyboxCube(const RenderSettings& settings, Material& skybox, int32_t 
             else
                 DrawSkyboxSphere(skybox);
             ImageReference view32(resolution, resolution, resolution * static_cast<int>(texelBytes),
-                                  half ? kTexFormatRGBAFloat : kTexFormatARGB32, image.data());
+                                  half ? kTexFormatARGBFloat : kTexFormatARGB32, image.data());
             device.ReadbackImage(view32, 0, 0, resolution, resolution, 0, 0);
             // The devices read back the bottom row first; the kit's faces start at the top.
             FlipImageY(view32);
