@@ -14,6 +14,7 @@
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Threads/ProcessorCount.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Utilities/SpookyHash.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/FastAlbedoUpdates.h"
 #include "Runtime/GI/Enlighten/GIAlbedoRendering.h"
@@ -134,7 +135,33 @@ void ResetAllUpdateCounters(HLRTManager& manager)
 {
     manager.ResetUpdateCounters(-1);
 }
+
+template <typename Map> const Hash128& AddedSetHash(const Map& added, Hash128& cached, bool& stale)
+{
+    if (stale)
+    {
+        dynamic_array<Hash128> keys(kMemTempAlloc);
+        keys.reserve(added.size());
+        for (const auto& entry : added)
+            keys.push_back(entry.first);
+        cached = HashSortedKeys(keys.data(), keys.size());
+        stale = false;
+    }
+    return cached;
+}
 } // namespace
+
+Hash128 HashSortedKeys(const Hash128* keys, size_t count)
+{
+    uint64_t first = 0;
+    uint64_t second = 0;
+    for (size_t i = 0; i < count; ++i)
+        SpookyHash::Hash128(keys[i].bytes, sizeof(keys[i].bytes), &first, &second);
+    Hash128 hash;
+    std::memcpy(hash.bytes, &first, 8);
+    std::memcpy(hash.bytes + 8, &second, 8);
+    return hash;
+}
 
 EngineString GetSceneGIFolder(const EngineString& scenePath)
 {
@@ -407,6 +434,9 @@ void EnlightenRuntimeManager::ResetProbeCoefficients(int32_t probeCount)
 void EnlightenRuntimeManager::SyncProbeSets(const dynamic_array<Hash128>& requested, bool unloadRemoved,
                                             const ProbeSetMap* table)
 {
+    if (HashEqual(AddedSetHash(m_AddedProbeSets, m_AddedProbeSetsHash, m_AddedProbeSetsHashStale),
+                  HashSortedKeys(requested.data(), requested.size())))
+        return;
     dynamic_array<Hash128> added(kMemTempAlloc);
     dynamic_array<Hash128> removed(kMemTempAlloc);
     auto entry = m_AddedProbeSets.begin();
@@ -446,6 +476,7 @@ void EnlightenRuntimeManager::AddRemoveProbeSets(const dynamic_array<Hash128>& a
         m_UpdateManager->RemoveProbeSet(entry->second, 0);
         m_ProbeSets.erase(entry->second);
         m_AddedProbeSets.erase(entry);
+        m_AddedProbeSetsHashStale = true;
     }
     bool changed = !removed.empty();
     for (const Hash128& hash : added)
@@ -495,6 +526,7 @@ bool EnlightenRuntimeManager::AddProbeSet(const Hash128& hash, const ProbeSetMap
                                                                             m_EnvironmentGuid);
     PostUpdateManagerCommand(environment, *m_UpdateManager);
     m_AddedProbeSets.emplace(hash, guid);
+    m_AddedProbeSetsHashStale = true;
     m_ProbeSets.emplace(guid, probeSet);
     return true;
 }
@@ -509,6 +541,9 @@ bool EnlightenRuntimeManager::TakeProbeSetOutputChanged()
 
 void EnlightenRuntimeManager::SyncSystems(const dynamic_array<Hash128>& requested, bool unloadRemoved)
 {
+    if (HashEqual(AddedSetHash(m_AddedSystems, m_AddedSystemsHash, m_AddedSystemsHashStale),
+                  HashSortedKeys(requested.data(), requested.size())))
+        return;
     dynamic_array<Hash128> added(kMemTempAlloc);
     dynamic_array<Hash128> removed(kMemTempAlloc);
     // Both sequences are in hash order: one walk finds what each lacks.
@@ -554,6 +589,7 @@ void EnlightenRuntimeManager::AddRemoveSystems(const dynamic_array<Hash128>& add
         if (system != m_Systems.end())
             m_Systems.erase(system);
         m_AddedSystems.erase(entry);
+        m_AddedSystemsHashStale = true;
     }
     bool changed = !removed.empty();
     for (const Hash128& hash : added)
@@ -621,6 +657,7 @@ bool EnlightenRuntimeManager::AddSystem(const Hash128& hash)
         guid, &gikit::CpuSystem::SetEnvironmentGuid, m_EnvironmentGuid);
     PostUpdateManagerCommand(environment, *m_UpdateManager);
     m_AddedSystems.emplace(hash, guid);
+    m_AddedSystemsHashStale = true;
     m_Systems.emplace(guid, system);
     m_RenderQueue.push_back(guid);
     return true;

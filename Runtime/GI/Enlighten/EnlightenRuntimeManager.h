@@ -172,6 +172,11 @@ private:
     AddedSystemMap m_AddedSystems; // data hash to the system's identifier, in hash order
     SystemMap m_Systems;
     AddedSystemMap m_AddedProbeSets; // data hash to the probe set's identifier, in hash order
+    // The added sets' content hashes, made again at the first sync after a change.
+    Hash128 m_AddedSystemsHash;
+    Hash128 m_AddedProbeSetsHash;
+    bool m_AddedSystemsHashStale = false;
+    bool m_AddedProbeSetsHashStale = false;
     ProbeSetObjectMap m_ProbeSets;
     // The realtime probe coefficients the light probes read, and the kit's copy its workers write; a frame
     // with idle workers copies a changed output over.
@@ -191,6 +196,9 @@ private:
 // The GI folder of a scene stored at `scenePath`: the scene's directory, "GI", the scene's file name without
 // its extension (Assets/Maps/World.scene: Assets/Maps/GI/World).
 EngineString GetSceneGIFolder(const EngineString& scenePath);
+// The content hash of sorted keys: the 128-bit hashes of the keys chained in order from seeds (0, 0), so two
+// sets hold the same keys when their hashes agree; (0, 0) for none.
+Hash128 HashSortedKeys(const Hash128* keys, size_t count);
 
 // The module's manager while the module runs, else null.
 EnlightenRuntimeManager* GetEnlightenRuntimeManager();

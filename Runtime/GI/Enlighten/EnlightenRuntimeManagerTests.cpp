@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "Runtime/Camera/RenderSettings.h"
@@ -7,6 +10,7 @@
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Utilities/SpookyHash.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/GIEnvironmentUpdates.h"
@@ -184,6 +188,29 @@ TEST(GISceneFolder, BesideTheSceneUnderGI)
 {
     EXPECT_EQ("Assets/Maps/GI/World", std::string(GetSceneGIFolder("Assets/Maps/World.scene").c_str()));
     EXPECT_EQ("GI/level0", std::string(GetSceneGIFolder("level0").c_str()));
+}
+
+TEST(GIHashLists, TheContentHashChainsTheKeysInOrder)
+{
+    const auto same = [](const Hash128& x, const Hash128& y) { return std::memcmp(x.bytes, y.bytes, 16) == 0; };
+    const Hash128 a = gi_test::MakeHash(1);
+    const Hash128 b = gi_test::MakeHash(2);
+    uint64_t first = 0;
+    uint64_t second = 0;
+    SpookyHash::Hash128(a.bytes, 16, &first, &second);
+    Hash128 expected;
+    std::memcpy(expected.bytes, &first, 8);
+    std::memcpy(expected.bytes + 8, &second, 8);
+    EXPECT_TRUE(same(expected, HashSortedKeys(&a, 1)));
+    EXPECT_TRUE(same(Hash128(), HashSortedKeys(nullptr, 0)));
+    const Hash128 ab[2] = {a, b};
+    const Hash128 ba[2] = {b, a};
+    const Hash128 aa[2] = {a, a};
+    const Hash128 again[2] = {gi_test::MakeHash(1), gi_test::MakeHash(2)};
+    EXPECT_TRUE(same(HashSortedKeys(ab, 2), HashSortedKeys(again, 2)));
+    EXPECT_FALSE(same(HashSortedKeys(ab, 2), HashSortedKeys(ba, 2)));
+    EXPECT_FALSE(same(HashSortedKeys(ab, 2), HashSortedKeys(&a, 1)));
+    EXPECT_FALSE(same(HashSortedKeys(aa, 2), HashSortedKeys(&a, 1)));
 }
 
 TEST(GIHashLists, StaySortedWithoutDuplicates)
@@ -402,6 +429,33 @@ TEST_F(GIRuntimeManagerTest, LoadingAddsTheSystemsOnceAndEachFrameSolvesOnlyWhat
     EXPECT_EQ(nullptr, m_Manager.FindRadiosityData(m_Second.hash));
     EXPECT_NE(nullptr, m_Manager.FindAddedSystem(m_System.hash));
     EXPECT_EQ(nullptr, m_Manager.FindAddedSystem(m_Second.hash));
+}
+
+// The added set's cached content hash follows every addition and removal, so an equal request is skipped and
+// every other one is walked.
+TEST_F(GIRuntimeManagerTest, EachSyncFollowsTheRequestWhateverTheSetHeldBefore)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    ASSERT_EQ(2u, m_Manager.GetAddedSystemCount());
+    dynamic_array<Hash128> both(kMemTest);
+    both.push_back(m_System.hash);
+    both.push_back(m_Second.hash);
+    std::sort(both.begin(), both.end(), GIHashLess());
+    const dynamic_array<Hash128> none(kMemTest);
+    dynamic_array<Hash128> one(kMemTest);
+    one.push_back(both[1]);
+    const struct
+    {
+        const dynamic_array<Hash128>* request;
+        size_t added;
+    } steps[] = {{&both, 2}, {&one, 1}, {&one, 1}, {&both, 2}, {&none, 0}, {&none, 0}, {&one, 1}, {&both, 2}};
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        m_Manager.SyncSystems(*steps[i].request, false);
+        ASSERT_EQ(steps[i].added, m_Manager.GetAddedSystemCount()) << "step " << i;
+        for (const Hash128& hash : *steps[i].request)
+            EXPECT_NE(nullptr, m_Manager.FindAddedSystem(hash)) << "step " << i;
+    }
 }
 
 TEST_F(GIRuntimeManagerTest, SystemsWithoutDataAreReportedOnceEachAndLeftOut)
