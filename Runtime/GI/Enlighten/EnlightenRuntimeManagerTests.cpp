@@ -1035,4 +1035,23 @@ TEST_F(GIAlbedoUpdateTest, AnUnloadedSystemInTheIssueQueueIsReportedAndDropped)
     EXPECT_EQ(1u, log.CountOf("Failed to issue albedo update."));
 }
 
+// The buffers posted to the kit belong to the system's data: going away with the post and the solve still on
+// the workers must wait for them before the data is freed.
+TEST_F(GIAlbedoUpdateTest, TheManagerGoesWithAnEmissiveChangePostedAndTheSolveRunning)
+{
+    LogCapture log;
+    Frame();
+    const float color[4] = {0.5f, 1.0f, 0.25f, 1.0f};
+    ASSERT_TRUE(m_Manager.UpdateRendererEmission(*m_Renderer, color));
+    m_Manager.Update(); // posts the buffers and starts the solve, not waited for
+    m_Manager.ScheduleAllAlbedoUpdates();
+    ASSERT_TRUE(m_Manager.UpdateRendererEmission(*m_Renderer, color));
+    m_Manager.Shutdown();
+    EXPECT_EQ(nullptr, m_Manager.GetUpdateManager());
+    EXPECT_EQ(nullptr, m_Manager.FindRadiosityData(m_System.hash));
+    EXPECT_TRUE(m_Manager.GetRenderQueue().empty());
+    EXPECT_TRUE(m_Manager.GetIssueQueue().empty());
+    EXPECT_EQ(0u, log.CountOf("Failed to issue albedo update."));
+}
+
 } // namespace
