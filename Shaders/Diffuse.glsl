@@ -34,6 +34,11 @@
 // textures keeps the window depth z in colour: rgba = fract((1, 255, 255², 255³) × z) − (g, b, a, 0) / 255, so
 // that z = dot(rgba, (1, 1/255, 1/255², 1/255³)). A point light's cube map (SHADOWS_CUBE) holds the distance to the
 // light in ranges, |world position − _LightPositionRange.xyz| × _LightPositionRange.w, in its float red channel.
+// Meta (PASS_META): the surface in the realtime GI system's texture space, for GI's albedo and emission images. The
+// vertex lands at its lightmap coordinates, uv2 × vanto_DynamicLightmapST.xy + vanto_DynamicLightmapST.zw (uv1 and
+// vanto_LightmapST when vanto_MetaVertexControl.x is set), through the 0…1 orthographic MVP GI draws with.
+// vanto_MetaFragmentControl.x (albedo): rgb = clamp(albedo^clamp(vanto_OneOverOutputBoost, 0, 1), 0,
+// vanto_MaxOutputValue); .y (emission): Diffuse emits nothing, rgb = 0. Alpha 1 marks the texel covered.
 #ifdef SHADOWS_SCREEN
 #define SCREEN_POSITION 1
 #endif
@@ -41,6 +46,26 @@
 #define SCREEN_POSITION 1
 #endif
 #ifdef VERTEX
+#ifdef PASS_META
+attribute vec4 in_POSITION0;
+attribute vec4 in_TEXCOORD0;
+attribute vec4 in_TEXCOORD1;
+attribute vec4 in_TEXCOORD2;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 vanto_LightmapST;
+uniform highp vec4 vanto_DynamicLightmapST;
+uniform highp vec4 vanto_MetaVertexControl;
+varying highp vec2 vUV;
+void main()
+{
+    highp vec2 placed = vanto_MetaVertexControl.x > 0.0
+                            ? in_TEXCOORD1.xy * vanto_LightmapST.xy + vanto_LightmapST.zw
+                            : in_TEXCOORD2.xy * vanto_DynamicLightmapST.xy + vanto_DynamicLightmapST.zw;
+    gl_Position = glstate_matrix_mvp * vec4(placed, 0.0, 1.0);
+    vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#else
 #ifdef PASS_SHADOWCASTER
 attribute vec4 in_POSITION0;
 uniform highp mat4 glstate_matrix_mvp;
@@ -97,6 +122,7 @@ void main()
 }
 #endif
 #endif
+#endif
 #ifdef FRAGMENT
 #ifdef SHADOWS_DEPTH
 #ifdef GL_EXT_shadow_samplers
@@ -104,6 +130,24 @@ void main()
 #define SHADOWS_COMPARED 1
 #endif
 #endif
+#ifdef PASS_META
+uniform lowp sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform mediump vec4 vanto_MetaFragmentControl;
+uniform mediump float vanto_OneOverOutputBoost;
+uniform mediump float vanto_MaxOutputValue;
+varying highp vec2 vUV;
+void main()
+{
+    mediump vec4 result = vec4(0.0, 0.0, 0.0, 1.0);
+    if (vanto_MetaFragmentControl.x > 0.0)
+    {
+        mediump vec3 albedo = (texture2D(_MainTex, vUV) * _Color).rgb;
+        result.rgb = clamp(pow(albedo, vec3(clamp(vanto_OneOverOutputBoost, 0.0, 1.0))), 0.0, vanto_MaxOutputValue);
+    }
+    gl_FragColor = result;
+}
+#else
 #ifdef PASS_SHADOWCASTER
 #ifdef SHADOWS_CUBE
 uniform highp vec4 _LightPositionRange;
@@ -224,6 +268,7 @@ void main()
 #endif
 #endif
 }
+#endif
 #endif
 #endif
 #version 300 es

@@ -85,6 +85,8 @@ public:
     void SetLightmapTilingOffset(const Vector4f& scaleOffset, int which);
     Vector4f GetLightmapST(int which) const;
     void SetDynamicUVST(const Vector4f& scaleOffset) { m_DynamicUVST = scaleOffset; }
+    // Where one chunk system's coordinates lie in the terrain's realtime lightmap coordinates.
+    const Vector4f& GetChunkDynamicUVST() const { return m_ChunkDynamicUVST; }
 
     // Adjacent terrains for seamless levels, set by scripts; cleared on construction and reset.
     void SetNeighbors(int32_t left, int32_t top, int32_t right, int32_t bottom);

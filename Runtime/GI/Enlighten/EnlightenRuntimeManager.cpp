@@ -14,7 +14,10 @@
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Threads/ProcessorCount.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Utilities/SpookyHash.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
+#include "Runtime/GI/Enlighten/FastAlbedoUpdates.h"
+#include "Runtime/GI/Enlighten/GIAlbedoRendering.h"
 #include "Runtime/GI/Enlighten/GIEnvironmentUpdates.h"
 #include "Runtime/GI/Enlighten/GIFiles.h"
 #include "Runtime/GI/Enlighten/GIOutputTextures.h"
@@ -32,6 +35,7 @@
 #include "Shims/GIKit/Allocator.h"
 #include "Shims/GIKit/Commands.h"
 #include "Shims/GIKit/Log.h"
+#include "Shims/GIKit/Materials.h"
 #include "Shims/GIKit/Records.h"
 
 namespace
@@ -131,7 +135,33 @@ void ResetAllUpdateCounters(HLRTManager& manager)
 {
     manager.ResetUpdateCounters(-1);
 }
+
+template <typename Map> const Hash128& AddedSetHash(const Map& added, Hash128& cached, bool& stale)
+{
+    if (stale)
+    {
+        dynamic_array<Hash128> keys(kMemTempAlloc);
+        keys.reserve(added.size());
+        for (const auto& entry : added)
+            keys.push_back(entry.first);
+        cached = HashSortedKeys(keys.data(), keys.size());
+        stale = false;
+    }
+    return cached;
+}
 } // namespace
+
+Hash128 HashSortedKeys(const Hash128* keys, size_t count)
+{
+    uint64_t first = 0;
+    uint64_t second = 0;
+    for (size_t i = 0; i < count; ++i)
+        SpookyHash::Hash128(keys[i].bytes, sizeof(keys[i].bytes), &first, &second);
+    Hash128 hash;
+    std::memcpy(hash.bytes, &first, 8);
+    std::memcpy(hash.bytes + 8, &second, 8);
+    return hash;
+}
 
 EngineString GetSceneGIFolder(const EngineString& scenePath)
 {
@@ -183,17 +213,118 @@ EnlightenRuntimeManager::~EnlightenRuntimeManager()
     Shutdown();
 }
 
-bool EnlightenRuntimeManager::UpdateRendererEmission(Object&, const float*)
+bool EnlightenRuntimeManager::UpdateRendererEmission(Object& renderer, const float color[4])
 {
-    return false;
+    const LightmapSettings* settings = GetLightmapSettings();
+    if (settings == nullptr)
+        return false;
+    const GISceneMapping& mapping = settings->GetGISceneMapping();
+    const GIRendererInformation* entry = mapping.GetRendererInformation(renderer.GetInstanceID());
+    if (entry == nullptr || entry->systemId < 0 || static_cast<size_t>(entry->systemId) >= mapping.m_Systems.size())
+        return false;
+    const GISystemInformation& system = mapping.m_Systems[static_cast<size_t>(entry->systemId)];
+    auto data = m_RadiosityData.find(system.radiositySystemHash);
+    if (data == m_RadiosityData.end() || !UpdateMaterialEmissiveFast(entry->instanceHash, data->second, color))
+        return false;
+    m_IssueQueue.push_back(gikit::GeoGuid::FromBytes(system.inputSystemHash.bytes));
+    return true;
 }
 
-bool EnlightenRuntimeManager::ScheduleRendererAlbedoUpdate(int32_t)
+bool EnlightenRuntimeManager::ScheduleRendererAlbedoUpdate(int32_t rendererInstanceID)
 {
-    return false;
+    const LightmapSettings* settings = GetLightmapSettings();
+    if (settings == nullptr)
+        return false;
+    const Hash128 system = settings->GetGISceneMapping().GetInputSystemHash(rendererInstanceID);
+    if (HashEqual(system, Hash128()))
+        return false;
+    m_RenderQueue.push_back(gikit::GeoGuid::FromBytes(system.bytes));
+    return true;
 }
 
-void EnlightenRuntimeManager::ScheduleAllAlbedoUpdates() {}
+void EnlightenRuntimeManager::ScheduleAllAlbedoUpdates()
+{
+    for (const auto& entry : m_AddedSystems)
+        m_RenderQueue.push_back(entry.second);
+}
+
+RadiosityData* EnlightenRuntimeManager::FindAddedSystemData(const gikit::GeoGuid& guid)
+{
+    for (const auto& entry : m_AddedSystems)
+    {
+        if (entry.second == guid)
+        {
+            auto data = m_RadiosityData.find(entry.first);
+            return data != m_RadiosityData.end() ? &data->second : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void EnlightenRuntimeManager::RenderQueuedAlbedo()
+{
+    for (const gikit::GeoGuid& guid : m_RenderQueue)
+    {
+        if (RenderSystemAlbedo(guid))
+            m_IssueQueue.push_back(guid);
+    }
+    m_RenderQueue.clear();
+}
+
+bool EnlightenRuntimeManager::RenderSystemAlbedo(const gikit::GeoGuid& guid)
+{
+    RadiosityData* data = FindAddedSystemData(guid);
+    if (data == nullptr || !data->AllocateMaterialBuffers() || data->materialData == nullptr)
+        return false;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!gikit::GetTextureSize(*data->radSystemCore, 1, width, height) || width <= 0 || height <= 0)
+        return false;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    dynamic_array<uint8_t> scratch(kMemTempAlloc);
+    scratch.resize_initialized(bytes, 0);
+    dynamic_array<MetaPassItem> items(kMemTempAlloc);
+    if (const LightmapSettings* settings = GetLightmapSettings())
+        BuildMetaPassItems(settings->GetGISceneMapping(), guid, items);
+    if (!RenderAlbedoImage(2 * width, 2 * height, items, scratch.data(), 1, 1, kMetaPassAlbedo, true, data->ecmMap))
+        return false;
+    std::memcpy(data->albedoTextureData, scratch.data(), bytes);
+    if (!RenderEmissionImage(2 * width, 2 * height, items, scratch.data(), 1, 1, kMetaPassRealtimeEmission, true,
+                             data->ecmMap))
+        return false;
+    std::memcpy(data->emissiveTextureData, scratch.data(), bytes);
+    gikit::TextureParameters texture;
+    texture.width = width;
+    texture.height = height;
+    texture.rowBytes = width * 4;
+    texture.texels = data->albedoTextureData;
+    if (!gikit::InitialiseAlbedoBufferFromTexture(data->dynamicMaterialWorkspace, data->materialData, texture, 1,
+                                                  data->albedoBuffer))
+        return false;
+    texture.texels = data->emissiveTextureData;
+    return gikit::InitialiseEmissiveBufferFromTexture(data->dynamicMaterialWorkspace, data->materialData, texture, 1,
+                                                      data->emissiveBuffer, 97.0f);
+}
+
+bool EnlightenRuntimeManager::IssueAlbedoUpdate(const gikit::GeoGuid& guid)
+{
+    RadiosityData* data = FindAddedSystemData(guid);
+    if (data == nullptr || m_UpdateManager == nullptr || !data->AllocateMaterialBuffers() ||
+        data->materialData == nullptr)
+        return false;
+    static_cast<void>(
+        gikit::UpdateAlbedoBuffer(data->dynamicMaterialWorkspace, data->materialData, data->albedoBuffer));
+    static_cast<void>(
+        gikit::UpdateEmissiveBuffer(data->dynamicMaterialWorkspace, data->materialData, data->emissiveBuffer));
+    gikit::SystemAlbedoData value;
+    value.albedoBuffer = data->albedoBuffer;
+    value.emissiveBuffer = data->emissiveBuffer;
+    value.changed = true;
+    gikit::SetParameterCommand<gikit::CpuSystem, gikit::SystemAlbedoData> command(
+        guid, &gikit::CpuSystem::SetAlbedoData, value);
+    PostUpdateManagerCommand(command, *m_UpdateManager);
+    return true;
+}
 
 void EnlightenRuntimeManager::LoadSceneGIData(int32_t sceneHandle)
 {
@@ -303,6 +434,9 @@ void EnlightenRuntimeManager::ResetProbeCoefficients(int32_t probeCount)
 void EnlightenRuntimeManager::SyncProbeSets(const dynamic_array<Hash128>& requested, bool unloadRemoved,
                                             const ProbeSetMap* table)
 {
+    if (HashEqual(AddedSetHash(m_AddedProbeSets, m_AddedProbeSetsHash, m_AddedProbeSetsHashStale),
+                  HashSortedKeys(requested.data(), requested.size())))
+        return;
     dynamic_array<Hash128> added(kMemTempAlloc);
     dynamic_array<Hash128> removed(kMemTempAlloc);
     auto entry = m_AddedProbeSets.begin();
@@ -342,6 +476,7 @@ void EnlightenRuntimeManager::AddRemoveProbeSets(const dynamic_array<Hash128>& a
         m_UpdateManager->RemoveProbeSet(entry->second, 0);
         m_ProbeSets.erase(entry->second);
         m_AddedProbeSets.erase(entry);
+        m_AddedProbeSetsHashStale = true;
     }
     bool changed = !removed.empty();
     for (const Hash128& hash : added)
@@ -391,6 +526,7 @@ bool EnlightenRuntimeManager::AddProbeSet(const Hash128& hash, const ProbeSetMap
                                                                             m_EnvironmentGuid);
     PostUpdateManagerCommand(environment, *m_UpdateManager);
     m_AddedProbeSets.emplace(hash, guid);
+    m_AddedProbeSetsHashStale = true;
     m_ProbeSets.emplace(guid, probeSet);
     return true;
 }
@@ -405,6 +541,9 @@ bool EnlightenRuntimeManager::TakeProbeSetOutputChanged()
 
 void EnlightenRuntimeManager::SyncSystems(const dynamic_array<Hash128>& requested, bool unloadRemoved)
 {
+    if (HashEqual(AddedSetHash(m_AddedSystems, m_AddedSystemsHash, m_AddedSystemsHashStale),
+                  HashSortedKeys(requested.data(), requested.size())))
+        return;
     dynamic_array<Hash128> added(kMemTempAlloc);
     dynamic_array<Hash128> removed(kMemTempAlloc);
     // Both sequences are in hash order: one walk finds what each lacks.
@@ -450,6 +589,7 @@ void EnlightenRuntimeManager::AddRemoveSystems(const dynamic_array<Hash128>& add
         if (system != m_Systems.end())
             m_Systems.erase(system);
         m_AddedSystems.erase(entry);
+        m_AddedSystemsHashStale = true;
     }
     bool changed = !removed.empty();
     for (const Hash128& hash : added)
@@ -517,6 +657,7 @@ bool EnlightenRuntimeManager::AddSystem(const Hash128& hash)
         guid, &gikit::CpuSystem::SetEnvironmentGuid, m_EnvironmentGuid);
     PostUpdateManagerCommand(environment, *m_UpdateManager);
     m_AddedSystems.emplace(hash, guid);
+    m_AddedSystemsHashStale = true;
     m_Systems.emplace(guid, system);
     m_RenderQueue.push_back(guid);
     return true;
@@ -551,11 +692,20 @@ void EnlightenRuntimeManager::Update()
         CreateUpdateManager();
     if (m_UpdateManager->IsBusy())
         return;
-    // Albedo and emission are rendered by the material passes, which are not built yet: the queue is dropped.
-    m_RenderQueue.clear();
+    RenderQueuedAlbedo();
     UpdateEnvironment();
     UpdateLights();
     PushWorkerProperties(false);
+    for (const gikit::GeoGuid& guid : m_IssueQueue)
+    {
+        if (!IssueAlbedoUpdate(guid))
+            ErrorString("Failed to issue albedo update.");
+    }
+    if (!m_IssueQueue.empty())
+    {
+        ++m_AlbedoUpdateCount;
+        m_IssueQueue.clear();
+    }
     // The kit's solve runs on its workers after Update returns: what the previous solve wrote is uploaded
     // now, while they are idle, and the next solve starts after.
     UploadOutputTextures();
@@ -852,6 +1002,7 @@ void EnlightenRuntimeManager::Shutdown()
     }
     DestroyUpdateManager();
     m_RenderQueue.clear();
+    m_IssueQueue.clear();
     m_LightStates.clear();
     m_EnvironmentBuffer.clear_dealloc();
     // The kit destroyed every system, so no set has a binding left.

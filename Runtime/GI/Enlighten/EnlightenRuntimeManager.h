@@ -42,9 +42,10 @@ public:
     EnlightenRuntimeManager(const EnlightenRuntimeManager&) = delete;
     EnlightenRuntimeManager& operator=(const EnlightenRuntimeManager&) = delete;
 
-    // IEnlighten. The emission and albedo operations answer false (nothing scheduled) until the module renders
-    // albedo and emission.
+    // IEnlighten. A renderer's emissive colour changed without rendering (its system's emissive buffer is
+    // rebuilt and posted at the next frame); true when the kit took it.
     bool UpdateRendererEmission(Object& renderer, const float color[4]) override;
+    // The renderer's system is rendered again at the next frame; false for a renderer of no system.
     bool ScheduleRendererAlbedoUpdate(int32_t rendererInstanceID) override;
     // The scene's GI folder: its path's directory, "GI", its file name without extension (the build settings'
     // path for a scene in the build, else the scene's own).
@@ -53,6 +54,7 @@ public:
     // from the folder, unloads those no longer requested, creates the update manager when there is none, adds
     // the loaded systems to it and hands their atlases' textures to the lightmap settings.
     void LoadGIData(const char* giDataFolder) override;
+    // Every added system is rendered again at the next frame.
     void ScheduleAllAlbedoUpdates() override;
 
     // In ascending hash order, each hash the map does not hold yet: "iws", "vis", the core files ("rsc", "rgb",
@@ -73,6 +75,15 @@ public:
     // made again when the worker count changed, the worker properties follow the lightmap settings, one solve
     // is started and the textures the previous solve wrote are uploaded; sets without users are released.
     void Update();
+
+    // Renders each system of the render queue; the rendered ones join the issue queue. The render queue is
+    // emptied either way.
+    void RenderQueuedAlbedo();
+    // The system's albedo and emission drawn by its renderers' meta passes, dilated, halved and turned into
+    // the kit's albedo and emissive buffers; true when both were rebuilt.
+    bool RenderSystemAlbedo(const gikit::GeoGuid& guid);
+    // The system's buffers updated and posted to it; true when posted.
+    bool IssueAlbedoUpdate(const gikit::GeoGuid& guid);
 
     // Brings the kit's systems in step with the sorted list: those not requested are removed (their data
     // unloaded too when asked), the requested ones with data are added.
@@ -114,6 +125,9 @@ public:
     const AtlasTextureSet* FindAtlasTextureSet(const Hash128& atlasHash) const;
     uint32_t GetOutputUploadCount() const { return m_OutputUploadCount; }
     const dynamic_array<gikit::GeoGuid>& GetRenderQueue() const { return m_RenderQueue; }
+    const dynamic_array<gikit::GeoGuid>& GetIssueQueue() const { return m_IssueQueue; }
+    // Frames that issued albedo updates.
+    uint32_t GetAlbedoUpdateCount() const { return m_AlbedoUpdateCount; }
     const gikit::GeoGuid& GetEnvironmentGuid() const { return m_EnvironmentGuid; }
     const GILightStateSet& GetLightStates() const { return m_LightStates; }
     const Hash128& GetEnvironmentState() const { return m_EnvironmentState; }
@@ -140,6 +154,8 @@ private:
     // True when a solve wrote any added probe set's coefficients since the last ask.
     bool TakeProbeSetOutputChanged();
     void UploadOutputTextures();
+    // The loaded data of the added system, null when it has none.
+    RadiosityData* FindAddedSystemData(const gikit::GeoGuid& guid);
     void ReleaseUnusedAtlasTextureSets();
 
     GIHashList m_LoadedSystems;
@@ -150,10 +166,17 @@ private:
     HLRTManager* m_UpdateManager = nullptr;
     gikit::UpdateManagerWorkerProperties m_WorkerProperties;
     dynamic_array<gikit::GeoGuid> m_RenderQueue{kMemGI};
+    dynamic_array<gikit::GeoGuid> m_IssueQueue{kMemGI};
+    uint32_t m_AlbedoUpdateCount = 0;
     uint32_t m_OutputUploadCount = 0;
     AddedSystemMap m_AddedSystems; // data hash to the system's identifier, in hash order
     SystemMap m_Systems;
     AddedSystemMap m_AddedProbeSets; // data hash to the probe set's identifier, in hash order
+    // The added sets' content hashes, made again at the first sync after a change.
+    Hash128 m_AddedSystemsHash;
+    Hash128 m_AddedProbeSetsHash;
+    bool m_AddedSystemsHashStale = false;
+    bool m_AddedProbeSetsHashStale = false;
     ProbeSetObjectMap m_ProbeSets;
     // The realtime probe coefficients the light probes read, and the kit's copy its workers write; a frame
     // with idle workers copies a changed output over.
@@ -173,6 +196,9 @@ private:
 // The GI folder of a scene stored at `scenePath`: the scene's directory, "GI", the scene's file name without
 // its extension (Assets/Maps/World.scene: Assets/Maps/GI/World).
 EngineString GetSceneGIFolder(const EngineString& scenePath);
+// The content hash of sorted keys: the 128-bit hashes of the keys chained in order from seeds (0, 0), so two
+// sets hold the same keys when their hashes agree; (0, 0) for none.
+Hash128 HashSortedKeys(const Hash128* keys, size_t count);
 
 // The module's manager while the module runs, else null.
 EnlightenRuntimeManager* GetEnlightenRuntimeManager();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "Runtime/Camera/RenderSettings.h"
@@ -7,6 +10,7 @@
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Utilities/SpookyHash.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/GIEnvironmentUpdates.h"
@@ -16,6 +20,7 @@
 #include "Runtime/GI/Enlighten/ProbeSetPositions.h"
 #include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Loading/Scene.h"
@@ -183,6 +188,29 @@ TEST(GISceneFolder, BesideTheSceneUnderGI)
 {
     EXPECT_EQ("Assets/Maps/GI/World", std::string(GetSceneGIFolder("Assets/Maps/World.scene").c_str()));
     EXPECT_EQ("GI/level0", std::string(GetSceneGIFolder("level0").c_str()));
+}
+
+TEST(GIHashLists, TheContentHashChainsTheKeysInOrder)
+{
+    const auto same = [](const Hash128& x, const Hash128& y) { return std::memcmp(x.bytes, y.bytes, 16) == 0; };
+    const Hash128 a = gi_test::MakeHash(1);
+    const Hash128 b = gi_test::MakeHash(2);
+    uint64_t first = 0;
+    uint64_t second = 0;
+    SpookyHash::Hash128(a.bytes, 16, &first, &second);
+    Hash128 expected;
+    std::memcpy(expected.bytes, &first, 8);
+    std::memcpy(expected.bytes + 8, &second, 8);
+    EXPECT_TRUE(same(expected, HashSortedKeys(&a, 1)));
+    EXPECT_TRUE(same(Hash128(), HashSortedKeys(nullptr, 0)));
+    const Hash128 ab[2] = {a, b};
+    const Hash128 ba[2] = {b, a};
+    const Hash128 aa[2] = {a, a};
+    const Hash128 again[2] = {gi_test::MakeHash(1), gi_test::MakeHash(2)};
+    EXPECT_TRUE(same(HashSortedKeys(ab, 2), HashSortedKeys(again, 2)));
+    EXPECT_FALSE(same(HashSortedKeys(ab, 2), HashSortedKeys(ba, 2)));
+    EXPECT_FALSE(same(HashSortedKeys(ab, 2), HashSortedKeys(&a, 1)));
+    EXPECT_FALSE(same(HashSortedKeys(aa, 2), HashSortedKeys(&a, 1)));
 }
 
 TEST(GIHashLists, StaySortedWithoutDuplicates)
@@ -388,7 +416,8 @@ TEST_F(GIRuntimeManagerTest, LoadingAddsTheSystemsOnceAndEachFrameSolvesOnlyWhat
     EXPECT_EQ(4u, Solves());
     Frame();
     EXPECT_EQ(4u, Solves());
-    EXPECT_EQ(0u, log.Count());
+    // Without a graphics device the queued albedo renders are refused, and that is all that is reported.
+    EXPECT_EQ(log.CountOf("Error: Global Illumination requires a graphics device to render albedo."), log.Count());
 
     // The scene of the second system goes: it leaves the kit and its data is unloaded.
     GISceneMapping& mapping = m_Settings->GetGISceneMapping();
@@ -400,6 +429,33 @@ TEST_F(GIRuntimeManagerTest, LoadingAddsTheSystemsOnceAndEachFrameSolvesOnlyWhat
     EXPECT_EQ(nullptr, m_Manager.FindRadiosityData(m_Second.hash));
     EXPECT_NE(nullptr, m_Manager.FindAddedSystem(m_System.hash));
     EXPECT_EQ(nullptr, m_Manager.FindAddedSystem(m_Second.hash));
+}
+
+// The added set's cached content hash follows every addition and removal, so an equal request is skipped and
+// every other one is walked.
+TEST_F(GIRuntimeManagerTest, EachSyncFollowsTheRequestWhateverTheSetHeldBefore)
+{
+    m_Manager.LoadGIData(Folder().c_str());
+    ASSERT_EQ(2u, m_Manager.GetAddedSystemCount());
+    dynamic_array<Hash128> both(kMemTest);
+    both.push_back(m_System.hash);
+    both.push_back(m_Second.hash);
+    std::sort(both.begin(), both.end(), GIHashLess());
+    const dynamic_array<Hash128> none(kMemTest);
+    dynamic_array<Hash128> one(kMemTest);
+    one.push_back(both[1]);
+    const struct
+    {
+        const dynamic_array<Hash128>* request;
+        size_t added;
+    } steps[] = {{&both, 2}, {&one, 1}, {&one, 1}, {&both, 2}, {&none, 0}, {&none, 0}, {&one, 1}, {&both, 2}};
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        m_Manager.SyncSystems(*steps[i].request, false);
+        ASSERT_EQ(steps[i].added, m_Manager.GetAddedSystemCount()) << "step " << i;
+        for (const Hash128& hash : *steps[i].request)
+            EXPECT_NE(nullptr, m_Manager.FindAddedSystem(hash)) << "step " << i;
+    }
 }
 
 TEST_F(GIRuntimeManagerTest, SystemsWithoutDataAreReportedOnceEachAndLeftOut)
@@ -881,4 +937,121 @@ TEST_F(GIProbeSetTest, ASceneUnloadedWhileItsSystemsSolveWaitsForTheSolveBeforeI
     EXPECT_EQ(nullptr, m_Manager.GetUpdateManager());
     EXPECT_EQ(nullptr, m_Probes->GetRealtimeCoefficients());
 }
+// The first system's renderer entry names a mesh renderer, with a material hash of its own.
+class GIAlbedoUpdateTest : public GIRuntimeManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        GIRuntimeManagerTest::SetUp();
+        m_Renderer =
+            static_cast<MeshRenderer*>(Object::AssignNewInstanceID(VANTO_NEW(MeshRenderer, kMemTest)(kMemTest)));
+        GISceneMapping& mapping = m_Settings->GetGISceneMapping();
+        mapping.m_Renderers[0].renderer = PPtr<Object>(m_Renderer->GetInstanceID());
+        mapping.m_Renderers[0].instanceHash = gi_test::MakeHash(0x77);
+        mapping.BuildRendererLookup();
+        m_Manager.LoadGIData(Folder().c_str());
+    }
+    void TearDown() override
+    {
+        GIRuntimeManagerTest::TearDown();
+        DestroyAndFreeObject(m_Renderer);
+    }
+
+    const gikit::SystemAlbedoData& PostedAlbedo() const
+    {
+        return m_Manager.FindAddedSystem(m_System.hash)->GetAlbedoData();
+    }
+
+    static constexpr const char* kNoDevice = "Error: Global Illumination requires a graphics device to render albedo.";
+    MeshRenderer* m_Renderer = nullptr;
+};
+
+TEST_F(GIAlbedoUpdateTest, WithoutADeviceEachQueuedSystemIsReportedOnceAndNeverIssued)
+{
+    LogCapture log;
+    // Both added systems wait for their first render, queued when added and again by the load.
+    EXPECT_EQ(4u, m_Manager.GetRenderQueue().size());
+    Frame();
+    EXPECT_EQ(4u, log.CountOf(kNoDevice));
+    EXPECT_TRUE(m_Manager.GetRenderQueue().empty());
+    EXPECT_TRUE(m_Manager.GetIssueQueue().empty());
+    EXPECT_EQ(0u, m_Manager.GetAlbedoUpdateCount());
+    EXPECT_EQ(nullptr, PostedAlbedo().albedoBuffer);
+    Frame();
+    EXPECT_EQ(4u, log.CountOf(kNoDevice)); // dropped after one attempt
+
+    m_Manager.ScheduleAllAlbedoUpdates();
+    EXPECT_TRUE(m_Manager.ScheduleRendererAlbedoUpdate(m_Renderer->GetInstanceID()));
+    EXPECT_FALSE(m_Manager.ScheduleRendererAlbedoUpdate(m_Settings->GetInstanceID())); // of no system
+    ASSERT_EQ(3u, m_Manager.GetRenderQueue().size());
+    EXPECT_EQ(gikit::GeoGuid::FromBytes(m_System.guid.bytes), m_Manager.GetRenderQueue()[2]);
+    Frame();
+    EXPECT_EQ(7u, log.CountOf(kNoDevice));
+    EXPECT_EQ(log.CountOf(kNoDevice), log.Count());
+}
+
+TEST_F(GIAlbedoUpdateTest, AFastEmissiveChangeIsPostedAtTheNextFrameWithoutRendering)
+{
+    LogCapture log;
+    Frame();
+    const uint64_t solved = Solves();
+    const float color[4] = {2.0f, 1.0f, 0.5f, 1.0f};
+    ASSERT_TRUE(m_Manager.UpdateRendererEmission(*m_Renderer, color));
+    ASSERT_EQ(1u, m_Manager.GetIssueQueue().size());
+    EXPECT_EQ(gikit::GeoGuid::FromBytes(m_System.guid.bytes), m_Manager.GetIssueQueue()[0]);
+    EXPECT_FALSE(m_Manager.UpdateRendererEmission(*m_Settings, color)); // not in the mapping
+    EXPECT_EQ(1u, m_Manager.GetIssueQueue().size());
+
+    Frame();
+    EXPECT_TRUE(m_Manager.GetIssueQueue().empty());
+    EXPECT_EQ(1u, m_Manager.GetAlbedoUpdateCount());
+    const RadiosityData* data = m_Manager.FindRadiosityData(m_System.hash);
+    ASSERT_NE(nullptr, data);
+    const gikit::SystemAlbedoData& posted = PostedAlbedo();
+    EXPECT_EQ(data->albedoBuffer, posted.albedoBuffer);
+    EXPECT_EQ(data->emissiveBuffer, posted.emissiveBuffer);
+    EXPECT_TRUE(posted.changed);
+    EXPECT_EQ(nullptr, posted.albedoTexture);
+    EXPECT_EQ(solved + 1, Solves()); // only the changed system solves again
+    Frame();
+    EXPECT_EQ(1u, m_Manager.GetAlbedoUpdateCount());
+    EXPECT_EQ(log.CountOf(kNoDevice), log.Count());
+}
+
+TEST_F(GIAlbedoUpdateTest, AnUnloadedSystemInTheIssueQueueIsReportedAndDropped)
+{
+    LogCapture log;
+    Frame();
+    const float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    ASSERT_TRUE(m_Manager.UpdateRendererEmission(*m_Renderer, color));
+    // The system leaves before the frame that would issue it.
+    m_Manager.SyncSystems(dynamic_array<Hash128>(kMemTempAlloc), false);
+    Frame();
+    EXPECT_EQ(1u, log.CountOf("Failed to issue albedo update."));
+    EXPECT_TRUE(m_Manager.GetIssueQueue().empty());
+    EXPECT_EQ(1u, m_Manager.GetAlbedoUpdateCount());
+    Frame();
+    EXPECT_EQ(1u, log.CountOf("Failed to issue albedo update."));
+}
+
+// The buffers posted to the kit belong to the system's data: going away with the post and the solve still on
+// the workers must wait for them before the data is freed.
+TEST_F(GIAlbedoUpdateTest, TheManagerGoesWithAnEmissiveChangePostedAndTheSolveRunning)
+{
+    LogCapture log;
+    Frame();
+    const float color[4] = {0.5f, 1.0f, 0.25f, 1.0f};
+    ASSERT_TRUE(m_Manager.UpdateRendererEmission(*m_Renderer, color));
+    m_Manager.Update(); // posts the buffers and starts the solve, not waited for
+    m_Manager.ScheduleAllAlbedoUpdates();
+    ASSERT_TRUE(m_Manager.UpdateRendererEmission(*m_Renderer, color));
+    m_Manager.Shutdown();
+    EXPECT_EQ(nullptr, m_Manager.GetUpdateManager());
+    EXPECT_EQ(nullptr, m_Manager.FindRadiosityData(m_System.hash));
+    EXPECT_TRUE(m_Manager.GetRenderQueue().empty());
+    EXPECT_TRUE(m_Manager.GetIssueQueue().empty());
+    EXPECT_EQ(0u, log.CountOf("Failed to issue albedo update."));
+}
+
 } // namespace

@@ -5,12 +5,24 @@
 #include <cstring>
 
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Utilities/SpookyHash.h"
 #include "Runtime/GI/Enlighten/GILightUpdates.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace
 {
@@ -86,6 +98,106 @@ void FaceValueFrom8Bit(const ColorRGBAf& colour, float value[4])
         value[i] = GammaToLinearSpace(std::round(clamped * 255.0f) / 255.0f);
     }
     value[3] = 1.0f;
+}
+// The skybox faces in the order of the sky cube's passes (+Z, -Z, +X, -X, +Y, -Y) for the cube faces +X … -Z.
+constexpr int kSkyPassOfCubeFace[6] = {2, 3, 4, 5, 0, 1};
+
+float FaceChannel(float value, float intensity, bool gamma)
+{
+    return GammaToLinearSpace(gamma ? intensity * value : intensity * LinearToGammaSpace(value));
+}
+
+// A read-back face (8-bit or float ARGB) into four linear floats per texel, alpha 1.
+void ConvertFace(const uint8_t* image, bool floats, int32_t resolution, float intensity, bool gamma, float* texels)
+{
+    for (int32_t i = 0; i < resolution * resolution; ++i)
+    {
+        float rgb[3];
+        if (floats)
+            std::memcpy(rgb, image + static_cast<size_t>(i) * 16 + sizeof(float), sizeof(rgb));
+        else
+            for (int c = 0; c < 3; ++c)
+                rgb[c] = static_cast<float>(image[static_cast<size_t>(i) * 4 + static_cast<size_t>(c) + 1]) / 255.0f;
+        float* out = texels + static_cast<size_t>(i) * 4;
+        for (int c = 0; c < 3; ++c)
+            out[c] = FaceChannel(rgb[c], intensity, gamma);
+        out[3] = 1.0f;
+    }
+}
+
+// The skybox drawn into each cube face from the origin and read back; false when the device cannot draw.
+bool RenderSkyboxCube(const RenderSettings& settings, Material& skybox, int32_t resolution, float* texels)
+{
+    if (!IsGfxDeviceCreated() || resolution <= 0)
+        return false;
+    GfxDevice& device = GetGfxDevice();
+    const bool beganFrame = !device.IsInsideFrame();
+    if (beganFrame)
+    {
+        device.BeginFrame();
+        if (!device.IsInsideFrame())
+            return false;
+    }
+    const bool half = GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf];
+    RenderTexture* target = GetRenderTexturePool().GetTemporary(resolution, resolution, 16,
+                                                                half ? kRTFormatARGBHalf : kRTFormatARGB32, 0, 0, 0, 1);
+    if (target == nullptr)
+    {
+        if (beganFrame)
+            device.EndFrame();
+        return false;
+    }
+    const size_t texelBytes = half ? 16 : 4;
+    dynamic_array<uint8_t> image(kMemTempAlloc);
+    image.resize_initialized(static_cast<size_t>(resolution) * static_cast<size_t>(resolution) * texelBytes, 0);
+    const bool gamma = target->GetSRGBReadWrite() || GetActiveColorSpace() == 0;
+    const Shader* shader = skybox.GetShader();
+    const bool sixSided = skybox.GetPassCount() == kSkyboxFaceCount && shader != nullptr && !shader->HasLitPasses();
+    const size_t faceFloats = static_cast<size_t>(resolution) * static_cast<size_t>(resolution) * 4;
+    {
+        const DeviceMatricesState matrices(device);
+        RenderTexture* previous = RenderTexture::GetActive();
+        RenderTexture::SetActive(target);
+        device.SetUserBackfaceMode(true);
+        Matrix4x4f projection;
+        projection.SetPerspective(90.0f, 1.0f, 0.1f, 10.0f);
+        device.SetProjectionMatrix(projection);
+        device.SetWorldMatrix(Matrix4x4f::identity);
+        const Vector3f sun = GetSkyboxSunDirection(settings);
+        int lightPosition = -1;
+        int lightColor = -1;
+        if (FindBuiltinVectorParam("_WorldSpaceLightPos0", &lightPosition))
+            device.SetBuiltinVector(lightPosition, Vector4f(sun.x, sun.y, sun.z, 0.0f));
+        if (FindBuiltinVectorParam("_LightColor0", &lightColor))
+            device.SetBuiltinVector(lightColor, Vector4f(0, 0, 0, 0));
+        const ColorRGBAf black(0, 0, 0, 0);
+        for (int face = 0; face < 6; ++face)
+        {
+            const float* basis = kCubemapFaceBases[face];
+            Matrix4x4f view;
+            view.SetBasisTransposed(Vector3f(basis[0], basis[1], basis[2]), Vector3f(basis[3], basis[4], basis[5]),
+                                    Vector3f(basis[6], basis[7], basis[8]));
+            device.SetViewMatrix(view);
+            device.Clear(7, &black, 1.0f, 0);
+            if (sixSided)
+                DrawSkyboxCubeFace(skybox, kSkyPassOfCubeFace[face]);
+            else
+                DrawSkyboxSphere(skybox);
+            ImageReference view32(resolution, resolution, resolution * static_cast<int>(texelBytes),
+                                  half ? kTexFormatARGBFloat : kTexFormatARGB32, image.data());
+            device.ReadbackImage(view32, 0, 0, resolution, resolution, 0, 0);
+            // The devices read back the bottom row first; the kit's faces start at the top.
+            FlipImageY(view32);
+            ConvertFace(image.data(), half, resolution, settings.m_AmbientIntensity, gamma,
+                        texels + faceFloats * static_cast<size_t>(face));
+        }
+        device.SetUserBackfaceMode(false);
+        RenderTexture::SetActive(previous);
+    }
+    GetRenderTexturePool().ReleaseTemporary(target);
+    if (beganFrame)
+        device.EndFrame();
+    return true;
 }
 } // namespace
 
@@ -183,9 +295,11 @@ Hash128 HashEnvironment(const RenderSettings& settings)
 bool RenderEnvironmentCube(const RenderSettings& settings, int32_t resolution, float* texels)
 {
     const size_t face = static_cast<size_t>(resolution) * static_cast<size_t>(resolution) * 4;
-    // The skybox is not rendered into the cube: the environment's systems are only marked changed.
-    if (settings.m_AmbientMode == kAmbientSkybox && ResolveSkybox(settings) != nullptr)
-        return false;
+    if (settings.m_AmbientMode == kAmbientSkybox)
+    {
+        if (const Material* skybox = ResolveSkybox(settings))
+            return RenderSkyboxCube(settings, const_cast<Material&>(*skybox), resolution, texels);
+    }
     if (settings.m_AmbientMode == kAmbientTrilight)
     {
         float equator[4];

@@ -24,6 +24,7 @@ Vector3f GetSkyboxSunDirection(const RenderSettings& settings);
 // records in hash order, its lightmap flags and keywords. Zero for none.
 Hash128 HashMaterialProperties(const Material* material);
 
-// Fills the six faces (+X, −X, +Y, −Y, +Z, −Z) of `resolution`² texels of four floats from the ambient;
-// false when it cannot (a skybox ambient, which the GI does not render).
+// Fills the six faces (+X, −X, +Y, −Y, +Z, −Z) of `resolution`² texels of four linear floats from the ambient:
+// a skybox ambient is drawn into each face on the device (scaled by the ambient intensity), false when the
+// device cannot draw it.
 bool RenderEnvironmentCube(const RenderSettings& settings, int32_t resolution, float* texels);

@@ -112,10 +112,11 @@ bool RadiosityData::AllocateMaterialBuffers()
     int32_t height = 0;
     static_cast<void>(gikit::GetTextureSize(*radSystemCore, 1, width, height));
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    FreeAndNull(albedoTextureData);
-    FreeAndNull(emissiveTextureData);
-    albedoTextureData = AllocateZeroed(bytes);
-    emissiveTextureData = AllocateZeroed(bytes);
+    // The rendered texels stay: a later fast emissive change rebuilds the buffer from them.
+    if (albedoTextureData == nullptr)
+        albedoTextureData = AllocateZeroed(bytes);
+    if (emissiveTextureData == nullptr)
+        emissiveTextureData = AllocateZeroed(bytes);
     return dynamicMaterialWorkspace != nullptr && albedoBuffer != nullptr && emissiveBuffer != nullptr &&
            albedoTextureData != nullptr && emissiveTextureData != nullptr;
 }

@@ -54,8 +54,9 @@ struct RadiosityData
     // Frees every field in order and nulls it.
     void Release();
     void ReleaseMaterialBuffers();
-    // The material buffers and the two texel images (half the output size in each axis, zeroed); false unless
-    // the core, the material data and the input workspace are loaded and everything was allocated.
+    // The material buffers and the two texel images (half the output size in each axis, zeroed), each made
+    // only when missing; false unless the core, the material data and the input workspace are loaded and
+    // everything was allocated.
     [[nodiscard]] bool AllocateMaterialBuffers();
 };
 

@@ -90,6 +90,11 @@ PixelRGBA Decode(int format, const uint8_t* p)
     case 5:
         return {Unorm(p[1], 255), Unorm(p[2], 255), Unorm(p[3], 255), Unorm(p[0], 255)};
     case 6:
+    {
+        float v[4];
+        std::memcpy(v, p, 16);
+        return {v[1], v[2], v[3], v[0]};
+    }
     case 20:
     {
         float v[4];
@@ -149,6 +154,11 @@ void Encode(int format, const PixelRGBA& c, uint8_t* p)
         p[3] = static_cast<uint8_t>(ToUnorm(c.b, 255));
         break;
     case 6:
+    {
+        const float v[4] = {c.a, c.r, c.g, c.b};
+        std::memcpy(p, v, 16);
+        break;
+    }
     case 20:
     {
         const float v[4] = {c.r, c.g, c.b, c.a};

@@ -78,6 +78,47 @@ TEST(RenderSurfaceGLES, ReadbackFillsEachImageFormat)
     EXPECT_FALSE(gfx.ReadbackImage(empty, 0, 0, 16, 8, 0, 0));
 }
 
+// Format 6 holds alpha first, as the engine's pixel readers take it; 20 holds it last. Both an 8-bit and a
+// half-float target go through the conversion to reach them.
+TEST(RenderSurfaceGLES, FloatImagesKeepTheirFormatsChannelOrder)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    struct Case
+    {
+        int targetFormat, imageFormat;
+        float first[4];
+    };
+    const Case cases[] = {
+        {0, 6, {0.4f, 1.0f, 0.0f, 0.2f}},
+        {0, 20, {1.0f, 0.0f, 0.2f, 0.4f}},
+        {2, 6, {0.4f, 1.0f, 0.0f, 0.2f}},
+        {2, 20, {1.0f, 0.0f, 0.2f, 0.4f}},
+    };
+    for (const Case& c : cases)
+    {
+        if (!GetGraphicsCaps().supportsRenderTextureFormat[c.targetFormat])
+            continue;
+        RenderSurfaceBase* color =
+            gfx.CreateRenderColorSurface(gfx.AllocTextureID(), 16, 8, 1, 1, 2, c.targetFormat, 0);
+        RenderTargetSetup setup;
+        InitRenderPassSetupGLES(setup, color, nullptr);
+        gfx.SetRenderTargets(setup);
+        const ColorRGBAf clear(1.0f, 0.0f, 0.2f, 0.4f);
+        gfx.Clear(1, &clear, 1.0f, 0);
+        std::vector<float> pixels(16 * 8 * 4, -1.0f);
+        ImageReference image(16, 8, 16 * 16, c.imageFormat, reinterpret_cast<uint8_t*>(pixels.data()));
+        ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, 16, 8, 0, 0)) << c.imageFormat;
+        for (size_t texel : {size_t{0}, pixels.size() / 4 - 1})
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_NEAR(c.first[i], pixels[texel * 4 + i], 0.005f)
+                    << "target " << c.targetFormat << " image " << c.imageFormat << " texel " << texel << " " << i;
+        gfx.SetRenderTargets(gfx.GetFrameBuffer().BackBufferSetup());
+        gfx.DestroyRenderSurface(color);
+    }
+}
+
 TEST(RenderSurfaceGLES, ANarrowImageGoesThroughConversionAndKeepsToItsRows)
 {
     GLESTestDevice device;

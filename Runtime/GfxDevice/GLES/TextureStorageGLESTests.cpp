@@ -104,6 +104,35 @@ TEST(TextureStorageGLES, ARGB32IsStoredAsRGBA32)
     EXPECT_EQ(nullptr, QueryTextureGLES(texture));
 }
 
+// Format 6 holds alpha first: without a format of its own on the device it is stored as RGBA float.
+TEST(TextureStorageGLES, ARGBFloatIsStoredAsRGBAFloat)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    if (!GetGraphicsCaps().supportsTextureFormat[20] || GetGraphicsCaps().supportsTextureFormat[6])
+        GTEST_SKIP() << "the device stores format 6 another way";
+    const float argb[2 * 4] = {0.25f, 1.0f, 0.5f, 0.0f, 1.0f, 0.125f, 0.75f, 0.375f};
+    const TextureID texture = gfx.AllocTextureID();
+    gfx.UploadTexture2D(texture, 2, reinterpret_cast<const uint8_t*>(argb), sizeof(argb), 2, 1, 6, 1, 0, 0, 0);
+    const TextureGLES* record = QueryTextureGLES(texture);
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(gfx.GetApi().translate.GetTextureFormatGLIndex(20, false), record->formatIndex);
+    const GLESEntryPoints& gl = device.Context().Raw();
+    GLuint framebuffer = 0;
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, record->name, 0);
+    std::vector<float> texels(2 * 4, -1.0f);
+    gl.glReadPixels(0, 0, 2, 1, GL_RGBA, GL_FLOAT, texels.data());
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    gfx.InvalidateState();
+    const std::vector<float> expected = {1.0f, 0.5f, 0.0f, 0.25f, 0.125f, 0.75f, 0.375f, 1.0f};
+    EXPECT_EQ(expected, texels);
+    gfx.DeleteTexture(texture);
+}
+
 TEST(TextureStorageGLES, ACubeUploadsSixFacesPerLevel)
 {
     GLESTestDevice device;
