@@ -140,6 +140,9 @@ TypeRecord Void;
 TypeRecord WindZone;
 TypeRecord Tree;
 TypeRecord SpeedTreeWindAsset;
+TypeRecord LODGroup;
+TypeRecord BillboardAsset;
+TypeRecord BillboardRenderer;
 } // namespace TypeOf
 
 namespace
@@ -292,6 +295,9 @@ const ClassEntry kClasses[] = {
     {&TypeOf::WindZone, &TypeOf::Behaviour, "WindZone", "", 182, kConcrete},
     {&TypeOf::Tree, &TypeOf::Component, "Tree", "", 193, kSealed},
     {&TypeOf::SpeedTreeWindAsset, &TypeOf::NamedObject, "SpeedTreeWindAsset", "", 194, kSealed},
+    {&TypeOf::LODGroup, &TypeOf::Behaviour, "LODGroup", "", 205, kSealed},
+    {&TypeOf::BillboardAsset, &TypeOf::NamedObject, "BillboardAsset", "", 226, kSealed},
+    {&TypeOf::BillboardRenderer, &TypeOf::Renderer, "BillboardRenderer", "", 227, kSealed},
 };
 
 struct PseudoEntry

@@ -141,6 +141,9 @@ extern TypeRecord Void;
 extern TypeRecord WindZone;
 extern TypeRecord Tree;
 extern TypeRecord SpeedTreeWindAsset;
+extern TypeRecord LODGroup;
+extern TypeRecord BillboardAsset;
+extern TypeRecord BillboardRenderer;
 } // namespace TypeOf
 
 // Registers Object; the object unit does this when it creates the type registry.
