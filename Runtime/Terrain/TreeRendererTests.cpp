@@ -7,11 +7,18 @@
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/Graphics/BillboardAsset.h"
+#include "Runtime/Graphics/BillboardRenderer.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/LODGroup.h"
 #include "Runtime/Graphics/LODGroupManager.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Terrain/SpeedTreeWindAsset.h"
+#include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/TreeTestSupport.h"
 #include "Runtime/Terrain/WindZone.h"
@@ -349,6 +356,130 @@ TEST_F(TreeRendererTest, CameraCullingSeesTheNearTreesThroughTheTerrainSource)
     CullResults hidden;
     CameraCull(camera, hidden, 0);
     EXPECT_EQ(0, hidden.cullingParameters.sources[kRendererSourceTerrain].count);
+}
+
+float WindEnabled(const ShaderPropertySheet& sheet)
+{
+    const int index = sheet.FindPropertyIndex(FastPropertyName("_WindEnabled"), kShaderPropFloat);
+    return index >= 0 ? sheet.GetFloatAt(index) : -1.0f;
+}
+
+// A prefab of a LOD group: the trunk (with a tree component naming a wind asset) in level 0, a billboard in
+// level 1. The tree database validates it as a LOD tree; the terrain's culling and the frame's wind reach it.
+TEST_F(TreeRendererTest, ALODTreeReachesCullingWithItsGroupAndTakesItsWindAfterTheCull)
+{
+    Camera& camera = Viewer();
+    auto& wind = *static_cast<SpeedTreeWindAsset*>(
+        Object::Produce(&TypeOf::SpeedTreeWindAsset, 0, kMemTest, kCreateObjectDefault));
+    m_ObjectIDs.push_back(wind.GetInstanceID());
+    wind.AwakeFromLoad(kDefaultAwakeFromLoad);
+    Material& bark = MakeMaterial(m_TreeShader);
+    GameObject& trunkObject = MakePrefab(true, true, {&bark});
+    auto& trunk = *static_cast<MeshRenderer*>(trunkObject.QueryComponentByType(&TypeOf::MeshRenderer));
+    trunk.SetSharedMeshID(
+        static_cast<MeshFilter*>(trunkObject.QueryComponentByType(&TypeOf::MeshFilter))->GetSharedMeshID());
+    static_cast<Tree*>(AddComponentByClassName(trunkObject, "Tree", nullptr))->SetWindAsset(wind.GetInstanceID());
+
+    auto& asset =
+        *static_cast<BillboardAsset*>(Object::Produce(&TypeOf::BillboardAsset, 0, kMemTest, kCreateObjectDefault));
+    m_ObjectIDs.push_back(asset.GetInstanceID());
+    dynamic_array<Vector4f> rectangles(kMemTest);
+    rectangles.push_back(Vector4f(0, 0, 1, 1));
+    dynamic_array<Vector2f> outline(kMemTest);
+    for (const Vector2f& corner : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
+        outline.push_back(corner);
+    dynamic_array<uint16_t> indices(kMemTest);
+    for (uint16_t index : {0, 1, 2, 0, 2, 3})
+        indices.push_back(index);
+    asset.SetGeometry(2.0f, 4.0f, 0.0f, rectangles, outline, indices);
+    GameObject& far = CreateGameObject("Far", {"Transform", "BillboardRenderer"});
+    m_TerrainObjects.push_back(&far);
+    m_TerrainObjectIDs.push_back(far.GetInstanceID());
+    auto& billboard = *static_cast<BillboardRenderer*>(far.QueryComponentByType(&TypeOf::BillboardRenderer));
+    billboard.SetBillboard(asset.GetInstanceID());
+
+    GameObject& prefab = CreateGameObject("Pine", {"Transform", "LODGroup"});
+    m_TerrainObjects.push_back(&prefab);
+    m_TerrainObjectIDs.push_back(prefab.GetInstanceID());
+    auto& group = *static_cast<LODGroup*>(prefab.QueryComponentByType(&TypeOf::LODGroup));
+    group.SetSize(4.0f);
+    std::vector<LOD> lods(2);
+    lods[0].screenRelativeHeight = 0.5f;
+    lods[0].renderers.push_back(trunk.GetInstanceID());
+    lods[1].screenRelativeHeight = 0.01f;
+    lods[1].renderers.push_back(billboard.GetInstanceID());
+    group.SetLODs(std::move(lods));
+
+    TerrainData& data = MakeData();
+    TreePrototype prototype;
+    prototype.prefab = PPtr<GameObject>(&prefab);
+    data.GetTreeDatabase().m_Prototypes.push_back(prototype);
+    Plant(data, Vector3f(0.5f, 0.0f, 0.1f));
+    Plant(data, Vector3f(0.5f, 0.0f, 0.2f), 1, 0.0f);
+    data.GetTreeDatabase().RefreshPrototypes();
+    ASSERT_EQ(TreeDatabase::Prototype::kLODTree, data.GetTreeDatabase().GetPrototypeRecords()[0].kind);
+    Terrain& terrain = MakeTerrain(&data);
+    terrain.SetRenderFlags(Terrain::kRenderTrees);
+    GameObject& zoneObject = CreateGameObject("Wind", {"Transform", "WindZone"});
+    m_TerrainObjects.push_back(&zoneObject);
+    m_TerrainObjectIDs.push_back(zoneObject.GetInstanceID());
+    static_cast<WindZone*>(zoneObject.QueryComponentByType(&TypeOf::WindZone))->m_WindMain = 2.0f;
+    GetSpeedTreeWindManager()->Update(1.0);
+
+    CullResults results;
+    CameraCull(camera, results, 0);
+    TreeRenderer& trees = *terrain.GetRenderers(camera, false)->trees;
+    ASSERT_EQ(4u, trees.GetLODNodes().size()) << "a trunk and a billboard per tree";
+    EXPECT_EQ(0, trees.GetInstanceNode(0));
+    EXPECT_EQ(2, trees.GetInstanceNode(1));
+    const RendererSource& source = results.cullingParameters.sources[kRendererSourceTerrain];
+    ASSERT_EQ(2, source.count) << "the tree of width 0 is left out";
+    const LODGroupCullRecord& record = trees.GetLODGroupManager().GetRecord(source.entries[0].lodGroupIndex);
+    EXPECT_EQ(&group, record.group);
+    EXPECT_EQ(Vector3f(32.0f, 0.0f, 9.6f), record.position) << "the tree's place on the 64 x 96 terrain";
+    EXPECT_EQ(4.0f, record.size);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(trees.GetLODNodes()[static_cast<size_t>(i)].renderer, source.entries[i].renderer);
+        EXPECT_EQ(trees.GetLODGroupManager().GetRegistryIndex(), source.entries[i].lodTable);
+        EXPECT_EQ(record.group, trees.GetLODGroupManager().GetRecord(source.entries[i].lodGroupIndex).group);
+        EXPECT_EQ(1u << i, source.entries[i].lodMask);
+    }
+
+    // About 22 units away a group of size 4 shows its last level (level 0 ends at 4 / 0.5 = 8): the billboard
+    // alone is visible, and it alone took the tree's wind after the cull.
+    auto visibleNodes = [](const CullResults& cull)
+    {
+        const VisibleIndices& list = cull.sceneCullOutput.lists[kRendererSourceTerrain];
+        return std::vector<int>(list.indices, list.indices + list.count);
+    };
+    EXPECT_EQ(std::vector<int>{1}, visibleNodes(results));
+    EXPECT_EQ((std::vector<uint8_t>{0, 1}), GetTerrainManager()->GetTreeVisibilityFlags());
+    ASSERT_EQ(2u, trees.GetWindRecords().size()) << "one per tree whose prototype names a wind";
+    const TreeWindRecord& windRecord = trees.GetWindRecords()[0];
+    EXPECT_NE(0, windRecord.flags & TreeWindRecord::kWindActive);
+    ASSERT_NE(nullptr, windRecord.meshSheet);
+    ASSERT_NE(nullptr, windRecord.billboardSheet);
+    EXPECT_EQ(1.0f, WindEnabled(*windRecord.meshSheet));
+    EXPECT_EQ(1.0f, WindEnabled(*windRecord.billboardSheet));
+    EXPECT_EQ(0.0f, WindEnabled(*trees.GetWindRecords()[1].meshSheet)) << "a tree no camera saw keeps zeros";
+    EXPECT_EQ(windRecord.state.phase[0],
+              static_cast<BillboardTreeInstanceRenderer*>(trees.GetLODNodes()[1].renderer)->GetWindPhase());
+    auto* lodRenderer = static_cast<LODTreeInstanceRenderer*>(trees.GetLODNodes()[0].renderer);
+    EXPECT_EQ(0, lodRenderer->GetWindRecord());
+    EXPECT_FALSE(lodRenderer->IsWindActive()) << "culled by its level";
+    EXPECT_EQ(bark.GetInstanceID(), lodRenderer->GetMaterial(0)) << "the prefab renderer's own material";
+
+    // A camera near the tree sees the trunk (with trees of its own); the flags are those of the last cull.
+    Camera& nearCamera = MakeCamera("Near");
+    nearCamera.GetGameObject().QueryTransform()->SetPosition(Vector3f(32.0f, 3.0f, 5.0f));
+    CullResults nearCull;
+    CameraCull(nearCamera, nearCull, 0);
+    EXPECT_EQ(std::vector<int>{0}, visibleNodes(nearCull));
+    EXPECT_EQ((std::vector<uint8_t>{1, 0}), GetTerrainManager()->GetTreeVisibilityFlags());
+    TreeRenderer& nearTrees = *terrain.GetRenderers(nearCamera, false)->trees;
+    EXPECT_TRUE(static_cast<LODTreeInstanceRenderer*>(nearTrees.GetLODNodes()[0].renderer)->IsWindActive());
+    EXPECT_FALSE(lodRenderer->IsWindActive()) << "the far camera's trunk is still culled";
 }
 
 TEST_F(TreeRendererTest, AFarLeafDrawsAsOneBatchOrderedForTheCameraSector)
