@@ -49,6 +49,9 @@
 namespace
 {
 constexpr size_t kTreesPerLeaf = 500;
+// One block fits any of the three instance renderers.
+constexpr uint32_t kTreeRendererBlockSize = static_cast<uint32_t>(std::max(
+    {sizeof(LegacyTreeInstanceRenderer), sizeof(LODTreeInstanceRenderer), sizeof(BillboardTreeInstanceRenderer)}));
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 
 // Indexed by sector: the direction the leaf's trees are ordered along, far to near.
@@ -192,7 +195,9 @@ int LegacyTreeInstanceRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNod
 
 void LegacyTreeInstanceRenderer::Destroy()
 {
-    VantoDelete(this, kMemTerrain);
+    FixedBlockPool& pool = m_Owner.GetRendererPool();
+    this->~LegacyTreeInstanceRenderer();
+    pool.Deallocate(this);
 }
 
 LODTreeInstanceRenderer::LODTreeInstanceRenderer(TreeRenderer& owner, int32_t instanceIndex, int32_t sourceRenderer,
@@ -231,7 +236,9 @@ void LODTreeInstanceRenderer::PrepareWind()
 
 void LODTreeInstanceRenderer::Destroy()
 {
-    VantoDelete(this, kMemTerrain);
+    FixedBlockPool& pool = m_Owner.GetRendererPool();
+    this->~LODTreeInstanceRenderer();
+    pool.Deallocate(this);
 }
 
 BillboardTreeInstanceRenderer::BillboardTreeInstanceRenderer(TreeRenderer& owner, int32_t instanceIndex,
@@ -280,7 +287,9 @@ void BillboardTreeInstanceRenderer::PrepareWind()
 
 void BillboardTreeInstanceRenderer::Destroy()
 {
-    VantoDelete(this, kMemTerrain);
+    FixedBlockPool& pool = m_Owner.GetRendererPool();
+    this->~BillboardTreeInstanceRenderer();
+    pool.Deallocate(this);
 }
 
 void PrepareTreeRenderersForDraw(const int* visible, int count, const RendererSceneEntry* nodes, uint8_t* done)
@@ -300,7 +309,9 @@ void PrepareTreeRenderersForDraw(const int* visible, int count, const RendererSc
 }
 
 TreeRenderer::TreeRenderer(TreeDatabase& trees, const Vector3f& position)
-    : m_ColorSpace(GetActiveColorSpace()), m_LODManager(std::make_unique<LODGroupManager>())
+    : m_ColorSpace(GetActiveColorSpace()),
+      m_RendererPool("Tree instance renderers", kTreeRendererBlockSize, 8192, kMemTerrain),
+      m_LODManager(std::make_unique<LODGroupManager>())
 {
     bool drawable = false;
     for (const TreeDatabase::Prototype& record : trees.GetPrototypeRecords())
@@ -375,7 +386,10 @@ void TreeRenderer::CreateInstanceRenderers()
         if (mesh == nullptr)
             continue;
         m_InstanceToNode[i] = static_cast<int32_t>(m_LegacyRenderers.size());
-        auto* renderer = VANTO_NEW(LegacyTreeInstanceRenderer, kMemTerrain)(*this, static_cast<int32_t>(i));
+        void* block = m_RendererPool.Allocate();
+        if (block == nullptr)
+            continue;
+        auto* renderer = new (block) LegacyTreeInstanceRenderer(*this, static_cast<int32_t>(i));
         Matrix4x4f matrix;
         matrix.SetTranslate(Scale(tree.position, m_TerrainSize) + m_TerrainPosition);
         const Vector3f widths(tree.widthScale, tree.heightScale, tree.widthScale);
@@ -499,8 +513,11 @@ void TreeRenderer::CreateLODTree(size_t instance, const TreeDatabase::Prototype&
         Material* first = source->GetMaterialCount() > 0 ? PPtr<Material>(source->GetMaterial(0)).Resolve() : nullptr;
         const bool noWind =
             first == nullptr || !first->HasProperty(windQuality) || first->GetFloat(windQuality) == 0.0f;
-        auto* renderer = VANTO_NEW(LODTreeInstanceRenderer,
-                                   kMemTerrain)(*this, static_cast<int32_t>(instance), entry.renderer,
+        void* block = m_RendererPool.Allocate();
+        if (block == nullptr)
+            continue;
+        auto* renderer =
+            new (block) LODTreeInstanceRenderer(*this, static_cast<int32_t>(instance), entry.renderer,
                                                 mesh != nullptr ? mesh->GetInstanceID() : 0, windRecord, noWind);
         Matrix4x4f placed;
         MultiplyMatrices4x4(matrix, entry.localMatrix, placed);
@@ -514,7 +531,10 @@ void TreeRenderer::CreateLODTree(size_t instance, const TreeDatabase::Prototype&
     if (hasBillboard)
     {
         BillboardAsset& asset = *PPtr<BillboardAsset>(data.billboardAsset).Resolve();
-        auto* renderer = VANTO_NEW(BillboardTreeInstanceRenderer, kMemTerrain)(
+        void* block = m_RendererPool.Allocate();
+        if (block == nullptr)
+            return;
+        auto* renderer = new (block) BillboardTreeInstanceRenderer(
             *this, static_cast<int32_t>(instance), data.billboardAsset, windRecord, scale.x, scale.y, tree.rotation);
         Matrix4x4f placed;
         placed.SetTRS(position, Quaternionf::identity(), scale);
@@ -549,6 +569,7 @@ void TreeRenderer::ReleaseInstanceRenderers()
     }
     m_WindRecords.clear();
     m_PrototypeRenderData.clear();
+    m_RendererPool.ReleaseAllChunks();
 }
 
 int32_t TreeRenderer::GetInstanceNode(size_t instance) const

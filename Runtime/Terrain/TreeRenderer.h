@@ -7,6 +7,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Memory/FixedBlockPool.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/TreeBillboards.h"
@@ -212,6 +213,7 @@ public:
     // the wind records may be brought up to date once again.
     void AddRenderNodes(std::vector<RendererSceneEntry>& nodes, std::vector<AABB>& bounds);
     LODGroupManager& GetLODGroupManager() const { return *m_LODManager; }
+    FixedBlockPool& GetRendererPool() { return m_RendererPool; }
 
     const Vector3f& GetTerrainSize() const { return m_TerrainSize; }
     const Vector3f& GetTerrainPosition() const { return m_TerrainPosition; }
@@ -267,6 +269,8 @@ private:
     std::unique_ptr<TreeImposter> m_Imposter;
     int32_t m_ColorSpace = 0;
     bool m_RebuildRequested = false;
+    // Every instance renderer lives in one block of it; all go back at the release.
+    FixedBlockPool m_RendererPool;
     std::vector<int32_t> m_InstanceToNode;
     std::vector<LegacyTreeInstanceRenderer*> m_LegacyRenderers;
     std::vector<TreePrototypeRenderData> m_PrototypeRenderData;

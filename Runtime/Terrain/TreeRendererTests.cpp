@@ -480,6 +480,14 @@ TEST_F(TreeRendererTest, ALODTreeReachesCullingWithItsGroupAndTakesItsWindAfterT
     TreeRenderer& nearTrees = *terrain.GetRenderers(nearCamera, false)->trees;
     EXPECT_TRUE(static_cast<LODTreeInstanceRenderer*>(nearTrees.GetLODNodes()[0].renderer)->IsWindActive());
     EXPECT_FALSE(lodRenderer->IsWindActive()) << "the far camera's trunk is still culled";
+
+    // A rebuild releases every instance renderer, wind record and block together and makes them again.
+    trees.RebuildBillboards();
+    trees.Render(camera, {}, 0, 500.0f, 20.0f, 5.0f);
+    ASSERT_EQ(4u, trees.GetLODNodes().size());
+    EXPECT_EQ(2u, trees.GetWindRecords().size());
+    EXPECT_EQ(1u, trees.GetRendererPool().GetChunkCount()) << "four renderers in one 8192-byte chunk";
+    EXPECT_EQ(0, trees.GetWindRecords()[0].flags);
 }
 
 TEST_F(TreeRendererTest, AFarLeafDrawsAsOneBatchOrderedForTheCameraSector)
