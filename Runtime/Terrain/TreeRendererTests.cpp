@@ -63,6 +63,78 @@ protected:
         return camera;
     }
 
+    struct LODTreeScene
+    {
+        SpeedTreeWindAsset& wind;
+        Material& bark;
+        GameObject& trunkObject;
+        MeshRenderer& trunk;
+        BillboardAsset& asset;
+        GameObject& far;
+        GameObject& prefab;
+        LODGroup& group;
+        TerrainData& data;
+        Terrain& terrain;
+    };
+
+    // A terrain of two pines (the second of width 0): a prefab whose LOD group shows a trunk with a tree component
+    // naming a wind asset, then a billboard renderer.
+    LODTreeScene MakeLODTreeScene()
+    {
+        auto& wind = *static_cast<SpeedTreeWindAsset*>(
+            Object::Produce(&TypeOf::SpeedTreeWindAsset, 0, kMemTest, kCreateObjectDefault));
+        m_ObjectIDs.push_back(wind.GetInstanceID());
+        wind.AwakeFromLoad(kDefaultAwakeFromLoad);
+        Material& bark = MakeMaterial(m_TreeShader);
+        GameObject& trunkObject = MakePrefab(true, true, {&bark});
+        auto& trunk = *static_cast<MeshRenderer*>(trunkObject.QueryComponentByType(&TypeOf::MeshRenderer));
+        trunk.SetSharedMeshID(
+            static_cast<MeshFilter*>(trunkObject.QueryComponentByType(&TypeOf::MeshFilter))->GetSharedMeshID());
+        static_cast<Tree*>(AddComponentByClassName(trunkObject, "Tree", nullptr))->SetWindAsset(wind.GetInstanceID());
+
+        auto& asset =
+            *static_cast<BillboardAsset*>(Object::Produce(&TypeOf::BillboardAsset, 0, kMemTest, kCreateObjectDefault));
+        m_ObjectIDs.push_back(asset.GetInstanceID());
+        dynamic_array<Vector4f> rectangles(kMemTest);
+        rectangles.push_back(Vector4f(0, 0, 1, 1));
+        dynamic_array<Vector2f> outline(kMemTest);
+        for (const Vector2f& corner : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
+            outline.push_back(corner);
+        dynamic_array<uint16_t> indices(kMemTest);
+        for (uint16_t index : {0, 1, 2, 0, 2, 3})
+            indices.push_back(index);
+        asset.SetGeometry(2.0f, 4.0f, 0.0f, rectangles, outline, indices);
+        GameObject& far = CreateGameObject("Far", {"Transform", "BillboardRenderer"});
+        m_TerrainObjects.push_back(&far);
+        m_TerrainObjectIDs.push_back(far.GetInstanceID());
+        auto& billboard = *static_cast<BillboardRenderer*>(far.QueryComponentByType(&TypeOf::BillboardRenderer));
+        billboard.SetBillboard(asset.GetInstanceID());
+
+        GameObject& prefab = CreateGameObject("Pine", {"Transform", "LODGroup"});
+        m_TerrainObjects.push_back(&prefab);
+        m_TerrainObjectIDs.push_back(prefab.GetInstanceID());
+        auto& group = *static_cast<LODGroup*>(prefab.QueryComponentByType(&TypeOf::LODGroup));
+        group.SetSize(4.0f);
+        std::vector<LOD> lods(2);
+        lods[0].screenRelativeHeight = 0.5f;
+        lods[0].renderers.push_back(trunk.GetInstanceID());
+        lods[1].screenRelativeHeight = 0.01f;
+        lods[1].renderers.push_back(billboard.GetInstanceID());
+        group.SetLODs(std::move(lods));
+
+        TerrainData& data = MakeData();
+        TreePrototype prototype;
+        prototype.prefab = PPtr<GameObject>(&prefab);
+        data.GetTreeDatabase().m_Prototypes.push_back(prototype);
+        Plant(data, Vector3f(0.5f, 0.0f, 0.1f));
+        Plant(data, Vector3f(0.5f, 0.0f, 0.2f), 1, 0.0f);
+        data.GetTreeDatabase().RefreshPrototypes();
+        EXPECT_EQ(TreeDatabase::Prototype::kLODTree, data.GetTreeDatabase().GetPrototypeRecords()[0].kind);
+        Terrain& terrain = MakeTerrain(&data);
+        terrain.SetRenderFlags(Terrain::kRenderTrees);
+        return LODTreeScene{wind, bark, trunkObject, trunk, asset, far, prefab, group, data, terrain};
+    }
+
     static size_t Leaves(const TreeBillboardNode& node, std::vector<const TreeBillboardNode*>& out)
     {
         if (node.IsLeaf())
@@ -369,57 +441,8 @@ float WindEnabled(const ShaderPropertySheet& sheet)
 TEST_F(TreeRendererTest, ALODTreeReachesCullingWithItsGroupAndTakesItsWindAfterTheCull)
 {
     Camera& camera = Viewer();
-    auto& wind = *static_cast<SpeedTreeWindAsset*>(
-        Object::Produce(&TypeOf::SpeedTreeWindAsset, 0, kMemTest, kCreateObjectDefault));
-    m_ObjectIDs.push_back(wind.GetInstanceID());
-    wind.AwakeFromLoad(kDefaultAwakeFromLoad);
-    Material& bark = MakeMaterial(m_TreeShader);
-    GameObject& trunkObject = MakePrefab(true, true, {&bark});
-    auto& trunk = *static_cast<MeshRenderer*>(trunkObject.QueryComponentByType(&TypeOf::MeshRenderer));
-    trunk.SetSharedMeshID(
-        static_cast<MeshFilter*>(trunkObject.QueryComponentByType(&TypeOf::MeshFilter))->GetSharedMeshID());
-    static_cast<Tree*>(AddComponentByClassName(trunkObject, "Tree", nullptr))->SetWindAsset(wind.GetInstanceID());
-
-    auto& asset =
-        *static_cast<BillboardAsset*>(Object::Produce(&TypeOf::BillboardAsset, 0, kMemTest, kCreateObjectDefault));
-    m_ObjectIDs.push_back(asset.GetInstanceID());
-    dynamic_array<Vector4f> rectangles(kMemTest);
-    rectangles.push_back(Vector4f(0, 0, 1, 1));
-    dynamic_array<Vector2f> outline(kMemTest);
-    for (const Vector2f& corner : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
-        outline.push_back(corner);
-    dynamic_array<uint16_t> indices(kMemTest);
-    for (uint16_t index : {0, 1, 2, 0, 2, 3})
-        indices.push_back(index);
-    asset.SetGeometry(2.0f, 4.0f, 0.0f, rectangles, outline, indices);
-    GameObject& far = CreateGameObject("Far", {"Transform", "BillboardRenderer"});
-    m_TerrainObjects.push_back(&far);
-    m_TerrainObjectIDs.push_back(far.GetInstanceID());
-    auto& billboard = *static_cast<BillboardRenderer*>(far.QueryComponentByType(&TypeOf::BillboardRenderer));
-    billboard.SetBillboard(asset.GetInstanceID());
-
-    GameObject& prefab = CreateGameObject("Pine", {"Transform", "LODGroup"});
-    m_TerrainObjects.push_back(&prefab);
-    m_TerrainObjectIDs.push_back(prefab.GetInstanceID());
-    auto& group = *static_cast<LODGroup*>(prefab.QueryComponentByType(&TypeOf::LODGroup));
-    group.SetSize(4.0f);
-    std::vector<LOD> lods(2);
-    lods[0].screenRelativeHeight = 0.5f;
-    lods[0].renderers.push_back(trunk.GetInstanceID());
-    lods[1].screenRelativeHeight = 0.01f;
-    lods[1].renderers.push_back(billboard.GetInstanceID());
-    group.SetLODs(std::move(lods));
-
-    TerrainData& data = MakeData();
-    TreePrototype prototype;
-    prototype.prefab = PPtr<GameObject>(&prefab);
-    data.GetTreeDatabase().m_Prototypes.push_back(prototype);
-    Plant(data, Vector3f(0.5f, 0.0f, 0.1f));
-    Plant(data, Vector3f(0.5f, 0.0f, 0.2f), 1, 0.0f);
-    data.GetTreeDatabase().RefreshPrototypes();
-    ASSERT_EQ(TreeDatabase::Prototype::kLODTree, data.GetTreeDatabase().GetPrototypeRecords()[0].kind);
-    Terrain& terrain = MakeTerrain(&data);
-    terrain.SetRenderFlags(Terrain::kRenderTrees);
+    LODTreeScene scene = MakeLODTreeScene();
+    auto& [wind, bark, trunkObject, trunk, asset, far, prefab, group, data, terrain] = scene;
     GameObject& zoneObject = CreateGameObject("Wind", {"Transform", "WindZone"});
     m_TerrainObjects.push_back(&zoneObject);
     m_TerrainObjectIDs.push_back(zoneObject.GetInstanceID());
@@ -582,5 +605,80 @@ TEST_F(TreeRendererTest, ATerrainGoneBetweenCullAndRenderLeavesTheListedTreesVal
     StepFrames(1);
     Cull(Viewer());
     EXPECT_EQ(0u, GetTerrainManager()->GetRetiredRendererCount()) << "a later frame's cull frees them";
+}
+} // namespace
+
+namespace
+{
+TEST_F(TreeRendererTest, APrefabPartGoneBetweenCullAndRenderDrawsSafelyAndTheRebuildLeavesItOut)
+{
+    enum Part
+    {
+        kGroup,
+        kTrunk,
+        kBillboardAsset,
+        kWindAsset,
+    };
+    struct Case
+    {
+        Part part;
+        size_t nodesAfterRebuild;
+        bool billboardAfterRebuild;
+    };
+    RendererScene& rendererScene = GetRendererScene();
+    for (const Case& test :
+         {Case{kGroup, 0, false}, Case{kTrunk, 2, true}, Case{kBillboardAsset, 2, false}, Case{kWindAsset, 4, true}})
+    {
+        SCOPED_TRACE(test.part);
+        LODTreeScene scene = MakeLODTreeScene();
+        Camera& farCamera = Viewer();
+        Camera& nearCamera = MakeCamera("Near");
+        nearCamera.GetGameObject().QueryTransform()->SetPosition(Vector3f(32.0f, 3.0f, 5.0f));
+        rendererScene.BeginRendering(true);
+        CullResults farCull;
+        CullResults nearCull;
+        CameraCull(farCamera, farCull, 0);
+        CameraCull(nearCamera, nearCull, 0);
+        ASSERT_EQ(1, farCull.sceneCullOutput.lists[kRendererSourceTerrain].count) << "the billboard level";
+        ASSERT_EQ(1, nearCull.sceneCullOutput.lists[kRendererSourceTerrain].count) << "the trunk level";
+        if (test.part == kGroup)
+            DestroyGameObjectHierarchy(scene.prefab);
+        else if (test.part == kTrunk)
+            DestroyGameObjectHierarchy(scene.trunkObject);
+        else if (test.part == kBillboardAsset)
+            DestroyAndFreeObject(&scene.asset);
+        else
+            DestroyAndFreeObject(&scene.wind);
+        // Both cameras draw what they listed; then the next frame's culls walk the same renderers again.
+        farCamera.Render(farCull, 4);
+        nearCamera.Render(nearCull, 4);
+        rendererScene.BeginRendering(false);
+        for (Camera* camera : {&farCamera, &nearCamera})
+        {
+            rendererScene.BeginRendering(true);
+            CullResults next;
+            CameraCull(*camera, next, 0);
+            camera->Render(next, 4);
+            rendererScene.BeginRendering(false);
+        }
+
+        TreeRenderer& trees = *scene.terrain.GetRenderers(farCamera, false)->trees;
+        trees.RebuildBillboards();
+        trees.Render(farCamera, {}, 0, 500.0f, 20.0f, 5.0f);
+        EXPECT_EQ(test.nodesAfterRebuild, trees.GetLODNodes().size());
+        EXPECT_EQ(test.nodesAfterRebuild == 0 ? -1 : 0, trees.GetInstanceNode(0));
+        const bool billboardLast = !trees.GetLODNodes().empty() && trees.GetLODNodes().back().renderer->GetTreeKind() ==
+                                                                       TreeIntermediateRenderer::kBillboard;
+        EXPECT_EQ(test.billboardAfterRebuild, billboardLast);
+        rendererScene.BeginRendering(true);
+        CullResults rebuilt;
+        CameraCull(farCamera, rebuilt, 0);
+        farCamera.Render(rebuilt, 4);
+        rendererScene.BeginRendering(false);
+
+        DestroyGameObjectHierarchy(scene.terrain.GetGameObject());
+        DestroyGameObjectHierarchy(farCamera.GetGameObject());
+        DestroyGameObjectHierarchy(nearCamera.GetGameObject());
+    }
 }
 } // namespace
