@@ -84,7 +84,11 @@ int BillboardRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntr
     // The node holds its own reference: the asset may change its geometry or go while the node is queued.
     BillboardRenderData& geometry = asset->GetRenderData();
     geometry.AddRef();
-    new (data) BillboardNodeData{&geometry, 1.0f, 1.0f, 0.0f, 0};
+    // A node drawn alone takes its size from its world matrix; batched draws place the bare position, so the node
+    // carries the matrix's width and height scales for them.
+    const float width = Magnitude(node.worldMatrix.GetAxisX());
+    const float height = Magnitude(node.worldMatrix.GetAxisY());
+    new (data) BillboardNodeData{&geometry, width, height, 0.0f, 0};
     node.customData = data;
     node.drawCallback = &BillboardRenderNodeDraw;
     node.batchedDrawCallback = &BillboardRenderNodeDrawList;

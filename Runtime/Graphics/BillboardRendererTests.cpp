@@ -8,6 +8,7 @@
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
@@ -135,5 +136,33 @@ TEST_F(BillboardRendererTest, ANodeHoldsTheGeometryItWasFilledWithUntilItIsRelea
     EXPECT_EQ(1, filled->GetRefCount());
     EXPECT_EQ(-1, fill());
     queue.Clear();
+}
+// Drawn alone, a node takes its size from its world matrix; in a batch only its position is placed and the scales
+// come from the node: both must give the object's size.
+TEST_F(BillboardRendererTest, ANodeCarriesItsObjectsScaleForBatchedDraws)
+{
+    BillboardAsset& asset = MakeAsset();
+    SetGeometry(asset, 6.0f, kQuad);
+    for (const Vector3f& scale : {Vector3f(1, 1, 1), Vector3f(2, 3, 2), Vector3f(0.5f, 4, 0.25f)})
+    {
+        SCOPED_TRACE(scale.x);
+        GameObject& object = CreateGameObject("Billboard", {"Transform", "BillboardRenderer"});
+        m_Objects.push_back(object.GetInstanceID());
+        object.QueryTransform()->SetLocalScale(scale);
+        auto& renderer = *static_cast<BillboardRenderer*>(object.QueryComponentByType(&TypeOf::BillboardRenderer));
+        renderer.SetBillboard(asset.GetInstanceID());
+        RenderNodeQueue queue;
+        RenderNodeCullEntry entry;
+        entry.renderer = &renderer;
+        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+        const int index = renderer.FillRenderNode(queue, entry);
+        ASSERT_GE(index, 0);
+        const RenderNode& node = queue.GetNode(index);
+        ASSERT_EQ(scale.x, Magnitude(node.worldMatrix.GetAxisX())) << "the node's matrix holds the object's scale";
+        const auto& data = *static_cast<const BillboardNodeData*>(node.customData);
+        EXPECT_FLOAT_EQ(scale.x, data.width);
+        EXPECT_FLOAT_EQ(scale.y, data.height);
+        queue.Clear();
+    }
 }
 } // namespace
