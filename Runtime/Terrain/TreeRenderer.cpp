@@ -149,6 +149,12 @@ Mesh* ResolveFilterMesh(const Renderer& renderer)
     return filter != nullptr ? PPtr<Mesh>(filter->GetSharedMeshID()).Resolve() : nullptr;
 }
 
+// A tree of width or height scale 0 keeps its node but is marked with the bit culling passes over.
+uint8_t ZeroScaleFlags(bool zeroScale)
+{
+    return zeroScale ? RendererSceneEntry::kRemovalPending : 0;
+}
+
 bool IntersectsFrustum(const MinMaxAABB& box, const Plane* planes)
 {
     return IntersectAABBFrustum(AABB((box.m_Min + box.m_Max) * 0.5f, (box.m_Max - box.m_Min) * 0.5f), planes);
@@ -984,21 +990,21 @@ void TreeRenderer::AddRenderNodes(std::vector<RendererSceneEntry>& nodes, std::v
     for (const int32_t tree : m_NearTrees)
     {
         LegacyTreeInstanceRenderer* renderer = GetInstanceRenderer(static_cast<size_t>(tree));
-        if (renderer == nullptr || renderer->IsZeroScale())
+        if (renderer == nullptr)
             continue;
         RendererSceneEntry entry;
         entry.renderer = renderer;
         entry.layer = GetCurrentLayer();
+        entry.flags = ZeroScaleFlags(renderer->IsZeroScale());
         nodes.push_back(entry);
         bounds.push_back(renderer->GetWorldAABB());
     }
     for (const TreeLODNode& node : m_LODNodes)
     {
-        if (node.zeroScale)
-            continue;
         RendererSceneEntry entry;
         entry.renderer = node.renderer;
         entry.layer = GetCurrentLayer();
+        entry.flags = ZeroScaleFlags(node.zeroScale);
         entry.lodTable = static_cast<uint16_t>(m_LODManager->GetRegistryIndex());
         entry.lodGroupIndex = node.lodGroupIndex;
         entry.lodMask = node.lodMask;

@@ -209,8 +209,8 @@ public:
                 float billboardDistance, float crossFadeLength);
     // "_TerrainTreeLightDirections" and "_TerrainTreeLightColors": four vectors each, zero beyond the given lights.
     static void PublishTreeLights(const std::vector<Light*>& lights);
-    // The near mesh trees' renderers, then every LOD tree's, for the camera's culling (zero-scale trees left out);
-    // the wind records may be brought up to date once again.
+    // The near mesh trees' renderers, then every LOD tree's, for the camera's culling (zero-scale trees marked so that
+    // culling passes them over); the wind records may be brought up to date once again.
     void AddRenderNodes(std::vector<RendererSceneEntry>& nodes, std::vector<AABB>& bounds);
     LODGroupManager& GetLODGroupManager() const { return *m_LODManager; }
     FixedBlockPool& GetRendererPool() { return m_RendererPool; }

@@ -267,7 +267,7 @@ TEST_F(TreeRendererTest, DistanceBandsFollowTheTreeAndBillboardDistances)
     }
 }
 
-TEST_F(TreeRendererTest, NearMeshTreesReachCullingAndZeroScaleTreesDoNot)
+TEST_F(TreeRendererTest, NearMeshTreesReachCullingAndZeroScaleTreesAreMarkedForCullingToPassOver)
 {
     Camera& camera = Viewer();
     TerrainData& data = TreeData();
@@ -285,11 +285,14 @@ TEST_F(TreeRendererTest, NearMeshTreesReachCullingAndZeroScaleTreesDoNot)
     std::vector<RendererSceneEntry> nodes;
     std::vector<AABB> bounds;
     GetTerrainManager()->AddTreeCullingNodes(camera, nodes, bounds);
-    ASSERT_EQ(2u, nodes.size());
-    EXPECT_EQ(trees.GetInstanceRenderer(0), nodes[0].renderer);
-    EXPECT_EQ(trees.GetInstanceRenderer(2), nodes[1].renderer);
+    ASSERT_EQ(3u, nodes.size());
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(trees.GetInstanceRenderer(i), nodes[i].renderer);
+        EXPECT_EQ(i == 1 ? RendererSceneEntry::kRemovalPending : 0, nodes[i].flags) << "only the zero-scale tree";
+    }
     EXPECT_EQ(-1, nodes[0].staticPosition);
-    ASSERT_EQ(2u, bounds.size());
+    ASSERT_EQ(3u, bounds.size());
     // Each tree carries its own values: a full tree casts shadows and is not squashed.
     const LegacyTreeInstanceRenderer& first = *trees.GetInstanceRenderer(0);
     ASSERT_NE(nullptr, first.GetPropertyBlock());
@@ -456,7 +459,9 @@ TEST_F(TreeRendererTest, ALODTreeReachesCullingWithItsGroupAndTakesItsWindAfterT
     EXPECT_EQ(0, trees.GetInstanceNode(0));
     EXPECT_EQ(2, trees.GetInstanceNode(1));
     const RendererSource& source = results.cullingParameters.sources[kRendererSourceTerrain];
-    ASSERT_EQ(2, source.count) << "the tree of width 0 is left out";
+    ASSERT_EQ(4, source.count) << "the tree of width 0 keeps its nodes";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(i < 2 ? 0 : RendererSceneEntry::kRemovalPending, source.entries[i].flags) << "culling passes over it";
     const LODGroupCullRecord& record = trees.GetLODGroupManager().GetRecord(source.entries[0].lodGroupIndex);
     EXPECT_EQ(&group, record.group);
     EXPECT_EQ(Vector3f(32.0f, 0.0f, 9.6f), record.position) << "the tree's place on the 64 x 96 terrain";
@@ -477,7 +482,7 @@ TEST_F(TreeRendererTest, ALODTreeReachesCullingWithItsGroupAndTakesItsWindAfterT
         return std::vector<int>(list.indices, list.indices + list.count);
     };
     EXPECT_EQ(std::vector<int>{1}, visibleNodes(results));
-    EXPECT_EQ((std::vector<uint8_t>{0, 1}), GetTerrainManager()->GetTreeVisibilityFlags());
+    EXPECT_EQ((std::vector<uint8_t>{0, 1, 0, 0}), GetTerrainManager()->GetTreeVisibilityFlags());
     ASSERT_EQ(2u, trees.GetWindRecords().size()) << "one per tree whose prototype names a wind";
     const TreeWindRecord& windRecord = trees.GetWindRecords()[0];
     EXPECT_NE(0, windRecord.flags & TreeWindRecord::kWindActive);
@@ -499,7 +504,7 @@ TEST_F(TreeRendererTest, ALODTreeReachesCullingWithItsGroupAndTakesItsWindAfterT
     CullResults nearCull;
     CameraCull(nearCamera, nearCull, 0);
     EXPECT_EQ(std::vector<int>{0}, visibleNodes(nearCull));
-    EXPECT_EQ((std::vector<uint8_t>{1, 0}), GetTerrainManager()->GetTreeVisibilityFlags());
+    EXPECT_EQ((std::vector<uint8_t>{1, 0, 0, 0}), GetTerrainManager()->GetTreeVisibilityFlags());
     TreeRenderer& nearTrees = *terrain.GetRenderers(nearCamera, false)->trees;
     EXPECT_TRUE(static_cast<LODTreeInstanceRenderer*>(nearTrees.GetLODNodes()[0].renderer)->IsWindActive());
     EXPECT_FALSE(lodRenderer->IsWindActive()) << "the far camera's trunk is still culled";
