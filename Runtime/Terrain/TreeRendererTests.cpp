@@ -22,6 +22,7 @@
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/TreeTestSupport.h"
 #include "Runtime/Terrain/WindZone.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -685,5 +686,59 @@ TEST_F(TreeRendererTest, APrefabPartGoneBetweenCullAndRenderDrawsSafelyAndTheReb
         DestroyGameObjectHierarchy(farCamera.GetGameObject());
         DestroyGameObjectHierarchy(nearCamera.GetGameObject());
     }
+}
+} // namespace
+
+namespace
+{
+// Levels are chosen once per camera and moment: each cull of this test happens a second after the last.
+double g_LODTestClock = 0.0;
+double LODTestClock()
+{
+    return g_LODTestClock;
+}
+
+// The far camera is 28 units from the first pine, which a 60-degree view gives a relative distance of about 32,
+// beyond the end of level 0 at 4 / 0.5 = 8: it sees the billboard level. A bias of 8 brings the pine to about 4,
+// inside level 0, unless the maximum level skips that level.
+TEST_F(TreeRendererTest, TheScenesLODBiasTimesTheTerrainsFactorChoosesTheLODTreesLevelInTheSameCull)
+{
+    LODTreeScene scene = MakeLODTreeScene();
+    Camera& camera = Viewer();
+    LODGroupManager& global = GetLODGroupManager();
+    const float savedBias = global.GetLODBias();
+    const int32_t savedLevel = global.GetMaximumLODLevel();
+    g_LODTestClock = 1000.0;
+    SetTimeSinceStartupSource(&LODTestClock);
+    auto visible = [&]
+    {
+        g_LODTestClock += 1.0;
+        CullResults results;
+        CameraCull(camera, results, 0);
+        const VisibleIndices& list = results.sceneCullOutput.lists[kRendererSourceTerrain];
+        return std::vector<int>(list.indices, list.indices + list.count);
+    };
+    EXPECT_EQ(std::vector<int>{1}, visible()) << "the billboard";
+    TreeRenderer& trees = *scene.terrain.GetRenderers(camera, false)->trees;
+    struct Case
+    {
+        float sceneBias, terrainFactor;
+        int32_t maximumLevel;
+        std::vector<int> nodes;
+    };
+    for (const Case& test :
+         {Case{8.0f, 1.0f, 0, {0}}, Case{8.0f, 0.125f, 0, {1}}, Case{1.0f, 8.0f, 0, {0}}, Case{8.0f, 1.0f, 1, {1}}})
+    {
+        SCOPED_TRACE(test.sceneBias * 10 + test.terrainFactor);
+        global.SetLODBias(test.sceneBias);
+        global.SetMaximumLODLevel(test.maximumLevel);
+        trees.SetLODBias(test.terrainFactor);
+        EXPECT_EQ(test.nodes, visible());
+        EXPECT_EQ(test.sceneBias * test.terrainFactor, trees.GetLODGroupManager().GetLODBias());
+        EXPECT_EQ(test.maximumLevel, trees.GetLODGroupManager().GetMaximumLODLevel());
+    }
+    global.SetLODBias(savedBias);
+    global.SetMaximumLODLevel(savedLevel);
+    SetTimeSinceStartupSource(nullptr);
 }
 } // namespace
