@@ -742,3 +742,34 @@ TEST_F(TreeRendererTest, TheScenesLODBiasTimesTheTerrainsFactorChoosesTheLODTree
     SetTimeSinceStartupSource(nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F(TreeRendererTest, ALayerChangeBetweenTwoCamerasReachesEveryLODTreeNodeBeforeTheCull)
+{
+    LODTreeScene scene = MakeLODTreeScene();
+    Camera& first = Viewer();
+    Camera& second = MakeCamera("Second");
+    second.GetGameObject().QueryTransform()->SetPosition(Vector3f(32.0f, 3.0f, 5.0f));
+    CullResults before;
+    CameraCull(first, before, 0);
+    ASSERT_EQ(1, before.sceneCullOutput.lists[kRendererSourceTerrain].count);
+
+    scene.terrain.GetGameObject().SetLayer(6);
+    second.SetCullingMask(1u << 6);
+    CullResults after;
+    CameraCull(second, after, 0);
+    const RendererSource& source = after.cullingParameters.sources[kRendererSourceTerrain];
+    ASSERT_EQ(4, source.count);
+    for (int i = 0; i < source.count; ++i)
+    {
+        EXPECT_EQ(6, source.entries[i].layer) << i;
+        EXPECT_EQ(6, source.entries[i].renderer->GetLayer()) << i;
+    }
+    EXPECT_EQ(1, after.sceneCullOutput.lists[kRendererSourceTerrain].count) << "the trunk, in the camera's layer";
+    first.SetCullingMask(~(1u << 6));
+    CullResults hidden;
+    CameraCull(first, hidden, 0);
+    EXPECT_EQ(0, hidden.sceneCullOutput.lists[kRendererSourceTerrain].count) << "a camera not seeing the layer";
+}
+} // namespace
