@@ -8,6 +8,7 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/Camera/ShadowCullData.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
@@ -405,6 +406,7 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     }
     const VisibleIndices& staticList = results.sceneCullOutput.lists[kRendererSourceStaticScene];
     const VisibleIndices& dynamicList = results.sceneCullOutput.lists[kRendererSourceDynamicScene];
+    GetEngineCallbacks().afterCulling.Invoke(results);
     RendererScene::AfterCullingCallback(staticList.indices, staticList.count, dynamicList.indices, dynamicList.count);
 
     if (results.willRenderCount != 0)

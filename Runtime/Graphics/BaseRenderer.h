@@ -24,6 +24,7 @@ enum RendererKind : uint32_t
     kRendererKindSprite = 3,
     kRendererKindTrail = 5,
     kRendererKindParticleSystem = 7,
+    kRendererKindBillboard = 8,
     kRendererKindIntermediate = 9,
     kRendererKindCount = 10,
 };

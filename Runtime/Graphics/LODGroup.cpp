@@ -1,18 +1,134 @@
 #include "Runtime/Graphics/LODGroup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Runtime/Core/Math/MatrixArrayMath.h"
+#include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectTransfer.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
 
-LODGroup::LODGroup(int32_t instanceID, GameObject* owner) : m_InstanceID(instanceID), m_GameObject(owner) {}
+template <typename TransferFunction> void LOD::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(screenRelativeHeight, "screenRelativeHeight");
+    transfer.Transfer(fadeTransitionWidth, "fadeTransitionWidth");
+    dynamic_array<PPtr<Renderer>> stored(kMemTempAlloc);
+    stored.reserve(renderers.size());
+    for (int32_t id : renderers)
+        stored.push_back(PPtr<Renderer>(id));
+    transfer.TransferSTLStyleArray(stored, "renderers");
+    renderers.resize_uninitialized(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+        renderers[i] = stored[i].GetInstanceID();
+}
+
+LODGroup::LODGroup(MemLabelIdentifier label) : Behaviour(label) {}
+
+LODGroup::LODGroup(int32_t instanceID, GameObject* owner) : Behaviour(kMemRenderer)
+{
+    SetInstanceID(instanceID);
+    SetGameObjectInternal(owner);
+}
 
 LODGroup::~LODGroup()
 {
     ReleaseRenderers();
+}
+
+const TypeRecord* LODGroup::GetType() const
+{
+    return &TypeOf::LODGroup;
+}
+
+void LODGroup::Reset()
+{
+    Behaviour::Reset();
+    m_LocalReferencePoint = Vector3f(0.0f, 0.0f, 0.0f);
+    m_Size = 1.0f;
+    m_FadeMode = kLODFadeNone;
+    m_AnimateCrossFading = 0;
+}
+
+template <class TransferFunction> void LODGroup::Transfer(TransferFunction& transfer)
+{
+    Behaviour::Transfer(transfer);
+    transfer.Align();
+    transfer.Transfer(m_LocalReferencePoint, "m_LocalReferencePoint");
+    transfer.Transfer(m_Size, "m_Size");
+    transfer.Transfer(m_FadeMode, "m_FadeMode");
+    transfer.Transfer(m_AnimateCrossFading, "m_AnimateCrossFading");
+    transfer.Align();
+    transfer.TransferSTLStyleArray(m_LODs, "m_LODs");
+}
+
+VANTO_IMPLEMENT_TRANSFERS(LODGroup);
+
+VANTO_REGISTER_CLASS(LODGroup, LODGroup);
+
+void LODGroup::AwakeFromLoad(int32_t awakeMode)
+{
+    // Stored levels point at their renderers only once everything they name is loaded.
+    if (m_LODs.size() > kMaxLODLevels)
+        m_LODs.resize(kMaxLODLevels);
+    ReleaseRenderers();
+    LinkRenderers();
+    Behaviour::AwakeFromLoad(awakeMode);
+    RefreshManagerRecord();
+}
+
+void LODGroup::AddToManager()
+{
+    m_CullIndex = GetLODGroupManager().AddLODGroup(*this, GetWorldReferencePoint(), GetWorldSize());
+    RequeueRenderers();
+}
+
+void LODGroup::RemoveFromManager()
+{
+    if (LODGroupManager* manager = GetLODGroupManagerPtr())
+        manager->ReleaseLODGroup(m_CullIndex);
+    m_CullIndex = 0;
+    RequeueRenderers();
+}
+
+void LODGroup::RefreshManagerRecord()
+{
+    if (IsAddedToManager() && m_CullIndex != 0)
+        GetLODGroupManager().UpdateLODGroup(m_CullIndex, *this, GetWorldReferencePoint(), GetWorldSize());
+}
+
+void LODGroup::SetLocalReferencePoint(const Vector3f& point)
+{
+    m_LocalReferencePoint = point;
+    RefreshManagerRecord();
+}
+
+void LODGroup::SetSize(float size)
+{
+    m_Size = size;
+    RefreshManagerRecord();
+}
+
+Vector3f LODGroup::GetWorldReferencePoint() const
+{
+    const GameObject* owner = GetGameObjectPtr();
+    const Transform* transform = owner != nullptr ? owner->QueryTransform() : nullptr;
+    return transform != nullptr ? transform->TransformPoint(m_LocalReferencePoint) : m_LocalReferencePoint;
+}
+
+float LODGroup::GetWorldSize() const
+{
+    const GameObject* owner = GetGameObjectPtr();
+    const Transform* transform = owner != nullptr ? owner->QueryTransform() : nullptr;
+    if (transform == nullptr)
+        return m_Size;
+    const Vector3f scale = transform->GetLossyScale();
+    return m_Size * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
 }
 
 void LODGroup::ReleaseRenderers()
@@ -22,12 +138,14 @@ void LODGroup::ReleaseRenderers()
     m_Renderers.clear();
 }
 
-void LODGroup::SetLODs(std::vector<LOD> lods)
+void LODGroup::RequeueRenderers()
 {
-    ReleaseRenderers();
-    if (lods.size() > kMaxLODLevels)
-        lods.resize(kMaxLODLevels);
-    m_LODs = std::move(lods);
+    for (Renderer* renderer : m_Renderers)
+        renderer->SetLODGroup(this);
+}
+
+void LODGroup::LinkRenderers()
+{
     for (const LOD& lod : m_LODs)
         for (int32_t id : lod.renderers)
         {
@@ -39,6 +157,16 @@ void LODGroup::SetLODs(std::vector<LOD> lods)
             m_Renderers.push_back(renderer);
             renderer->SetLODGroup(this);
         }
+}
+
+void LODGroup::SetLODs(std::vector<LOD> lods)
+{
+    ReleaseRenderers();
+    if (lods.size() > kMaxLODLevels)
+        lods.resize(kMaxLODLevels);
+    m_LODs = std::move(lods);
+    LinkRenderers();
+    RefreshManagerRecord();
 }
 
 std::pair<uint32_t, uint32_t> LODGroup::GetRendererLODMask(const Renderer& renderer) const
@@ -69,7 +197,7 @@ void LODGroup::RemoveRenderer(Renderer& renderer)
 MinMaxAABB LODGroup::CalculateLocalBounds() const
 {
     MinMaxAABB result;
-    const Transform* transform = m_GameObject != nullptr ? m_GameObject->QueryTransform() : nullptr;
+    const Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObjectPtr()->QueryTransform() : nullptr;
     const Matrix4x4f worldToLocal = transform != nullptr ? transform->GetWorldToLocalMatrix() : Matrix4x4f::identity;
     for (const LOD& lod : m_LODs)
         for (int32_t id : lod.renderers)

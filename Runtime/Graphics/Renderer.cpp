@@ -357,7 +357,7 @@ void Renderer::UpdateRenderer()
     entry.layer = GetLayer();
     const std::pair<uint32_t, uint32_t> lod =
         m_LODGroup != nullptr ? m_LODGroup->GetRendererLODMask(*this) : std::pair<uint32_t, uint32_t>(0, 0);
-    entry.lodTable = 0; // groups of the global manager; terrains, with managers of their own, do not exist
+    entry.lodTable = 0; // components belong to groups of the global manager; tree nodes carry their own table
     entry.lodGroupIndex = static_cast<uint16_t>(lod.second);
     entry.lodMask = lod.first;
 }

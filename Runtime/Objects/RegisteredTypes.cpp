@@ -142,6 +142,9 @@ TypeRecord Tree;
 TypeRecord SpeedTreeWindAsset;
 TypeRecord NavMeshObstacle;
 TypeRecord OffMeshLink;
+TypeRecord LODGroup;
+TypeRecord BillboardAsset;
+TypeRecord BillboardRenderer;
 } // namespace TypeOf
 
 namespace
@@ -296,6 +299,9 @@ const ClassEntry kClasses[] = {
     {&TypeOf::SpeedTreeWindAsset, &TypeOf::NamedObject, "SpeedTreeWindAsset", "", 194, kSealed},
     {&TypeOf::NavMeshObstacle, &TypeOf::Behaviour, "NavMeshObstacle", "", 208, kConcrete},
     {&TypeOf::OffMeshLink, &TypeOf::Behaviour, "OffMeshLink", "", 191, kConcrete},
+    {&TypeOf::LODGroup, &TypeOf::Behaviour, "LODGroup", "", 205, kSealed},
+    {&TypeOf::BillboardAsset, &TypeOf::NamedObject, "BillboardAsset", "", 226, kSealed},
+    {&TypeOf::BillboardRenderer, &TypeOf::Renderer, "BillboardRenderer", "", 227, kSealed},
 };
 
 struct PseudoEntry

@@ -143,6 +143,9 @@ extern TypeRecord Tree;
 extern TypeRecord SpeedTreeWindAsset;
 extern TypeRecord NavMeshObstacle;
 extern TypeRecord OffMeshLink;
+extern TypeRecord LODGroup;
+extern TypeRecord BillboardAsset;
+extern TypeRecord BillboardRenderer;
 } // namespace TypeOf
 
 // Registers Object; the object unit does this when it creates the type registry.

@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Interfaces/ITerrainPhysics.h"
@@ -34,6 +35,7 @@
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/WindZone.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -84,9 +86,25 @@ struct TerrainManager::Retired
     int32_t frame;
 };
 
-TerrainManager::TerrainManager() = default;
+TerrainManager::TerrainManager()
+{
+    GetEngineCallbacks().afterCulling.Register(nullptr, &PrepareTreesAfterCulling, this);
+}
 
-TerrainManager::~TerrainManager() = default;
+TerrainManager::~TerrainManager()
+{
+    GetEngineCallbacks().afterCulling.Unregister(&PrepareTreesAfterCulling, this);
+}
+
+void TerrainManager::PrepareTreesAfterCulling(void* manager, CullResults& results)
+{
+    std::vector<uint8_t>& flags = static_cast<TerrainManager*>(manager)->m_TreeVisibility;
+    const VisibleIndices& visible = results.sceneCullOutput.lists[kRendererSourceTerrain];
+    if (results.terrainNodes == nullptr || visible.count == 0 ||
+        flags.size() < static_cast<size_t>(results.terrainNodeCount))
+        return;
+    PrepareTreeRenderersForDraw(visible.indices, visible.count, results.terrainNodes, flags.data());
+}
 
 void TerrainManager::RetireRenderers(std::vector<TerrainCameraRenderers>& renderers)
 {
@@ -546,6 +564,7 @@ void TerrainManager::AddTreeCullingNodes(Camera& camera, std::vector<RendererSce
         if (const TerrainCameraRenderers* entry = terrain->GetRenderers(camera, false))
             entry->trees->AddRenderNodes(nodes, bounds);
     }
+    m_TreeVisibility.assign(nodes.size(), 0);
 }
 
 void TerrainManager::AddTreeLODGroups(const Camera& camera, LODGroupManager** table, int count)

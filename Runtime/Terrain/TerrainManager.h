@@ -7,6 +7,7 @@
 
 // The terrain module's manager: the list of active terrains in the order they were enabled, the per-camera
 // culling that hands every terrain's renderers their work, and the core's other questions about terrains.
+struct CullResults;
 struct TerrainCameraRenderers;
 class TreeDatabase;
 
@@ -58,13 +59,17 @@ public:
     size_t GetRetiredRendererCount() const;
     // A terrain data is going away: the kept tree renderers drawing its trees stop reading them.
     void DetachTreeDatabase(const TreeDatabase& database);
+    // One byte per tree culling node of the camera culled last: set once the node took its wind for the frame.
+    const std::vector<uint8_t>& GetTreeVisibilityFlags() const { return m_TreeVisibility; }
 
 private:
     struct Retired;
     void FreeRetiredRenderers();
+    static void PrepareTreesAfterCulling(void* manager, CullResults& results);
 
     std::vector<Terrain*> m_ActiveTerrains;
     std::vector<Retired> m_Retired;
+    std::vector<uint8_t> m_TreeVisibility;
 };
 
 // The module's manager while it is the published one; null otherwise.

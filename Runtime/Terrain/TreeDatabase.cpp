@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -9,6 +10,8 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/Graphics/BillboardRenderer.h"
+#include "Runtime/Graphics/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -138,7 +141,12 @@ void TreeDatabase::Prototype::Set(GameObject& prefabObject, bool ignorePrefabSca
 {
     kind = kNotDrawable;
     prefab = PPtr<GameObject>(&prefabObject);
-    // This engine has no level-of-detail group component: every tree is a single mesh renderer.
+    if (auto* group = static_cast<LODGroup*>(prefabObject.QueryComponentByType(&TypeOf::LODGroup)))
+    {
+        if (SetLODTree(*group, prefabObject))
+            ApplyPrefabScale(prefabObject, ignorePrefabScale);
+        return;
+    }
     auto* filter = static_cast<MeshFilter*>(prefabObject.QueryComponentByType(&TypeOf::MeshFilter));
     auto* renderer = static_cast<Renderer*>(prefabObject.QueryComponentByType(&TypeOf::Renderer));
     Mesh* treeMesh = filter != nullptr ? PPtr<Mesh>(filter->GetSharedMeshID()).Resolve() : nullptr;
@@ -176,6 +184,60 @@ void TreeDatabase::Prototype::Set(GameObject& prefabObject, bool ignorePrefabSca
         1.9f * std::max({std::fabs(c.x - e.x), std::fabs(c.x + e.x), std::fabs(c.z - e.z), std::fabs(c.z + e.z)});
     treeAspectRatio = treeWidth / treeHeight;
     bendFactor = bend;
+    ApplyPrefabScale(prefabObject, ignorePrefabScale);
+}
+
+bool TreeDatabase::Prototype::SetLODTree(LODGroup& group, GameObject& prefabObject)
+{
+    int32_t billboard = 0;
+    const int lodCount = group.GetLODCount();
+    for (int lod = 0; lod < lodCount; ++lod)
+        for (int32_t id : group.GetLOD(lod).renderers)
+        {
+            Renderer* renderer = PPtr<Renderer>(id).Resolve();
+            const TypeRecord* type = renderer != nullptr ? renderer->GetType() : nullptr;
+            if (type == &TypeOf::MeshRenderer)
+            {
+                if (!CheckTreeMaterials(*renderer, prefabObject))
+                    return false;
+            }
+            else if (type == &TypeOf::BillboardRenderer)
+            {
+                billboard = id;
+                if (lod != lodCount - 1)
+                {
+                    ReportTreeWarning(
+                        "The tree %s couldn't be instanced because billboard can only appear as the last LOD.",
+                        prefabObject);
+                    return false;
+                }
+            }
+            else
+            {
+                ReportTreeWarning("The tree %s couldn't be instanced because one of its LODs contains renderer of type "
+                                  "other than MeshRenderer and BillboardRenderer.",
+                                  prefabObject);
+                return false;
+            }
+        }
+    const MinMaxAABB local = group.CalculateLocalBounds();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    if (local.m_Min == Vector3f(kInfinity, kInfinity, kInfinity) ||
+        local.m_Max == Vector3f(-kInfinity, -kInfinity, -kInfinity))
+    {
+        ReportTreeWarning("The tree %s couldn't be instanced because bounds could not be determined.", prefabObject);
+        return false;
+    }
+    bounds.m_Center = (local.m_Min + local.m_Max) * 0.5f;
+    bounds.m_Extent = (local.m_Max - local.m_Min) * 0.5f;
+    kind = kLODTree;
+    lodGroup = group.GetInstanceID();
+    billboardRenderer = billboard;
+    return true;
+}
+
+void TreeDatabase::Prototype::ApplyPrefabScale(GameObject& prefabObject, bool ignorePrefabScale)
+{
     const Transform* transform = prefabObject.QueryTransform();
     scale = ignorePrefabScale || transform == nullptr ? Vector3f(1.0f, 1.0f, 1.0f) : transform->GetLossyScale();
     bounds.m_Center = Scale(bounds.m_Center, scale);

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class LODGroup;
 class Material;
 class Mesh;
 class TerrainData;
@@ -70,6 +71,12 @@ public:
         bool SetMaterial(size_t index, Material& material);
         void DestroyMaterials();
 
+    private:
+        // Every level's renderers checked, then the group's bounds; false (after the warning) when not a tree.
+        bool SetLODTree(LODGroup& group, GameObject& prefab);
+        void ApplyPrefabScale(GameObject& prefab, bool ignorePrefabScale);
+
+    public:
         PPtr<GameObject> prefab;
         int32_t kind = kNotDrawable;
         int32_t lodGroup = 0;

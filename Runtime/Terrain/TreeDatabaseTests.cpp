@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "Runtime/GfxDevice/GeometryMemoryDeviceTestSupport.h"
+#include "Runtime/Graphics/BillboardAsset.h"
+#include "Runtime/Graphics/BillboardRenderer.h"
+#include "Runtime/Graphics/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -26,6 +29,105 @@ TEST_F(TreeDatabaseTest, AnEmptyPrototypeListStillFlushesTheRenderers)
     data.GetTreeDatabase().RefreshPrototypes();
     EXPECT_TRUE(data.GetTreeDatabase().GetPrototypeRecords().empty());
     EXPECT_TRUE(terrain.GetCameraRenderers().empty()) << "flushed";
+}
+
+// A billboard of width 6 and height 8 standing 1 above its origin.
+int32_t MakeBillboardObject(std::vector<GameObject*>& objects, std::vector<int32_t>& objectIDs,
+                            std::vector<int32_t>& assetIDs)
+{
+    auto& asset =
+        *static_cast<BillboardAsset*>(Object::Produce(&TypeOf::BillboardAsset, 0, kMemTest, kCreateObjectDefault));
+    dynamic_array<Vector4f> rectangles(kMemTest);
+    rectangles.push_back(Vector4f(0, 0, 1, 1));
+    dynamic_array<Vector2f> outline(kMemTest);
+    for (const Vector2f& corner : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
+        outline.push_back(corner);
+    dynamic_array<uint16_t> indices(kMemTest);
+    for (uint16_t index : {0, 1, 2, 0, 2, 3})
+        indices.push_back(index);
+    asset.SetGeometry(6.0f, 8.0f, 1.0f, rectangles, outline, indices);
+    assetIDs.push_back(asset.GetInstanceID());
+    GameObject& object = CreateGameObject("Far", {"Transform", "BillboardRenderer"});
+    objects.push_back(&object);
+    objectIDs.push_back(object.GetInstanceID());
+    auto& renderer = *static_cast<BillboardRenderer*>(object.QueryComponentByType(&TypeOf::BillboardRenderer));
+    renderer.SetBillboard(asset.GetInstanceID());
+    return renderer.GetInstanceID();
+}
+
+TEST_F(TreeDatabaseTest, ALODGroupPrefabIsALODTreeOnlyWithABillboardLastAndEveryRendererKnown)
+{
+    Material& bark = MakeMaterial(m_TreeShader);
+    // The renderers take the filter's mesh as a loaded prefab's do (the fixture adds the filter first).
+    auto lodRenderer = [](GameObject& object)
+    {
+        auto* renderer = static_cast<MeshRenderer*>(object.QueryComponentByType(&TypeOf::MeshRenderer));
+        renderer->SetSharedMeshID(
+            static_cast<MeshFilter*>(object.QueryComponentByType(&TypeOf::MeshFilter))->GetSharedMeshID());
+        return renderer->GetInstanceID();
+    };
+    const int32_t trunk = lodRenderer(MakePrefab(true, true, {&bark}));
+    const int32_t bare = lodRenderer(MakePrefab(true, true, {&bark, nullptr}));
+    const int32_t billboard = MakeBillboardObject(m_TerrainObjects, m_TerrainObjectIDs, m_ObjectIDs);
+    constexpr int32_t kMissing = 424242;
+    struct Case
+    {
+        std::vector<std::vector<int32_t>> lods;
+        const char* message; // null: a LOD tree
+    };
+    const Case cases[] = {
+        {{{trunk}, {billboard}}, nullptr},
+        {{{trunk}}, nullptr},
+        {{{billboard}, {trunk}},
+         "The tree Pine couldn't be instanced because billboard can only appear as the last LOD."},
+        {{{trunk, kMissing}, {billboard}},
+         "The tree Pine couldn't be instanced because one of its LODs contains renderer of type other than "
+         "MeshRenderer and BillboardRenderer."},
+        {{{bare}, {billboard}}, "The tree Pine couldn't be instanced because one of the materials is missing."},
+        {{{}, {}}, "The tree Pine couldn't be instanced because bounds could not be determined."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message != nullptr ? c.message : "a LOD tree");
+        GameObject& prefab = CreateGameObject("Pine", {"Transform", "LODGroup"});
+        m_TerrainObjects.push_back(&prefab);
+        m_TerrainObjectIDs.push_back(prefab.GetInstanceID());
+        auto& group = *static_cast<LODGroup*>(prefab.QueryComponentByType(&TypeOf::LODGroup));
+        std::vector<LOD> lods(c.lods.size());
+        for (size_t i = 0; i < lods.size(); ++i)
+            for (int32_t id : c.lods[i])
+                lods[i].renderers.push_back(id);
+        group.SetLODs(std::move(lods));
+        TerrainData& data = MakeData();
+        TreePrototype prototype;
+        prototype.prefab = PPtr<GameObject>(&prefab);
+        data.GetTreeDatabase().m_Prototypes.push_back(prototype);
+        LogCapture log;
+        data.GetTreeDatabase().RefreshPrototypes();
+        const TreeDatabase::Prototype& record = data.GetTreeDatabase().GetPrototypeRecords()[0];
+        if (c.message != nullptr)
+        {
+            EXPECT_EQ(TreeDatabase::Prototype::kNotDrawable, record.kind);
+            ASSERT_EQ(1u, log.Count());
+            EXPECT_EQ(c.message, log.Messages()[0].text);
+            EXPECT_EQ(prefab.GetInstanceID(), log.Messages()[0].instanceID);
+            EXPECT_NE(0, log.Messages()[0].mode & kLogModeWarning);
+            continue;
+        }
+        EXPECT_EQ(0u, log.Count());
+        EXPECT_EQ(TreeDatabase::Prototype::kLODTree, record.kind);
+        EXPECT_EQ(group.GetInstanceID(), record.lodGroup);
+        const bool withBillboard = c.lods.size() == 2;
+        EXPECT_EQ(withBillboard ? billboard : 0, record.billboardRenderer);
+        // The trunk spans x -1..1, y 0..4, z -2..2; the billboard x and z -3..3, y 1..9.
+        const Vector3f centre = withBillboard ? Vector3f(0, 4.5f, 0) : Vector3f(0, 2, 0);
+        const Vector3f extent = withBillboard ? Vector3f(3, 4.5f, 3) : Vector3f(1, 2, 2);
+        EXPECT_EQ(centre, record.bounds.m_Center);
+        EXPECT_EQ(extent, record.bounds.m_Extent);
+        EXPECT_EQ(1.0f, record.treeHeight) << "the size figures are only the mesh trees'";
+        EXPECT_EQ(0.0f, record.bendFactor);
+        EXPECT_TRUE(record.materials.empty());
+    }
 }
 
 TEST_F(TreeDatabaseTest, PrefabsThatCannotBeTreesAreRejectedWithTheirMessage)

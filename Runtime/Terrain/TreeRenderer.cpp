@@ -2,24 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
+#include "Runtime/Core/Math/MatrixArrayMath.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/BillboardAsset.h"
+#include "Runtime/Graphics/BillboardRenderer.h"
+#include "Runtime/Graphics/BillboardRendering.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
+#include "Runtime/Graphics/LODGroup.h"
 #include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/MeshBatchDrawing.h"
 #include "Runtime/Graphics/MeshIntermediateRenderer.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -31,8 +38,10 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Terrain/SpeedTreeWindAsset.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRandom.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Terrain/WindZone.h"
 #include "Runtime/Time/TimeManager.h"
@@ -40,6 +49,9 @@
 namespace
 {
 constexpr size_t kTreesPerLeaf = 500;
+// One block fits any of the three instance renderers.
+constexpr uint32_t kTreeRendererBlockSize = static_cast<uint32_t>(std::max(
+    {sizeof(LegacyTreeInstanceRenderer), sizeof(LODTreeInstanceRenderer), sizeof(BillboardTreeInstanceRenderer)}));
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 
 // Indexed by sector: the direction the leaf's trees are ordered along, far to near.
@@ -88,6 +100,61 @@ float HorizontalSqrDistance(const Vector3f& point, const MinMaxAABB& box)
     return sum;
 }
 
+// A tree's mesh node, filled as a mesh renderer fills its own; -1 without a mesh.
+int FillTreeMeshNode(BaseRenderer& renderer, Mesh* mesh, RenderNodeQueue& queue, RenderNodeCullEntry& entry,
+                     int32_t batchFlags)
+{
+    if (mesh == nullptr)
+        return -1;
+    // The mesh's pending changes go to the device before the node takes its buffers.
+    if (IsGfxDeviceCreated())
+        mesh->UploadAndReleaseCpuData(false);
+    const int index = renderer.BaseRenderer::FillRenderNode(queue, entry);
+    RenderNode& node = queue.GetNode(index);
+    node.meshID = mesh->GetInstanceID();
+    node.settings.staticBatchInfo = {0, 0};
+    PageAllocatorBuffer& scratch = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
+    auto* handles = static_cast<SharedMeshHandles*>(ReservePageBufferBytes(scratch, sizeof(SharedMeshHandles)));
+    if (handles == nullptr)
+    {
+        queue.ReleaseNodeReferences(index);
+        return -1;
+    }
+    new (handles) SharedMeshHandles();
+    SharedMeshHandles::Acquire(*handles, *mesh, nullptr, 0);
+    node.customData = handles;
+    node.drawCallback = &DrawMeshRenderNode;
+    node.batchedDrawCallback = &DrawMeshBatch;
+    node.cleanupCallback = &ReleaseMeshRenderNodeData;
+    node.batchFlags = batchFlags;
+    return index;
+}
+
+// The renderer's or its transform's local placement; identity without a transform.
+Matrix4x4f LocalPlacement(const Renderer& renderer)
+{
+    const GameObject* object = renderer.GetGameObjectPtr();
+    const Transform* transform = object != nullptr ? object->QueryTransform() : nullptr;
+    Matrix4x4f matrix = Matrix4x4f::identity;
+    if (transform != nullptr)
+        matrix.SetTRS(transform->GetLocalPosition(), transform->GetLocalRotation(), transform->GetLocalScale());
+    return matrix;
+}
+
+Mesh* ResolveFilterMesh(const Renderer& renderer)
+{
+    const GameObject* object = renderer.GetGameObjectPtr();
+    const auto* filter =
+        object != nullptr ? static_cast<const MeshFilter*>(object->QueryComponentByType(&TypeOf::MeshFilter)) : nullptr;
+    return filter != nullptr ? PPtr<Mesh>(filter->GetSharedMeshID()).Resolve() : nullptr;
+}
+
+// A tree of width or height scale 0 keeps its node but is marked with the bit culling passes over.
+uint8_t ZeroScaleFlags(bool zeroScale)
+{
+    return zeroScale ? RendererSceneEntry::kRemovalPending : 0;
+}
+
 bool IntersectsFrustum(const MinMaxAABB& box, const Plane* planes)
 {
     return IntersectAABBFrustum(AABB((box.m_Min + box.m_Max) * 0.5f, (box.m_Max - box.m_Min) * 0.5f), planes);
@@ -95,13 +162,13 @@ bool IntersectsFrustum(const MinMaxAABB& box, const Plane* planes)
 } // namespace
 
 LegacyTreeInstanceRenderer::LegacyTreeInstanceRenderer(TreeRenderer& owner, int32_t instanceIndex)
-    : m_Owner(owner), m_InstanceIndex(instanceIndex)
+    : TreeIntermediateRenderer(kLegacy, owner, instanceIndex)
 {
 }
 
 LegacyTreeInstanceRenderer::~LegacyTreeInstanceRenderer() = default;
 
-int LegacyTreeInstanceRenderer::GetLayer() const
+int TreeIntermediateRenderer::GetLayer() const
 {
     return m_Owner.GetCurrentLayer();
 }
@@ -129,39 +196,128 @@ int32_t LegacyTreeInstanceRenderer::GetMaterial(int index) const
 
 int LegacyTreeInstanceRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& entry)
 {
-    if (m_Mesh == nullptr)
-        return -1;
-    // The mesh's pending changes go to the device before the node takes its buffers.
-    if (IsGfxDeviceCreated())
-        m_Mesh->UploadAndReleaseCpuData(false);
-    const int index = BaseRenderer::FillRenderNode(queue, entry);
-    RenderNode& node = queue.GetNode(index);
-    node.meshID = m_Mesh->GetInstanceID();
-    node.settings.staticBatchInfo = {0, 0};
-    PageAllocatorBuffer& scratch = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
-    auto* handles = static_cast<SharedMeshHandles*>(ReservePageBufferBytes(scratch, sizeof(SharedMeshHandles)));
-    if (handles == nullptr)
-    {
-        queue.ReleaseNodeReferences(index);
-        return -1;
-    }
-    new (handles) SharedMeshHandles();
-    SharedMeshHandles::Acquire(*handles, *m_Mesh, nullptr, 0);
-    node.customData = handles;
-    node.drawCallback = &DrawMeshRenderNode;
-    node.batchedDrawCallback = &DrawMeshBatch;
-    node.cleanupCallback = &ReleaseMeshRenderNodeData;
-    node.batchFlags = 3;
-    return index;
+    return FillTreeMeshNode(*this, m_Mesh, queue, entry, 3);
 }
 
 void LegacyTreeInstanceRenderer::Destroy()
 {
-    VantoDelete(this, kMemTerrain);
+    FixedBlockPool& pool = m_Owner.GetRendererPool();
+    this->~LegacyTreeInstanceRenderer();
+    pool.Deallocate(this);
+}
+
+LODTreeInstanceRenderer::LODTreeInstanceRenderer(TreeRenderer& owner, int32_t instanceIndex, int32_t sourceRenderer,
+                                                 int32_t mesh, int32_t windRecord, bool noWind)
+    : TreeIntermediateRenderer(kLOD, owner, instanceIndex), m_Source(sourceRenderer), m_Mesh(mesh),
+      m_WindRecord(windRecord), m_NoWind(noWind)
+{
+}
+
+LODTreeInstanceRenderer::~LODTreeInstanceRenderer() = default;
+
+int LODTreeInstanceRenderer::GetMaterialCount() const
+{
+    const Renderer* source = PPtr<Renderer>(m_Source).Resolve();
+    return source != nullptr ? source->GetMaterialCount() : 0;
+}
+
+int32_t LODTreeInstanceRenderer::GetMaterial(int index) const
+{
+    const Renderer* source = PPtr<Renderer>(m_Source).Resolve();
+    return source != nullptr && index >= 0 && index < source->GetMaterialCount() ? source->GetMaterial(index) : 0;
+}
+
+int LODTreeInstanceRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& entry)
+{
+    const bool wind = m_WindActive && !m_NoWind;
+    return FillTreeMeshNode(*this, PPtr<Mesh>(m_Mesh).Resolve(), queue, entry, wind ? 2 : 3);
+}
+
+void LODTreeInstanceRenderer::PrepareWind()
+{
+    const TreeWindProperties wind = m_Owner.GetTreeWindProperties(m_WindRecord, false);
+    m_WindActive = wind.windActive;
+    SetPropertyBlock(wind.sheet);
+}
+
+void LODTreeInstanceRenderer::Destroy()
+{
+    FixedBlockPool& pool = m_Owner.GetRendererPool();
+    this->~LODTreeInstanceRenderer();
+    pool.Deallocate(this);
+}
+
+BillboardTreeInstanceRenderer::BillboardTreeInstanceRenderer(TreeRenderer& owner, int32_t instanceIndex,
+                                                             int32_t billboardAsset, int32_t windRecord,
+                                                             float widthScale, float heightScale, float rotation)
+    : TreeIntermediateRenderer(kBillboard, owner, instanceIndex), m_Billboard(billboardAsset), m_WindRecord(windRecord),
+      m_WidthScale(widthScale), m_HeightScale(heightScale), m_Rotation(rotation)
+{
+}
+
+BillboardTreeInstanceRenderer::~BillboardTreeInstanceRenderer() = default;
+
+int BillboardTreeInstanceRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& entry)
+{
+    BillboardAsset* asset = PPtr<BillboardAsset>(m_Billboard).Resolve();
+    if (asset == nullptr)
+        return -1;
+    const int index = BaseRenderer::FillRenderNode(queue, entry);
+    RenderNode& node = queue.GetNode(index);
+    PageAllocatorBuffer& scratch = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
+    auto* data = static_cast<BillboardNodeData*>(ReservePageBufferBytes(scratch, sizeof(BillboardNodeData)));
+    if (data == nullptr)
+    {
+        queue.ReleaseNodeReferences(index);
+        return -1;
+    }
+    BillboardRenderData& geometry = asset->GetRenderData();
+    geometry.AddRef();
+    uint32_t phase = 0;
+    std::memcpy(&phase, &m_WindPhase, sizeof(phase));
+    new (data) BillboardNodeData{&geometry, m_WidthScale, m_HeightScale, m_Rotation, phase};
+    node.customData = data;
+    node.drawCallback = &BillboardRenderNodeDraw;
+    node.batchedDrawCallback = &BillboardRenderNodeDrawList;
+    node.cleanupCallback = &BillboardRenderNodeRelease;
+    node.batchFlags = 1;
+    return index;
+}
+
+void BillboardTreeInstanceRenderer::PrepareWind()
+{
+    const TreeWindProperties wind = m_Owner.GetTreeWindProperties(m_WindRecord, true);
+    m_WindPhase = wind.phase;
+    SetPropertyBlock(wind.sheet);
+}
+
+void BillboardTreeInstanceRenderer::Destroy()
+{
+    FixedBlockPool& pool = m_Owner.GetRendererPool();
+    this->~BillboardTreeInstanceRenderer();
+    pool.Deallocate(this);
+}
+
+void PrepareTreeRenderersForDraw(const int* visible, int count, const RendererSceneEntry* nodes, uint8_t* done)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const int node = visible[i];
+        if (done[node] != 0)
+            continue;
+        done[node] = 1;
+        auto* renderer = static_cast<TreeIntermediateRenderer*>(nodes[node].renderer);
+        if (renderer->GetTreeKind() == TreeIntermediateRenderer::kLOD)
+            static_cast<LODTreeInstanceRenderer*>(renderer)->PrepareWind();
+        else if (renderer->GetTreeKind() == TreeIntermediateRenderer::kBillboard)
+            static_cast<BillboardTreeInstanceRenderer*>(renderer)->PrepareWind();
+    }
 }
 
 TreeRenderer::TreeRenderer(TreeDatabase& trees, const Vector3f& position)
-    : m_ColorSpace(GetActiveColorSpace()), m_LODManager(std::make_unique<LODGroupManager>())
+    : m_ColorSpace(GetActiveColorSpace()),
+      m_RendererPool("Tree instance renderers", kTreeRendererBlockSize, 8192, kMemTerrain),
+      m_LODManager(std::make_unique<LODGroupManager>())
 {
     bool drawable = false;
     for (const TreeDatabase::Prototype& record : trees.GetPrototypeRecords())
@@ -217,6 +373,7 @@ void TreeRenderer::CreateInstanceRenderers()
 {
     const auto& records = m_Database->GetPrototypeRecords();
     const auto& instances = m_Database->m_Instances;
+    CreatePrototypeRenderData();
     m_InstanceToNode.assign(instances.size(), -1);
     m_LODManager->Reserve(static_cast<int>(instances.size()) + 1);
     for (size_t i = 0; i < instances.size(); ++i)
@@ -225,11 +382,20 @@ void TreeRenderer::CreateInstanceRenderers()
         if (tree.index < 0 || static_cast<size_t>(tree.index) >= records.size())
             continue;
         const TreeDatabase::Prototype& p = records[static_cast<size_t>(tree.index)];
+        if (p.kind == TreeDatabase::Prototype::kLODTree)
+        {
+            if (PPtr<LODGroup>(p.lodGroup).Resolve() != nullptr)
+                CreateLODTree(i, p, m_PrototypeRenderData[static_cast<size_t>(tree.index)]);
+            continue;
+        }
         Mesh* mesh = p.kind == TreeDatabase::Prototype::kMeshTree ? p.mesh.Resolve() : nullptr;
         if (mesh == nullptr)
             continue;
         m_InstanceToNode[i] = static_cast<int32_t>(m_LegacyRenderers.size());
-        auto* renderer = VANTO_NEW(LegacyTreeInstanceRenderer, kMemTerrain)(*this, static_cast<int32_t>(i));
+        void* block = m_RendererPool.Allocate();
+        if (block == nullptr)
+            continue;
+        auto* renderer = new (block) LegacyTreeInstanceRenderer(*this, static_cast<int32_t>(i));
         Matrix4x4f matrix;
         matrix.SetTranslate(Scale(tree.position, m_TerrainSize) + m_TerrainPosition);
         const Vector3f widths(tree.widthScale, tree.heightScale, tree.widthScale);
@@ -239,10 +405,152 @@ void TreeRenderer::CreateInstanceRenderers()
         renderer->SetZeroScale(tree.widthScale == 0.0f || tree.heightScale == 0.0f);
         m_LegacyRenderers.push_back(renderer);
     }
+    for (TreeWindRecord& record : m_WindRecords)
+    {
+        if (record.meshSheet != nullptr)
+            InitTreeWindProperties(*record.meshSheet, false);
+        if (record.billboardSheet != nullptr)
+            InitTreeWindProperties(*record.billboardSheet, true);
+    }
     const int32_t first = m_ProbeBase;
     const int32_t count = m_ProbeCount;
     m_ProbeBase = -2;
     SetProbeRange(first, count);
+}
+
+void TreeRenderer::CreatePrototypeRenderData()
+{
+    const auto& records = m_Database->GetPrototypeRecords();
+    m_PrototypeRenderData.assign(records.size(), TreePrototypeRenderData());
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        const TreeDatabase::Prototype& p = records[i];
+        TreePrototypeRenderData& data = m_PrototypeRenderData[i];
+        if (p.kind == TreeDatabase::Prototype::kMeshTree)
+        {
+            data.mesh = p.mesh.Resolve();
+            continue;
+        }
+        const LODGroup* group =
+            p.kind == TreeDatabase::Prototype::kLODTree ? PPtr<LODGroup>(p.lodGroup).Resolve() : nullptr;
+        if (group == nullptr)
+            continue;
+        bool windDecided = false;
+        for (int lod = 0; lod < group->GetLODCount(); ++lod)
+        {
+            bool firstOfLevel = true;
+            for (int32_t id : group->GetLOD(lod).renderers)
+            {
+                const Renderer* renderer = PPtr<Renderer>(id).Resolve();
+                if (renderer == nullptr)
+                    continue;
+                // The first renderer of a level with a tree component decides, unless it names no wind asset.
+                if (!windDecided && firstOfLevel && renderer->GetGameObjectPtr() != nullptr)
+                {
+                    if (const auto* tree =
+                            static_cast<const Tree*>(renderer->GetGameObjectPtr()->QueryComponentByType(&TypeOf::Tree)))
+                    {
+                        firstOfLevel = false;
+                        if (tree->GetWindAsset() != 0)
+                        {
+                            data.windAsset = tree->GetWindAsset();
+                            windDecided = true;
+                        }
+                    }
+                }
+                if (renderer->GetType() != &TypeOf::MeshRenderer)
+                    continue;
+                auto entry = std::find_if(data.lodRenderers.begin(), data.lodRenderers.end(),
+                                          [id](const TreeLODRendererEntry& e) { return e.renderer == id; });
+                if (entry == data.lodRenderers.end())
+                {
+                    data.lodRenderers.push_back(TreeLODRendererEntry{id, LocalPlacement(*renderer), 0});
+                    entry = data.lodRenderers.end() - 1;
+                }
+                entry->lodMask |= 1u << lod;
+            }
+        }
+        if (const auto* billboard = PPtr<BillboardRenderer>(p.billboardRenderer).Resolve())
+            data.billboardAsset = billboard->GetBillboard();
+    }
+}
+
+void TreeRenderer::CreateLODTree(size_t instance, const TreeDatabase::Prototype& p, const TreePrototypeRenderData& data)
+{
+    LODGroup& group = *PPtr<LODGroup>(p.lodGroup).Resolve();
+    const TreeInstance& tree = m_Database->m_Instances[instance];
+    const float w = tree.widthScale;
+    const float h = tree.heightScale;
+    const Vector3f position = Scale(tree.position, m_TerrainSize) + m_TerrainPosition;
+    m_InstanceToNode[instance] = static_cast<int32_t>(m_LODNodes.size());
+    const AABB local(Scale(p.bounds.m_Center, Vector3f(w, h, w)), Scale(p.bounds.m_Extent, Vector3f(w, h, w)));
+    const auto* billboardRenderer = PPtr<BillboardRenderer>(p.billboardRenderer).Resolve();
+    const bool hasBillboard = billboardRenderer != nullptr && PPtr<BillboardAsset>(data.billboardAsset).Resolve();
+    const bool zeroScale = w == 0.0f || h == 0.0f;
+
+    int32_t windRecord = -1;
+    if (data.windAsset != 0)
+    {
+        windRecord = static_cast<int32_t>(m_WindRecords.size());
+        TreeWindRecord& record = m_WindRecords.emplace_back();
+        record.prototype = static_cast<uint16_t>(tree.index);
+        record.box = AABB(local.m_Center + position, local.m_Extent);
+        record.windAsset = data.windAsset;
+        // The billboard's own level needs no mesh sheet.
+        const int meshLevels = group.GetLODCount() - (p.billboardRenderer != 0 ? 1 : 0);
+        if (meshLevels > 0)
+            record.meshSheet = VANTO_NEW(ShaderPropertySheet, kMemTerrain)(kMemTerrain);
+        if (hasBillboard)
+            record.billboardSheet = VANTO_NEW(ShaderPropertySheet, kMemTerrain)(kMemTerrain);
+    }
+
+    const float size = group.GetSize() * std::max(w * std::max(p.scale.x, p.scale.z), h * p.scale.y);
+    const uint16_t groupIndex = static_cast<uint16_t>(m_LODManager->AddLODGroup(group, position, size));
+    const Vector3f scale(p.scale.x * w, p.scale.y * h, p.scale.z * w);
+    Matrix4x4f matrix;
+    matrix.SetTRS(position, AxisAngleToQuaternion(Vector3f(0, 1, 0), tree.rotation), scale);
+    const FastPropertyName windQuality("_WindQuality");
+    for (const TreeLODRendererEntry& entry : data.lodRenderers)
+    {
+        const auto* source = PPtr<MeshRenderer>(entry.renderer).Resolve();
+        if (source == nullptr || source->GetType() != &TypeOf::MeshRenderer)
+            continue;
+        Mesh* mesh = ResolveFilterMesh(*source);
+        Material* first = source->GetMaterialCount() > 0 ? PPtr<Material>(source->GetMaterial(0)).Resolve() : nullptr;
+        const bool noWind =
+            first == nullptr || !first->HasProperty(windQuality) || first->GetFloat(windQuality) == 0.0f;
+        void* block = m_RendererPool.Allocate();
+        if (block == nullptr)
+            continue;
+        auto* renderer =
+            new (block) LODTreeInstanceRenderer(*this, static_cast<int32_t>(instance), entry.renderer,
+                                                mesh != nullptr ? mesh->GetInstanceID() : 0, windRecord, noWind);
+        Matrix4x4f placed;
+        MultiplyMatrices4x4(matrix, entry.localMatrix, placed);
+        renderer->Initialize(placed, mesh != nullptr ? mesh->GetBounds() : AABB::zero, 0, 0, source->GetCastShadows(),
+                             source->GetReceiveShadows());
+        renderer->SetReflectionProbeUsage(source->GetReflectionProbeUsage());
+        renderer->SetLightProbeUsage(source->GetLightProbeUsage() != 0 ? 1 : 0);
+        ApplyProbeRange(*renderer);
+        m_LODNodes.push_back(TreeLODNode{renderer, groupIndex, entry.lodMask, zeroScale});
+    }
+    if (hasBillboard)
+    {
+        BillboardAsset& asset = *PPtr<BillboardAsset>(data.billboardAsset).Resolve();
+        void* block = m_RendererPool.Allocate();
+        if (block == nullptr)
+            return;
+        auto* renderer = new (block) BillboardTreeInstanceRenderer(
+            *this, static_cast<int32_t>(instance), data.billboardAsset, windRecord, scale.x, scale.y, tree.rotation);
+        Matrix4x4f placed;
+        placed.SetTRS(position, Quaternionf::identity(), scale);
+        renderer->Initialize(placed, local, asset.GetMaterial(), 0, billboardRenderer->GetCastShadows(),
+                             billboardRenderer->GetReceiveShadows());
+        renderer->SetLightProbeUsage(billboardRenderer->GetLightProbeUsage() == 1 ? 1 : 0);
+        ApplyProbeRange(*renderer);
+        m_LODNodes.push_back(
+            TreeLODNode{renderer, groupIndex, 1u << static_cast<uint32_t>(group.GetLODCount() - 1), zeroScale});
+    }
 }
 
 void TreeRenderer::ReleaseInstanceRenderers()
@@ -251,7 +559,56 @@ void TreeRenderer::ReleaseInstanceRenderers()
     for (LegacyTreeInstanceRenderer* renderer : m_LegacyRenderers)
         renderer->Destroy();
     m_LegacyRenderers.clear();
+    for (TreeLODNode& node : m_LODNodes)
+        node.renderer->Destroy();
+    m_LODNodes.clear();
     m_LODManager->Clear();
+    SpeedTreeWindManager* winds = GetSpeedTreeWindManager();
+    for (TreeWindRecord& record : m_WindRecords)
+    {
+        if (record.localWind != nullptr && winds != nullptr)
+            winds->ReleaseLocalWind(record.localWind);
+        if (record.meshSheet != nullptr)
+            record.meshSheet->Release();
+        if (record.billboardSheet != nullptr)
+            record.billboardSheet->Release();
+    }
+    m_WindRecords.clear();
+    m_PrototypeRenderData.clear();
+    m_RendererPool.ReleaseAllChunks();
+}
+
+int32_t TreeRenderer::GetInstanceNode(size_t instance) const
+{
+    return instance < m_InstanceToNode.size() ? m_InstanceToNode[instance] : -1;
+}
+
+TreeWindProperties TreeRenderer::GetTreeWindProperties(int32_t windRecord, bool billboard)
+{
+    if (windRecord < 0 || static_cast<size_t>(windRecord) >= m_WindRecords.size())
+        return {};
+    TreeWindRecord& record = m_WindRecords[static_cast<size_t>(windRecord)];
+    auto* asset = PPtr<SpeedTreeWindAsset>(record.windAsset).Resolve();
+    if (asset == nullptr)
+        return {};
+    if ((record.flags & TreeWindRecord::kPrepared) == 0)
+    {
+        record.flags |= TreeWindRecord::kPrepared;
+        SpeedTreeWindManager* winds = GetSpeedTreeWindManager();
+        const SpeedTreeWind* wind =
+            winds != nullptr ? winds->UpdateTreeWind(record.state, record.localWind, record.box, asset->GetWind())
+                             : nullptr;
+        if (wind != nullptr)
+            record.flags |= TreeWindRecord::kWindActive;
+        else
+            record.flags &= static_cast<uint16_t>(~TreeWindRecord::kWindActive);
+        if (record.meshSheet != nullptr)
+            SetTreeWindProperties(*record.meshSheet, false, wind, record.state);
+        if (record.billboardSheet != nullptr)
+            SetTreeWindProperties(*record.billboardSheet, true, wind, record.state);
+    }
+    return {billboard ? record.billboardSheet : record.meshSheet, (record.flags & TreeWindRecord::kWindActive) != 0,
+            record.state.phase[0]};
 }
 
 LegacyTreeInstanceRenderer* TreeRenderer::GetInstanceRenderer(size_t instance) const
@@ -268,12 +625,17 @@ void TreeRenderer::SetProbeRange(int32_t first, int32_t count)
     m_ProbeBase = first;
     m_ProbeCount = count;
     for (LegacyTreeInstanceRenderer* renderer : m_LegacyRenderers)
-    {
-        if (renderer->GetLightProbeUsage() == 0)
-            continue;
-        const bool none = first < 0 || renderer->GetInstanceIndex() >= count;
-        renderer->SetFixedLightProbe(none ? -1 : first + renderer->GetInstanceIndex());
-    }
+        ApplyProbeRange(*renderer);
+    for (TreeLODNode& node : m_LODNodes)
+        ApplyProbeRange(*node.renderer);
+}
+
+void TreeRenderer::ApplyProbeRange(TreeIntermediateRenderer& renderer) const
+{
+    if (renderer.GetLightProbeUsage() == 0)
+        return;
+    const bool none = m_ProbeBase < 0 || renderer.GetInstanceIndex() >= m_ProbeCount;
+    renderer.SetFixedLightProbe(none ? -1 : m_ProbeBase + renderer.GetInstanceIndex());
 }
 
 void TreeRenderer::WriteBillboardTriangles(Mesh& mesh, size_t count, const std::vector<uint32_t>* order)
@@ -623,17 +985,32 @@ void TreeRenderer::PublishTreeLights(const std::vector<Light*>& lights)
     globals.SetArrayProperty(kColors, kShaderPropVector, colors, sizeof(Vector4f), 4);
 }
 
-void TreeRenderer::AddRenderNodes(std::vector<RendererSceneEntry>& nodes, std::vector<AABB>& bounds) const
+void TreeRenderer::AddRenderNodes(std::vector<RendererSceneEntry>& nodes, std::vector<AABB>& bounds)
 {
     for (const int32_t tree : m_NearTrees)
     {
         LegacyTreeInstanceRenderer* renderer = GetInstanceRenderer(static_cast<size_t>(tree));
-        if (renderer == nullptr || renderer->IsZeroScale())
+        if (renderer == nullptr)
             continue;
         RendererSceneEntry entry;
         entry.renderer = renderer;
         entry.layer = GetCurrentLayer();
+        entry.flags = ZeroScaleFlags(renderer->IsZeroScale());
         nodes.push_back(entry);
         bounds.push_back(renderer->GetWorldAABB());
     }
+    for (const TreeLODNode& node : m_LODNodes)
+    {
+        RendererSceneEntry entry;
+        entry.renderer = node.renderer;
+        entry.layer = GetCurrentLayer();
+        entry.flags = ZeroScaleFlags(node.zeroScale);
+        entry.lodTable = static_cast<uint16_t>(m_LODManager->GetRegistryIndex());
+        entry.lodGroupIndex = node.lodGroupIndex;
+        entry.lodMask = node.lodMask;
+        nodes.push_back(entry);
+        bounds.push_back(node.renderer->GetWorldAABB());
+    }
+    for (TreeWindRecord& record : m_WindRecords)
+        record.flags &= static_cast<uint16_t>(~TreeWindRecord::kPrepared);
 }

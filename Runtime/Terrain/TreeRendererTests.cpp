@@ -7,14 +7,22 @@
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/Graphics/BillboardAsset.h"
+#include "Runtime/Graphics/BillboardRenderer.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/LODGroup.h"
 #include "Runtime/Graphics/LODGroupManager.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Terrain/SpeedTreeWindAsset.h"
+#include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/TreeTestSupport.h"
 #include "Runtime/Terrain/WindZone.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -54,6 +62,78 @@ protected:
         transform.SetPosition(Vector3f(32.0f, 20.0f, -10.0f));
         transform.SetRotation(EulerToQuaternion(Vector3f(0.2f, 0.0f, 0.0f), 4));
         return camera;
+    }
+
+    struct LODTreeScene
+    {
+        SpeedTreeWindAsset& wind;
+        Material& bark;
+        GameObject& trunkObject;
+        MeshRenderer& trunk;
+        BillboardAsset& asset;
+        GameObject& far;
+        GameObject& prefab;
+        LODGroup& group;
+        TerrainData& data;
+        Terrain& terrain;
+    };
+
+    // A terrain of two pines (the second of width 0): a prefab whose LOD group shows a trunk with a tree component
+    // naming a wind asset, then a billboard renderer.
+    LODTreeScene MakeLODTreeScene()
+    {
+        auto& wind = *static_cast<SpeedTreeWindAsset*>(
+            Object::Produce(&TypeOf::SpeedTreeWindAsset, 0, kMemTest, kCreateObjectDefault));
+        m_ObjectIDs.push_back(wind.GetInstanceID());
+        wind.AwakeFromLoad(kDefaultAwakeFromLoad);
+        Material& bark = MakeMaterial(m_TreeShader);
+        GameObject& trunkObject = MakePrefab(true, true, {&bark});
+        auto& trunk = *static_cast<MeshRenderer*>(trunkObject.QueryComponentByType(&TypeOf::MeshRenderer));
+        trunk.SetSharedMeshID(
+            static_cast<MeshFilter*>(trunkObject.QueryComponentByType(&TypeOf::MeshFilter))->GetSharedMeshID());
+        static_cast<Tree*>(AddComponentByClassName(trunkObject, "Tree", nullptr))->SetWindAsset(wind.GetInstanceID());
+
+        auto& asset =
+            *static_cast<BillboardAsset*>(Object::Produce(&TypeOf::BillboardAsset, 0, kMemTest, kCreateObjectDefault));
+        m_ObjectIDs.push_back(asset.GetInstanceID());
+        dynamic_array<Vector4f> rectangles(kMemTest);
+        rectangles.push_back(Vector4f(0, 0, 1, 1));
+        dynamic_array<Vector2f> outline(kMemTest);
+        for (const Vector2f& corner : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
+            outline.push_back(corner);
+        dynamic_array<uint16_t> indices(kMemTest);
+        for (uint16_t index : {0, 1, 2, 0, 2, 3})
+            indices.push_back(index);
+        asset.SetGeometry(2.0f, 4.0f, 0.0f, rectangles, outline, indices);
+        GameObject& far = CreateGameObject("Far", {"Transform", "BillboardRenderer"});
+        m_TerrainObjects.push_back(&far);
+        m_TerrainObjectIDs.push_back(far.GetInstanceID());
+        auto& billboard = *static_cast<BillboardRenderer*>(far.QueryComponentByType(&TypeOf::BillboardRenderer));
+        billboard.SetBillboard(asset.GetInstanceID());
+
+        GameObject& prefab = CreateGameObject("Pine", {"Transform", "LODGroup"});
+        m_TerrainObjects.push_back(&prefab);
+        m_TerrainObjectIDs.push_back(prefab.GetInstanceID());
+        auto& group = *static_cast<LODGroup*>(prefab.QueryComponentByType(&TypeOf::LODGroup));
+        group.SetSize(4.0f);
+        std::vector<LOD> lods(2);
+        lods[0].screenRelativeHeight = 0.5f;
+        lods[0].renderers.push_back(trunk.GetInstanceID());
+        lods[1].screenRelativeHeight = 0.01f;
+        lods[1].renderers.push_back(billboard.GetInstanceID());
+        group.SetLODs(std::move(lods));
+
+        TerrainData& data = MakeData();
+        TreePrototype prototype;
+        prototype.prefab = PPtr<GameObject>(&prefab);
+        data.GetTreeDatabase().m_Prototypes.push_back(prototype);
+        Plant(data, Vector3f(0.5f, 0.0f, 0.1f));
+        Plant(data, Vector3f(0.5f, 0.0f, 0.2f), 1, 0.0f);
+        data.GetTreeDatabase().RefreshPrototypes();
+        EXPECT_EQ(TreeDatabase::Prototype::kLODTree, data.GetTreeDatabase().GetPrototypeRecords()[0].kind);
+        Terrain& terrain = MakeTerrain(&data);
+        terrain.SetRenderFlags(Terrain::kRenderTrees);
+        return LODTreeScene{wind, bark, trunkObject, trunk, asset, far, prefab, group, data, terrain};
     }
 
     static size_t Leaves(const TreeBillboardNode& node, std::vector<const TreeBillboardNode*>& out)
@@ -188,7 +268,7 @@ TEST_F(TreeRendererTest, DistanceBandsFollowTheTreeAndBillboardDistances)
     }
 }
 
-TEST_F(TreeRendererTest, NearMeshTreesReachCullingAndZeroScaleTreesDoNot)
+TEST_F(TreeRendererTest, NearMeshTreesReachCullingAndZeroScaleTreesAreMarkedForCullingToPassOver)
 {
     Camera& camera = Viewer();
     TerrainData& data = TreeData();
@@ -206,11 +286,14 @@ TEST_F(TreeRendererTest, NearMeshTreesReachCullingAndZeroScaleTreesDoNot)
     std::vector<RendererSceneEntry> nodes;
     std::vector<AABB> bounds;
     GetTerrainManager()->AddTreeCullingNodes(camera, nodes, bounds);
-    ASSERT_EQ(2u, nodes.size());
-    EXPECT_EQ(trees.GetInstanceRenderer(0), nodes[0].renderer);
-    EXPECT_EQ(trees.GetInstanceRenderer(2), nodes[1].renderer);
+    ASSERT_EQ(3u, nodes.size());
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(trees.GetInstanceRenderer(i), nodes[i].renderer);
+        EXPECT_EQ(i == 1 ? RendererSceneEntry::kRemovalPending : 0, nodes[i].flags) << "only the zero-scale tree";
+    }
     EXPECT_EQ(-1, nodes[0].staticPosition);
-    ASSERT_EQ(2u, bounds.size());
+    ASSERT_EQ(3u, bounds.size());
     // Each tree carries its own values: a full tree casts shadows and is not squashed.
     const LegacyTreeInstanceRenderer& first = *trees.GetInstanceRenderer(0);
     ASSERT_NE(nullptr, first.GetPropertyBlock());
@@ -351,6 +434,91 @@ TEST_F(TreeRendererTest, CameraCullingSeesTheNearTreesThroughTheTerrainSource)
     EXPECT_EQ(0, hidden.cullingParameters.sources[kRendererSourceTerrain].count);
 }
 
+float WindEnabled(const ShaderPropertySheet& sheet)
+{
+    const int index = sheet.FindPropertyIndex(FastPropertyName("_WindEnabled"), kShaderPropFloat);
+    return index >= 0 ? sheet.GetFloatAt(index) : -1.0f;
+}
+
+// A prefab of a LOD group: the trunk (with a tree component naming a wind asset) in level 0, a billboard in
+// level 1. The tree database validates it as a LOD tree; the terrain's culling and the frame's wind reach it.
+TEST_F(TreeRendererTest, ALODTreeReachesCullingWithItsGroupAndTakesItsWindAfterTheCull)
+{
+    Camera& camera = Viewer();
+    LODTreeScene scene = MakeLODTreeScene();
+    auto& [wind, bark, trunkObject, trunk, asset, far, prefab, group, data, terrain] = scene;
+    GameObject& zoneObject = CreateGameObject("Wind", {"Transform", "WindZone"});
+    m_TerrainObjects.push_back(&zoneObject);
+    m_TerrainObjectIDs.push_back(zoneObject.GetInstanceID());
+    static_cast<WindZone*>(zoneObject.QueryComponentByType(&TypeOf::WindZone))->m_WindMain = 2.0f;
+    GetSpeedTreeWindManager()->Update(1.0);
+
+    CullResults results;
+    CameraCull(camera, results, 0);
+    TreeRenderer& trees = *terrain.GetRenderers(camera, false)->trees;
+    ASSERT_EQ(4u, trees.GetLODNodes().size()) << "a trunk and a billboard per tree";
+    EXPECT_EQ(0, trees.GetInstanceNode(0));
+    EXPECT_EQ(2, trees.GetInstanceNode(1));
+    const RendererSource& source = results.cullingParameters.sources[kRendererSourceTerrain];
+    ASSERT_EQ(4, source.count) << "the tree of width 0 keeps its nodes";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(i < 2 ? 0 : RendererSceneEntry::kRemovalPending, source.entries[i].flags) << "culling passes over it";
+    const LODGroupCullRecord& record = trees.GetLODGroupManager().GetRecord(source.entries[0].lodGroupIndex);
+    EXPECT_EQ(&group, record.group);
+    EXPECT_EQ(Vector3f(32.0f, 0.0f, 9.6f), record.position) << "the tree's place on the 64 x 96 terrain";
+    EXPECT_EQ(4.0f, record.size);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(trees.GetLODNodes()[static_cast<size_t>(i)].renderer, source.entries[i].renderer);
+        EXPECT_EQ(trees.GetLODGroupManager().GetRegistryIndex(), source.entries[i].lodTable);
+        EXPECT_EQ(record.group, trees.GetLODGroupManager().GetRecord(source.entries[i].lodGroupIndex).group);
+        EXPECT_EQ(1u << i, source.entries[i].lodMask);
+    }
+
+    // About 22 units away a group of size 4 shows its last level (level 0 ends at 4 / 0.5 = 8): the billboard
+    // alone is visible, and it alone took the tree's wind after the cull.
+    auto visibleNodes = [](const CullResults& cull)
+    {
+        const VisibleIndices& list = cull.sceneCullOutput.lists[kRendererSourceTerrain];
+        return std::vector<int>(list.indices, list.indices + list.count);
+    };
+    EXPECT_EQ(std::vector<int>{1}, visibleNodes(results));
+    EXPECT_EQ((std::vector<uint8_t>{0, 1, 0, 0}), GetTerrainManager()->GetTreeVisibilityFlags());
+    ASSERT_EQ(2u, trees.GetWindRecords().size()) << "one per tree whose prototype names a wind";
+    const TreeWindRecord& windRecord = trees.GetWindRecords()[0];
+    EXPECT_NE(0, windRecord.flags & TreeWindRecord::kWindActive);
+    ASSERT_NE(nullptr, windRecord.meshSheet);
+    ASSERT_NE(nullptr, windRecord.billboardSheet);
+    EXPECT_EQ(1.0f, WindEnabled(*windRecord.meshSheet));
+    EXPECT_EQ(1.0f, WindEnabled(*windRecord.billboardSheet));
+    EXPECT_EQ(0.0f, WindEnabled(*trees.GetWindRecords()[1].meshSheet)) << "a tree no camera saw keeps zeros";
+    EXPECT_EQ(windRecord.state.phase[0],
+              static_cast<BillboardTreeInstanceRenderer*>(trees.GetLODNodes()[1].renderer)->GetWindPhase());
+    auto* lodRenderer = static_cast<LODTreeInstanceRenderer*>(trees.GetLODNodes()[0].renderer);
+    EXPECT_EQ(0, lodRenderer->GetWindRecord());
+    EXPECT_FALSE(lodRenderer->IsWindActive()) << "culled by its level";
+    EXPECT_EQ(bark.GetInstanceID(), lodRenderer->GetMaterial(0)) << "the prefab renderer's own material";
+
+    // A camera near the tree sees the trunk (with trees of its own); the flags are those of the last cull.
+    Camera& nearCamera = MakeCamera("Near");
+    nearCamera.GetGameObject().QueryTransform()->SetPosition(Vector3f(32.0f, 3.0f, 5.0f));
+    CullResults nearCull;
+    CameraCull(nearCamera, nearCull, 0);
+    EXPECT_EQ(std::vector<int>{0}, visibleNodes(nearCull));
+    EXPECT_EQ((std::vector<uint8_t>{1, 0, 0, 0}), GetTerrainManager()->GetTreeVisibilityFlags());
+    TreeRenderer& nearTrees = *terrain.GetRenderers(nearCamera, false)->trees;
+    EXPECT_TRUE(static_cast<LODTreeInstanceRenderer*>(nearTrees.GetLODNodes()[0].renderer)->IsWindActive());
+    EXPECT_FALSE(lodRenderer->IsWindActive()) << "the far camera's trunk is still culled";
+
+    // A rebuild releases every instance renderer, wind record and block together and makes them again.
+    trees.RebuildBillboards();
+    trees.Render(camera, {}, 0, 500.0f, 20.0f, 5.0f);
+    ASSERT_EQ(4u, trees.GetLODNodes().size());
+    EXPECT_EQ(2u, trees.GetWindRecords().size());
+    EXPECT_EQ(1u, trees.GetRendererPool().GetChunkCount()) << "four renderers in one 8192-byte chunk";
+    EXPECT_EQ(0, trees.GetWindRecords()[0].flags);
+}
+
 TEST_F(TreeRendererTest, AFarLeafDrawsAsOneBatchOrderedForTheCameraSector)
 {
     Camera& camera = Viewer();
@@ -443,5 +611,165 @@ TEST_F(TreeRendererTest, ATerrainGoneBetweenCullAndRenderLeavesTheListedTreesVal
     StepFrames(1);
     Cull(Viewer());
     EXPECT_EQ(0u, GetTerrainManager()->GetRetiredRendererCount()) << "a later frame's cull frees them";
+}
+} // namespace
+
+namespace
+{
+TEST_F(TreeRendererTest, APrefabPartGoneBetweenCullAndRenderDrawsSafelyAndTheRebuildLeavesItOut)
+{
+    enum Part
+    {
+        kGroup,
+        kTrunk,
+        kBillboardAsset,
+        kWindAsset,
+    };
+    struct Case
+    {
+        Part part;
+        size_t nodesAfterRebuild;
+        bool billboardAfterRebuild;
+    };
+    RendererScene& rendererScene = GetRendererScene();
+    for (const Case& test :
+         {Case{kGroup, 0, false}, Case{kTrunk, 2, true}, Case{kBillboardAsset, 2, false}, Case{kWindAsset, 4, true}})
+    {
+        SCOPED_TRACE(test.part);
+        LODTreeScene scene = MakeLODTreeScene();
+        Camera& farCamera = Viewer();
+        Camera& nearCamera = MakeCamera("Near");
+        nearCamera.GetGameObject().QueryTransform()->SetPosition(Vector3f(32.0f, 3.0f, 5.0f));
+        rendererScene.BeginRendering(true);
+        CullResults farCull;
+        CullResults nearCull;
+        CameraCull(farCamera, farCull, 0);
+        CameraCull(nearCamera, nearCull, 0);
+        ASSERT_EQ(1, farCull.sceneCullOutput.lists[kRendererSourceTerrain].count) << "the billboard level";
+        ASSERT_EQ(1, nearCull.sceneCullOutput.lists[kRendererSourceTerrain].count) << "the trunk level";
+        if (test.part == kGroup)
+            DestroyGameObjectHierarchy(scene.prefab);
+        else if (test.part == kTrunk)
+            DestroyGameObjectHierarchy(scene.trunkObject);
+        else if (test.part == kBillboardAsset)
+            DestroyAndFreeObject(&scene.asset);
+        else
+            DestroyAndFreeObject(&scene.wind);
+        // Both cameras draw what they listed; then the next frame's culls walk the same renderers again.
+        farCamera.Render(farCull, 4);
+        nearCamera.Render(nearCull, 4);
+        rendererScene.BeginRendering(false);
+        for (Camera* camera : {&farCamera, &nearCamera})
+        {
+            rendererScene.BeginRendering(true);
+            CullResults next;
+            CameraCull(*camera, next, 0);
+            camera->Render(next, 4);
+            rendererScene.BeginRendering(false);
+        }
+
+        TreeRenderer& trees = *scene.terrain.GetRenderers(farCamera, false)->trees;
+        trees.RebuildBillboards();
+        trees.Render(farCamera, {}, 0, 500.0f, 20.0f, 5.0f);
+        EXPECT_EQ(test.nodesAfterRebuild, trees.GetLODNodes().size());
+        EXPECT_EQ(test.nodesAfterRebuild == 0 ? -1 : 0, trees.GetInstanceNode(0));
+        const bool billboardLast = !trees.GetLODNodes().empty() && trees.GetLODNodes().back().renderer->GetTreeKind() ==
+                                                                       TreeIntermediateRenderer::kBillboard;
+        EXPECT_EQ(test.billboardAfterRebuild, billboardLast);
+        rendererScene.BeginRendering(true);
+        CullResults rebuilt;
+        CameraCull(farCamera, rebuilt, 0);
+        farCamera.Render(rebuilt, 4);
+        rendererScene.BeginRendering(false);
+
+        DestroyGameObjectHierarchy(scene.terrain.GetGameObject());
+        DestroyGameObjectHierarchy(farCamera.GetGameObject());
+        DestroyGameObjectHierarchy(nearCamera.GetGameObject());
+    }
+}
+} // namespace
+
+namespace
+{
+// Levels are chosen once per camera and moment: each cull of this test happens a second after the last.
+double g_LODTestClock = 0.0;
+double LODTestClock()
+{
+    return g_LODTestClock;
+}
+
+// The far camera is 28 units from the first pine, which a 60-degree view gives a relative distance of about 32,
+// beyond the end of level 0 at 4 / 0.5 = 8: it sees the billboard level. A bias of 8 brings the pine to about 4,
+// inside level 0, unless the maximum level skips that level.
+TEST_F(TreeRendererTest, TheScenesLODBiasTimesTheTerrainsFactorChoosesTheLODTreesLevelInTheSameCull)
+{
+    LODTreeScene scene = MakeLODTreeScene();
+    Camera& camera = Viewer();
+    LODGroupManager& global = GetLODGroupManager();
+    const float savedBias = global.GetLODBias();
+    const int32_t savedLevel = global.GetMaximumLODLevel();
+    g_LODTestClock = 1000.0;
+    SetTimeSinceStartupSource(&LODTestClock);
+    auto visible = [&]
+    {
+        g_LODTestClock += 1.0;
+        CullResults results;
+        CameraCull(camera, results, 0);
+        const VisibleIndices& list = results.sceneCullOutput.lists[kRendererSourceTerrain];
+        return std::vector<int>(list.indices, list.indices + list.count);
+    };
+    EXPECT_EQ(std::vector<int>{1}, visible()) << "the billboard";
+    TreeRenderer& trees = *scene.terrain.GetRenderers(camera, false)->trees;
+    struct Case
+    {
+        float sceneBias, terrainFactor;
+        int32_t maximumLevel;
+        std::vector<int> nodes;
+    };
+    for (const Case& test :
+         {Case{8.0f, 1.0f, 0, {0}}, Case{8.0f, 0.125f, 0, {1}}, Case{1.0f, 8.0f, 0, {0}}, Case{8.0f, 1.0f, 1, {1}}})
+    {
+        SCOPED_TRACE(test.sceneBias * 10 + test.terrainFactor);
+        global.SetLODBias(test.sceneBias);
+        global.SetMaximumLODLevel(test.maximumLevel);
+        trees.SetLODBias(test.terrainFactor);
+        EXPECT_EQ(test.nodes, visible());
+        EXPECT_EQ(test.sceneBias * test.terrainFactor, trees.GetLODGroupManager().GetLODBias());
+        EXPECT_EQ(test.maximumLevel, trees.GetLODGroupManager().GetMaximumLODLevel());
+    }
+    global.SetLODBias(savedBias);
+    global.SetMaximumLODLevel(savedLevel);
+    SetTimeSinceStartupSource(nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(TreeRendererTest, ALayerChangeBetweenTwoCamerasReachesEveryLODTreeNodeBeforeTheCull)
+{
+    LODTreeScene scene = MakeLODTreeScene();
+    Camera& first = Viewer();
+    Camera& second = MakeCamera("Second");
+    second.GetGameObject().QueryTransform()->SetPosition(Vector3f(32.0f, 3.0f, 5.0f));
+    CullResults before;
+    CameraCull(first, before, 0);
+    ASSERT_EQ(1, before.sceneCullOutput.lists[kRendererSourceTerrain].count);
+
+    scene.terrain.GetGameObject().SetLayer(6);
+    second.SetCullingMask(1u << 6);
+    CullResults after;
+    CameraCull(second, after, 0);
+    const RendererSource& source = after.cullingParameters.sources[kRendererSourceTerrain];
+    ASSERT_EQ(4, source.count);
+    for (int i = 0; i < source.count; ++i)
+    {
+        EXPECT_EQ(6, source.entries[i].layer) << i;
+        EXPECT_EQ(6, source.entries[i].renderer->GetLayer()) << i;
+    }
+    EXPECT_EQ(1, after.sceneCullOutput.lists[kRendererSourceTerrain].count) << "the trunk, in the camera's layer";
+    first.SetCullingMask(~(1u << 6));
+    CullResults hidden;
+    CameraCull(first, hidden, 0);
+    EXPECT_EQ(0, hidden.sceneCullOutput.lists[kRendererSourceTerrain].count) << "a camera not seeing the layer";
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Log/LogAssert.h"
 
+struct CullResults;
 class GenericSlowGarbageCollector;
 class Object;
 
@@ -48,6 +49,8 @@ struct EngineCallbacks
     // The global texture reload (unload, upload) has done every texture but the procedural ones, which the
     // procedural materials reload themselves.
     CallbackArray<bool, bool> proceduralTexturesReload;
+    // Each camera cull once its visible lists are final, before any renderer is told it became visible.
+    CallbackArray<CullResults&> afterCulling;
 };
 
 // The one static record; all lists are empty from before main.
