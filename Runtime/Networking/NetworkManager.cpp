@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkInstantiate.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkView.h"
@@ -170,10 +171,13 @@ void NetworkManager::PollAndSync()
     netkit::Peer* peer = m_KitPeer.get();
     if (m_DispatchEnabled)
         m_CurrentPacket = peer->Receive();
-    // The master-server interface has no peer or address in this build, so every packet is the manager's.
     while (netkit::Packet* packet = m_CurrentPacket)
     {
-        DispatchReceived(*packet);
+        MasterServerInterface* master = GetMasterServerInterfacePtr();
+        if (master != nullptr && packet->systemAddress == master->GetMasterServerAddress())
+            master->HandlePacket(*packet);
+        else
+            DispatchReceived(*packet);
         // A handler may have destroyed the peer.
         if (m_KitPeer.get() != peer)
             return;
@@ -212,6 +216,8 @@ void NetworkManager::PollAndSync()
 
 void NetworkManager::CloseConnections(uint32_t blockMs, bool resetSecurity)
 {
+    if (MasterServerInterface* master = GetMasterServerInterfacePtr())
+        master->UnregisterHost();
     if (m_KitPeer != nullptr)
         m_KitPeer->Shutdown(blockMs, 0, netkit::kPriorityLow);
     if (m_Role == kRoleServer || m_Role == kRoleClient)
@@ -328,6 +334,24 @@ std::string NetworkManager::PlayerGuidText(int32_t playerIndex) const
 {
     const PlayerEntry* entry = PlayerEntryWithIndex(playerIndex);
     return entry != nullptr ? entry->guidText : std::string("0");
+}
+
+uint16_t NetworkManager::LocalPort() const
+{
+    return m_KitPeer != nullptr && m_KitPeer->IsActive() ? m_KitPeer->GetInternalId().port : 0;
+}
+
+void NetworkManager::ChangeFacilitator(const netkit::SystemAddress& address)
+{
+    const bool wasConnected = m_KitPeer != nullptr && m_KitPeer->IsConnected(m_FacilitatorEndpoint);
+    if (m_KitPeer != nullptr)
+        m_KitPeer->CloseConnection(m_FacilitatorEndpoint, true);
+    m_RetiredFacilitatorEndpoint = m_FacilitatorEndpoint;
+    m_FacilitatorEndpoint = address;
+    if (!wasConnected)
+        return;
+    if (!m_KitPeer->Connect(address.ToString(false).c_str(), address.port, "", 0, 0, 12, 500, 0))
+        ErrorString("Internal problem connecting to new facilitator address");
 }
 
 std::string NetworkManager::OwnGuidText() const

@@ -190,6 +190,15 @@ public:
     void SetLevelPrefix(uint32_t prefix) { m_LevelPrefix = prefix; }
     const netkit::SystemAddress& GetHostAddress() const { return m_HostAddress; }
     int32_t GetMaxConnections() const { return m_MaxConnections; }
+    // The port of the peer's own address while it runs, else 0.
+    uint16_t LocalPort() const;
+    bool GetUseNatPunchthrough() const { return m_UseNatPunchthrough; }
+    const netkit::SystemAddress& GetFacilitatorEndpoint() const { return m_FacilitatorEndpoint; }
+    const netkit::SystemAddress& GetRetiredFacilitatorEndpoint() const { return m_RetiredFacilitatorEndpoint; }
+    const netkit::SystemAddress& GetRetiredMasterEndpoint() const { return m_RetiredMasterEndpoint; }
+    void SetRetiredMasterEndpoint(const netkit::SystemAddress& address) { m_RetiredMasterEndpoint = address; }
+    // Leaves the current NAT facilitator for `address`, connecting to it when the old one was connected.
+    void ChangeFacilitator(const netkit::SystemAddress& address);
     ViewIDBatchPool& GetBatchPool() { return m_BatchPool; }
     const std::vector<NetworkView*>& GetSyncedViews() const { return m_SyncedViews; }
     const std::vector<NetworkView*>& GetUnsyncedViews() const { return m_UnsyncedViews; }
@@ -258,6 +267,10 @@ private:
     int32_t m_MaxConnections = 0;
     AssetToPrefab m_AssetToPrefab;
     PrefabGuidIndex m_PrefabGuidIndex;
+    bool m_UseNatPunchthrough = false;
+    netkit::SystemAddress m_FacilitatorEndpoint{0, 50005};
+    netkit::SystemAddress m_RetiredMasterEndpoint;
+    netkit::SystemAddress m_RetiredFacilitatorEndpoint;
 };
 
 // Null when the global managers file holds none.
