@@ -2664,6 +2664,29 @@ void WriteNetworkMessageSeeds()
     frame(joining, purge);
     Seed("network_messages", "join-purge", joining);
 
+    // The master server's messages: a host identifier, a text, a redirect and a host list of one row.
+    std::vector<uint8_t> master = {5, 200, 0, 0, 0, 7, 7, 202, 0, 0, 0, 2, 'h', 'i', 13, 201};
+    master.insert(master.end(), {0x80, 0xFF, 0xFF, 0xFE, 0x5B, 0xAA, 0x80, 0xFF, 0xFF, 0xFE, 0xC3, 0x55});
+    netkit::DataTable hosts;
+    for (int column = 0; column < 13; ++column)
+    {
+        const bool bytes = column == 5 || column == 9 || column == 11 || column == 12;
+        hosts.columns.push_back({"c", bytes ? netkit::CellKind::kText : netkit::CellKind::kNumber});
+    }
+    netkit::DataTableRow row;
+    row.cells.assign(13, netkit::DataTableCell{true, 1, {}});
+    row.cells[5].bytes = "Game";
+    row.cells[9].bytes = std::string("127.0.0.2\0\0\0\0\0\0\0", 16);
+    row.cells[11].bytes = "";
+    row.cells[12].bytes = "42";
+    hosts.rows.push_back(row);
+    std::vector<uint8_t> table;
+    netkit::SerializeTable(hosts, table);
+    master.push_back(static_cast<uint8_t>(table.size() + 1));
+    master.push_back(78);
+    master.insert(master.end(), table.begin(), table.end());
+    Seed("network_messages", "master-server", master);
+
     // A remote call for scene view 1 to the server: an int, a string, a vector and an int array of two.
     NetworkBitStream call;
     WriteViewIDBits(call, {0, 1, NetworkViewID::kScene});
