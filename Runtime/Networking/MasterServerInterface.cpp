@@ -48,12 +48,6 @@ void SendIntMessage(const MessageIdentifier& message, int32_t value)
     SendMessageToEverything(message, MessageData(value, &TypeOf::Int));
 }
 
-int32_t DebugLevel()
-{
-    const NetworkManager* manager = GetNetworkManagerPtr();
-    return manager != nullptr ? manager->GetDebugLevel() : 0;
-}
-
 uint32_t ReadBigEndian32(const uint8_t* bytes)
 {
     return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
@@ -165,8 +159,8 @@ bool MasterServerInterface::EnsureConnected()
         SendIntMessage(kOnFailedToConnectToMasterServer, -5);
         return false;
     }
-    NetLogInfo(DebugLevel(), "Attempting to connect to master server at %s:%d", m_MasterAddress.ToString(false).c_str(),
-               m_MasterAddress.port);
+    NetLogInfo(CurrentNetworkDebugLevel(), "Attempting to connect to master server at %s:%d",
+               m_MasterAddress.ToString(false).c_str(), m_MasterAddress.port);
     m_RegistrationPending = true;
     return false;
 }
@@ -208,7 +202,7 @@ void MasterServerInterface::RegisterHost(const char* gameType, const char* gameN
     SendHostRow(false);
     if (!m_Registered)
         return;
-    if (DebugLevel() >= 2)
+    if (CurrentNetworkDebugLevel() >= 2)
     {
         const bool nat = manager->GetUseNatPunchthrough();
         LogString((std::string("Sent host registration to master server, registering a ") + (nat ? "" : "non-") +
@@ -244,7 +238,7 @@ void MasterServerInterface::SendHostUpdate()
 {
     if (m_UpdatePending)
     {
-        NetLogInfo(DebugLevel(),
+        NetLogInfo(CurrentNetworkDebugLevel(),
                    "Still waiting for a master server reponse to another host update, ignoring this update.");
         return;
     }
@@ -256,9 +250,10 @@ void MasterServerInterface::SendHostUpdate()
     if (!m_Registered)
         return;
     if (identified)
-        NetLogInfo(DebugLevel(), "Sent host update to master server with identifier %d", m_HostIdentifier);
+        NetLogInfo(CurrentNetworkDebugLevel(), "Sent host update to master server with identifier %d",
+                   m_HostIdentifier);
     else
-        NetLogInfo(DebugLevel(), "Sent new host update to master server");
+        NetLogInfo(CurrentNetworkDebugLevel(), "Sent new host update to master server");
 }
 
 bool MasterServerInterface::RebuildHostRow()
@@ -311,6 +306,14 @@ void MasterServerInterface::UnregisterHost()
     m_GameName.clear();
     m_Comment.clear();
     m_Registered = false;
+}
+
+void MasterServerInterface::CloseQueryConnection()
+{
+    if (m_QueryPeer == nullptr)
+        return;
+    m_QueryPeer->Shutdown(200);
+    m_QueryPeer->DetachPlugin(&m_QueryClient);
 }
 
 void MasterServerInterface::QueryHostList(const char* gameType)
@@ -414,7 +417,7 @@ void MasterServerInterface::HandlePacket(const netkit::Packet& packet)
     if (packet.data == nullptr || packet.length == 0)
         return;
     const std::string sender = packet.systemAddress.ToString();
-    const int32_t debugLevel = DebugLevel();
+    const int32_t debugLevel = CurrentNetworkDebugLevel();
     const NetworkManager* manager = GetNetworkManagerPtr();
     const bool onServer = manager != nullptr && manager->IsServer();
     switch (packet.data[0])
@@ -589,7 +592,7 @@ void MasterServerInterface::HandleRedirect(const netkit::Packet& packet)
     m_RegistrationPending = false;
     m_UpdatePending = false;
     m_Registered = false;
-    const int32_t debugLevel = DebugLevel();
+    const int32_t debugLevel = CurrentNetworkDebugLevel();
     if (manager != nullptr && manager->IsServer())
     {
         if (manager->GetPeer() != nullptr)

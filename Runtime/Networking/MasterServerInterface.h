@@ -58,6 +58,8 @@ public:
     void RegisterHost(const char* gameType, const char* gameName, const char* comment);
     void SendHostUpdate();
     void UnregisterHost();
+    // Shuts the query peer down and detaches the query client: the network connection closed.
+    void CloseQueryConnection();
     void QueryHostList(const char* gameType);
     void RequeryHostList() { QueryHostList(m_GameType.c_str()); }
     // A packet from the master server, arriving on either peer.

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Networking/ConnectionTester.h"
 #include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkInstantiate.h"
 #include "Runtime/Networking/NetworkLog.h"
@@ -15,6 +17,7 @@
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Time/TimeSinceStartup.h"
+#include "Shims/NetKit/Address.h"
 #include "Shims/NetKit/Peer.h"
 
 #include "Runtime/Objects/ClassImplementation.h"
@@ -68,6 +71,7 @@ NetworkManager::~NetworkManager() = default;
 void NetworkManager::CleanupBeforeDestroy()
 {
     m_KitPeer.reset();
+    m_Tester.reset();
     for (const std::vector<NetworkView*>* list : {&m_SyncedViews, &m_UnsyncedViews, &m_EveryView})
     {
         for (NetworkView* view : *list)
@@ -166,6 +170,8 @@ void NetworkManager::DispatchReceived(netkit::Packet& packet)
 void NetworkManager::PollAndSync()
 {
     m_CurrentPacket = nullptr;
+    if (m_Tester != nullptr)
+        m_TesterStatus = m_Tester->Poll();
     if (m_KitPeer == nullptr)
         return; // never started: nothing to receive or send
     netkit::Peer* peer = m_KitPeer.get();
@@ -217,7 +223,10 @@ void NetworkManager::PollAndSync()
 void NetworkManager::CloseConnections(uint32_t blockMs, bool resetSecurity)
 {
     if (MasterServerInterface* master = GetMasterServerInterfacePtr())
+    {
         master->UnregisterHost();
+        master->CloseQueryConnection();
+    }
     if (m_KitPeer != nullptr)
         m_KitPeer->Shutdown(blockMs, 0, netkit::kPriorityLow);
     if (m_Role == kRoleServer || m_Role == kRoleClient)
@@ -252,6 +261,11 @@ void NetworkManager::ShutdownOnQuit()
         return;
     CloseConnections(100, true);
     m_InitialViewIDCount = 100;
+    m_UseNatPunchthrough = false;
+    m_FacilitatorEndpoint = netkit::SystemAddress{0, 50005};
+    m_TesterEndpoint = netkit::SystemAddress{0, 10737};
+    m_Tester.reset();
+    m_TesterStatus = -1;
     m_MaxConnections = 0;
 }
 
@@ -339,6 +353,29 @@ std::string NetworkManager::PlayerGuidText(int32_t playerIndex) const
 uint16_t NetworkManager::LocalPort() const
 {
     return m_KitPeer != nullptr && m_KitPeer->IsActive() ? m_KitPeer->GetInternalId().port : 0;
+}
+
+int32_t NetworkManager::TestConnection(bool natTest, bool forceTest)
+{
+    if (m_Tester != nullptr && !forceTest)
+        return m_TesterStatus;
+    // No tester is known until the game names one: the default host is empty and never resolves.
+    ResolveAddressIfUnset(m_TesterEndpoint, "",
+                          "Cannot resolve connection tester address, you must be connected to the internet before "
+                          "performing this or set the address to something accessible to you.");
+    m_Tester = std::make_unique<ConnectionTestRun>(natTest ? 1 : 2, m_TesterEndpoint);
+    m_Tester->Start();
+    m_TesterStatus = m_Tester->GetStatus();
+    return m_TesterStatus;
+}
+
+bool NetworkManager::SetTesterAddress(const char* host, uint16_t port)
+{
+    netkit::SystemAddress resolved;
+    if (!netkit::ResolveAddress(host, port, resolved))
+        return false;
+    m_TesterEndpoint = resolved;
+    return true;
 }
 
 void NetworkManager::ChangeFacilitator(const netkit::SystemAddress& address)

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Shims/NetKit/Types.h"
 
+class ConnectionTestRun;
 class NetworkView;
 namespace netkit
 {
@@ -197,6 +198,13 @@ public:
     const netkit::SystemAddress& GetRetiredFacilitatorEndpoint() const { return m_RetiredFacilitatorEndpoint; }
     const netkit::SystemAddress& GetRetiredMasterEndpoint() const { return m_RetiredMasterEndpoint; }
     void SetRetiredMasterEndpoint(const netkit::SystemAddress& address) { m_RetiredMasterEndpoint = address; }
+    // Starts a connection test unless one runs (`forceTest` replaces it; `natTest` tests punch-through) and
+    // answers the status: -1 not determined yet, -2 failed, else the tester's verdict.
+    int32_t TestConnection(bool natTest, bool forceTest);
+    int32_t GetTesterStatus() const { return m_TesterStatus; }
+    const ConnectionTestRun* GetTester() const { return m_Tester.get(); }
+    // The connection tester to ask; false (unchanged) when the host does not resolve.
+    bool SetTesterAddress(const char* host, uint16_t port);
     // Leaves the current NAT facilitator for `address`, connecting to it when the old one was connected.
     void ChangeFacilitator(const netkit::SystemAddress& address);
     ViewIDBatchPool& GetBatchPool() { return m_BatchPool; }
@@ -271,6 +279,9 @@ private:
     netkit::SystemAddress m_FacilitatorEndpoint{0, 50005};
     netkit::SystemAddress m_RetiredMasterEndpoint;
     netkit::SystemAddress m_RetiredFacilitatorEndpoint;
+    std::unique_ptr<ConnectionTestRun> m_Tester;
+    int32_t m_TesterStatus = -1;
+    netkit::SystemAddress m_TesterEndpoint{0, 10737};
 };
 
 // Null when the global managers file holds none.

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Networking/ConnectionTester.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessages.h"
@@ -58,7 +59,16 @@ void NetworkManager::DispatchPacket(int identifier)
         SendIntMessage(kOnFailedToConnect, identifier);
         break;
     case netkit::kMessageNewIncomingConnection:
-        if (m_Role == kRoleServer)
+        if (sender == m_TesterEndpoint)
+        {
+            // The tester reached this peer from outside: the address is reachable.
+            if (m_Tester != nullptr)
+            {
+                m_Tester->Finish(2);
+                m_TesterStatus = 2;
+            }
+        }
+        else if (m_Role == kRoleServer)
             NetLogInfo(m_DebugLevel, "New connection established (%s)", sender.ToString().c_str());
         else
         {
@@ -195,6 +205,19 @@ void NetworkManager::ApplyHostWelcome()
 void NetworkManager::HandleDisconnection(int identifier)
 {
     const netkit::SystemAddress sender = m_CurrentPacket->systemAddress;
+    if (m_Role == kRoleServer && (sender == m_RetiredMasterEndpoint || sender == m_RetiredFacilitatorEndpoint))
+        return;
+    if (sender == m_TesterEndpoint)
+        return;
+    if (m_Role == kRoleServer && sender == m_FacilitatorEndpoint)
+    {
+        if (m_KitPeer != nullptr &&
+            m_KitPeer->Connect(sender.ToString(false).c_str(), sender.port, "", 0, 0, 12, 500, 0))
+            WarningString("Connection lost to NAT facilitator, reconnecting.\n");
+        else
+            ErrorString(("Failed to reconnect to NAT facilitator at " + sender.ToString() + "\n").c_str());
+        return;
+    }
     if (m_Role == kRoleServer)
     {
         NetLogInfo(m_DebugLevel, "A client has disconnected from this server. Player ID %d, IP %s",
