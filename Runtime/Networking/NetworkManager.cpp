@@ -13,6 +13,7 @@
 #include "Runtime/Networking/NetworkInstantiate.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkView.h"
+#include "Runtime/Networking/PingWorker.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -61,6 +62,7 @@ void NetworkManager::PeerDeleter::operator()(netkit::Peer* peer) const
 
 NetworkManager::NetworkManager(MemLabelIdentifier label) : GlobalGameManager(label)
 {
+    m_PingWorker.SetName("NetworkPing");
     m_BatchPool.Reset(50, 100, 0, -1);
     // No peer yet: it is made on the first InitializeServer or Connect.
     CloseConnections(0, true);
@@ -72,6 +74,13 @@ void NetworkManager::CleanupBeforeDestroy()
 {
     m_KitPeer.reset();
     m_Tester.reset();
+    while (!m_PendingPings.empty())
+    {
+        m_PendingPings.back()->Release();
+        m_PendingPings.pop_back();
+    }
+    // The worker holds its own reference to its record; it must not outlive the manager's thread object.
+    m_PingWorker.WaitForExit(true);
     for (const std::vector<NetworkView*>* list : {&m_SyncedViews, &m_UnsyncedViews, &m_EveryView})
     {
         for (NetworkView* view : *list)
@@ -172,6 +181,12 @@ void NetworkManager::PollAndSync()
     m_CurrentPacket = nullptr;
     if (m_Tester != nullptr)
         m_TesterStatus = m_Tester->Poll();
+    if (!m_PendingPings.empty() && !m_PingWorker.IsRunning())
+    {
+        m_PingWorker.WaitForExit(false);
+        m_PingWorker.Launch(&PingWorkerMain, m_PendingPings.front(), 0, 2);
+        m_PendingPings.pop_front();
+    }
     if (m_KitPeer == nullptr)
         return; // never started: nothing to receive or send
     netkit::Peer* peer = m_KitPeer.get();
@@ -267,6 +282,7 @@ void NetworkManager::ShutdownOnQuit()
     m_Tester.reset();
     m_TesterStatus = -1;
     m_MaxConnections = 0;
+    m_PingWorker.WaitForExit(true);
 }
 
 int32_t NetworkManager::ClaimPlayerSlot()
@@ -367,6 +383,14 @@ int32_t NetworkManager::TestConnection(bool natTest, bool forceTest)
     m_Tester->Start();
     m_TesterStatus = m_Tester->GetStatus();
     return m_TesterStatus;
+}
+
+PingTime* NetworkManager::QueuePing(const char* address)
+{
+    auto* ping = new PingTime(address != nullptr ? address : "");
+    ping->Retain(); // the worker's
+    m_PendingPings.push_back(ping);
+    return ping;
 }
 
 bool NetworkManager::SetTesterAddress(const char* host, uint16_t port)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Containers/StlAllocator.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/GUID.h"
 #include "Runtime/Networking/NetworkBitStream.h"
 #include "Runtime/Networking/ViewIDBatchPool.h"
@@ -14,6 +16,7 @@
 #include "Shims/NetKit/Types.h"
 
 class ConnectionTestRun;
+class PingTime;
 class NetworkView;
 namespace netkit
 {
@@ -205,6 +208,10 @@ public:
     const ConnectionTestRun* GetTester() const { return m_Tester.get(); }
     // The connection tester to ask; false (unchanged) when the host does not resolve.
     bool SetTesterAddress(const char* host, uint16_t port);
+    // Queues an echo measurement of `address` for the ping worker, which takes one at a time from the frame's
+    // update. The caller holds the returned record's one reference and releases it.
+    PingTime* QueuePing(const char* address);
+    size_t GetPendingPingCount() const { return m_PendingPings.size(); }
     // Leaves the current NAT facilitator for `address`, connecting to it when the old one was connected.
     void ChangeFacilitator(const netkit::SystemAddress& address);
     ViewIDBatchPool& GetBatchPool() { return m_BatchPool; }
@@ -282,6 +289,8 @@ private:
     std::unique_ptr<ConnectionTestRun> m_Tester;
     int32_t m_TesterStatus = -1;
     netkit::SystemAddress m_TesterEndpoint{0, 10737};
+    Thread m_PingWorker;
+    std::deque<PingTime*> m_PendingPings;
 };
 
 // Null when the global managers file holds none.
