@@ -10,6 +10,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Networking/ConnectionTester.h"
 #include "Runtime/Networking/MasterServerInterface.h"
+#include "Runtime/Networking/NetworkClock.h"
 #include "Runtime/Networking/NetworkInstantiate.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkView.h"
@@ -102,6 +103,8 @@ netkit::Peer& NetworkManager::EnsurePeer()
         m_KitPeer->RegisterRemoteCall("__RPCNetworkInstantiate", &ReceiveNetworkInstantiate);
         m_KitPeer->RegisterRemoteCall("__RPCNetworkDestroy", &ReceiveNetworkDestroy);
         m_KitPeer->SetOccasionalPing(true);
+        if (m_UseNatPunchthrough)
+            m_KitPeer->AttachPlugin(&m_PunchPlugin);
         RegisterKnownRPCNames(*m_KitPeer);
     }
     return *m_KitPeer;
@@ -149,6 +152,30 @@ int NetworkManager::Connect(const char* host, uint16_t port, const char* passwor
 int NetworkManager::BeginClientConnect(const char* host, uint16_t port, const char* password)
 {
     netkit::Peer& peer = EnsurePeer();
+    SetUseNatPunchthrough(false);
+    if (m_RelayViaProxy)
+    {
+        // No proxy is known until the game names one: the default host is empty and never resolves.
+        ResolveAddressIfUnset(m_ProxyEndpoint, "",
+                              "Cannot resolve proxy address, make sure you are connected to the internet before "
+                              "connecting to a server.");
+        if (m_ProxyEndpoint.binaryAddress == 0 ||
+            !peer.Connect(m_ProxyEndpoint.ToString(false).c_str(), m_ProxyEndpoint.port, m_ProxyPasswordText.data(),
+                          static_cast<int>(m_ProxyPasswordText.size()), 0, 12, 500, 0))
+        {
+            ErrorString(("Failed to connect to proxy server at " + m_ProxyEndpoint.ToString() + "\n").c_str());
+            return -2;
+        }
+        NetLogInfo(m_DebugLevel, "Sent connect request to proxy at %s\n", m_ProxyEndpoint.ToString().c_str());
+        netkit::SystemAddress hostAddress;
+        if (netkit::ParseNumericAddress(host != nullptr ? host : "", hostAddress))
+            hostAddress.port = port;
+        m_HostAddress = hostAddress;
+        if (password != nullptr && *password != '\0')
+            m_HostPassword = password;
+        NetLogInfo(m_DebugLevel, "Running as client. No player ID set yet.");
+        return 0;
+    }
     m_HostPassword = password != nullptr ? password : "";
     if (!peer.Connect(host, port, m_HostPassword.data(), static_cast<int>(m_HostPassword.size()), 0, 12, 500, 0))
     {
@@ -158,6 +185,25 @@ int NetworkManager::BeginClientConnect(const char* host, uint16_t port, const ch
     }
     NetLogInfo(m_DebugLevel, "Running as client. No player ID set yet.");
     return 0;
+}
+
+void NetworkManager::SetUseNatPunchthrough(bool use)
+{
+    if (use == m_UseNatPunchthrough)
+        return;
+    m_UseNatPunchthrough = use;
+    if (m_KitPeer == nullptr)
+        return;
+    if (use)
+        m_KitPeer->AttachPlugin(&m_PunchPlugin);
+    else
+        m_KitPeer->DetachPlugin(&m_PunchPlugin);
+}
+
+void NetworkManager::AwaitInternalPong()
+{
+    m_AwaitingInternalPong = true;
+    m_InternalPongWaitStart = GetNetworkWallClock();
 }
 
 int NetworkManager::PacketIdentifier(const netkit::Packet& packet)
@@ -179,6 +225,12 @@ void NetworkManager::DispatchReceived(netkit::Packet& packet)
 void NetworkManager::PollAndSync()
 {
     m_CurrentPacket = nullptr;
+    if (m_AwaitingInternalPong && GetNetworkWallClock() - m_InternalPongWaitStart >= 6.0)
+    {
+        m_AwaitingInternalPong = false;
+        ErrorString("Unable to connect internally to NAT target(s), no response.");
+        SendMessageToEverything(kOnFailedToConnect, MessageData(int32_t{-5}, &TypeOf::Int));
+    }
     if (m_Tester != nullptr)
         m_TesterStatus = m_Tester->Poll();
     if (!m_PendingPings.empty() && !m_PingWorker.IsRunning())
@@ -263,6 +315,7 @@ void NetworkManager::CloseConnections(uint32_t blockMs, bool resetSecurity)
     m_LastIssuedPlayerIndex = 0;
     m_LevelPrefix = 0;
     m_LastSyncTime = -1.0f;
+    m_AwaitingInternalPong = false;
     m_CallBuffer.clear();
     m_SlotsInUse.clear();
     for (NetworkView* view : m_EveryView)
@@ -276,7 +329,10 @@ void NetworkManager::ShutdownOnQuit()
         return;
     CloseConnections(100, true);
     m_InitialViewIDCount = 100;
-    m_UseNatPunchthrough = false;
+    SetUseNatPunchthrough(false);
+    m_ProxyEndpoint = netkit::SystemAddress{0, 10746};
+    m_RelayViaProxy = false;
+    m_ProxyPasswordText.clear();
     m_FacilitatorEndpoint = netkit::SystemAddress{0, 50005};
     m_TesterEndpoint = netkit::SystemAddress{0, 10737};
     m_Tester.reset();

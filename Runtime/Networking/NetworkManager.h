@@ -13,6 +13,7 @@
 #include "Runtime/Networking/NetworkBitStream.h"
 #include "Runtime/Networking/ViewIDBatchPool.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Shims/NetKit/Plugins.h"
 #include "Shims/NetKit/Types.h"
 
 class ConnectionTestRun;
@@ -197,6 +198,19 @@ public:
     // The port of the peer's own address while it runs, else 0.
     uint16_t LocalPort() const;
     bool GetUseNatPunchthrough() const { return m_UseNatPunchthrough; }
+    // Punch-through is used while set: the plug-in is attached to the peer.
+    void SetUseNatPunchthrough(bool use);
+    const netkit::PeerGuid& GetPunchTarget() const { return m_PunchTarget; }
+    void SetPunchTarget(const netkit::PeerGuid& target) { m_PunchTarget = target; }
+    // The first unconnected pong then connects to its sender; -5 to the scripts after 6 s without one.
+    void AwaitInternalPong();
+    bool IsAwaitingInternalPong() const { return m_AwaitingInternalPong; }
+    void SetFacilitatorEndpoint(const netkit::SystemAddress& address) { m_FacilitatorEndpoint = address; }
+    const netkit::SystemAddress& GetProxyEndpoint() const { return m_ProxyEndpoint; }
+    void SetProxyEndpoint(const netkit::SystemAddress& address) { m_ProxyEndpoint = address; }
+    bool GetRelayViaProxy() const { return m_RelayViaProxy; }
+    void SetRelayViaProxy(bool relay) { m_RelayViaProxy = relay; }
+    uint16_t GetProxyRelayPort() const { return m_ProxyRelayPort; }
     const netkit::SystemAddress& GetFacilitatorEndpoint() const { return m_FacilitatorEndpoint; }
     const netkit::SystemAddress& GetRetiredFacilitatorEndpoint() const { return m_RetiredFacilitatorEndpoint; }
     const netkit::SystemAddress& GetRetiredMasterEndpoint() const { return m_RetiredMasterEndpoint; }
@@ -248,6 +262,8 @@ private:
     void HandleHostLost(int reason);
     void SendConnectionFailure(int error, const char* text) const;
     void HandleConnectionAccepted();
+    void HandleNatMessage(int identifier);
+    void HandleProxyAnswer();
     void HandleDisconnection(int identifier);
     void HandlePurgeRequest();
     int32_t ClaimPlayerSlot();
@@ -286,6 +302,14 @@ private:
     netkit::SystemAddress m_FacilitatorEndpoint{0, 50005};
     netkit::SystemAddress m_RetiredMasterEndpoint;
     netkit::SystemAddress m_RetiredFacilitatorEndpoint;
+    netkit::NatPunchthroughClient m_PunchPlugin;
+    netkit::PeerGuid m_PunchTarget;
+    bool m_AwaitingInternalPong = false;
+    double m_InternalPongWaitStart = 0;
+    netkit::SystemAddress m_ProxyEndpoint{0, 10746};
+    bool m_RelayViaProxy = false;
+    std::string m_ProxyPasswordText;
+    uint16_t m_ProxyRelayPort = 0;
     std::unique_ptr<ConnectionTestRun> m_Tester;
     int32_t m_TesterStatus = -1;
     netkit::SystemAddress m_TesterEndpoint{0, 10737};

@@ -92,8 +92,30 @@ void NetworkManager::DispatchPacket(int identifier)
         SendConnectionFailure(identifier, "We are banned from the system we attempted to connect to.");
         break;
     case netkit::kMessageInvalidPassword:
-        SendConnectionFailure(identifier, "The remote system is using a password and has refused our connection "
-                                          "because we did not set the correct password.");
+        SendConnectionFailure(identifier,
+                              sender == m_ProxyEndpoint
+                                  ? "The proxy server is using a password and has refused our connection because "
+                                    "we did not set it correctly."
+                                  : "The remote system is using a password and has refused our connection "
+                                    "because we did not set the correct password.");
+        break;
+    case netkit::kMessagePong:
+        WarningString(("Received pong from " + sender.ToString()).c_str());
+        if (m_AwaitingInternalPong)
+        {
+            m_AwaitingInternalPong = false;
+            const std::string password = m_HostPassword;
+            BeginClientConnect(sender.ToString(false).c_str(), sender.port, password.c_str());
+        }
+        break;
+    case netkit::kMessageNatTargetNotConnected:
+    case netkit::kMessageNatTargetUnresponsive:
+    case netkit::kMessageNatPunchthroughFailed:
+    case netkit::kMessageNatPunchthroughSucceeded:
+        HandleNatMessage(identifier);
+        break;
+    case kMessageProxyRelayRequest:
+        HandleProxyAnswer();
         break;
     case netkit::kMessageTamperedPacket:
         ErrorString("A packet has been tampered with in transit.");
@@ -122,13 +144,151 @@ void NetworkManager::DispatchPacket(int identifier)
 void NetworkManager::HandleConnectionAccepted()
 {
     const netkit::SystemAddress sender = m_CurrentPacket->systemAddress;
+    const bool facilitator = sender == m_FacilitatorEndpoint;
+    const bool proxy = sender == m_ProxyEndpoint;
+    if (facilitator && m_UseNatPunchthrough && m_Role != kRoleServer)
+    {
+        NetLogInfo(m_DebugLevel, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        NetLogInfo(m_DebugLevel, "Doing NAT punch through to %s using %s\n", m_PunchTarget.ToString().c_str(),
+                   sender.ToString().substr(0, 32).c_str());
+        if (m_PunchPlugin.OpenNat(m_PunchTarget, m_FacilitatorEndpoint) != netkit::RequestResult::kSent)
+            SendConnectionFailure(netkit::kMessageNatPunchthroughFailed,
+                                  "The NAT punch-through could not be requested: the network kit has no NAT "
+                                  "punch-through client.");
+        return;
+    }
+    if (facilitator && m_Role == kRoleServer)
+    {
+        NetLogInfo(m_DebugLevel, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        return;
+    }
+    if (proxy && m_Role == kRoleServer)
+    {
+        if (!m_RelayViaProxy)
+        {
+            ErrorString("Connected to proxy server but proxy support not enabled.");
+            return;
+        }
+        m_WorkStream.Reset();
+        m_WorkStream.WriteUInt8(kMessageProxyRelayRequest);
+        m_WorkStream.WriteInt32(kProxyProtocolVersion);
+        if (!SendWorkStream(sender))
+            ErrorString("Failed to send server init to proxy server.");
+        else
+            NetLogInfo(m_DebugLevel, "Sending init req. to proxy server at %s", sender.ToString().c_str());
+        return;
+    }
     m_WorkStream.Reset();
-    m_WorkStream.WriteUInt8(kMessageClientInitialization);
-    m_WorkStream.WriteInt32(kNetworkProtocolVersion);
-    m_HostAddress = sender;
-    if (!SendWorkStream(sender))
+    netkit::SystemAddress destination = sender;
+    if (m_RelayViaProxy)
+    {
+        m_WorkStream.WriteUInt8(kMessageProxyClientInitialization);
+        m_WorkStream.WriteInt32(kProxyProtocolVersion);
+        const uint32_t inverted = ~m_HostAddress.binaryAddress;
+        m_WorkStream.WriteBytes(reinterpret_cast<const uint8_t*>(&inverted), sizeof(inverted));
+        m_WorkStream.WriteUInt16(m_HostAddress.port);
+        m_WorkStream.WriteBit(!m_HostPassword.empty());
+        if (!m_HostPassword.empty())
+        {
+            m_WorkStream.WriteUInt64(m_HostPassword.size());
+            m_WorkStream.WriteBytes(reinterpret_cast<const uint8_t*>(m_HostPassword.data()),
+                                    static_cast<uint32_t>(m_HostPassword.size()));
+        }
+        m_WorkStream.WriteBit(m_UseNatPunchthrough);
+        m_WorkStream.WriteInt32(kNetworkProtocolVersion);
+        NetLogInfo(m_DebugLevel, "Sending init req. to %s, relayed through proxy", m_HostAddress.ToString().c_str());
+        destination = m_ProxyEndpoint;
+    }
+    else
+    {
+        m_WorkStream.WriteUInt8(kMessageClientInitialization);
+        m_WorkStream.WriteInt32(kNetworkProtocolVersion);
+        m_HostAddress = sender;
+    }
+    if (!SendWorkStream(destination))
         ErrorString("Failed to send client init to server.");
     NetLogInfo(m_DebugLevel, "Connected to %s\n", sender.ToString().c_str());
+}
+
+void NetworkManager::HandleNatMessage(int identifier)
+{
+    const netkit::Packet& packet = *m_CurrentPacket;
+    const netkit::SystemAddress sender = packet.systemAddress;
+    NetworkBitStream stream(packet.data, packet.length * 8);
+    uint8_t skipped = 0;
+    stream.ReadUInt8(skipped);
+    switch (identifier)
+    {
+    case netkit::kMessageNatTargetNotConnected:
+    case netkit::kMessageNatTargetUnresponsive:
+    {
+        netkit::PeerGuid target;
+        if (!stream.ReadUInt64(target.value))
+            target = netkit::kUnassignedPeerGuid;
+        const std::string text =
+            identifier == netkit::kMessageNatTargetNotConnected
+                ? "NAT target " + target.ToString() + " not connected to NAT facilitator " + sender.ToString() + "\n"
+                : "Connection to target " + target.ToString() + " lost\n";
+        SendConnectionFailure(identifier, text.c_str());
+        break;
+    }
+    case netkit::kMessageNatPunchthroughFailed:
+    {
+        bool initiated = false;
+        if (!stream.ReadBit(initiated))
+            initiated = false;
+        if (initiated)
+            SendConnectionFailure(
+                identifier,
+                ("Initiating NAT punchthrough attempt to target " + packet.guid.ToString() + " failed\n").c_str());
+        else
+            ErrorString(
+                ("Receiving NAT punchthrough attempt from target " + packet.guid.ToString() + " failed\n").c_str());
+        break;
+    }
+    default:
+        if (packet.length > 1 && packet.data[1] != 0)
+        {
+            NetLogInfo(m_DebugLevel, "Successfully performed NAT punchthrough to %s\n", sender.ToString().c_str());
+            m_HostAddress = sender;
+            if (m_KitPeer == nullptr ||
+                !m_KitPeer->Connect(sender.ToString(false).c_str(), sender.port, m_HostPassword.data(),
+                                    static_cast<int>(m_HostPassword.size()), 0, 12, 500, 0))
+                ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too "
+                            "many existing connections.");
+        }
+        else
+            NetLogInfo(m_DebugLevel, "Successfully accepted NAT punchthrough connection from %s\n",
+                       sender.ToString().c_str());
+        break;
+    }
+}
+
+void NetworkManager::HandleProxyAnswer()
+{
+    const netkit::Packet& packet = *m_CurrentPacket;
+    NetworkBitStream stream(packet.data, packet.length * 8);
+    uint8_t skipped = 0;
+    int32_t version = 0;
+    uint16_t port = 0;
+    if (!stream.ReadUInt8(skipped) || !stream.ReadInt32(version) || !stream.ReadUInt16(port))
+    {
+        NetLogError(m_DebugLevel, "Unhandled message %d from %s", kMessageProxyRelayRequest,
+                    packet.systemAddress.ToString().c_str());
+        return;
+    }
+    NetLogFull(m_DebugLevel, "Proxy version %d", version);
+    if (port != 0)
+    {
+        m_ProxyRelayPort = port;
+        NetLogFull(m_DebugLevel, "Successfully initialized relay service from proxy server. Using port %u.", port);
+        SendIntMessage(kOnServerInitialized, -2);
+    }
+    else
+    {
+        NetLogFull(m_DebugLevel, "Failed to initialize relay service from proxy server. No available ports reported.");
+        SendIntMessage(kOnServerInitialized, -1);
+    }
 }
 
 void NetworkManager::RegisterJoiningClient()
@@ -216,6 +376,13 @@ void NetworkManager::HandleDisconnection(int identifier)
             WarningString("Connection lost to NAT facilitator, reconnecting.\n");
         else
             ErrorString(("Failed to reconnect to NAT facilitator at " + sender.ToString() + "\n").c_str());
+        return;
+    }
+    if (sender == m_ProxyEndpoint)
+    {
+        NetLogFull(m_DebugLevel, "Lost connection to proxy server at %s", sender.ToString().c_str());
+        if (m_Role == kRoleClient)
+            SendIntMessage(kOnDisconnectedFromServer, identifier);
         return;
     }
     if (m_Role == kRoleServer)
