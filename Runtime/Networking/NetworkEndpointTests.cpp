@@ -302,3 +302,87 @@ TEST_F(NetworkEndpointTest, LosingTheProxyOrTheTesterIsNotLosingTheServer)
     EXPECT_FALSE(log.Contains("The server has disconnected from the client. Most likely the server has shut down."));
 }
 } // namespace network_endpoint_tests
+
+namespace network_endpoint_tests
+{
+// A server relaying through a stand-in proxy: a client's initialisation forwarded by the proxy makes a relayed
+// player, and everything the server sends that player goes to the proxy behind the forward prefix.
+TEST_F(NetworkEndpointTest, APlayerJoiningThroughTheProxyIsAnsweredThroughIt)
+{
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, "127.0.0.1"));
+    m_Manager->SetRelayViaProxy(true);
+    m_Proxy.reset(netkit::Peer::Create());
+    netkit::SocketDescriptor descriptor;
+    descriptor.hostAddress = "127.0.0.1";
+    ASSERT_EQ(netkit::StartupResult::kStarted, m_Proxy->Startup(2, 0, &descriptor, 1));
+    ASSERT_TRUE(m_Proxy->Connect("127.0.0.1", m_Manager->LocalPort(), "", 0));
+    std::vector<std::vector<uint8_t>> atProxy;
+    bool connected = false;
+    const auto pump = [&](const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+        {
+            m_Manager->PollAndSync();
+            while (netkit::Packet* packet = m_Proxy->Receive())
+            {
+                connected |= packet->data[0] == netkit::kMessageConnectionAccepted;
+                atProxy.emplace_back(packet->data, packet->data + packet->length);
+                m_Proxy->DeallocatePacket(packet);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(pump([&] { return connected; }));
+    const netkit::SystemAddress server = Loopback(m_Manager->LocalPort());
+
+    // 10.0.0.9:40000 as the kit writes it.
+    const std::vector<uint8_t> client = {0xF5, 0xFF, 0xFF, 0xF6, 0x9C, 0x40};
+    const auto relayed = [&](std::vector<uint8_t> inner)
+    {
+        std::vector<uint8_t> bytes = {kMessageProxyRelayed};
+        bytes.insert(bytes.end(), client.begin(), client.end());
+        bytes.insert(bytes.end(), inner.begin(), inner.end());
+        EXPECT_TRUE(m_Proxy->Send(bytes.data(), static_cast<uint32_t>(bytes.size()), netkit::kPriorityHigh,
+                                  netkit::kReliableOrdered, 0, server, false));
+    };
+    const auto forwarded = [&](uint8_t identifier, size_t at) -> const std::vector<uint8_t>*
+    {
+        for (const std::vector<uint8_t>& bytes : atProxy)
+        {
+            if (bytes.size() > at && bytes[0] == kMessageProxyForward && bytes[at] == identifier &&
+                std::vector<uint8_t>(bytes.begin() + 1, bytes.begin() + 7) == client)
+                return &bytes;
+        }
+        return nullptr;
+    };
+
+    relayed({kMessageClientInitialization, 0, 0, 0, 1, 0, 0, 0, 1});
+    ASSERT_TRUE(pump([&] { return forwarded(kMessageServerWelcome, 7) != nullptr; }));
+    ASSERT_EQ(1u, m_Manager->GetPlayers().size());
+    EXPECT_TRUE(m_Manager->GetPlayers()[0].relayed);
+    EXPECT_EQ("10.0.0.9", m_Manager->PlayerAddressText(1));
+    EXPECT_EQ(40000, m_Manager->PlayerPort(1));
+    const std::vector<uint8_t>& welcome = *forwarded(kMessageServerWelcome, 7);
+    ASSERT_GE(welcome.size(), 20u);
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 1}), std::vector<uint8_t>(welcome.begin() + 16, welcome.begin() + 20));
+    // Player -2 stands for the server as seen through the proxy.
+    EXPECT_EQ("127.0.0.1", m_Manager->PlayerAddressText(-2));
+
+    NetworkBitStream arguments;
+    arguments.WriteUInt8(7);
+    m_Manager->SendCallToPlayer("Echo", arguments, 1);
+    ASSERT_TRUE(pump([&] { return forwarded(netkit::kMessageTimestamp, 7) != nullptr; }));
+
+    LogCapture log;
+    relayed({200});
+    ASSERT_TRUE(pump(
+        [&] {
+            return log.Contains("Unhandled relayed message 200 from " +
+                                Loopback(m_Proxy->GetInternalId().port).ToString());
+        }));
+    relayed({netkit::kMessageDisconnectionNotification});
+    ASSERT_TRUE(pump([&] { return m_Manager->GetPlayers().empty(); }));
+}
+} // namespace network_endpoint_tests

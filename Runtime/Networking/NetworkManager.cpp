@@ -2,6 +2,7 @@
 #include "Runtime/Networking/NetworkViewRPC.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Runtime/Networking/NetworkClock.h"
 #include "Runtime/Networking/NetworkInstantiate.h"
 #include "Runtime/Networking/NetworkLog.h"
+#include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/PingWorker.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
@@ -404,6 +406,8 @@ const PlayerEntry* NetworkManager::PlayerEntryWithIndex(int32_t playerIndex) con
 
 std::string NetworkManager::PlayerAddressText(int32_t playerIndex) const
 {
+    if (playerIndex == -2 && m_Role == kRoleServer && m_RelayViaProxy)
+        return m_ProxyEndpoint.ToString(false);
     const PlayerEntry* entry = PlayerEntryWithIndex(playerIndex);
     if (entry == nullptr || entry->address.IsUnassigned())
         return std::string();
@@ -412,12 +416,16 @@ std::string NetworkManager::PlayerAddressText(int32_t playerIndex) const
 
 uint16_t NetworkManager::PlayerPort(int32_t playerIndex) const
 {
+    if (playerIndex == -2 && m_Role == kRoleServer && m_RelayViaProxy)
+        return m_ProxyRelayPort;
     const PlayerEntry* entry = PlayerEntryWithIndex(playerIndex);
     return entry != nullptr ? entry->address.port : 0;
 }
 
 std::string NetworkManager::PlayerGuidText(int32_t playerIndex) const
 {
+    if (playerIndex == -2 && m_Role == kRoleServer && m_RelayViaProxy && m_KitPeer != nullptr)
+        return m_KitPeer->GetGuidFromSystemAddress(m_ProxyEndpoint).ToString();
     const PlayerEntry* entry = PlayerEntryWithIndex(playerIndex);
     return entry != nullptr ? entry->guidText : std::string("0");
 }
@@ -494,8 +502,68 @@ uint16_t NetworkManager::ExternalPort() const
 
 bool NetworkManager::SendWorkStream(const netkit::SystemAddress& target)
 {
-    return m_KitPeer != nullptr && m_KitPeer->Send(m_WorkStream.GetData(), m_WorkStream.GetNumberOfBytesUsed(),
-                                                   netkit::kPriorityHigh, netkit::kReliableOrdered, 0, target, false);
+    return SendTo(m_WorkStream.GetData(), m_WorkStream.GetNumberOfBytesUsed(), netkit::kReliableOrdered, target);
+}
+
+namespace
+{
+// The proxy's forward prefix: the identifier, then the player's address as the kit writes it (the IPv4
+// address bit-inverted in its stored byte order, the port most significant byte first).
+constexpr size_t kForwardPrefixBytes = 7;
+void WriteForwardPrefix(uint8_t (&prefix)[kForwardPrefixBytes], const netkit::SystemAddress& address)
+{
+    prefix[0] = kMessageProxyForward;
+    const uint32_t inverted = ~address.binaryAddress;
+    std::memcpy(prefix + 1, &inverted, sizeof(inverted));
+    prefix[5] = static_cast<uint8_t>(address.port >> 8);
+    prefix[6] = static_cast<uint8_t>(address.port);
+}
+} // namespace
+
+bool NetworkManager::IsRelayedPlayer(const netkit::SystemAddress& address) const
+{
+    for (const PlayerEntry& entry : m_PlayerTable)
+    {
+        if (entry.address == address)
+            return entry.relayed;
+    }
+    return false;
+}
+
+bool NetworkManager::SendTo(const uint8_t* data, uint32_t length, netkit::Reliability reliability,
+                            const netkit::SystemAddress& target, bool stateMessage)
+{
+    if (m_KitPeer == nullptr)
+        return false;
+    std::vector<uint8_t> relayed;
+    if (m_Role == kRoleServer && IsRelayedPlayer(target))
+    {
+        uint8_t prefix[kForwardPrefixBytes];
+        WriteForwardPrefix(prefix, target);
+        relayed.assign(prefix, prefix + kForwardPrefixBytes);
+    }
+    else if (m_Role == kRoleClient && m_RelayViaProxy && stateMessage)
+        relayed.push_back(kMessageProxyStateMarker);
+    else
+        return m_KitPeer->Send(data, length, netkit::kPriorityHigh, reliability, 0, target, false);
+    relayed.insert(relayed.end(), data, data + length);
+    const netkit::SystemAddress destination = m_Role == kRoleServer ? m_ProxyEndpoint : target;
+    return m_KitPeer->Send(relayed.data(), static_cast<uint32_t>(relayed.size()), netkit::kPriorityHigh, reliability, 0,
+                           destination, false);
+}
+
+bool NetworkManager::RemoteCallTo(const char* name, const uint8_t* data, uint32_t bitLength, netkit::Priority priority,
+                                  const netkit::SystemAddress& target, bool withTimestamp, uint64_t timestamp)
+{
+    if (m_KitPeer == nullptr)
+        return false;
+    if (m_Role != kRoleServer || !IsRelayedPlayer(target))
+        return m_KitPeer->RemoteCall(name, data, bitLength, priority, netkit::kReliableOrdered, 0, target, false,
+                                     withTimestamp, timestamp);
+    uint8_t prefix[kForwardPrefixBytes];
+    WriteForwardPrefix(prefix, target);
+    return m_KitPeer->RemoteCall(name, data, bitLength, priority, netkit::kReliableOrdered, 0, m_ProxyEndpoint, false,
+                                 withTimestamp, timestamp, prefix, kForwardPrefixBytes);
 }
 
 void NetworkManager::AwakeFromLoad(int32_t awakeMode)

@@ -139,6 +139,15 @@ public:
     std::string ExternalAddressText() const;
     uint16_t ExternalPort() const;
 
+    // Sends bytes to a connection. A player relayed through the proxy gets them through the proxy, behind the
+    // forward prefix and its address; a relayed client's state messages carry the proxy's state marker.
+    bool SendTo(const uint8_t* data, uint32_t length, netkit::Reliability reliability,
+                const netkit::SystemAddress& target, bool stateMessage = false);
+    // A named remote call to a connection, relayed like SendTo.
+    bool RemoteCallTo(const char* name, const uint8_t* data, uint32_t bitLength, netkit::Priority priority,
+                      const netkit::SystemAddress& target, bool withTimestamp, uint64_t timestamp);
+    bool IsRelayedPlayer(const netkit::SystemAddress& address) const;
+
     // The view with this ID among the linked views, or null (logged).
     NetworkView* LookupView(const NetworkViewID& viewID) const;
     // One past the largest scene ID in use.
@@ -256,7 +265,8 @@ private:
     netkit::Peer& EnsurePeer();
     // Sends `m_WorkStream` to `target`: high priority, reliable ordered, channel 0.
     bool SendWorkStream(const netkit::SystemAddress& target);
-    void RegisterJoiningClient();
+    void RegisterJoiningClient(const netkit::SystemAddress& address, const netkit::PeerGuid& guid, bool relayed);
+    void HandleRelayedMessage();
     void ApplyHostWelcome();
     void HandleClientLeft(const netkit::SystemAddress& address);
     void HandleHostLost(int reason);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Networking/ConnectionTester.h"
@@ -133,7 +134,17 @@ void NetworkManager::DispatchPacket(int identifier)
         HandlePurgeRequest();
         break;
     case kMessageClientInitialization:
-        RegisterJoiningClient();
+    {
+        NetworkBitStream received(packet.data, packet.length * 8);
+        int32_t version = 0;
+        received.SkipBits(8);
+        received.ReadInt32(version);
+        NetLogFull(m_DebugLevel, "Network protocol version %d connected", version);
+        RegisterJoiningClient(sender, packet.guid, false);
+        break;
+    }
+    case kMessageProxyRelayed:
+        HandleRelayedMessage();
         break;
     default:
         NetLogError(m_DebugLevel, "Unhandled message %d from %s", identifier, sender.ToString().c_str());
@@ -264,6 +275,67 @@ void NetworkManager::HandleNatMessage(int identifier)
     }
 }
 
+void NetworkManager::HandleRelayedMessage()
+{
+    const netkit::Packet& packet = *m_CurrentPacket;
+    // The identifier, the client's address, and at least the inner message's identifier.
+    constexpr uint32_t kInner = 7;
+    if (packet.length <= kInner)
+    {
+        NetLogError(m_DebugLevel, "Unhandled message %d from %s", kMessageProxyRelayed,
+                    packet.systemAddress.ToString().c_str());
+        return;
+    }
+    netkit::SystemAddress client;
+    uint32_t inverted = 0;
+    std::memcpy(&inverted, packet.data + 1, sizeof(inverted));
+    client.binaryAddress = ~inverted;
+    client.port = static_cast<uint16_t>(packet.data[5] << 8 | packet.data[6]);
+    m_ProxyEndpoint = packet.systemAddress;
+    uint32_t at = kInner;
+    if (packet.data[kInner] == netkit::kMessageTimestamp && packet.length > kInner + netkit::kTimestampPrefixBytes)
+        at = kInner + netkit::kTimestampPrefixBytes;
+    const uint8_t inner = packet.data[at];
+    switch (inner)
+    {
+    case netkit::kMessageRemoteCall:
+        if (m_KitPeer != nullptr)
+        {
+            if (const char* error =
+                    m_KitPeer->HandleRemoteCallPacket(packet.data + kInner, packet.length - kInner, client))
+                NetLogError(m_DebugLevel, "Error receiving proxy RPC: %s", error);
+        }
+        break;
+    case netkit::kMessageDisconnectionNotification:
+        NetLogInfo(m_DebugLevel, "A proxied client has disconnected from this server. Player ID %d, IP %s",
+                   PlayerIndexOf(client), client.ToString().c_str());
+        HandleClientLeft(client);
+        break;
+    case kMessageStateUpdate:
+    case kMessageInitialState:
+        NetLogFull(m_DebugLevel, "State update from client %s, through proxy", client.ToString().c_str());
+        m_WorkStream = NetworkBitStream(packet.data, packet.length * 8);
+        m_WorkStream.SkipBits(kInner * 8);
+        HandleStateMessage(client);
+        m_WorkStream.Reset();
+        break;
+    case kMessageClientInitialization:
+    {
+        NetworkBitStream received(packet.data + at, (packet.length - at) * 8);
+        int32_t version = 0;
+        received.SkipBits(8);
+        received.ReadInt32(version);
+        NetLogFull(m_DebugLevel, "Proxy version %d", version);
+        RegisterJoiningClient(client, netkit::kUnassignedPeerGuid, true);
+        break;
+    }
+    default:
+        NetLogError(m_DebugLevel, "Unhandled relayed message %d from %s", inner,
+                    packet.systemAddress.ToString().c_str());
+        break;
+    }
+}
+
 void NetworkManager::HandleProxyAnswer()
 {
     const netkit::Packet& packet = *m_CurrentPacket;
@@ -291,22 +363,18 @@ void NetworkManager::HandleProxyAnswer()
     }
 }
 
-void NetworkManager::RegisterJoiningClient()
+void NetworkManager::RegisterJoiningClient(const netkit::SystemAddress& address, const netkit::PeerGuid& guid,
+                                           bool relayed)
 {
-    const netkit::Packet& packet = *m_CurrentPacket;
     const int32_t player = ++m_LastIssuedPlayerIndex;
-    NetworkBitStream received(packet.data, packet.length * 8);
-    int32_t version = 0;
-    received.SkipBits(8);
-    received.ReadInt32(version);
-    NetLogFull(m_DebugLevel, "Network protocol version %d connected", version);
 
     m_WorkStream.Reset();
     PlayerEntry entry;
     entry.playerIndex = player;
     entry.slot = ClaimPlayerSlot();
-    entry.address = packet.systemAddress;
-    entry.guidText = packet.guid.ToString();
+    entry.address = address;
+    entry.relayed = relayed;
+    entry.guidText = guid.ToString();
     m_PlayerTable.push_back(entry);
 
     const uint32_t batchSize = m_BatchPool.GetBatchSize();
@@ -321,7 +389,7 @@ void NetworkManager::RegisterJoiningClient()
     for (uint32_t i = 0; i < batchCount; ++i)
         m_WorkStream.WriteUInt32(m_BatchPool.GrantBatch(player));
     NetLogFull(m_DebugLevel, "Allocated %u batches of size %u for player %d", batchCount, batchSize, player);
-    if (SendWorkStream(packet.systemAddress))
+    if (SendWorkStream(address))
         NetLogInfo(m_DebugLevel, "Sent initalization to player %d", player);
     else
         ErrorString("Failed to send initialization message to new client");
