@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,10 +12,12 @@
 #include "Runtime/Networking/NetworkClock.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessages.h"
+#include "Runtime/Networking/NetworkView.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/Transform.h"
 #include "Shims/NetKit/Address.h"
 #include "Shims/NetKit/Peer.h"
 #include "Testing/LogCapture.h"
@@ -384,5 +387,137 @@ TEST_F(NetworkEndpointTest, APlayerJoiningThroughTheProxyIsAnsweredThroughIt)
         }));
     relayed({netkit::kMessageDisconnectionNotification});
     ASSERT_TRUE(pump([&] { return m_Manager->GetPlayers().empty(); }));
+}
+} // namespace network_endpoint_tests
+
+namespace network_endpoint_tests
+{
+namespace
+{
+netkit::SystemAddress ReadWire(const uint8_t* bytes)
+{
+    netkit::SystemAddress address;
+    uint32_t inverted = 0;
+    std::memcpy(&inverted, bytes, 4);
+    address.binaryAddress = ~inverted;
+    address.port = static_cast<uint16_t>(bytes[4] << 8 | bytes[5]);
+    return address;
+}
+std::vector<uint8_t> Wire(const netkit::SystemAddress& address)
+{
+    std::vector<uint8_t> bytes(4);
+    const uint32_t inverted = ~address.binaryAddress;
+    std::memcpy(bytes.data(), &inverted, 4);
+    bytes.push_back(static_cast<uint8_t>(address.port >> 8));
+    bytes.push_back(static_cast<uint8_t>(address.port));
+    return bytes;
+}
+} // namespace
+
+// A whole relayed session: a client and a server that both use the proxy, and a stand-in proxy forwarding
+// between them by the relay messages alone. The client joins, and the state of its own view reaches the
+// server's copy through the proxy.
+TEST_F(NetworkEndpointTest, AClientsStateReachesTheServerThroughTheProxy)
+{
+    NetworkManager& server = *m_Manager;
+    ASSERT_EQ(0, server.InitializeServer(4, 0, "127.0.0.1"));
+    server.SetRelayViaProxy(true);
+    auto* client =
+        static_cast<NetworkManager*>(Object::Produce(&TypeOf::NetworkManager, 0, kMemTest, kCreateObjectDefault));
+    client->Reset();
+    const auto use = [](NetworkManager* manager) { SetManagerByIndex(ManagerContext::kNetworkManager, manager); };
+
+    m_Proxy.reset(netkit::Peer::Create());
+    netkit::SocketDescriptor descriptor;
+    descriptor.hostAddress = "127.0.0.1";
+    ASSERT_EQ(netkit::StartupResult::kStarted, m_Proxy->Startup(4, 0, &descriptor, 1));
+    m_Proxy->SetMaximumIncomingConnections(4);
+    const netkit::SystemAddress serverAddress = Loopback(server.LocalPort());
+    ASSERT_TRUE(m_Proxy->Connect("127.0.0.1", server.LocalPort(), "", 0));
+
+    use(client);
+    client->SetProxyEndpoint(Loopback(m_Proxy->GetInternalId().port));
+    client->SetRelayViaProxy(true);
+    ASSERT_EQ(0, client->Connect("127.0.0.1", server.LocalPort(), ""));
+
+    // What the proxy does: clients' messages go to the server behind 135 and the client's address, the
+    // server's forwards go to the client they name.
+    const auto forward = [&]
+    {
+        while (netkit::Packet* packet = m_Proxy->Receive())
+        {
+            const std::vector<uint8_t> bytes(packet->data, packet->data + packet->length);
+            const netkit::SystemAddress from = packet->systemAddress;
+            m_Proxy->DeallocatePacket(packet);
+            std::vector<uint8_t> out;
+            netkit::SystemAddress to = serverAddress;
+            if (from == serverAddress)
+            {
+                if (bytes.size() <= 7 || bytes[0] != kMessageProxyForward)
+                    continue;
+                to = ReadWire(bytes.data() + 1);
+                out.assign(bytes.begin() + 7, bytes.end());
+            }
+            else if (bytes[0] == kMessageProxyClientInitialization)
+            {
+                EXPECT_EQ(serverAddress, ReadWire(bytes.data() + 5));
+                out = {kMessageProxyRelayed};
+                const std::vector<uint8_t> client = Wire(from);
+                out.insert(out.end(), client.begin(), client.end());
+                out.insert(out.end(), {kMessageClientInitialization, 0, 0, 0, 1, 0, 0, 0, 1});
+            }
+            else if (bytes[0] == kMessageProxyStateMarker)
+            {
+                out = {kMessageProxyRelayed};
+                const std::vector<uint8_t> client = Wire(from);
+                out.insert(out.end(), client.begin(), client.end());
+                out.insert(out.end(), bytes.begin() + 1, bytes.end());
+            }
+            else
+                continue;
+            m_Proxy->Send(out.data(), static_cast<uint32_t>(out.size()), netkit::kPriorityHigh,
+                          netkit::kReliableOrdered, 0, to, false);
+        }
+    };
+    const auto pump = [&](const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+        {
+            use(&server);
+            server.PollAndSync();
+            use(client);
+            client->PollAndSync();
+            forward();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(pump([&] { return client->IsClient() && server.GetPlayers().size() == 1; }));
+    EXPECT_TRUE(server.GetPlayers()[0].relayed);
+    EXPECT_EQ(client->GetProxyEndpoint(), client->GetHostAddress());
+
+    const NetworkViewID viewID{0, 5, NetworkViewID::kAllocated}; // in the client's first batch
+    const auto makeView = [&](NetworkManager* manager) -> NetworkView&
+    {
+        use(manager);
+        GameObject& gameObject = CreateGameObject("Viewed", {"Transform", "NetworkView"});
+        auto& view = *static_cast<NetworkView*>(gameObject.QueryComponentByType(&TypeOf::NetworkView));
+        view.Reset();
+        view.SetViewID(viewID);
+        return view;
+    };
+    NetworkView& original = makeView(client);
+    NetworkView& copy = makeView(&server);
+    original.GetGameObject().QueryTransform()->SetLocalTRS({4, 5, 6}, Quaternionf(), {1, 1, 1});
+    Transform& followed = *copy.GetGameObject().QueryTransform();
+    EXPECT_TRUE(pump([&] { return followed.GetLocalPosition() == Vector3f(4, 5, 6); }));
+
+    use(&server);
+    DestroyGameObjectHierarchy(copy.GetGameObject());
+    use(client);
+    DestroyGameObjectHierarchy(original.GetGameObject());
+    DestroyAndFreeObject(client);
+    use(&server);
 }
 } // namespace network_endpoint_tests

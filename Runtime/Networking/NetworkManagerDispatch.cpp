@@ -426,6 +426,8 @@ void NetworkManager::ApplyHostWelcome()
     m_PlayerTable.push_back(entry);
     m_Role = kRoleClient;
     m_SendGroupMask = ~0u;
+    if (m_RelayViaProxy)
+        m_HostAddress = m_ProxyEndpoint;
     SendMessageToEverything(kOnConnectedToServer, MessageData());
     NetLogInfo(m_DebugLevel, "Set player ID to %d\n", own);
 }
