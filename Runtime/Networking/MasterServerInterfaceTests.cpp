@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -423,6 +424,69 @@ TEST_F(MasterServerInterfaceTest, AHostListReplyKeepsTheCompleteRows)
     Deliver(bytes, Loopback(4000));
     EXPECT_TRUE(m_Master->GetHostList().empty());
     EXPECT_EQ(2u, HeardCount("OnMasterServerEvent", 4));
+}
+
+// Another peer's row may carry any value: a long name stays whole, address slots filled to their last byte
+// (no terminator) give 16-character texts and no more, and numbers beyond an integer read as 0, so a
+// port that is not a number, or too large, drops the row like a missing one.
+TEST_F(MasterServerInterfaceTest, AHostRowWithHugeOrOutOfRangeFieldsIsReadWithinItsBytes)
+{
+    m_Master->QueryHostList("Racing");
+    netkit::DataTable table;
+    for (int column = 0; column < 13; ++column)
+    {
+        const bool bytes = column == 5 || column == 9 || column == 11 || column == 12;
+        table.columns.push_back(
+            {"c" + std::to_string(column), bytes ? netkit::CellKind::kText : netkit::CellKind::kNumber});
+    }
+    auto makeRow = [](const std::string& name, const std::string& addresses, double port, double players)
+    {
+        netkit::DataTableRow row;
+        row.cells.resize(13);
+        auto number = [&](int column, double value) { row.cells[column] = {true, value, {}}; };
+        auto bytes = [&](int column, const std::string& value) { row.cells[column] = {true, 0, value}; };
+        number(4, std::numeric_limits<double>::infinity());
+        bytes(5, name);
+        number(6, players);
+        number(7, -1e300);
+        number(8, std::numeric_limits<double>::quiet_NaN());
+        bytes(9, addresses);
+        number(10, port);
+        bytes(11, std::string(70000, 'c'));
+        bytes(12, "1234");
+        return row;
+    };
+    std::string full;
+    for (int slot = 0; slot < 11; ++slot)
+        full += std::string(15, static_cast<char>('a' + slot)) + "!";
+    const std::string longName(100000, 'n');
+    table.rows.push_back(makeRow(longName, full, 25000, 1e300));
+    table.rows.push_back(makeRow("NotANumberPort", full, std::numeric_limits<double>::quiet_NaN(), 1));
+    table.rows.push_back(makeRow("HugePort", full, 1e12, 1));
+    table.rows.push_back(makeRow("LastIntegerPort", full.substr(0, 16), 2147483647.0, -2147483647.0));
+    std::vector<uint8_t> bytes = {78};
+    std::vector<uint8_t> serialised;
+    ASSERT_TRUE(netkit::SerializeTable(table, serialised));
+    bytes.insert(bytes.end(), serialised.begin(), serialised.end());
+
+    LogCapture log;
+    Deliver(bytes, Loopback(4000));
+    EXPECT_EQ(2u, log.CountOf("Received malformed data in the host list from the master server\n"));
+    const std::vector<HostData>& hosts = m_Master->GetHostList();
+    ASSERT_EQ(2u, hosts.size());
+    EXPECT_EQ(longName, hosts[0].gameName);
+    EXPECT_EQ(70000u, hosts[0].comment.size());
+    ASSERT_EQ(11u, hosts[0].ip.size());
+    EXPECT_EQ(std::string(15, 'a') + "!", hosts[0].ip[0]);
+    EXPECT_EQ(std::string(15, 'k') + "!", hosts[0].ip[10]);
+    EXPECT_EQ(0, hosts[0].connectedPlayers);
+    EXPECT_EQ(0, hosts[0].playerLimit);
+    EXPECT_EQ(0, hosts[0].useNat);
+    EXPECT_FALSE(hosts[0].passwordProtected);
+    EXPECT_EQ("LastIntegerPort", hosts[1].gameName);
+    EXPECT_EQ(2147483647, hosts[1].port);
+    EXPECT_EQ(-2147483647, hosts[1].connectedPlayers);
+    EXPECT_EQ(1u, HeardCount("OnMasterServerEvent", 4));
 }
 
 // A client redirected to another master server drops its query connection and asks the new one for the
