@@ -99,6 +99,7 @@
 #include "Shims/AudioKit/TestData/SoundBytes.h"
 #include "Shims/NetKit/DataTable.h"
 #include "Shims/NetKit/Internal/PeerMessages.h"
+#include "Shims/NetKit/Plugins.h"
 #include "Shims/NetKit/RemoteCalls.h"
 #include "Shims/PhysicsKit/Cooking.h"
 #include "Shims/PhysicsKit/Foundation.h"
@@ -2706,8 +2707,8 @@ void WriteNetworkMessageSeeds()
     Seed("rpc_arguments", "int-string-vector-array", rpc);
 }
 
-// The network kit's records after their selector byte: remote calls (0) with and without a time stamp, and a
-// database table (1) with every kind of cell.
+// The network kit's records after their selector byte: remote calls (0) with and without a time stamp, a
+// database table (1) with every kind of cell, and a database update request (4) with a 3-byte header.
 void WriteNetKitRecordSeeds()
 {
     const uint8_t arguments[5] = {0x00, 0x00, 0x00, 0x2A, 0x80};
@@ -2741,6 +2742,17 @@ void WriteNetKitRecordSeeds()
     std::vector<uint8_t> rawSeed{3};
     rawSeed.insert(rawSeed.end(), raw, raw + sizeof(raw));
     Seed("netkit_records", "raw-ping", rawSeed);
+    netkit::DatabaseRequest update;
+    update.identifier = netkit::kMessageDatabaseUpdateRow;
+    update.header = {0x02, 0x00, 0x00};
+    update.tableName = "Racing";
+    update.updateMode = 1;
+    update.cells = {{"NAME", false, 0, "host"}, {"PORT", true, 25000.0, ""}};
+    std::vector<uint8_t> request;
+    if (!netkit::EncodeDatabaseRequest(update, request))
+        s_Failed = true;
+    request.insert(request.begin(), {4, 3});
+    Seed("netkit_records", "database-update", request);
 }
 
 int main(int argc, char** argv)

@@ -223,11 +223,10 @@ void MasterServerInterface::SendHostRow(bool identified)
                                               static_cast<uint32_t>(m_HostIdentifier), m_HostRow, m_MasterAddress,
                                               false)
             : netkit::RequestResult::kNotAttached;
-    // The kit may have no database client to send with: the host is then not registered, and says so.
+    // A request the kit cannot send (its client detached, the connection gone) leaves the host unregistered.
     if (result != netkit::RequestResult::kSent)
     {
-        ErrorString("The host registration could not be sent to the master server: the network kit has no "
-                    "master server database client.");
+        ErrorString("The host registration could not be sent to the master server.");
         m_Registered = false;
         return;
     }
@@ -338,8 +337,7 @@ void MasterServerInterface::QueryHostList(const char* gameType)
     {
         if (m_QueryClient.QueryTable(m_RequestHeader, m_GameType.c_str(), "", m_MasterAddress, false) !=
             netkit::RequestResult::kSent)
-            ErrorString("The host list query could not be sent to the master server: the network kit has no master "
-                        "server database client.");
+            ErrorString("The host list query could not be sent to the master server.");
         return;
     }
     // No master server named: no socket is opened for it.

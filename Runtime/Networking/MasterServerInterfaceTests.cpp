@@ -20,11 +20,12 @@
 #include "Shims/NetKit/Address.h"
 #include "Shims/NetKit/DataTable.h"
 #include "Shims/NetKit/Peer.h"
+#include "Shims/NetKit/Plugins.h"
 #include "Testing/LogCapture.h"
 
 // The master-server client against a stand-in master server: a bare kit peer on loopback that accepts
-// connections and sends the master server's messages by hand. The kit has no database client, so every
-// database request the interface makes fails at once and says so; the wall clock is the test's.
+// connections, reads the database requests the interface sends through the kit and sends the master
+// server's messages by hand; the wall clock is the test's.
 namespace master_server_tests
 {
 namespace
@@ -54,9 +55,12 @@ void OnEvent(Object*, int, const MessageData& data)
     s_Heard.push_back({"OnMasterServerEvent", data.GetData<int32_t>()});
 }
 
-const char kUnsentRegistration[] =
-    "The host registration could not be sent to the master server: the network kit has no master server "
-    "database client.";
+struct HeardRequest
+{
+    netkit::Peer* stand;
+    netkit::SystemAddress sender;
+    netkit::DatabaseRequest request;
+};
 
 struct PeerDestroyer
 {
@@ -139,6 +143,9 @@ protected:
                         heard->push_back({stand.get(), packet->data[0]});
                     if (packet->data[0] == netkit::kMessageNewIncomingConnection)
                         m_Incoming[stand.get()] = packet->systemAddress;
+                    netkit::DatabaseRequest request;
+                    if (netkit::DecodeDatabaseRequest(packet->data, packet->length, 3, request))
+                        m_Requests.push_back({stand.get(), packet->systemAddress, std::move(request)});
                     stand->DeallocatePacket(packet);
                 }
             }
@@ -147,18 +154,27 @@ protected:
         return true;
     }
 
-    // The running server registered with a stand-in: its registration went as far as the kit.
-    netkit::Peer& RegisterWithStandIn(LogCapture& log)
+    // The running server registered with a stand-in: its update-row request has reached it.
+    netkit::Peer& RegisterWithStandIn(const char* gameName = "Night race")
     {
         EXPECT_EQ(0, m_Network->InitializeServer(4, 0, "127.0.0.1"));
         netkit::Peer& stand = MakeStandIn();
         EXPECT_TRUE(m_Master->SetMasterServerAddress("127.0.0.1", stand.GetInternalId().port));
-        m_Master->RegisterHost("Racing", "Night race", "fast");
+        m_Master->RegisterHost("Racing", gameName, "fast");
         EXPECT_TRUE(m_Master->IsRegistrationPending());
-        EXPECT_TRUE(PumpUntil([&] { return log.Contains(kUnsentRegistration); }));
+        EXPECT_TRUE(PumpUntil([&] { return RequestCount(netkit::kMessageDatabaseUpdateRow) == 1; }));
         EXPECT_FALSE(m_Master->IsRegistrationPending());
+        EXPECT_TRUE(m_Master->IsRegistered());
         return stand;
     }
+    size_t RequestCount(uint8_t identifier) const
+    {
+        size_t count = 0;
+        for (const HeardRequest& heard : m_Requests)
+            count += heard.request.identifier == identifier;
+        return count;
+    }
+    const HeardRequest& LastRequest() const { return m_Requests.back(); }
 
     static size_t HeardCount(const std::string& message, int32_t value)
     {
@@ -185,6 +201,7 @@ protected:
     Object* m_PreviousMaster = nullptr;
     std::vector<PeerPointer> m_Stand;
     std::map<netkit::Peer*, netkit::SystemAddress> m_Incoming;
+    std::vector<HeardRequest> m_Requests;
 };
 
 netkit::SystemAddress Loopback(uint16_t port)
@@ -270,8 +287,7 @@ TEST_F(MasterServerInterfaceTest, ARegistrationMissingAFieldOrAServerIsRefusedWi
 // does nothing, one after that registers anew.
 TEST_F(MasterServerInterfaceTest, ASecondRegistrationWithinTwoSecondsDoesNothing)
 {
-    LogCapture log;
-    RegisterWithStandIn(log);
+    RegisterWithStandIn();
     EXPECT_EQ("Racing", m_Master->GetGameType());
     const std::vector<netkit::DatabaseCell>& row = m_Master->GetHostRow();
     ASSERT_EQ(8u, row.size());
@@ -284,37 +300,40 @@ TEST_F(MasterServerInterfaceTest, ASecondRegistrationWithinTwoSecondsDoesNothing
 
     s_Now += 1.5;
     m_Master->RegisterHost("Rally", "Day race", "");
-    EXPECT_EQ(1u, log.CountOf(kUnsentRegistration));
     EXPECT_EQ("Racing", m_Master->GetGameType());
 
+    // Requests arrive in order: had the first call sent one, it would come before this one.
     s_Now += 1;
     m_Master->RegisterHost("Rally", "Day race", "");
-    EXPECT_EQ(2u, log.CountOf(kUnsentRegistration));
     EXPECT_EQ("Rally", m_Master->GetGameType());
+    ASSERT_TRUE(PumpUntil([&] { return LastRequest().request.tableName == "Rally"; }));
+    EXPECT_EQ(2u, RequestCount(netkit::kMessageDatabaseUpdateRow));
 }
 
 // A host update rebuilds the row first and sends nothing when no value changed.
 TEST_F(MasterServerInterfaceTest, AnUnchangedHostRowSendsNothing)
 {
-    LogCapture log;
-    RegisterWithStandIn(log);
+    RegisterWithStandIn();
     s_Now += 30;
     EXPECT_FALSE(m_Master->RebuildHostRow());
     m_Master->SendHostUpdate();
-    EXPECT_EQ(1u, log.CountOf(kUnsentRegistration));
 
+    // In order again: only the changed row follows the registration.
     m_Master->SetDedicatedServer(true);
     m_Master->SendHostUpdate();
-    EXPECT_EQ(2u, log.CountOf(kUnsentRegistration));
+    ASSERT_TRUE(PumpUntil([&] { return RequestCount(netkit::kMessageDatabaseUpdateRow) >= 2; }));
+    EXPECT_EQ(2u, RequestCount(netkit::kMessageDatabaseUpdateRow));
     EXPECT_EQ(0.0, m_Master->GetHostRow()[2].number);
     EXPECT_EQ(4.0, m_Master->GetHostRow()[3].number);
+    ASSERT_EQ(8u, LastRequest().request.cells.size());
+    EXPECT_EQ(0.0, LastRequest().request.cells[2].number);
 }
 
 // Messages of the master server reach the interface through the network manager's own dispatch.
 TEST_F(MasterServerInterfaceTest, TheMasterServersMessagesArriveThroughTheNetworkManager)
 {
     LogCapture log;
-    netkit::Peer& stand = RegisterWithStandIn(log);
+    netkit::Peer& stand = RegisterWithStandIn();
     ASSERT_TRUE(PumpUntil([&] { return m_Incoming.count(&stand) != 0; }));
     const uint8_t identifier[] = {200, 0x00, 0x01, 0x02, 0x03};
     ASSERT_TRUE(stand.Send(identifier, sizeof(identifier), netkit::kPriorityHigh, netkit::kReliableOrdered, 0,
@@ -499,9 +518,9 @@ TEST_F(MasterServerInterfaceTest, ARedirectOnAClientQueriesTheNewMasterServer)
     LogCapture log;
     m_Master->QueryHostList("Racing");
     EXPECT_TRUE(m_Master->IsQueryPending());
-    const char unsent[] = "The host list query could not be sent to the master server: the network kit has no "
-                          "master server database client.";
-    ASSERT_TRUE(PumpUntil([&] { return log.Contains(unsent); }));
+    ASSERT_TRUE(PumpUntil([&] { return RequestCount(netkit::kMessageDatabaseQueryRequest) == 1; }));
+    EXPECT_EQ(&first, LastRequest().stand);
+    EXPECT_EQ("Racing", LastRequest().request.tableName);
 
     std::vector<uint8_t> redirect = {201};
     const netkit::SystemAddress next = Loopback(second.GetInternalId().port);
@@ -514,8 +533,103 @@ TEST_F(MasterServerInterfaceTest, ARedirectOnAClientQueriesTheNewMasterServer)
     EXPECT_EQ(facilitator, m_Network->GetFacilitatorEndpoint());
     EXPECT_TRUE(m_Master->IsQueryPending());
     EXPECT_EQ("Racing", m_Master->GetGameType());
-    ASSERT_TRUE(PumpUntil([&] { return log.CountOf(unsent) == 2; }));
-    EXPECT_EQ(1u, m_Incoming.count(&second));
+    ASSERT_TRUE(PumpUntil([&] { return RequestCount(netkit::kMessageDatabaseQueryRequest) == 2; }));
+    EXPECT_EQ(&second, LastRequest().stand);
+    EXPECT_EQ("Racing", LastRequest().request.tableName);
+}
+
+// A whole round trip through the kit: the registration row reaches the stand-in, whose identifier then names
+// the periodic update and the removal, and a query gets the stored row back as a host. The stand-in answers
+// as a master server would, with the row's cells in the host-list columns (and the sender's address when
+// the machine has no address besides the loopback).
+TEST_F(MasterServerInterfaceTest, ARegistrationAndAHostListQueryRoundTripThroughTheKit)
+{
+    netkit::Peer& stand = RegisterWithStandIn();
+    const HeardRequest registration = LastRequest();
+    EXPECT_EQ(std::vector<uint8_t>({0x02, 0x00, 0x00}), registration.request.header);
+    EXPECT_EQ("Racing", registration.request.tableName);
+    EXPECT_EQ("", registration.request.password);
+    EXPECT_EQ(1, registration.request.updateMode);
+    EXPECT_FALSE(registration.request.hasRowId);
+    ASSERT_EQ(8u, registration.request.cells.size());
+    EXPECT_EQ("Night race", registration.request.cells[1].text);
+    EXPECT_EQ(m_Network->LocalPort(), registration.request.cells[6].number);
+    EXPECT_EQ("fast", registration.request.cells[7].text);
+
+    const uint8_t identifier[] = {200, 0, 0, 0, 42};
+    ASSERT_TRUE(stand.Send(identifier, sizeof(identifier), netkit::kPriorityHigh, netkit::kReliableOrdered, 0,
+                           registration.sender, false));
+    ASSERT_TRUE(PumpUntil([&] { return m_Master->GetHostIdentifier() == 42; }));
+
+    // Past the update rate a changed row goes by itself, as an update of row 42.
+    s_Now += 30;
+    m_Master->SetDedicatedServer(true);
+    ASSERT_TRUE(PumpUntil([&] { return RequestCount(netkit::kMessageDatabaseUpdateRow) == 2; }));
+    const netkit::DatabaseRequest update = LastRequest().request;
+    EXPECT_TRUE(update.hasRowId);
+    EXPECT_EQ(42u, update.rowId);
+    ASSERT_EQ(8u, update.cells.size());
+    EXPECT_EQ(0.0, update.cells[2].number);
+
+    m_Master->QueryHostList("Racing");
+    ASSERT_TRUE(PumpUntil([&] { return RequestCount(netkit::kMessageDatabaseQueryRequest) == 1; }));
+    const HeardRequest query = LastRequest();
+    EXPECT_EQ("Racing", query.request.tableName);
+    netkit::DataTable table;
+    for (int column = 0; column < 13; ++column)
+    {
+        const bool bytes = column == 5 || column == 9 || column == 11 || column == 12;
+        table.columns.push_back(
+            {"c" + std::to_string(column), bytes ? netkit::CellKind::kText : netkit::CellKind::kNumber});
+    }
+    netkit::DataTableRow row;
+    row.rowId = 42;
+    row.cells.resize(13);
+    for (int cell = 0; cell < 8; ++cell)
+        row.cells[4 + cell] = {true, update.cells[cell].number, update.cells[cell].text};
+    if (row.cells[9].bytes.empty())
+    {
+        row.cells[9].bytes.assign(16, '\0');
+        row.cells[9].bytes.replace(0, 9, "127.0.0.1");
+    }
+    row.cells[12] = {true, 0, stand.GetGuidFromSystemAddress(registration.sender).ToString()};
+    table.rows.push_back(row);
+    std::vector<uint8_t> reply = {netkit::kMessageDatabaseQueryReply};
+    std::vector<uint8_t> serialised;
+    ASSERT_TRUE(netkit::SerializeTable(table, serialised));
+    reply.insert(reply.end(), serialised.begin(), serialised.end());
+    ASSERT_TRUE(stand.Send(reply.data(), static_cast<uint32_t>(reply.size()), netkit::kPriorityHigh,
+                           netkit::kReliableOrdered, 0, query.sender, false));
+    ASSERT_TRUE(PumpUntil([&] { return HeardCount("OnMasterServerEvent", 4) == 1; }));
+    const std::vector<HostData>& hosts = m_Master->GetHostList();
+    ASSERT_EQ(1u, hosts.size());
+    EXPECT_EQ("Night race", hosts[0].gameName);
+    EXPECT_EQ("Racing", hosts[0].gameType);
+    EXPECT_EQ(m_Network->LocalPort(), hosts[0].port);
+    EXPECT_EQ(0, hosts[0].connectedPlayers);
+    EXPECT_EQ(4, hosts[0].playerLimit);
+    EXPECT_EQ("fast", hosts[0].comment);
+    EXPECT_FALSE(hosts[0].ip.empty());
+    EXPECT_EQ(m_Network->OwnGuidText(), hosts[0].guid);
+
+    m_Master->UnregisterHost();
+    ASSERT_TRUE(PumpUntil([&] { return RequestCount(netkit::kMessageDatabaseRemoveRow) == 1; }));
+    EXPECT_EQ(42u, LastRequest().request.rowId);
+    EXPECT_EQ("Racing", LastRequest().request.tableName);
+    EXPECT_EQ(-1, m_Master->GetHostIdentifier());
+}
+
+// A game name of one character is registered but never updated periodically, whatever changes.
+TEST_F(MasterServerInterfaceTest, AOneCharacterNameIsNeverUpdatedPeriodically)
+{
+    RegisterWithStandIn("N");
+    s_Now += 30;
+    m_Master->SetDedicatedServer(true);
+    for (int frame = 0; frame < 20; ++frame)
+        m_Master->Poll();
+    EXPECT_EQ(1.0, m_Master->GetHostRow()[2].number); // no update even rebuilt the row
+    m_Master->SendHostUpdate();                       // asked for, the changed row still goes
+    ASSERT_TRUE(PumpUntil([&] { return RequestCount(netkit::kMessageDatabaseUpdateRow) == 2; }));
 }
 
 // Twenty seconds after the last query, with nothing registered, the query peer closes.
@@ -535,8 +649,7 @@ TEST_F(MasterServerInterfaceTest, TheQueryPeerClosesTwentySecondsAfterTheLastQue
 
 TEST_F(MasterServerInterfaceTest, ShutdownOnQuitReturnsEveryFieldToItsFirstValue)
 {
-    LogCapture log;
-    RegisterWithStandIn(log);
+    RegisterWithStandIn();
     m_Master->SetUpdateRate(3);
     m_Master->SetDedicatedServer(true);
     m_Master->ShutdownOnQuit();
