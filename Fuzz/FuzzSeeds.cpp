@@ -99,6 +99,7 @@
 #include "Shims/AudioKit/TestData/SoundBytes.h"
 #include "Shims/NetKit/DataTable.h"
 #include "Shims/NetKit/Internal/PeerMessages.h"
+#include "Shims/NetKit/Plugins.h"
 #include "Shims/NetKit/RemoteCalls.h"
 #include "Shims/PhysicsKit/Cooking.h"
 #include "Shims/PhysicsKit/Foundation.h"
@@ -2671,6 +2672,29 @@ void WriteNetworkMessageSeeds()
     frame(joining, purge);
     Seed("network_messages", "join-purge", joining);
 
+    // The master server's messages: a host identifier, a text, a redirect and a host list of one row.
+    std::vector<uint8_t> master = {5, 200, 0, 0, 0, 7, 7, 202, 0, 0, 0, 2, 'h', 'i', 13, 201};
+    master.insert(master.end(), {0x80, 0xFF, 0xFF, 0xFE, 0x5B, 0xAA, 0x80, 0xFF, 0xFF, 0xFE, 0xC3, 0x55});
+    netkit::DataTable hosts;
+    for (int column = 0; column < 13; ++column)
+    {
+        const bool bytes = column == 5 || column == 9 || column == 11 || column == 12;
+        hosts.columns.push_back({"c", bytes ? netkit::CellKind::kText : netkit::CellKind::kNumber});
+    }
+    netkit::DataTableRow row;
+    row.cells.assign(13, netkit::DataTableCell{true, 1, {}});
+    row.cells[5].bytes = "Game";
+    row.cells[9].bytes = std::string("127.0.0.2\0\0\0\0\0\0\0", 16);
+    row.cells[11].bytes = "";
+    row.cells[12].bytes = "42";
+    hosts.rows.push_back(row);
+    std::vector<uint8_t> table;
+    netkit::SerializeTable(hosts, table);
+    master.push_back(static_cast<uint8_t>(table.size() + 1));
+    master.push_back(78);
+    master.insert(master.end(), table.begin(), table.end());
+    Seed("network_messages", "master-server", master);
+
     // A remote call for scene view 1 to the server: an int, a string, a vector and an int array of two.
     NetworkBitStream call;
     WriteViewIDBits(call, {0, 1, NetworkViewID::kScene});
@@ -2690,8 +2714,8 @@ void WriteNetworkMessageSeeds()
     Seed("rpc_arguments", "int-string-vector-array", rpc);
 }
 
-// The network kit's records after their selector byte: remote calls (0) with and without a time stamp, and a
-// database table (1) with every kind of cell.
+// The network kit's records after their selector byte: remote calls (0) with and without a time stamp, a
+// database table (1) with every kind of cell, and a database update request (4) with a 3-byte header.
 void WriteNetKitRecordSeeds()
 {
     const uint8_t arguments[5] = {0x00, 0x00, 0x00, 0x2A, 0x80};
@@ -2725,6 +2749,17 @@ void WriteNetKitRecordSeeds()
     std::vector<uint8_t> rawSeed{3};
     rawSeed.insert(rawSeed.end(), raw, raw + sizeof(raw));
     Seed("netkit_records", "raw-ping", rawSeed);
+    netkit::DatabaseRequest update;
+    update.identifier = netkit::kMessageDatabaseUpdateRow;
+    update.header = {0x02, 0x00, 0x00};
+    update.tableName = "Racing";
+    update.updateMode = 1;
+    update.cells = {{"NAME", false, 0, "host"}, {"PORT", true, 25000.0, ""}};
+    std::vector<uint8_t> request;
+    if (!netkit::EncodeDatabaseRequest(update, request))
+        s_Failed = true;
+    request.insert(request.begin(), {4, 3});
+    Seed("netkit_records", "database-update", request);
 }
 
 int main(int argc, char** argv)

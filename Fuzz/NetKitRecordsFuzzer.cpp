@@ -5,10 +5,12 @@
 
 #include "Shims/NetKit/DataTable.h"
 #include "Shims/NetKit/Internal/PeerMessages.h"
+#include "Shims/NetKit/Plugins.h"
 #include "Shims/NetKit/RemoteCalls.h"
 
 // What the network kit reads from other peers: remote-call packets (first byte 0), database tables (1), the
-// peers' own handshake and ping messages (2) and raw unconnected-ping datagrams (3). The readers must refuse
+// peers' own handshake and ping messages (2), raw unconnected-ping datagrams (3) and database requests with a
+// header as long as the input's second byte says, up to 7 (4). The readers must refuse
 // every damaged input and read nothing outside the bytes given; what they accept must write back to the same
 // bytes.
 namespace
@@ -69,6 +71,19 @@ void CheckRawDatagram(const uint8_t* data, size_t size)
     if (size != sizeof(again) || !std::equal(again, again + sizeof(again), data))
         __builtin_trap();
 }
+
+void CheckDatabaseRequest(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return;
+    netkit::DatabaseRequest request;
+    if (!netkit::DecodeDatabaseRequest(data + 1, size - 1, data[0] % 8, request))
+        return;
+    std::vector<uint8_t> again;
+    if (!netkit::EncodeDatabaseRequest(request, again) || again.size() != size - 1 ||
+        !std::equal(again.begin(), again.end(), data + 1))
+        __builtin_trap();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -83,5 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckPeerMessage(data + 1, size - 1);
     else if (data[0] == 3)
         CheckRawDatagram(data + 1, size - 1);
+    else if (data[0] == 4)
+        CheckDatabaseRequest(data + 1, size - 1);
     return 0;
 }

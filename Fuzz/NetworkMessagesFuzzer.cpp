@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Fuzz/FuzzEngine.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
@@ -15,7 +16,9 @@
 // 8-bit length and that many bytes, all from one sender. A welcome (129) makes the sender the server, after
 // which state messages (127, 128) reach the two views (scene IDs 1 and 2, observing their transforms);
 // joining (131), removal requests (130) and the connection events go through their handlers too. No socket is
-// opened: the manager has no peer, so what it would send is refused and logged.
+// opened: the manager has no peer, so what it would send is refused and logged. Every packet is also read as
+// a message of the master server (host identifier, redirect, text, host-list table, connection events); the
+// master-server interface is returned to its first state after each input.
 namespace
 {
 constexpr size_t kMaxPackets = 32;
@@ -29,6 +32,8 @@ NetworkManager& FuzzManager()
             Object::Produce(&TypeOf::NetworkManager, 0, kMemDefault, kCreateObjectDefault));
         made->Reset();
         SetManagerByIndex(ManagerContext::kNetworkManager, made);
+        SetManagerByIndex(ManagerContext::kMasterServerInterface,
+                          Object::Produce(&TypeOf::MasterServerInterface, 0, kMemDefault, kCreateObjectDefault));
         for (uint32_t id : {1u, 2u})
         {
             GameObject& gameObject = CreateGameObject("Viewed", {"Transform", "NetworkView"});
@@ -61,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         packet.bitSize = packet.length * 8;
         packet.data = bytes.data();
         manager.DispatchReceived(packet);
+        GetMasterServerInterfacePtr()->HandlePacket(packet);
     }
     manager.CloseConnections(0, true);
+    GetMasterServerInterfacePtr()->ShutdownOnQuit();
     return 0;
 }

@@ -47,8 +47,7 @@ ScriptingString* NetworkPlayer_Internal_GetLocalIP()
 int32_t NetworkPlayer_Internal_GetLocalPort()
 {
     NetworkManager* manager = GetNetworkManagerPtr();
-    netkit::Peer* peer = manager != nullptr ? manager->GetPeer() : nullptr;
-    return peer != nullptr && peer->IsActive() ? peer->GetInternalId().port : 0;
+    return manager != nullptr ? manager->LocalPort() : 0;
 }
 int32_t NetworkPlayer_Internal_GetPlayerIndex()
 {

@@ -1,4 +1,5 @@
 #include "Runtime/Networking/NetworkLog.h"
+#include "Runtime/Networking/NetworkManager.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -59,4 +60,10 @@ void NetLogFull(int32_t debugLevel, const char* format, ...)
     va_start(args, format);
     LogString(FormatV(format, args).c_str());
     va_end(args);
+}
+
+int32_t CurrentNetworkDebugLevel()
+{
+    const NetworkManager* manager = GetNetworkManagerPtr();
+    return manager != nullptr ? manager->GetDebugLevel() : 0;
 }

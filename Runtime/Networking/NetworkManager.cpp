@@ -2,18 +2,26 @@
 #include "Runtime/Networking/NetworkViewRPC.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Networking/ConnectionTester.h"
+#include "Runtime/Networking/MasterServerInterface.h"
+#include "Runtime/Networking/NetworkClock.h"
 #include "Runtime/Networking/NetworkInstantiate.h"
 #include "Runtime/Networking/NetworkLog.h"
+#include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkView.h"
+#include "Runtime/Networking/PingWorker.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Time/TimeSinceStartup.h"
+#include "Shims/NetKit/Address.h"
 #include "Shims/NetKit/Peer.h"
 
 #include "Runtime/Objects/ClassImplementation.h"
@@ -57,6 +65,7 @@ void NetworkManager::PeerDeleter::operator()(netkit::Peer* peer) const
 
 NetworkManager::NetworkManager(MemLabelIdentifier label) : GlobalGameManager(label)
 {
+    m_PingWorker.SetName("NetworkPing");
     m_BatchPool.Reset(50, 100, 0, -1);
     // No peer yet: it is made on the first InitializeServer or Connect.
     CloseConnections(0, true);
@@ -67,6 +76,14 @@ NetworkManager::~NetworkManager() = default;
 void NetworkManager::CleanupBeforeDestroy()
 {
     m_KitPeer.reset();
+    m_Tester.reset();
+    while (!m_PendingPings.empty())
+    {
+        m_PendingPings.back()->Release();
+        m_PendingPings.pop_back();
+    }
+    // The worker holds its own reference to its record; it must not outlive the manager's thread object.
+    m_PingWorker.WaitForExit(true);
     for (const std::vector<NetworkView*>* list : {&m_SyncedViews, &m_UnsyncedViews, &m_EveryView})
     {
         for (NetworkView* view : *list)
@@ -88,6 +105,8 @@ netkit::Peer& NetworkManager::EnsurePeer()
         m_KitPeer->RegisterRemoteCall("__RPCNetworkInstantiate", &ReceiveNetworkInstantiate);
         m_KitPeer->RegisterRemoteCall("__RPCNetworkDestroy", &ReceiveNetworkDestroy);
         m_KitPeer->SetOccasionalPing(true);
+        if (m_UseNatPunchthrough)
+            m_KitPeer->AttachPlugin(&m_PunchPlugin);
         RegisterKnownRPCNames(*m_KitPeer);
     }
     return *m_KitPeer;
@@ -135,6 +154,30 @@ int NetworkManager::Connect(const char* host, uint16_t port, const char* passwor
 int NetworkManager::BeginClientConnect(const char* host, uint16_t port, const char* password)
 {
     netkit::Peer& peer = EnsurePeer();
+    SetUseNatPunchthrough(false);
+    if (m_RelayViaProxy)
+    {
+        // No proxy is known until the game names one: the default host is empty and never resolves.
+        ResolveAddressIfUnset(m_ProxyEndpoint, "",
+                              "Cannot resolve proxy address, make sure you are connected to the internet before "
+                              "connecting to a server.");
+        if (m_ProxyEndpoint.binaryAddress == 0 ||
+            !peer.Connect(m_ProxyEndpoint.ToString(false).c_str(), m_ProxyEndpoint.port, m_ProxyPasswordText.data(),
+                          static_cast<int>(m_ProxyPasswordText.size()), 0, 12, 500, 0))
+        {
+            ErrorString(("Failed to connect to proxy server at " + m_ProxyEndpoint.ToString() + "\n").c_str());
+            return -2;
+        }
+        NetLogInfo(m_DebugLevel, "Sent connect request to proxy at %s\n", m_ProxyEndpoint.ToString().c_str());
+        netkit::SystemAddress hostAddress;
+        if (netkit::ParseNumericAddress(host != nullptr ? host : "", hostAddress))
+            hostAddress.port = port;
+        m_HostAddress = hostAddress;
+        if (password != nullptr && *password != '\0')
+            m_HostPassword = password;
+        NetLogInfo(m_DebugLevel, "Running as client. No player ID set yet.");
+        return 0;
+    }
     m_HostPassword = password != nullptr ? password : "";
     if (!peer.Connect(host, port, m_HostPassword.data(), static_cast<int>(m_HostPassword.size()), 0, 12, 500, 0))
     {
@@ -144,6 +187,25 @@ int NetworkManager::BeginClientConnect(const char* host, uint16_t port, const ch
     }
     NetLogInfo(m_DebugLevel, "Running as client. No player ID set yet.");
     return 0;
+}
+
+void NetworkManager::SetUseNatPunchthrough(bool use)
+{
+    if (use == m_UseNatPunchthrough)
+        return;
+    m_UseNatPunchthrough = use;
+    if (m_KitPeer == nullptr)
+        return;
+    if (use)
+        m_KitPeer->AttachPlugin(&m_PunchPlugin);
+    else
+        m_KitPeer->DetachPlugin(&m_PunchPlugin);
+}
+
+void NetworkManager::AwaitInternalPong()
+{
+    m_AwaitingInternalPong = true;
+    m_InternalPongWaitStart = GetNetworkWallClock();
 }
 
 int NetworkManager::PacketIdentifier(const netkit::Packet& packet)
@@ -165,15 +227,32 @@ void NetworkManager::DispatchReceived(netkit::Packet& packet)
 void NetworkManager::PollAndSync()
 {
     m_CurrentPacket = nullptr;
+    if (m_AwaitingInternalPong && GetNetworkWallClock() - m_InternalPongWaitStart >= 6.0)
+    {
+        m_AwaitingInternalPong = false;
+        ErrorString("Unable to connect internally to NAT target(s), no response.");
+        SendMessageToEverything(kOnFailedToConnect, MessageData(int32_t{-5}, &TypeOf::Int));
+    }
+    if (m_Tester != nullptr)
+        m_TesterStatus = m_Tester->Poll();
+    if (!m_PendingPings.empty() && !m_PingWorker.IsRunning())
+    {
+        m_PingWorker.WaitForExit(false);
+        m_PingWorker.Launch(&PingWorkerMain, m_PendingPings.front(), 0, 2);
+        m_PendingPings.pop_front();
+    }
     if (m_KitPeer == nullptr)
         return; // never started: nothing to receive or send
     netkit::Peer* peer = m_KitPeer.get();
     if (m_DispatchEnabled)
         m_CurrentPacket = peer->Receive();
-    // The master-server interface has no peer or address in this build, so every packet is the manager's.
     while (netkit::Packet* packet = m_CurrentPacket)
     {
-        DispatchReceived(*packet);
+        MasterServerInterface* master = GetMasterServerInterfacePtr();
+        if (master != nullptr && packet->systemAddress == master->GetMasterServerAddress())
+            master->HandlePacket(*packet);
+        else
+            DispatchReceived(*packet);
         // A handler may have destroyed the peer.
         if (m_KitPeer.get() != peer)
             return;
@@ -212,6 +291,11 @@ void NetworkManager::PollAndSync()
 
 void NetworkManager::CloseConnections(uint32_t blockMs, bool resetSecurity)
 {
+    if (MasterServerInterface* master = GetMasterServerInterfacePtr())
+    {
+        master->UnregisterHost();
+        master->CloseQueryConnection();
+    }
     if (m_KitPeer != nullptr)
         m_KitPeer->Shutdown(blockMs, 0, netkit::kPriorityLow);
     if (m_Role == kRoleServer || m_Role == kRoleClient)
@@ -233,6 +317,7 @@ void NetworkManager::CloseConnections(uint32_t blockMs, bool resetSecurity)
     m_LastIssuedPlayerIndex = 0;
     m_LevelPrefix = 0;
     m_LastSyncTime = -1.0f;
+    m_AwaitingInternalPong = false;
     m_CallBuffer.clear();
     m_SlotsInUse.clear();
     for (NetworkView* view : m_EveryView)
@@ -246,7 +331,16 @@ void NetworkManager::ShutdownOnQuit()
         return;
     CloseConnections(100, true);
     m_InitialViewIDCount = 100;
+    SetUseNatPunchthrough(false);
+    m_ProxyEndpoint = netkit::SystemAddress{0, 10746};
+    m_RelayViaProxy = false;
+    m_ProxyPasswordText.clear();
+    m_FacilitatorEndpoint = netkit::SystemAddress{0, 50005};
+    m_TesterEndpoint = netkit::SystemAddress{0, 10737};
+    m_Tester.reset();
+    m_TesterStatus = -1;
     m_MaxConnections = 0;
+    m_PingWorker.WaitForExit(true);
 }
 
 int32_t NetworkManager::ClaimPlayerSlot()
@@ -312,6 +406,8 @@ const PlayerEntry* NetworkManager::PlayerEntryWithIndex(int32_t playerIndex) con
 
 std::string NetworkManager::PlayerAddressText(int32_t playerIndex) const
 {
+    if (playerIndex == -2 && m_Role == kRoleServer && m_RelayViaProxy)
+        return m_ProxyEndpoint.ToString(false);
     const PlayerEntry* entry = PlayerEntryWithIndex(playerIndex);
     if (entry == nullptr || entry->address.IsUnassigned())
         return std::string();
@@ -320,14 +416,67 @@ std::string NetworkManager::PlayerAddressText(int32_t playerIndex) const
 
 uint16_t NetworkManager::PlayerPort(int32_t playerIndex) const
 {
+    if (playerIndex == -2 && m_Role == kRoleServer && m_RelayViaProxy)
+        return m_ProxyRelayPort;
     const PlayerEntry* entry = PlayerEntryWithIndex(playerIndex);
     return entry != nullptr ? entry->address.port : 0;
 }
 
 std::string NetworkManager::PlayerGuidText(int32_t playerIndex) const
 {
+    if (playerIndex == -2 && m_Role == kRoleServer && m_RelayViaProxy && m_KitPeer != nullptr)
+        return m_KitPeer->GetGuidFromSystemAddress(m_ProxyEndpoint).ToString();
     const PlayerEntry* entry = PlayerEntryWithIndex(playerIndex);
     return entry != nullptr ? entry->guidText : std::string("0");
+}
+
+uint16_t NetworkManager::LocalPort() const
+{
+    return m_KitPeer != nullptr && m_KitPeer->IsActive() ? m_KitPeer->GetInternalId().port : 0;
+}
+
+int32_t NetworkManager::TestConnection(bool natTest, bool forceTest)
+{
+    if (m_Tester != nullptr && !forceTest)
+        return m_TesterStatus;
+    // No tester is known until the game names one: the default host is empty and never resolves.
+    ResolveAddressIfUnset(m_TesterEndpoint, "",
+                          "Cannot resolve connection tester address, you must be connected to the internet before "
+                          "performing this or set the address to something accessible to you.");
+    m_Tester = std::make_unique<ConnectionTestRun>(natTest ? 1 : 2, m_TesterEndpoint);
+    m_Tester->Start();
+    m_TesterStatus = m_Tester->GetStatus();
+    return m_TesterStatus;
+}
+
+PingTime* NetworkManager::QueuePing(const char* address)
+{
+    auto* ping = new PingTime(address != nullptr ? address : "");
+    ping->Retain(); // the worker's
+    m_PendingPings.push_back(ping);
+    return ping;
+}
+
+bool NetworkManager::SetTesterAddress(const char* host, uint16_t port)
+{
+    netkit::SystemAddress resolved;
+    if (!netkit::ResolveAddress(host, port, resolved))
+        return false;
+    m_TesterEndpoint = resolved;
+    return true;
+}
+
+void NetworkManager::ChangeFacilitator(const netkit::SystemAddress& address)
+{
+    const bool wasConnected = m_KitPeer != nullptr && m_KitPeer->IsConnected(m_FacilitatorEndpoint);
+    if (m_KitPeer != nullptr)
+        m_KitPeer->CloseConnection(m_FacilitatorEndpoint, true);
+    m_RetiredFacilitatorEndpoint = m_FacilitatorEndpoint;
+    m_FacilitatorEndpoint = address;
+    if (!wasConnected)
+        return;
+    if (!m_KitPeer->Connect(address.ToString(false).c_str(), address.port, "", 0, 0, 12, 500, 0))
+        ErrorString("Internal problem connecting to new facilitator address");
 }
 
 std::string NetworkManager::OwnGuidText() const
@@ -353,8 +502,68 @@ uint16_t NetworkManager::ExternalPort() const
 
 bool NetworkManager::SendWorkStream(const netkit::SystemAddress& target)
 {
-    return m_KitPeer != nullptr && m_KitPeer->Send(m_WorkStream.GetData(), m_WorkStream.GetNumberOfBytesUsed(),
-                                                   netkit::kPriorityHigh, netkit::kReliableOrdered, 0, target, false);
+    return SendTo(m_WorkStream.GetData(), m_WorkStream.GetNumberOfBytesUsed(), netkit::kReliableOrdered, target);
+}
+
+namespace
+{
+// The proxy's forward prefix: the identifier, then the player's address as the kit writes it (the IPv4
+// address bit-inverted in its stored byte order, the port most significant byte first).
+constexpr size_t kForwardPrefixBytes = 7;
+void WriteForwardPrefix(uint8_t (&prefix)[kForwardPrefixBytes], const netkit::SystemAddress& address)
+{
+    prefix[0] = kMessageProxyForward;
+    const uint32_t inverted = ~address.binaryAddress;
+    std::memcpy(prefix + 1, &inverted, sizeof(inverted));
+    prefix[5] = static_cast<uint8_t>(address.port >> 8);
+    prefix[6] = static_cast<uint8_t>(address.port);
+}
+} // namespace
+
+bool NetworkManager::IsRelayedPlayer(const netkit::SystemAddress& address) const
+{
+    for (const PlayerEntry& entry : m_PlayerTable)
+    {
+        if (entry.address == address)
+            return entry.relayed;
+    }
+    return false;
+}
+
+bool NetworkManager::SendTo(const uint8_t* data, uint32_t length, netkit::Reliability reliability,
+                            const netkit::SystemAddress& target, bool stateMessage)
+{
+    if (m_KitPeer == nullptr)
+        return false;
+    std::vector<uint8_t> relayed;
+    if (m_Role == kRoleServer && IsRelayedPlayer(target))
+    {
+        uint8_t prefix[kForwardPrefixBytes];
+        WriteForwardPrefix(prefix, target);
+        relayed.assign(prefix, prefix + kForwardPrefixBytes);
+    }
+    else if (m_Role == kRoleClient && m_RelayViaProxy && stateMessage)
+        relayed.push_back(kMessageProxyStateMarker);
+    else
+        return m_KitPeer->Send(data, length, netkit::kPriorityHigh, reliability, 0, target, false);
+    relayed.insert(relayed.end(), data, data + length);
+    const netkit::SystemAddress destination = m_Role == kRoleServer ? m_ProxyEndpoint : target;
+    return m_KitPeer->Send(relayed.data(), static_cast<uint32_t>(relayed.size()), netkit::kPriorityHigh, reliability, 0,
+                           destination, false);
+}
+
+bool NetworkManager::RemoteCallTo(const char* name, const uint8_t* data, uint32_t bitLength, netkit::Priority priority,
+                                  const netkit::SystemAddress& target, bool withTimestamp, uint64_t timestamp)
+{
+    if (m_KitPeer == nullptr)
+        return false;
+    if (m_Role != kRoleServer || !IsRelayedPlayer(target))
+        return m_KitPeer->RemoteCall(name, data, bitLength, priority, netkit::kReliableOrdered, 0, target, false,
+                                     withTimestamp, timestamp);
+    uint8_t prefix[kForwardPrefixBytes];
+    WriteForwardPrefix(prefix, target);
+    return m_KitPeer->RemoteCall(name, data, bitLength, priority, netkit::kReliableOrdered, 0, m_ProxyEndpoint, false,
+                                 withTimestamp, timestamp, prefix, kForwardPrefixBytes);
 }
 
 void NetworkManager::AwakeFromLoad(int32_t awakeMode)

@@ -1,18 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Containers/StlAllocator.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/GUID.h"
 #include "Runtime/Networking/NetworkBitStream.h"
 #include "Runtime/Networking/ViewIDBatchPool.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Shims/NetKit/Plugins.h"
 #include "Shims/NetKit/Types.h"
 
+class ConnectionTestRun;
+class PingTime;
 class NetworkView;
 namespace netkit
 {
@@ -134,6 +139,15 @@ public:
     std::string ExternalAddressText() const;
     uint16_t ExternalPort() const;
 
+    // Sends bytes to a connection. A player relayed through the proxy gets them through the proxy, behind the
+    // forward prefix and its address; a relayed client's state messages carry the proxy's state marker.
+    bool SendTo(const uint8_t* data, uint32_t length, netkit::Reliability reliability,
+                const netkit::SystemAddress& target, bool stateMessage = false);
+    // A named remote call to a connection, relayed like SendTo.
+    bool RemoteCallTo(const char* name, const uint8_t* data, uint32_t bitLength, netkit::Priority priority,
+                      const netkit::SystemAddress& target, bool withTimestamp, uint64_t timestamp);
+    bool IsRelayedPlayer(const netkit::SystemAddress& address) const;
+
     // The view with this ID among the linked views, or null (logged).
     NetworkView* LookupView(const NetworkViewID& viewID) const;
     // One past the largest scene ID in use.
@@ -190,6 +204,39 @@ public:
     void SetLevelPrefix(uint32_t prefix) { m_LevelPrefix = prefix; }
     const netkit::SystemAddress& GetHostAddress() const { return m_HostAddress; }
     int32_t GetMaxConnections() const { return m_MaxConnections; }
+    // The port of the peer's own address while it runs, else 0.
+    uint16_t LocalPort() const;
+    bool GetUseNatPunchthrough() const { return m_UseNatPunchthrough; }
+    // Punch-through is used while set: the plug-in is attached to the peer.
+    void SetUseNatPunchthrough(bool use);
+    const netkit::PeerGuid& GetPunchTarget() const { return m_PunchTarget; }
+    void SetPunchTarget(const netkit::PeerGuid& target) { m_PunchTarget = target; }
+    // The first unconnected pong then connects to its sender; -5 to the scripts after 6 s without one.
+    void AwaitInternalPong();
+    bool IsAwaitingInternalPong() const { return m_AwaitingInternalPong; }
+    void SetFacilitatorEndpoint(const netkit::SystemAddress& address) { m_FacilitatorEndpoint = address; }
+    const netkit::SystemAddress& GetProxyEndpoint() const { return m_ProxyEndpoint; }
+    void SetProxyEndpoint(const netkit::SystemAddress& address) { m_ProxyEndpoint = address; }
+    bool GetRelayViaProxy() const { return m_RelayViaProxy; }
+    void SetRelayViaProxy(bool relay) { m_RelayViaProxy = relay; }
+    uint16_t GetProxyRelayPort() const { return m_ProxyRelayPort; }
+    const netkit::SystemAddress& GetFacilitatorEndpoint() const { return m_FacilitatorEndpoint; }
+    const netkit::SystemAddress& GetRetiredFacilitatorEndpoint() const { return m_RetiredFacilitatorEndpoint; }
+    const netkit::SystemAddress& GetRetiredMasterEndpoint() const { return m_RetiredMasterEndpoint; }
+    void SetRetiredMasterEndpoint(const netkit::SystemAddress& address) { m_RetiredMasterEndpoint = address; }
+    // Starts a connection test unless one runs (`forceTest` replaces it; `natTest` tests punch-through) and
+    // answers the status: -1 not determined yet, -2 failed, else the tester's verdict.
+    int32_t TestConnection(bool natTest, bool forceTest);
+    int32_t GetTesterStatus() const { return m_TesterStatus; }
+    const ConnectionTestRun* GetTester() const { return m_Tester.get(); }
+    // The connection tester to ask; false (unchanged) when the host does not resolve.
+    bool SetTesterAddress(const char* host, uint16_t port);
+    // Queues an echo measurement of `address` for the ping worker, which takes one at a time from the frame's
+    // update. The caller holds the returned record's one reference and releases it.
+    PingTime* QueuePing(const char* address);
+    size_t GetPendingPingCount() const { return m_PendingPings.size(); }
+    // Leaves the current NAT facilitator for `address`, connecting to it when the old one was connected.
+    void ChangeFacilitator(const netkit::SystemAddress& address);
     ViewIDBatchPool& GetBatchPool() { return m_BatchPool; }
     const std::vector<NetworkView*>& GetSyncedViews() const { return m_SyncedViews; }
     const std::vector<NetworkView*>& GetUnsyncedViews() const { return m_UnsyncedViews; }
@@ -218,12 +265,15 @@ private:
     netkit::Peer& EnsurePeer();
     // Sends `m_WorkStream` to `target`: high priority, reliable ordered, channel 0.
     bool SendWorkStream(const netkit::SystemAddress& target);
-    void RegisterJoiningClient();
+    void RegisterJoiningClient(const netkit::SystemAddress& address, const netkit::PeerGuid& guid, bool relayed);
+    void HandleRelayedMessage();
     void ApplyHostWelcome();
     void HandleClientLeft(const netkit::SystemAddress& address);
     void HandleHostLost(int reason);
     void SendConnectionFailure(int error, const char* text) const;
     void HandleConnectionAccepted();
+    void HandleNatMessage(int identifier);
+    void HandleProxyAnswer();
     void HandleDisconnection(int identifier);
     void HandlePurgeRequest();
     int32_t ClaimPlayerSlot();
@@ -258,6 +308,23 @@ private:
     int32_t m_MaxConnections = 0;
     AssetToPrefab m_AssetToPrefab;
     PrefabGuidIndex m_PrefabGuidIndex;
+    bool m_UseNatPunchthrough = false;
+    netkit::SystemAddress m_FacilitatorEndpoint{0, 50005};
+    netkit::SystemAddress m_RetiredMasterEndpoint;
+    netkit::SystemAddress m_RetiredFacilitatorEndpoint;
+    netkit::NatPunchthroughClient m_PunchPlugin;
+    netkit::PeerGuid m_PunchTarget;
+    bool m_AwaitingInternalPong = false;
+    double m_InternalPongWaitStart = 0;
+    netkit::SystemAddress m_ProxyEndpoint{0, 10746};
+    bool m_RelayViaProxy = false;
+    std::string m_ProxyPasswordText;
+    uint16_t m_ProxyRelayPort = 0;
+    std::unique_ptr<ConnectionTestRun> m_Tester;
+    int32_t m_TesterStatus = -1;
+    netkit::SystemAddress m_TesterEndpoint{0, 10737};
+    Thread m_PingWorker;
+    std::deque<PingTime*> m_PendingPings;
 };
 
 // Null when the global managers file holds none.

@@ -41,8 +41,8 @@ void NetworkManager::SendCallToOthers(const char* name, const NetworkBitStream& 
     {
         if (player.address == excluded || !PlayerSendsGroup(player.address, group) || player.left)
             continue;
-        if (!m_KitPeer->RemoteCall(name, arguments.GetData(), BitsOf(arguments), priority, netkit::kReliableOrdered, 0,
-                                   player.address, false, withTimestamp, timestamp))
+        if (!RemoteCallTo(name, arguments.GetData(), BitsOf(arguments), priority, player.address, withTimestamp,
+                          timestamp))
             NetLogError(m_DebugLevel, "Couldn't send RPC function '%s'\n", name);
     }
 }
@@ -68,8 +68,8 @@ void NetworkManager::ReplayStoredCalls(const PlayerEntry& player)
     const uint64_t now = netkit::GetTimeMs();
     for (const StoredCall& call : m_CallBuffer)
     {
-        if (!m_KitPeer->RemoteCall(call.name.c_str(), call.data.data(), call.bitLength, netkit::kPriorityHigh,
-                                   netkit::kReliableOrdered, 0, player.address, false, true, now))
+        if (!RemoteCallTo(call.name.c_str(), call.data.data(), call.bitLength, netkit::kPriorityHigh, player.address,
+                          true, now))
             ErrorString("Couldn't send buffered RPCs to client");
     }
 }
@@ -83,8 +83,8 @@ void NetworkManager::SendCallToPlayer(const char* name, const NetworkBitStream& 
                     playerIndex);
         return;
     }
-    if (!m_KitPeer->RemoteCall(name, arguments.GetData(), BitsOf(arguments), netkit::kPriorityHigh,
-                               netkit::kReliableOrdered, 0, player->address, false, true, netkit::GetTimeMs()))
+    if (!RemoteCallTo(name, arguments.GetData(), BitsOf(arguments), netkit::kPriorityHigh, player->address, true,
+                      netkit::GetTimeMs()))
         NetLogError(m_DebugLevel, "Couldn't relay RPC call '%s'", name);
 }
 

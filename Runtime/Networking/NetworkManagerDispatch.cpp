@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Networking/ConnectionTester.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessages.h"
@@ -58,7 +60,16 @@ void NetworkManager::DispatchPacket(int identifier)
         SendIntMessage(kOnFailedToConnect, identifier);
         break;
     case netkit::kMessageNewIncomingConnection:
-        if (m_Role == kRoleServer)
+        if (sender == m_TesterEndpoint)
+        {
+            // The tester reached this peer from outside: the address is reachable.
+            if (m_Tester != nullptr)
+            {
+                m_Tester->Finish(2);
+                m_TesterStatus = 2;
+            }
+        }
+        else if (m_Role == kRoleServer)
             NetLogInfo(m_DebugLevel, "New connection established (%s)", sender.ToString().c_str());
         else
         {
@@ -82,8 +93,30 @@ void NetworkManager::DispatchPacket(int identifier)
         SendConnectionFailure(identifier, "We are banned from the system we attempted to connect to.");
         break;
     case netkit::kMessageInvalidPassword:
-        SendConnectionFailure(identifier, "The remote system is using a password and has refused our connection "
-                                          "because we did not set the correct password.");
+        SendConnectionFailure(identifier,
+                              sender == m_ProxyEndpoint
+                                  ? "The proxy server is using a password and has refused our connection because "
+                                    "we did not set it correctly."
+                                  : "The remote system is using a password and has refused our connection "
+                                    "because we did not set the correct password.");
+        break;
+    case netkit::kMessagePong:
+        WarningString(("Received pong from " + sender.ToString()).c_str());
+        if (m_AwaitingInternalPong)
+        {
+            m_AwaitingInternalPong = false;
+            const std::string password = m_HostPassword;
+            BeginClientConnect(sender.ToString(false).c_str(), sender.port, password.c_str());
+        }
+        break;
+    case netkit::kMessageNatTargetNotConnected:
+    case netkit::kMessageNatTargetUnresponsive:
+    case netkit::kMessageNatPunchthroughFailed:
+    case netkit::kMessageNatPunchthroughSucceeded:
+        HandleNatMessage(identifier);
+        break;
+    case kMessageProxyRelayRequest:
+        HandleProxyAnswer();
         break;
     case netkit::kMessageTamperedPacket:
         ErrorString("A packet has been tampered with in transit.");
@@ -101,7 +134,17 @@ void NetworkManager::DispatchPacket(int identifier)
         HandlePurgeRequest();
         break;
     case kMessageClientInitialization:
-        RegisterJoiningClient();
+    {
+        NetworkBitStream received(packet.data, packet.length * 8);
+        int32_t version = 0;
+        received.SkipBits(8);
+        received.ReadInt32(version);
+        NetLogFull(m_DebugLevel, "Network protocol version %d connected", version);
+        RegisterJoiningClient(sender, packet.guid, false);
+        break;
+    }
+    case kMessageProxyRelayed:
+        HandleRelayedMessage();
         break;
     default:
         NetLogError(m_DebugLevel, "Unhandled message %d from %s", identifier, sender.ToString().c_str());
@@ -112,31 +155,226 @@ void NetworkManager::DispatchPacket(int identifier)
 void NetworkManager::HandleConnectionAccepted()
 {
     const netkit::SystemAddress sender = m_CurrentPacket->systemAddress;
+    const bool facilitator = sender == m_FacilitatorEndpoint;
+    const bool proxy = sender == m_ProxyEndpoint;
+    if (facilitator && m_UseNatPunchthrough && m_Role != kRoleServer)
+    {
+        NetLogInfo(m_DebugLevel, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        NetLogInfo(m_DebugLevel, "Doing NAT punch through to %s using %s\n", m_PunchTarget.ToString().c_str(),
+                   sender.ToString().substr(0, 32).c_str());
+        if (m_PunchPlugin.OpenNat(m_PunchTarget, m_FacilitatorEndpoint) != netkit::RequestResult::kSent)
+            SendConnectionFailure(netkit::kMessageNatPunchthroughFailed,
+                                  "The NAT punch-through could not be requested: the network kit has no NAT "
+                                  "punch-through client.");
+        return;
+    }
+    if (facilitator && m_Role == kRoleServer)
+    {
+        NetLogInfo(m_DebugLevel, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        return;
+    }
+    if (proxy && m_Role == kRoleServer)
+    {
+        if (!m_RelayViaProxy)
+        {
+            ErrorString("Connected to proxy server but proxy support not enabled.");
+            return;
+        }
+        m_WorkStream.Reset();
+        m_WorkStream.WriteUInt8(kMessageProxyRelayRequest);
+        m_WorkStream.WriteInt32(kProxyProtocolVersion);
+        if (!SendWorkStream(sender))
+            ErrorString("Failed to send server init to proxy server.");
+        else
+            NetLogInfo(m_DebugLevel, "Sending init req. to proxy server at %s", sender.ToString().c_str());
+        return;
+    }
     m_WorkStream.Reset();
-    m_WorkStream.WriteUInt8(kMessageClientInitialization);
-    m_WorkStream.WriteInt32(kNetworkProtocolVersion);
-    m_HostAddress = sender;
-    if (!SendWorkStream(sender))
+    netkit::SystemAddress destination = sender;
+    if (m_RelayViaProxy)
+    {
+        m_WorkStream.WriteUInt8(kMessageProxyClientInitialization);
+        m_WorkStream.WriteInt32(kProxyProtocolVersion);
+        const uint32_t inverted = ~m_HostAddress.binaryAddress;
+        m_WorkStream.WriteBytes(reinterpret_cast<const uint8_t*>(&inverted), sizeof(inverted));
+        m_WorkStream.WriteUInt16(m_HostAddress.port);
+        m_WorkStream.WriteBit(!m_HostPassword.empty());
+        if (!m_HostPassword.empty())
+        {
+            m_WorkStream.WriteUInt64(m_HostPassword.size());
+            m_WorkStream.WriteBytes(reinterpret_cast<const uint8_t*>(m_HostPassword.data()),
+                                    static_cast<uint32_t>(m_HostPassword.size()));
+        }
+        m_WorkStream.WriteBit(m_UseNatPunchthrough);
+        m_WorkStream.WriteInt32(kNetworkProtocolVersion);
+        NetLogInfo(m_DebugLevel, "Sending init req. to %s, relayed through proxy", m_HostAddress.ToString().c_str());
+        destination = m_ProxyEndpoint;
+    }
+    else
+    {
+        m_WorkStream.WriteUInt8(kMessageClientInitialization);
+        m_WorkStream.WriteInt32(kNetworkProtocolVersion);
+        m_HostAddress = sender;
+    }
+    if (!SendWorkStream(destination))
         ErrorString("Failed to send client init to server.");
     NetLogInfo(m_DebugLevel, "Connected to %s\n", sender.ToString().c_str());
 }
 
-void NetworkManager::RegisterJoiningClient()
+void NetworkManager::HandleNatMessage(int identifier)
 {
     const netkit::Packet& packet = *m_CurrentPacket;
-    const int32_t player = ++m_LastIssuedPlayerIndex;
-    NetworkBitStream received(packet.data, packet.length * 8);
+    const netkit::SystemAddress sender = packet.systemAddress;
+    NetworkBitStream stream(packet.data, packet.length * 8);
+    uint8_t skipped = 0;
+    stream.ReadUInt8(skipped);
+    switch (identifier)
+    {
+    case netkit::kMessageNatTargetNotConnected:
+    case netkit::kMessageNatTargetUnresponsive:
+    {
+        netkit::PeerGuid target;
+        if (!stream.ReadUInt64(target.value))
+            target = netkit::kUnassignedPeerGuid;
+        const std::string text =
+            identifier == netkit::kMessageNatTargetNotConnected
+                ? "NAT target " + target.ToString() + " not connected to NAT facilitator " + sender.ToString() + "\n"
+                : "Connection to target " + target.ToString() + " lost\n";
+        SendConnectionFailure(identifier, text.c_str());
+        break;
+    }
+    case netkit::kMessageNatPunchthroughFailed:
+    {
+        bool initiated = false;
+        if (!stream.ReadBit(initiated))
+            initiated = false;
+        if (initiated)
+            SendConnectionFailure(
+                identifier,
+                ("Initiating NAT punchthrough attempt to target " + packet.guid.ToString() + " failed\n").c_str());
+        else
+            ErrorString(
+                ("Receiving NAT punchthrough attempt from target " + packet.guid.ToString() + " failed\n").c_str());
+        break;
+    }
+    default:
+        if (packet.length > 1 && packet.data[1] != 0)
+        {
+            NetLogInfo(m_DebugLevel, "Successfully performed NAT punchthrough to %s\n", sender.ToString().c_str());
+            m_HostAddress = sender;
+            if (m_KitPeer == nullptr ||
+                !m_KitPeer->Connect(sender.ToString(false).c_str(), sender.port, m_HostPassword.data(),
+                                    static_cast<int>(m_HostPassword.size()), 0, 12, 500, 0))
+                ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too "
+                            "many existing connections.");
+        }
+        else
+            NetLogInfo(m_DebugLevel, "Successfully accepted NAT punchthrough connection from %s\n",
+                       sender.ToString().c_str());
+        break;
+    }
+}
+
+void NetworkManager::HandleRelayedMessage()
+{
+    const netkit::Packet& packet = *m_CurrentPacket;
+    // The identifier, the client's address, and at least the inner message's identifier.
+    constexpr uint32_t kInner = 7;
+    if (packet.length <= kInner)
+    {
+        NetLogError(m_DebugLevel, "Unhandled message %d from %s", kMessageProxyRelayed,
+                    packet.systemAddress.ToString().c_str());
+        return;
+    }
+    netkit::SystemAddress client;
+    uint32_t inverted = 0;
+    std::memcpy(&inverted, packet.data + 1, sizeof(inverted));
+    client.binaryAddress = ~inverted;
+    client.port = static_cast<uint16_t>(packet.data[5] << 8 | packet.data[6]);
+    m_ProxyEndpoint = packet.systemAddress;
+    uint32_t at = kInner;
+    if (packet.data[kInner] == netkit::kMessageTimestamp && packet.length > kInner + netkit::kTimestampPrefixBytes)
+        at = kInner + netkit::kTimestampPrefixBytes;
+    const uint8_t inner = packet.data[at];
+    switch (inner)
+    {
+    case netkit::kMessageRemoteCall:
+        if (m_KitPeer != nullptr)
+        {
+            if (const char* error =
+                    m_KitPeer->HandleRemoteCallPacket(packet.data + kInner, packet.length - kInner, client))
+                NetLogError(m_DebugLevel, "Error receiving proxy RPC: %s", error);
+        }
+        break;
+    case netkit::kMessageDisconnectionNotification:
+        NetLogInfo(m_DebugLevel, "A proxied client has disconnected from this server. Player ID %d, IP %s",
+                   PlayerIndexOf(client), client.ToString().c_str());
+        HandleClientLeft(client);
+        break;
+    case kMessageStateUpdate:
+    case kMessageInitialState:
+        NetLogFull(m_DebugLevel, "State update from client %s, through proxy", client.ToString().c_str());
+        m_WorkStream = NetworkBitStream(packet.data, packet.length * 8);
+        m_WorkStream.SkipBits(kInner * 8);
+        HandleStateMessage(client);
+        m_WorkStream.Reset();
+        break;
+    case kMessageClientInitialization:
+    {
+        NetworkBitStream received(packet.data + at, (packet.length - at) * 8);
+        int32_t version = 0;
+        received.SkipBits(8);
+        received.ReadInt32(version);
+        NetLogFull(m_DebugLevel, "Proxy version %d", version);
+        RegisterJoiningClient(client, netkit::kUnassignedPeerGuid, true);
+        break;
+    }
+    default:
+        NetLogError(m_DebugLevel, "Unhandled relayed message %d from %s", inner,
+                    packet.systemAddress.ToString().c_str());
+        break;
+    }
+}
+
+void NetworkManager::HandleProxyAnswer()
+{
+    const netkit::Packet& packet = *m_CurrentPacket;
+    NetworkBitStream stream(packet.data, packet.length * 8);
+    uint8_t skipped = 0;
     int32_t version = 0;
-    received.SkipBits(8);
-    received.ReadInt32(version);
-    NetLogFull(m_DebugLevel, "Network protocol version %d connected", version);
+    uint16_t port = 0;
+    if (!stream.ReadUInt8(skipped) || !stream.ReadInt32(version) || !stream.ReadUInt16(port))
+    {
+        NetLogError(m_DebugLevel, "Unhandled message %d from %s", kMessageProxyRelayRequest,
+                    packet.systemAddress.ToString().c_str());
+        return;
+    }
+    NetLogFull(m_DebugLevel, "Proxy version %d", version);
+    if (port != 0)
+    {
+        m_ProxyRelayPort = port;
+        NetLogFull(m_DebugLevel, "Successfully initialized relay service from proxy server. Using port %u.", port);
+        SendIntMessage(kOnServerInitialized, -2);
+    }
+    else
+    {
+        NetLogFull(m_DebugLevel, "Failed to initialize relay service from proxy server. No available ports reported.");
+        SendIntMessage(kOnServerInitialized, -1);
+    }
+}
+
+void NetworkManager::RegisterJoiningClient(const netkit::SystemAddress& address, const netkit::PeerGuid& guid,
+                                           bool relayed)
+{
+    const int32_t player = ++m_LastIssuedPlayerIndex;
 
     m_WorkStream.Reset();
     PlayerEntry entry;
     entry.playerIndex = player;
     entry.slot = ClaimPlayerSlot();
-    entry.address = packet.systemAddress;
-    entry.guidText = packet.guid.ToString();
+    entry.address = address;
+    entry.relayed = relayed;
+    entry.guidText = guid.ToString();
     m_PlayerTable.push_back(entry);
 
     const uint32_t batchSize = m_BatchPool.GetBatchSize();
@@ -151,7 +389,7 @@ void NetworkManager::RegisterJoiningClient()
     for (uint32_t i = 0; i < batchCount; ++i)
         m_WorkStream.WriteUInt32(m_BatchPool.GrantBatch(player));
     NetLogFull(m_DebugLevel, "Allocated %u batches of size %u for player %d", batchCount, batchSize, player);
-    if (SendWorkStream(packet.systemAddress))
+    if (SendWorkStream(address))
         NetLogInfo(m_DebugLevel, "Sent initalization to player %d", player);
     else
         ErrorString("Failed to send initialization message to new client");
@@ -188,6 +426,8 @@ void NetworkManager::ApplyHostWelcome()
     m_PlayerTable.push_back(entry);
     m_Role = kRoleClient;
     m_SendGroupMask = ~0u;
+    if (m_RelayViaProxy)
+        m_HostAddress = m_ProxyEndpoint;
     SendMessageToEverything(kOnConnectedToServer, MessageData());
     NetLogInfo(m_DebugLevel, "Set player ID to %d\n", own);
 }
@@ -195,6 +435,26 @@ void NetworkManager::ApplyHostWelcome()
 void NetworkManager::HandleDisconnection(int identifier)
 {
     const netkit::SystemAddress sender = m_CurrentPacket->systemAddress;
+    if (m_Role == kRoleServer && (sender == m_RetiredMasterEndpoint || sender == m_RetiredFacilitatorEndpoint))
+        return;
+    if (sender == m_TesterEndpoint)
+        return;
+    if (m_Role == kRoleServer && sender == m_FacilitatorEndpoint)
+    {
+        if (m_KitPeer != nullptr &&
+            m_KitPeer->Connect(sender.ToString(false).c_str(), sender.port, "", 0, 0, 12, 500, 0))
+            WarningString("Connection lost to NAT facilitator, reconnecting.\n");
+        else
+            ErrorString(("Failed to reconnect to NAT facilitator at " + sender.ToString() + "\n").c_str());
+        return;
+    }
+    if (sender == m_ProxyEndpoint)
+    {
+        NetLogFull(m_DebugLevel, "Lost connection to proxy server at %s", sender.ToString().c_str());
+        if (m_Role == kRoleClient)
+            SendIntMessage(kOnDisconnectedFromServer, identifier);
+        return;
+    }
     if (m_Role == kRoleServer)
     {
         NetLogInfo(m_DebugLevel, "A client has disconnected from this server. Player ID %d, IP %s",

@@ -144,9 +144,8 @@ void NetworkManager::OnRequestViewIDBatch(const netkit::RemoteCallParameters* pa
     const uint32_t batch = manager->m_BatchPool.GrantBatch(player);
     NetworkBitStream stream;
     stream.WriteUInt32(batch);
-    if (manager->m_KitPeer->RemoteCall("__RPCReceiveViewIDBatch", stream.GetData(), stream.GetNumberOfBitsUsed(),
-                                       netkit::kPriorityHigh, netkit::kReliableOrdered, 0, parameters->sender, false,
-                                       false, 0))
+    if (manager->RemoteCallTo("__RPCReceiveViewIDBatch", stream.GetData(), stream.GetNumberOfBitsUsed(),
+                              netkit::kPriorityHigh, parameters->sender, false, 0))
         NetLogFull(manager->m_DebugLevel, "Sent batch %u of size %u to %d\n", batch,
                    manager->m_BatchPool.GetBatchSize(), player);
     else

@@ -10,7 +10,15 @@ enum NetworkMessage : uint8_t
     kMessageServerWelcome = 129,
     kMessagePurgeRequest = 130,
     kMessageClientInitialization = 131,
+    kMessageProxyClientInitialization = 132,
+    kMessageProxyStateMarker = 133,
+    kMessageProxyForward = 134,
+    kMessageProxyRelayed = 135,
+    kMessageProxyRelayRequest = 136,
 };
+
+// The version a client or server tells the relay proxy.
+inline constexpr int32_t kProxyProtocolVersion = 1;
 
 // The version a client and a server exchange on joining.
 inline constexpr int32_t kNetworkProtocolVersion = 1;

@@ -395,7 +395,6 @@ void NetworkView::BroadcastState(const netkit::SystemAddress& target, Recipients
             MarkInitialStateSent(player.slot, true);
         }
     }
-    netkit::Peer& peer = *manager->GetPeer();
     NetworkBitStream& stream = manager->GetWorkStream();
     const char* broadcast = recipients == kAllButTarget ? "on" : "off";
     // An observed script may destroy its own object while it serialises; after that nothing of the view
@@ -421,8 +420,7 @@ void NetworkView::BroadcastState(const netkit::SystemAddress& target, Recipients
             const netkit::Reliability reliability = delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced;
             for (const netkit::SystemAddress& address : updates)
             {
-                if (!peer.Send(stream.GetData(), stream.GetNumberOfBytesUsed(), netkit::kPriorityHigh, reliability, 0,
-                               address, false))
+                if (!manager->SendTo(stream.GetData(), stream.GetNumberOfBytesUsed(), reliability, address, true))
                     NetLogErrorFor(level, self, "Failed to send state update");
             }
             NetLogFull(level, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcast,
@@ -438,8 +436,8 @@ void NetworkView::BroadcastState(const netkit::SystemAddress& target, Recipients
             return;
         for (const netkit::SystemAddress& address : initials)
         {
-            if (!peer.Send(stream.GetData(), stream.GetNumberOfBytesUsed(), netkit::kPriorityHigh,
-                           netkit::kReliableOrdered, 0, address, false))
+            if (!manager->SendTo(stream.GetData(), stream.GetNumberOfBytesUsed(), netkit::kReliableOrdered, address,
+                                 true))
                 NetLogErrorFor(level, self, "Failed to send initial update");
         }
         NetLogFull(level, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcast,

@@ -629,6 +629,11 @@ void Peer::SetIncomingPassword(const char* password, int length)
                                     password != nullptr && length > 0 ? static_cast<size_t>(length) : 0);
 }
 
+bool Peer::HasIncomingPassword() const
+{
+    return !m_Impl->incomingPassword.empty();
+}
+
 void Peer::SetTimeoutTime(uint32_t milliseconds, const SystemAddress& target)
 {
     Impl& impl = *m_Impl;

@@ -66,6 +66,7 @@ public:
     // The connections the peer was started for (0 when not started).
     uint16_t GetMaximumNumberOfPeers() const;
     void SetIncomingPassword(const char* password, int length);
+    bool HasIncomingPassword() const;
     void DisableSecurity() {}
     // Milliseconds without an answer after which a connection counts as lost; an incoming connection that has
     // not introduced itself within this time is dropped.

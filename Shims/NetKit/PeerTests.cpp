@@ -309,6 +309,7 @@ TEST(NetKitPeer, PluginRequestsReportUnavailableWithoutADatagramLeaving)
 {
     TestPeer server(4);
     TestPeer client;
+    TestPeer stranger(4);
     ConnectAndWait(client, server);
     NatPunchthroughClient punch;
     LightweightDatabaseClient database;
@@ -317,20 +318,101 @@ TEST(NetKitPeer, PluginRequestsReportUnavailableWithoutADatagramLeaving)
     ASSERT_TRUE(client.peer->AttachPlugin(&database));
     EXPECT_FALSE(server.peer->AttachPlugin(&punch));
 
+    // No facilitator exists; a database server this peer is not connected to cannot be asked.
     const uint64_t sentBefore = client.peer->GetStatistics().datagramsSent;
     const std::vector<uint8_t> header{0x02, 0x00, 0x00};
     EXPECT_EQ(punch.OpenNat(server.peer->GetGuidFromSystemAddress(kUnassignedSystemAddress), server.Address()),
               RequestResult::kUnavailable);
-    EXPECT_EQ(database.QueryTable(header, "game", "", server.Address(), false), RequestResult::kUnavailable);
+    EXPECT_EQ(database.QueryTable(header, "game", "", stranger.Address(), false), RequestResult::kUnavailable);
     EXPECT_EQ(database.UpdateRow(header, "game", "", 1, false, 0, {DatabaseCell{"NAME", false, 0, "host"}},
-                                 server.Address(), false),
+                                 stranger.Address(), false),
               RequestResult::kUnavailable);
-    EXPECT_EQ(database.RemoveRow(header, "game", "", 3, server.Address(), false), RequestResult::kUnavailable);
+    EXPECT_EQ(database.RemoveRow(header, "game", "", 3, stranger.Address(), false), RequestResult::kUnavailable);
     EXPECT_EQ(client.peer->GetStatistics().datagramsSent, sentBefore);
 
     client.peer->DetachPlugin(&database);
     EXPECT_EQ(database.GetPeer(), nullptr);
     EXPECT_EQ(database.RemoveRow(header, "game", "", 3, server.Address(), false), RequestResult::kNotAttached);
+}
+
+// The database client's requests reach the server it is connected to in order, and read back field by field.
+TEST(NetKitPeer, DatabaseRequestsReachTheConnectedServerWhole)
+{
+    TestPeer server(4);
+    TestPeer client;
+    ConnectAndWait(client, server);
+    LightweightDatabaseClient database;
+    ASSERT_TRUE(client.peer->AttachPlugin(&database));
+    const std::vector<uint8_t> header{0x02, 0x00, 0x00};
+    const std::vector<DatabaseCell> cells{{"NAME", false, 0, std::string("a\0b", 3)}, {"PORT", true, 25000.5, ""}};
+    EXPECT_EQ(database.UpdateRow(header, "game", "secret", 1, true, 0x01020304u, cells, server.Address(), false),
+              RequestResult::kSent);
+    EXPECT_EQ(database.QueryTable(header, "game", "", server.Address(), false), RequestResult::kSent);
+    EXPECT_EQ(database.RemoveRow(header, "game", "", 7, server.Address(), false), RequestResult::kSent);
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Find(kMessageDatabaseRemoveRow) != nullptr; }));
+
+    std::vector<DatabaseRequest> requests;
+    for (const Received& entry : server.received)
+    {
+        DatabaseRequest request;
+        if (DecodeDatabaseRequest(entry.bytes.data(), entry.bytes.size(), header.size(), request))
+            requests.push_back(request);
+    }
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].identifier, kMessageDatabaseUpdateRow);
+    EXPECT_EQ(requests[0].header, header);
+    EXPECT_EQ(requests[0].tableName, "game");
+    EXPECT_EQ(requests[0].password, "secret");
+    EXPECT_EQ(requests[0].updateMode, 1);
+    EXPECT_TRUE(requests[0].hasRowId);
+    EXPECT_EQ(requests[0].rowId, 0x01020304u);
+    ASSERT_EQ(requests[0].cells.size(), 2u);
+    EXPECT_EQ(requests[0].cells[0].columnName, "NAME");
+    EXPECT_FALSE(requests[0].cells[0].isNumber);
+    EXPECT_EQ(requests[0].cells[0].text, std::string("a\0b", 3));
+    EXPECT_TRUE(requests[0].cells[1].isNumber);
+    EXPECT_EQ(requests[0].cells[1].number, 25000.5);
+    EXPECT_EQ(requests[1].identifier, kMessageDatabaseQueryRequest);
+    EXPECT_TRUE(requests[1].cells.empty());
+    EXPECT_EQ(requests[2].identifier, kMessageDatabaseRemoveRow);
+    EXPECT_EQ(requests[2].rowId, 7u);
+}
+
+// A request cut at any length, padded, or with a damaged kind or flag is refused whole; a text holding a NUL
+// cannot be sent.
+TEST(NetKitPeer, DatabaseRequestReaderRefusesCutOrDamagedBytes)
+{
+    DatabaseRequest request;
+    request.identifier = kMessageDatabaseUpdateRow;
+    request.header = {0x02, 0x00, 0x00};
+    request.tableName = "game";
+    request.hasRowId = true;
+    request.rowId = 9;
+    request.cells = {{"NAME", false, 0, "host"}, {"PORT", true, 7, ""}};
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodeDatabaseRequest(request, bytes));
+    DatabaseRequest read;
+    ASSERT_TRUE(DecodeDatabaseRequest(bytes.data(), bytes.size(), 3, read));
+    for (size_t length = 0; length < bytes.size(); ++length)
+        EXPECT_FALSE(DecodeDatabaseRequest(bytes.data(), length, 3, read)) << length;
+    std::vector<uint8_t> padded = bytes;
+    padded.push_back(0);
+    EXPECT_FALSE(DecodeDatabaseRequest(padded.data(), padded.size(), 3, read));
+    const size_t flagAt = 1 + 3 + 5 + 1 + 1; // identifier, header, "game", empty password, mode
+    std::vector<uint8_t> damaged = bytes;
+    damaged[flagAt] = 2;
+    EXPECT_FALSE(DecodeDatabaseRequest(damaged.data(), damaged.size(), 3, read));
+    damaged = bytes;
+    damaged[0] = kMessageDatabaseQueryReply;
+    EXPECT_FALSE(DecodeDatabaseRequest(damaged.data(), damaged.size(), 3, read));
+    // A cell count far past the bytes fails at the first missing cell, without reserving for it.
+    damaged = bytes;
+    damaged[flagAt + 5] = 0xFF;
+    damaged[flagAt + 6] = 0xFF;
+    EXPECT_FALSE(DecodeDatabaseRequest(damaged.data(), damaged.size(), 3, read));
+
+    request.tableName = std::string("ga\0me", 5);
+    EXPECT_FALSE(EncodeDatabaseRequest(request, bytes));
 }
 
 TEST(NetKitPeer, APluginOutlivingItsPeerIsDetachedAndAPeerOutlivingItsPluginForgetsIt)
