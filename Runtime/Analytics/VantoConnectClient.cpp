@@ -59,10 +59,13 @@ private:
 } // namespace
 
 VantoConnectClient::VantoConnectClient(const EngineString& persistentDataPath, const EngineString& cloudProjectId,
-                                       const EngineString& localProjectId)
+                                       const EngineString& localProjectId,
+                                       RemoteSettingsStore::Notify notifyRemoteSettings)
     : m_PersistentDataPath(persistentDataPath), m_DataFolder(GetCloudDataFolder(persistentDataPath, cloudProjectId)),
-      m_CloudProjectId(cloudProjectId), m_LocalProjectId(localProjectId), m_Periods(m_Values, m_DataFolder)
+      m_CloudProjectId(cloudProjectId), m_LocalProjectId(localProjectId), m_Periods(m_Values, m_DataFolder),
+      m_RemoteSettings(notifyRemoteSettings)
 {
+    m_RemoteSettings.Register(m_ConfigListeners);
     // The hourly custom-event count is asked for before the first session; the rest is loaded again
     // with the first configuration read.
     LoadPersistentValues(m_Values, m_DataFolder);
@@ -72,6 +75,7 @@ VantoConnectClient::VantoConnectClient(const EngineString& persistentDataPath, c
 VantoConnectClient::~VantoConnectClient()
 {
     GetEngineCallbacks().sessionStateChanged.Unregister(&VantoConnectClient::HeardSessionState, this);
+    m_RemoteSettings.Unregister(m_ConfigListeners);
     Shutdown();
     DropPendingRecords();
 }
@@ -219,13 +223,37 @@ void VantoConnectClient::StartConfiguring(ConnectState previous)
     if (previous == kConnectPaused && !m_ConfigurationRefreshed)
         return;
     m_ConfigurationRefreshed = false;
-    // The download of a fresh configuration is off in this build: after the first read the cached one
-    // stands. The first read is the cached file, on the handler's job thread.
+    // The first pass of a run reads the cached file, on the handler's job thread; later ones would
+    // download a fresh document, which this build does not: the cached one stands.
+    if (m_FirstRead)
+        RequestConfiguration();
     if (m_FirstRead || m_Handler == nullptr || !m_Handler->ReadFileAsync(EngineString(kConfigurationFileName)))
     {
         std::lock_guard<std::mutex> lock(m_ReadLock);
         m_ReadyNow = true;
     }
+}
+
+void VantoConnectClient::RequestConfiguration()
+{
+    ConfigurationRequest& request = m_LastConfigurationRequest;
+    const EngineString& endpoint = GetBuiltInConnectEndpoints().configuration;
+    request.url = endpoint + (m_CloudProjectId.empty() ? EngineString("/localproject.json")
+                                                       : EngineString("/") + m_ApplicationId + ".json");
+    request.headers.clear();
+    char number[24];
+    request.headers["platform"] = m_CommonHeader.platform;
+    request.headers["clouduserid"] = m_CommonHeader.cloudUserId;
+    std::snprintf(number, sizeof(number), "%u", m_CommonHeader.platformId);
+    request.headers["platformid"] = number;
+    request.headers["deviceid"] = m_CommonHeader.deviceId;
+    request.headers["sdk_ver"] = m_CommonHeader.sdkVersion;
+    request.headers["localprojectid"] = m_LocalProjectId;
+    request.headers["appid"] = m_ApplicationId;
+    std::snprintf(number, sizeof(number), "%" PRIu64, m_SessionId);
+    request.headers["sessionid"] = number;
+    if (!m_Values.configEtag.empty())
+        request.headers["If-None-Match"] = m_Values.configEtag;
 }
 
 void VantoConnectClient::OnFileDownloaded(const EngineString&, const EngineString&, bool, int32_t)
@@ -258,7 +286,8 @@ void VantoConnectClient::OnHandlerUpdate()
 
 void VantoConnectClient::ApplyConfigurationText(const EngineString& text)
 {
-    if (!m_FirstRead)
+    const bool firstRead = !m_FirstRead;
+    if (firstRead)
     {
         m_FirstRead = true;
         LoadPersistentValues(m_Values, m_DataFolder);
@@ -266,6 +295,9 @@ void VantoConnectClient::ApplyConfigurationText(const EngineString& text)
     // A document that is no JSON object, or a section that does not read, changes nothing.
     if (!text.empty())
         m_ConfigListeners.Dispatch(text.c_str());
+    // After the first read of a run the download is due (and not made).
+    if (firstRead)
+        RequestConfiguration();
 }
 
 void VantoConnectClient::OnConfigurationReady()

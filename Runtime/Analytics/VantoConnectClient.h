@@ -20,6 +20,8 @@
 #include "Runtime/Analytics/ConnectConfig.h"
 #include "Runtime/Analytics/CustomEventPeriod.h"
 #include "Runtime/Analytics/PersistentValues.h"
+#include "Runtime/Analytics/RemoteSettingsStore.h"
+#include "Runtime/Analytics/RestTransport.h"
 
 namespace VantoEngine::Analytics
 {
@@ -41,13 +43,23 @@ inline constexpr uint32_t kPostImmediate = 1;
 inline constexpr const char* kConfigurationFileName = "config";
 inline constexpr size_t kMaxConfigurationBytes = 64 * 1024;
 
+// The configuration download as it would be asked for: "<endpoint>/<application id>.json", or
+// "<endpoint>/localproject.json" without a cloud project identifier, and the identity headers. This build
+// makes it and keeps it, but never sends it.
+struct ConfigurationRequest
+{
+    EngineString url;
+    RestHeaderMap headers;
+};
+
 class VantoConnectClient final : public IAnalyticsEventSink, public ICloudServiceHandlerListener
 {
 public:
     // Without a persistent data path the handler stays uninitialised (no archive) and the values live in
     // the player preference. An empty cloud project identifier makes the application "local.<local id>".
     VantoConnectClient(const EngineString& persistentDataPath, const EngineString& cloudProjectId,
-                       const EngineString& localProjectId = EngineString());
+                       const EngineString& localProjectId = EngineString(),
+                       RemoteSettingsStore::Notify notifyRemoteSettings = &NotifyRemoteSettingsUpdated);
     ~VantoConnectClient() override;
     VantoConnectClient(const VantoConnectClient&) = delete;
     VantoConnectClient& operator=(const VantoConnectClient&) = delete;
@@ -75,6 +87,9 @@ public:
     const EngineString& GetApplicationId() const { return m_ApplicationId; }
     const CommonHeaderValues& GetCommonHeader() const { return m_CommonHeader; }
     size_t GetPendingCount();
+    RemoteSettingsStore& GetRemoteSettings() { return m_RemoteSettings; }
+    // The last configuration download that was due; empty before the first.
+    const ConfigurationRequest& GetLastConfigurationRequest() const { return m_LastConfigurationRequest; }
     // Null before the client was first initialised, or without the cloud web services manager.
     CloudServiceHandler* GetHandler() { return m_Handler; }
 
@@ -97,6 +112,7 @@ private:
     void ReportDeviceInfo(bool installedBefore);
     void OnConfigurationReady();
     void ApplyConfigurationText(const EngineString& text);
+    void RequestConfiguration();
     DispatchConfig MakeDispatchConfig() const;
     void DropPendingRecords();
 
@@ -133,6 +149,8 @@ private:
     ConnectConfig m_Config;
     PersistentValues m_Values;
     PersistentCustomEventPeriodStore m_Periods;
+    RemoteSettingsStore m_RemoteSettings;
+    ConfigurationRequest m_LastConfigurationRequest;
     CloudServiceHandler* m_Handler = nullptr;
 };
 

@@ -322,6 +322,59 @@ TEST_F(VantoConnectClientTest, WithoutAPersistentPathTheValuesLiveInThePreferenc
               std::string(PlayerPrefs::GetString(kPersistentValuesPreference).c_str()).find("\"app_ver\":\"3.1\""));
 }
 
+int s_RemoteNotifications = 0;
+void CountRemoteNotification()
+{
+    ++s_RemoteNotifications;
+}
+
+TEST_F(VantoConnectClientTest, ACachedPrefsSectionIsAppliedAndNoDownloadIsMade)
+{
+    const std::string folder = m_Folder.GetPath() + "/Vanto/proj/Analytics";
+    ASSERT_TRUE(CreateDirectoryRecursive(EngineString(folder.c_str())));
+    std::FILE* file = std::fopen((folder + "/config").c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    std::fputs(R"({"prefs":{"a":1,"b":2.5,"c":true,"d":"x"}})", file);
+    std::fclose(file);
+
+    s_RemoteNotifications = 0;
+    VantoConnectClient client(m_Base, EngineString("proj"), EngineString("local1"), &CountRemoteNotification);
+    StartRunning(client, 4, 0);
+    EXPECT_EQ(1, s_RemoteNotifications);
+    const auto entries = client.GetRemoteSettings().GetEntries();
+    ASSERT_EQ(4u, entries.size());
+    EXPECT_EQ(RemoteSetting::kInt, entries.at("a").kind);
+    EXPECT_EQ(RemoteSetting::kFloat, entries.at("b").kind);
+    EXPECT_EQ(RemoteSetting::kBool, entries.at("c").kind);
+    EXPECT_EQ(RemoteSetting::kString, entries.at("d").kind);
+
+    // The download that was due is built, never handed to the handler.
+    const ConfigurationRequest& request = client.GetLastConfigurationRequest();
+    EXPECT_STREQ("/proj.json", request.url.c_str());
+    EXPECT_EQ(0u, request.headers.count("If-None-Match")) << "no entity tag yet";
+    EXPECT_STREQ("4", request.headers.at("sessionid").c_str());
+    EXPECT_STREQ("local1", request.headers.at("localprojectid").c_str());
+    EXPECT_STREQ("iPhonePlayer", request.headers.at("platform").c_str());
+
+    // A new session configures again from the cached document, with the stored entity tag.
+    client.GetValues().configEtag = "\"t1\"";
+    client.OnSessionStateChanged(kSessionPaused, 4, 0);
+    client.OnSessionStateChanged(kSessionResumed, 5, 0);
+    EXPECT_EQ(kConnectRunning, client.GetState());
+    EXPECT_STREQ("\"t1\"", client.GetLastConfigurationRequest().headers.at("If-None-Match").c_str());
+    EXPECT_STREQ("5", client.GetLastConfigurationRequest().headers.at("sessionid").c_str());
+    EXPECT_EQ(1, s_RemoteNotifications);
+}
+
+TEST_F(VantoConnectClientTest, WithoutACloudProjectTheConfigurationIsTheLocalProjectsFile)
+{
+    VantoConnectClient client{EngineString(), EngineString(), EngineString("abc")};
+    client.OnSessionStateChanged(kSessionStarted, 1, 0);
+    EXPECT_EQ(kConnectRunning, client.GetState());
+    EXPECT_STREQ("/localproject.json", client.GetLastConfigurationRequest().url.c_str());
+    EXPECT_STREQ("local.abc", client.GetLastConfigurationRequest().headers.at("appid").c_str());
+}
+
 TEST_F(VantoConnectClientTest, TheProcessClientTakesTheServicesEventsAndHourlyCount)
 {
     EXPECT_EQ(nullptr, GetVantoConnectClient());
