@@ -227,11 +227,13 @@ void VantoConnectClient::StartConfiguring(ConnectState previous)
     // download a fresh document, which this build does not: the cached one stands.
     if (m_FirstRead)
         RequestConfiguration();
-    if (m_FirstRead || m_Handler == nullptr || !m_Handler->ReadFileAsync(EngineString(kConfigurationFileName)))
-    {
-        std::lock_guard<std::mutex> lock(m_ReadLock);
+    const bool reading =
+        !m_FirstRead && m_Handler != nullptr && m_Handler->ReadFileAsync(EngineString(kConfigurationFileName));
+    std::lock_guard<std::mutex> lock(m_ReadLock);
+    if (reading)
+        m_ReadOutstanding = true;
+    else
         m_ReadyNow = true;
-    }
 }
 
 void VantoConnectClient::RequestConfiguration()
@@ -268,6 +270,7 @@ void VantoConnectClient::OnFileRead(const EngineString& fileName, const EngineSt
     std::lock_guard<std::mutex> lock(m_ReadLock);
     m_ReadText = success && text.size() <= kMaxConfigurationBytes ? text : EngineString();
     m_ReadReady = true;
+    m_ReadOutstanding = false;
 }
 
 void VantoConnectClient::OnHandlerUpdate()
@@ -401,6 +404,15 @@ bool VantoConnectClient::Shutdown()
         return false;
     RequestState(kConnectStopped);
     m_Config.Unregister(m_ConfigListeners);
+    bool reading = false;
+    {
+        std::lock_guard<std::mutex> lock(m_ReadLock);
+        reading = m_ReadOutstanding;
+    }
+    // A read still on the handler's job thread would report to a client that may be gone: the handler's
+    // shutdown waits for it (the next start initialises the handler again).
+    if (reading)
+        m_Handler->Shutdown();
     m_Handler->SetListener(nullptr);
     m_Handler->Release();
     m_Handler = nullptr;

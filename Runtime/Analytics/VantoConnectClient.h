@@ -136,6 +136,7 @@ private:
     bool m_ReadReady = false;
     EngineString m_ReadText;
     bool m_ReadyNow = false;
+    bool m_ReadOutstanding = false;
     std::mutex m_PendingLock;
     std::vector<QueuedEvent*> m_Pending;
     // The facts of the last "deviceInfo" compared in this run.

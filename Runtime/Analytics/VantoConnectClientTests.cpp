@@ -232,6 +232,25 @@ TEST_F(VantoConnectClientTest, APauseBeforeTheFirstConfigurationKeepsWaitingForI
     EXPECT_EQ(kConnectRunning, client.GetState());
 }
 
+TEST_F(VantoConnectClientTest, AnEndWithTheConfigurationReadInFlightLeavesNothingBehind)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        VantoConnectClient client(m_Base, EngineString("proj"));
+        client.OnSessionStateChanged(kSessionStarted, 3, 0);
+        client.OnSessionStateChanged(kSessionEnded, 3, 0);
+        EXPECT_EQ(kConnectStopped, client.GetState());
+        // A later start initialises the handler again and configures as the first time.
+        if (round == 0)
+        {
+            StartRunning(client, 4, 0);
+            client.OnSessionStateChanged(kSessionEnded, 4, 0);
+        }
+    }
+    if (CloudServiceHandler* handler = GetCloudWebServicesManagerPtr()->GetServiceHandler(kCloudServiceAnalytics))
+        handler->Update(); // no listener left to report to
+}
+
 TEST_F(VantoConnectClientTest, StateRequestsGoThroughTheFilter)
 {
     struct Case
