@@ -227,6 +227,7 @@ TEST_F(VantoConnectClientTest, APauseBeforeTheFirstConfigurationKeepsWaitingForI
     EXPECT_EQ(kConnectPaused, client.GetState());
     client.OnSessionStateChanged(kSessionResumed, 3, 0);
     EXPECT_EQ(kConnectConfiguring, client.GetState());
+    EXPECT_TRUE(client.GetLastConfigurationRequest().url.empty()) << "no second request while the first is awaited";
     // The one read asked for at the start brings it to running.
     PumpUntilNot(client, kConnectConfiguring);
     EXPECT_EQ(kConnectRunning, client.GetState());
