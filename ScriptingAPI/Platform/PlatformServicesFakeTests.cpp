@@ -789,13 +789,29 @@ TEST_F(PlatformServicesFakeTest, TransactionPassesNullReceiptAndSignatureAsEmpty
 }
 // ---- Analytics tracker ---------------------------------------------------------------------------------------
 
+struct TrackedSize
+{
+    SCRIPTRT_MANAGED_CLASS(TrackedSize)
+    int32_t width;
+    int32_t height;
+    int32_t get_area() { return width * height; }
+};
+
 class TrackedInnerProbe final : public ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(TrackedInnerProbe)
 public:
     float get_depth() { return 2.5f; }
     VantoEngine::Vector3 where{1.0f, 2.0f, 3.0f};
+    TrackedSize size{3, 4};
 };
+
+SCRIPTRT_VALUE_TYPE(TrackedSize, "PlatformServicesFakeTests.dll", "Tracking", "TrackedSize")
+{
+    c.AddMethod<&TrackedSize::get_area>("get_area");
+    c.AddField("width", &TrackedSize::width);
+    c.AddField("height", &TrackedSize::height);
+}
 
 class TrackedProbe final : public VantoEngine::Object
 {
@@ -815,6 +831,7 @@ SCRIPTRT_CLASS(TrackedInnerProbe, "PlatformServicesFakeTests.dll", "Tracking", "
 {
     c.AddMethod<&TrackedInnerProbe::get_depth>("get_depth");
     c.AddField("where", &TrackedInnerProbe::where);
+    c.AddField("size", &TrackedInnerProbe::size);
 }
 
 SCRIPTRT_CLASS(TrackedProbe, "PlatformServicesFakeTests.dll", "Tracking", "TrackedProbe", VantoEngine::Object)
@@ -888,6 +905,8 @@ TEST_F(AnalyticsTrackerFakeTest, EachNameOfThePathIsReadAsAPublicPropertyOrElseA
         {"inner.depth", "2.5"},             // a field, then a property of its value
         {"inner.where", "(1.0, 2.0, 3.0)"}, // a value type's text
         {"inner.where.y", "2"},             // a field of a boxed value
+        {"inner.size.area", "12"},          // a property of a boxed value, called on its payload
+        {"inner.size.height", "4"},
     };
     for (const auto& c : cases)
     {
