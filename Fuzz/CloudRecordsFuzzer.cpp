@@ -1,7 +1,7 @@
 // The readers of the cloud layer's outside bytes: a configuration document read into the "connect"
-// record, an archived block folder ("e" read through a small buffer, "s" and "g" beside it), the
-// persistent values text, the older analytics "values" file searched for its user identifier, and a
-// response's header text as the REST client parses it.
+// record and the remote settings, an archived block folder ("e" read through a small buffer, "s" and "g" beside it),
+// the persistent values text, the older analytics "values" file searched for its user identifier, and a response's
+// header text as the REST client parses it.
 //
 // Input: a mode byte (low three bits choose the reader, 5 to 7 read as 4; for the archive the next byte
 // is the read buffer's size), then the bytes.
@@ -18,6 +18,7 @@
 #include "Runtime/Analytics/DataBlock.h"
 #include "Runtime/Analytics/PersistentValues.h"
 #include "Runtime/Analytics/QueuedEvent.h"
+#include "Runtime/Analytics/RemoteSettingsStore.h"
 #include "Runtime/Analytics/RestClient.h"
 
 using namespace VantoEngine::Analytics;
@@ -29,7 +30,14 @@ void ReadConfiguration(const std::string& text)
     ConfigSectionListeners listeners;
     ConnectConfig config;
     config.Register(listeners);
+    RemoteSettingsStore remote(nullptr);
+    remote.Register(listeners);
     listeners.Dispatch(text.c_str());
+    for (const auto& [key, setting] : remote.GetEntries())
+        if (setting.kind < RemoteSetting::kInt || setting.kind > RemoteSetting::kString ||
+            (setting.kind != RemoteSetting::kString && !setting.text.empty()))
+            __builtin_trap();
+    remote.Unregister(listeners);
     const ConfigValue& value = config.GetValue();
     // Delays stay positive and bounded, and a document never sets where events go.
     const std::vector<int32_t>& delays = value.session.dispatchRetryInSec;

@@ -1103,6 +1103,7 @@ void WriteCloudRecordSeeds()
     seed("values", 2, text.c_str());
     seed("legacy", 3, R"({"userid":"0123abcd","sessionid":5})");
     seed("response_headers", 4, "HTTP/1.1 304 Not Modified\r\nETag: \"a\"\r\nX-Bad:1\r\nContent-Length: 0\r\n");
+    seed("prefs", 0, R"({"prefs":{"a":1,"b":2.5,"c":true,"d":"x","a":2,"e":4294967296,"f":null,"g":[1]}})");
 }
 
 // Requests to the developer console: a command with arguments, a file, a download, a climb out of the

@@ -246,6 +246,8 @@ void CloudServiceHandler::ReadFileJob(void* data)
 
 bool CloudServiceHandler::Update()
 {
+    if (m_Listener != nullptr)
+        m_Listener->OnHandlerUpdate();
     if (!IsInitialized() || m_Kind == kCloudServiceEditor)
         return true;
     UpdateDownloads();

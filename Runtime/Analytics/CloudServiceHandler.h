@@ -50,6 +50,9 @@ public:
                                   int32_t status) = 0;
     // On the handler's job thread.
     virtual void OnFileRead(const EngineString& fileName, const EngineString& text, bool success) = 0;
+    // Each frame on the main thread, first thing in the handler's update: where work handed over from the
+    // job thread is finished.
+    virtual void OnHandlerUpdate() {}
 
 protected:
     virtual ~ICloudServiceHandlerListener() = default;

@@ -4,12 +4,17 @@
 #include <random>
 #include <string>
 
+#include "Runtime/Analytics/DeviceQueries.h"
 #include "Runtime/Analytics/VantoAnalytics.h"
+#include "Runtime/Analytics/VantoConnectClient.h"
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Platform/PlayerPrefs.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 namespace VantoEngine::Analytics
 {
@@ -41,6 +46,45 @@ void RegisterConnectServiceModule()
 
 const StaticModuleRegistrar s_ConnectServiceModule(&RegisterConnectServiceModule, 0);
 } // namespace
+
+EngineString UrlEncodeFormValue(std::string_view text)
+{
+    static constexpr std::string_view kReserved = "@&;:<>=?\"'/\\!#%+";
+    static constexpr char kDigits[] = "0123456789abcdef";
+    EngineString out;
+    for (const char c : text)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == ' ')
+            out += '+';
+        else if (byte < 0x20 || byte > 0x7E || kReserved.find(c) != std::string_view::npos)
+        {
+            out += '%';
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 15];
+        }
+        else
+            out += c;
+    }
+    return out;
+}
+
+EngineString BuildStatisticsUpdateForm(const StatisticsUpdateFacts& facts)
+{
+    auto view = [](const EngineString& text) { return std::string_view(text.c_str(), text.size()); };
+    EngineString form;
+    if (facts.hasConnectSettings)
+        form += EngineString("&vantoId=") + UrlEncodeFormValue(view(facts.cloudUserId));
+    form += EngineString("&vanto=") + UrlEncodeFormValue(view(facts.engineVersion));
+    form += EngineString("&os=") + UrlEncodeFormValue(view(facts.operatingSystem));
+    if (!facts.advertisingIdentifier.empty())
+        form += EngineString("&idfa=") + UrlEncodeFormValue(view(facts.advertisingIdentifier));
+    else if (!facts.deviceUniqueIdentifier.empty())
+        form += EngineString("&uuid=") + UrlEncodeFormValue(view(facts.deviceUniqueIdentifier));
+    if (!facts.cloudProjectId.empty())
+        form += EngineString("&projectId=") + UrlEncodeFormValue(view(facts.cloudProjectId));
+    return form;
+}
 
 VantoConnectService::VantoConnectService(Clock clock) : m_Clock(clock)
 {
@@ -85,6 +129,8 @@ void VantoConnectService::OnSessionEvent(SessionState state)
         m_ElapsedMs = LoadPreferenceUInt64(kElapsedTimeKey, 0);
         m_BackgroundMs = static_cast<int64_t>(LoadPreferenceUInt64(kBackgroundTimeKey, 0));
     }
+    if (state == kSessionResumed)
+        CheckStatisticsUpdate(now);
     if (state == kSessionStarted || state == kSessionResumed)
     {
         m_RunStartMs = now;
@@ -105,8 +151,29 @@ void VantoConnectService::OnSessionEvent(SessionState state)
         m_BackgroundMs = now;
         SavePreferenceUInt64(kElapsedTimeKey, m_ElapsedMs);
         SavePreferenceUInt64(kBackgroundTimeKey, static_cast<uint64_t>(m_BackgroundMs));
+        if (StatisticsAllowed())
+            m_StatisticsPauseSeconds = now / 1000;
     }
     GetEngineCallbacks().sessionStateChanged.Invoke(m_State, m_SessionId, m_ElapsedMs);
+}
+
+void VantoConnectService::CheckStatisticsUpdate(int64_t nowMs)
+{
+    if (!StatisticsAllowed() || nowMs / 1000 - m_StatisticsPauseSeconds <= kStatisticsUpdateAfterSeconds)
+        return;
+    m_StatisticsPauseSeconds = 0;
+    // The advertising identifier is never asked for; the form is made and kept, not sent.
+    StatisticsUpdateFacts facts;
+    facts.hasConnectSettings = true;
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    facts.cloudUserId =
+        GetCloudUserId(GetPersistentDataPath(), settings != nullptr ? settings->cloudProjectId : EngineString());
+    facts.engineVersion = GetEngineVersionText();
+    facts.operatingSystem = GetOperatingSystem();
+    facts.deviceUniqueIdentifier = GetDeviceUniqueIdentifier();
+    if (settings != nullptr)
+        facts.cloudProjectId = settings->cloudProjectId;
+    m_LastStatisticsForm = BuildStatisticsUpdateForm(facts);
 }
 
 void VantoConnectService::SavePreferenceUInt64(std::string_view key, uint64_t value)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Runtime/Analytics/VantoConnectService.h"
@@ -199,5 +200,70 @@ TEST_F(VantoConnectServiceTest, TheProcessServiceLivesFromItsCreationToItsDestru
     DestroyVantoConnectService();
     EXPECT_EQ(nullptr, GetVantoConnectService());
     GetEngineCallbacks().playerQuit.Invoke(); // nobody listens any more
+}
+} // namespace
+
+namespace
+{
+TEST_F(VantoConnectServiceTest, AResumeAfterHalfAnHourBeginsANewSessionAndSendsNoStatistics)
+{
+    VantoConnectService service(&SessionTestNow);
+    service.OnSessionEvent(kSessionStarted);
+    const uint64_t id = service.GetSessionId();
+    s_SessionNowMs += 10000;
+    service.OnSessionEvent(kSessionPaused);
+    s_SessionNowMs += 20000;
+    service.OnSessionEvent(kSessionResumed);
+    s_SessionNowMs += 1000;
+    service.OnSessionEvent(kSessionPaused);
+    s_SessionNowMs += 31 * 60 * 1000;
+    service.OnSessionEvent(kSessionResumed);
+    ASSERT_EQ(5u, s_SessionHeard.size());
+    EXPECT_EQ(kSessionStarted, s_SessionHeard[0].state);
+    EXPECT_EQ(0u, s_SessionHeard[0].elapsedMs);
+    EXPECT_EQ(kSessionPaused, s_SessionHeard[1].state);
+    EXPECT_EQ(10000u, s_SessionHeard[1].elapsedMs);
+    EXPECT_EQ(kSessionResumed, s_SessionHeard[2].state);
+    EXPECT_EQ(id, s_SessionHeard[2].sessionId);
+    EXPECT_EQ(10000u, s_SessionHeard[2].elapsedMs);
+    EXPECT_EQ(kSessionResumed, s_SessionHeard[4].state);
+    EXPECT_NE(id, s_SessionHeard[4].sessionId);
+    EXPECT_EQ(0u, s_SessionHeard[4].elapsedMs);
+    EXPECT_FALSE(VantoConnectService::StatisticsAllowed());
+    EXPECT_TRUE(service.GetLastStatisticsUpdateForm().empty()) << "statistics stay on the machine";
+}
+
+TEST(UrlEncodeFormValue, ReservedAndOutsideBytesArePercentEncoded)
+{
+    const struct
+    {
+        const char* text;
+        const char* encoded;
+    } cases[] = {
+        {"a&b=c", "a%26b%3dc"},
+        {"two words", "two+words"},
+        {"v-1.2_x~", "v-1.2_x~"},
+        {"@;:<>?\"'/\\!#%+", "%40%3b%3a%3c%3e%3f%22%27%2f%5c%21%23%25%2b"},
+        {"\x01\x7f\xc3\xa9", "%01%7f%c3%a9"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.encoded, UrlEncodeFormValue(c.text).c_str()) << c.text;
+}
+
+TEST(StatisticsUpdateForm, EveryValueIsEncodedAndOptionalFieldsFollowTheirFacts)
+{
+    StatisticsUpdateFacts facts;
+    facts.engineVersion = "5.6.1f1";
+    facts.operatingSystem = "OS 1&os=evil";
+    EXPECT_STREQ("&vanto=5.6.1f1&os=OS+1%26os%3devil", BuildStatisticsUpdateForm(facts).c_str());
+    facts.hasConnectSettings = true;
+    facts.cloudUserId = "u=1";
+    facts.deviceUniqueIdentifier = "dev&1";
+    facts.cloudProjectId = "p?";
+    EXPECT_STREQ("&vantoId=u%3d1&vanto=5.6.1f1&os=OS+1%26os%3devil&uuid=dev%261&projectId=p%3f",
+                 BuildStatisticsUpdateForm(facts).c_str());
+    facts.advertisingIdentifier = "ad";
+    EXPECT_NE(std::string::npos, std::string(BuildStatisticsUpdateForm(facts).c_str()).find("&idfa=ad&projectId="));
 }
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Analytics/RemoteSettingsStore.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "ScriptingAPI/Core/ComputeBuffer.h"
 #include "ScriptingAPI/Core/CullingGroup.h"
 #include "ScriptingAPI/Core/Display.h"
@@ -266,6 +268,22 @@ TEST_F(EngineEntryFakeTest, RemoteSettingsCallsItsSubscribersOnly)
     VantoEngine::RemoteSettings::CallOnUpdate();
     EXPECT_EQ(2, listener->calls);
     EXPECT_EQ(nullptr, VantoEngine::RemoteSettings::updated);
+}
+
+// The analytics side reaches the subscribers through the scripting bridge when remote settings arrive.
+TEST_F(EngineEntryFakeTest, AppliedRemoteSettingsReachTheScriptSubscribers)
+{
+    EngineEntryListener* listener = Listener();
+    auto* handler = static_cast<VantoEngine::RemoteSettings::UpdatedHandler*>(
+        Bind(VantoEngine::RemoteSettings::UpdatedHandler::StaticClass(), listener, "Heard", 0));
+    VantoEngine::RemoteSettings::add_updated(handler);
+    ScriptingImage* image = scriptrt::OpenAssembly("VantoEngine.dll");
+    ASSERT_NE(nullptr, image);
+    SetLoadedScriptingImages(&image, 1);
+    VantoEngine::Analytics::NotifyRemoteSettingsUpdated();
+    SetLoadedScriptingImages(nullptr, 0);
+    EXPECT_EQ(1, listener->calls);
+    VantoEngine::RemoteSettings::remove_updated(handler);
 }
 
 TEST_F(EngineEntryFakeTest, SkeletonBoneAndAttributeRecords)

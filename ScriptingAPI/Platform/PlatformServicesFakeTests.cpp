@@ -1,5 +1,5 @@
 // The iOS device and notification classes, the Game Center platform with its records and results, and
-// analytics events, over fake natives.
+// analytics events and the analytics tracker, over fake natives.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "ScriptingAPI/Platform/Analytics.h"
+#include "ScriptingAPI/Platform/AnalyticsTracker.h"
 #include "ScriptingAPI/Platform/GameCenterPlatform.h"
 #include "ScriptingAPI/Platform/iOSNotifications.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
@@ -785,5 +786,255 @@ TEST_F(PlatformServicesFakeTest, TransactionPassesNullReceiptAndSignatureAsEmpty
                                       false);
     EXPECT_EQ((std::vector<std::string>{"transaction gold 0.98999999999999999 EUR '' '' direct"}),
               s_PlatformFake.analytics);
+}
+// ---- Analytics tracker ---------------------------------------------------------------------------------------
+
+struct TrackedSize
+{
+    SCRIPTRT_MANAGED_CLASS(TrackedSize)
+    int32_t width;
+    int32_t height;
+    int32_t get_area() { return width * height; }
+};
+
+class TrackedInnerProbe final : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(TrackedInnerProbe)
+public:
+    float get_depth() { return 2.5f; }
+    VantoEngine::Vector3 where{1.0f, 2.0f, 3.0f};
+    TrackedSize size{3, 4};
+};
+
+SCRIPTRT_VALUE_TYPE(TrackedSize, "PlatformServicesFakeTests.dll", "Tracking", "TrackedSize")
+{
+    c.AddMethod<&TrackedSize::get_area>("get_area");
+    c.AddField("width", &TrackedSize::width);
+    c.AddField("height", &TrackedSize::height);
+}
+
+class TrackedProbe final : public VantoEngine::Object
+{
+    SCRIPTRT_MANAGED_CLASS(TrackedProbe)
+public:
+    String* get_title() { return scriptrt::StringNew("Captain"); }
+    String* get_broken() { scriptrt::RaiseCoreException("InvalidOperationException", "getter refuses"); }
+    String* get_secret() { return scriptrt::StringNew("private getter"); }
+    int32_t level = 7;
+    String* broken = nullptr;
+    String* secret = nullptr;
+    TrackedInnerProbe* inner = nullptr;
+    TrackedInnerProbe* empty = nullptr;
+};
+
+SCRIPTRT_CLASS(TrackedInnerProbe, "PlatformServicesFakeTests.dll", "Tracking", "TrackedInnerProbe", ManagedObject)
+{
+    c.AddMethod<&TrackedInnerProbe::get_depth>("get_depth");
+    c.AddField("where", &TrackedInnerProbe::where);
+    c.AddField("size", &TrackedInnerProbe::size);
+}
+
+SCRIPTRT_CLASS(TrackedProbe, "PlatformServicesFakeTests.dll", "Tracking", "TrackedProbe", VantoEngine::Object)
+{
+    c.AddMethod<&TrackedProbe::get_title>("get_title");
+    c.AddMethod<&TrackedProbe::get_broken>("get_broken");
+    c.AddMethod<&TrackedProbe::get_secret>("get_secret", scriptrt::kMethodPrivate);
+    c.AddField("level", &TrackedProbe::level);
+    c.AddField("broken", &TrackedProbe::broken);
+    c.AddField("secret", &TrackedProbe::secret);
+    c.AddField("inner", &TrackedProbe::inner);
+    c.AddField("empty", &TrackedProbe::empty);
+}
+
+constexpr char kNullReference[] = "System.NullReferenceException: Object reference not set to an instance of an object";
+
+class AnalyticsTrackerFakeTest : public PlatformServicesFakeTest
+{
+protected:
+    static TrackedProbe* Probe(bool alive = true)
+    {
+        auto* probe = Handle<TrackedProbe>(alive ? &s_PlatformFake : nullptr);
+        probe->broken = scriptrt::StringNew("from the field");
+        probe->secret = scriptrt::StringNew("public field");
+        probe->inner = static_cast<TrackedInnerProbe*>(scriptrt::ObjectNew(TrackedInnerProbe::StaticClass()));
+        return probe;
+    }
+    // As the engine makes a component: the managed constructor runs, the saved data brings the list.
+    static Analytics::AnalyticsTracker* Tracker(const char* eventName, bool withList = true)
+    {
+        auto* tracker = Handle<Analytics::AnalyticsTracker>(&s_PlatformFake);
+        ManagedObject* exception = nullptr;
+        scriptrt::ObjectInit(tracker, &exception);
+        EXPECT_EQ(nullptr, exception);
+        tracker->set_eventName(eventName != nullptr ? scriptrt::StringNew(eventName) : nullptr);
+        if (withList)
+            tracker->get_trackedFields()->set_fields(scriptrt::List<Analytics::TrackedField*>::New());
+        return tracker;
+    }
+    static Analytics::TrackedField* Track(Analytics::AnalyticsTracker* tracker, const char* name,
+                                          VantoEngine::Object* target, const char* path)
+    {
+        Analytics::TrackedField* field = Analytics::TrackedField::New();
+        field->set_parameterName(scriptrt::StringNew(name));
+        field->set_target(target);
+        field->set_memberPath(scriptrt::StringNew(path));
+        tracker->get_trackedFields()->get_fields()->Add(field);
+        return field;
+    }
+    // What reached the service since the last call, sorted (the map's order is not the designer's).
+    static std::vector<std::string> Sent()
+    {
+        std::vector<std::string> sent = s_PlatformFake.analytics;
+        s_PlatformFake.analytics.clear();
+        std::sort(sent.begin(), sent.end());
+        return sent;
+    }
+};
+
+TEST_F(AnalyticsTrackerFakeTest, EachNameOfThePathIsReadAsAPublicPropertyOrElseAsAField)
+{
+    const struct
+    {
+        const char* path;
+        std::string text;
+    } cases[] = {
+        {"level", "7"},                     // a field
+        {"title", "Captain"},               // a property
+        {"broken", "from the field"},       // the getter throws: the field of that name
+        {"secret", "public field"},         // a private getter is not looked up
+        {"inner.depth", "2.5"},             // a field, then a property of its value
+        {"inner.where", "(1.0, 2.0, 3.0)"}, // a value type's text
+        {"inner.where.y", "2"},             // a field of a boxed value
+        {"inner.size.area", "12"},          // a property of a boxed value, called on its payload
+        {"inner.size.height", "4"},
+    };
+    for (const auto& c : cases)
+    {
+        Analytics::AnalyticsTracker* tracker = Tracker("e");
+        Track(tracker, "v", Probe(), c.path);
+        EXPECT_EQ("nothing raised", Raised([&] { tracker->Fire(); })) << c.path;
+        EXPECT_EQ((std::vector<std::string>{"create e", "send event", "v=string:" + c.text}), Sent()) << c.path;
+    }
+}
+
+TEST_F(AnalyticsTrackerFakeTest, APathNamingNothingOrPassingANullRaisesNullReferenceAndSendsNothing)
+{
+    for (const char* path : {"nothing", "inner.nothing", "empty.depth", "", "level."})
+    {
+        Analytics::AnalyticsTracker* tracker = Tracker("e");
+        Track(tracker, "v", Probe(), path);
+        EXPECT_EQ(kNullReference, Raised([&] { tracker->Fire(); })) << path;
+        EXPECT_TRUE(Sent().empty()) << path;
+    }
+    Analytics::AnalyticsTracker* tracker = Tracker("e");
+    Track(tracker, "v", Probe(), "empty");
+    EXPECT_EQ(kNullReference, Raised([&] { tracker->Fire(); })) << "a value that reads as null";
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(AnalyticsTrackerFakeTest, ARenamedOrReorderedNameDropsStaleKeysWhileUnchangedNamesKeepTheirs)
+{
+    Analytics::AnalyticsTracker* tracker = Tracker("e");
+    TrackedProbe* probe = Probe();
+    Analytics::TrackedField* first = Track(tracker, "level", probe, "level");
+    Analytics::TrackedField* second = Track(tracker, "title", probe, "title");
+    tracker->Fire();
+    EXPECT_EQ((std::vector<std::string>{"create e", "level=string:7", "send event", "title=string:Captain"}), Sent());
+
+    // Same names, the target gone: the entry from the last refresh is sent again.
+    second->set_target(Probe(false));
+    probe->level = 8;
+    tracker->Fire();
+    EXPECT_EQ((std::vector<std::string>{"create e", "level=string:8", "send event", "title=string:Captain"}), Sent());
+
+    first->set_parameterName(scriptrt::StringNew("rank"));
+    tracker->Fire();
+    EXPECT_EQ((std::vector<std::string>{"create e", "rank=string:8", "send event"}), Sent());
+
+    // The same two names in the other order hash differently, so the map starts again.
+    first->set_parameterName(scriptrt::StringNew("title"));
+    second->set_parameterName(scriptrt::StringNew("rank"));
+    second->set_target(probe);
+    second->set_memberPath(scriptrt::StringNew("level"));
+    tracker->Fire();
+    first->set_target(nullptr);
+    tracker->Fire();
+    Sent();
+    scriptrt::List<Analytics::TrackedField*>* fields = tracker->get_trackedFields()->get_fields();
+    fields->Clear();
+    fields->Add(second);
+    fields->Add(first);
+    tracker->Fire();
+    EXPECT_EQ((std::vector<std::string>{"create e", "rank=string:8", "send event"}), Sent());
+}
+
+TEST_F(AnalyticsTrackerFakeTest, AFixedValueIsSentWithoutATargetAndSendCurrentParametersDoesNotRefresh)
+{
+    Analytics::AnalyticsTracker* tracker = Tracker("e");
+    Analytics::TrackedField* fixed = Track(tracker, "mode", nullptr, "nothing");
+    int32_t three = 3;
+    fixed->set_useFixedValue(true);
+    fixed->set_fixedValue(scriptrt::BoxValue(scriptrt::ClassFor<int32_t>(), &three));
+    TrackedProbe* probe = Probe();
+    Track(tracker, "level", probe, "level");
+    Track(tracker, "never", Probe(false), "nothing"); // a destroyed target counts as none
+    tracker->Fire();
+    EXPECT_EQ((std::vector<std::string>{"create e", "level=string:7", "mode=string:3", "send event"}), Sent());
+
+    probe->level = 9;
+    tracker->SendCurrentParameters();
+    EXPECT_EQ((std::vector<std::string>{"create e", "level=string:7", "mode=string:3", "send event"}), Sent());
+}
+
+TEST_F(AnalyticsTrackerFakeTest, EachTriggerSendsAtItsOwnMomentOnlyAndNoneNeverDoes)
+{
+    using Moment = void (*)(Analytics::AnalyticsTracker*);
+    const Moment moments[] = {
+        [](Analytics::AnalyticsTracker* t) { t->Awake(); },
+        [](Analytics::AnalyticsTracker* t) { t->Start(); },
+        [](Analytics::AnalyticsTracker* t) { t->OnEnable(); },
+        [](Analytics::AnalyticsTracker* t) { t->OnDisable(); },
+        [](Analytics::AnalyticsTracker* t) { t->OnApplicationPause(true); },
+        [](Analytics::AnalyticsTracker* t) { t->OnDestroy(); },
+    };
+    for (int32_t trigger = 0; trigger <= 6; ++trigger)
+    {
+        Analytics::AnalyticsTracker* tracker = Tracker("moment");
+        tracker->set_trigger(static_cast<Analytics::TrackerTrigger>(trigger));
+        for (int32_t moment = 1; moment <= 6; ++moment)
+        {
+            moments[moment - 1](tracker);
+            const std::vector<std::string> expected = moment == trigger
+                                                          ? std::vector<std::string>{"create moment", "send event"}
+                                                          : std::vector<std::string>{};
+            EXPECT_EQ(expected, Sent()) << "trigger " << trigger << " at moment " << moment;
+        }
+    }
+    // The engine finds the six handlers by their message names.
+    for (const char* message : {"Awake", "Start", "OnEnable", "OnDisable", "OnApplicationPause", "OnDestroy"})
+        EXPECT_NE(nullptr, scriptrt::ClassGetInstanceMethod(Analytics::AnalyticsTracker::StaticClass(), message))
+            << message;
+}
+
+TEST_F(AnalyticsTrackerFakeTest, AnUnsetListANullNameOrAnEmptyEventNameSendsNothing)
+{
+    Analytics::AnalyticsTracker* unset = Tracker("e", false);
+    EXPECT_EQ(nullptr, unset->get_trackedFields()->get_fields());
+    EXPECT_EQ(0, unset->get_parameters()->Count());
+    EXPECT_EQ(kNullReference, Raised([&] { unset->Fire(); }));
+
+    Analytics::AnalyticsTracker* nullName = Tracker("e");
+    Track(nullName, "v", Probe(), "level")->set_parameterName(nullptr);
+    EXPECT_EQ(kNullReference, Raised([&] { nullName->Fire(); }));
+
+    Analytics::AnalyticsTracker* missingEntry = Tracker("e");
+    missingEntry->get_trackedFields()->get_fields()->Add(nullptr);
+    EXPECT_EQ(kNullReference, Raised([&] { missingEntry->Fire(); }));
+
+    Analytics::AnalyticsTracker* unnamed = Tracker("");
+    Track(unnamed, "v", Probe(), "level");
+    EXPECT_EQ("System.ArgumentException: Cannot set custom event name to an empty or null string",
+              Raised([&] { unnamed->Fire(); }));
+    EXPECT_TRUE(Sent().empty());
 }
 } // namespace platformservicesfaketests
