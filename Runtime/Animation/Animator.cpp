@@ -2,9 +2,17 @@
 
 #include <type_traits>
 
+#include "Runtime/Animation/AnimatorAvatarBinding.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Kinetra/AvatarConstant.h"
+#include "Runtime/Animation/Kinetra/AvatarEvaluation.h"
+#include "Runtime/Animation/Kinetra/EvaluationMemory.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Objects/ClassImplementation.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
 
 namespace
 {
@@ -14,6 +22,150 @@ constexpr uint32_t kAnimatorBoolMetaFlag = 0x800000;
 const TypeRecord* Animator::GetType() const
 {
     return &TypeOf::Animator;
+}
+
+Animator::~Animator()
+{
+    DestroyAvatarDataSet();
+}
+
+void Animator::Reset()
+{
+    DirectorPlayer::Reset();
+    m_CullingMode = kCullAlwaysAnimate;
+    m_UpdateMode = kUpdateNormal;
+    m_ApplyRootMotion = false;
+    m_HasTransformHierarchy = true;
+}
+
+void Animator::AwakeFromLoad(int32_t awakeMode)
+{
+    DirectorPlayer::AwakeFromLoad(awakeMode);
+    Reinitialize();
+}
+
+void Animator::CleanupBeforeDestroy()
+{
+    m_BeingDestroyed = true;
+    ClearBindings();
+    DirectorPlayer::CleanupBeforeDestroy();
+}
+
+void Animator::Deactivate(DeactivateOperation operation)
+{
+    DirectorPlayer::Deactivate(operation);
+    ClearBindings();
+}
+
+void Animator::SetAvatar(AvatarReference avatar)
+{
+    if (avatar.GetInstanceID() == m_Avatar.GetInstanceID())
+        return;
+    m_Avatar = avatar;
+    ClearBindings();
+}
+
+void Animator::Reinitialize()
+{
+    if ((m_BusyFlags & kBusyWriting) != 0)
+        return;
+    ClearBindings();
+    Rebind();
+}
+
+void Animator::ClearBindings()
+{
+    if ((m_BusyFlags & kBusyWriting) != 0)
+        return;
+    SyncFence(m_EvaluationFence);
+    DestroyAvatarDataSet();
+}
+
+void Animator::Rebind()
+{
+    if ((m_BusyFlags & kBusyWriting) != 0)
+        return;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    ClearBindings();
+    BindAvatar();
+}
+
+bool Animator::EnsureBound()
+{
+    if (!m_AvatarDataSet.bound)
+        Rebind();
+    return m_AvatarDataSet.bound;
+}
+
+const kinetra::AvatarConstant* Animator::GetBoundAvatarConstant()
+{
+    if (!m_AvatarDataSet.bound)
+        Rebind();
+    return m_AvatarDataSet.avatarConstant;
+}
+
+Avatar* Animator::GetAvatarAsset() const
+{
+    return static_cast<Avatar*>(ResolvePPtrOfType(m_Avatar.GetInstanceID(), &TypeOf::Avatar));
+}
+
+void Animator::BindAvatar()
+{
+    const Avatar* avatar = GetAvatarAsset();
+    CreateAvatarDataSet(avatar != nullptr ? avatar->GetAvatarConstant() : nullptr);
+}
+
+void Animator::CreateAvatarDataSet(const kinetra::AvatarConstant* constant)
+{
+    AvatarDataSet& set = m_AvatarDataSet;
+    if (constant == nullptr)
+    {
+        // Values only, with nothing to say which: nothing to bind to.
+        if (!m_HasTransformHierarchy)
+            return;
+        constant = kinetra::CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, kinetra::xform(),
+                                                 m_Allocator);
+        if (constant == nullptr)
+            return;
+        set.ownsAvatarConstant = true;
+    }
+    set.avatarConstant = constant;
+    Transform& root = *GetGameObject().QueryTransform();
+    set.memory = kinetra::CreateAvatarMemory(m_Allocator);
+    set.input = kinetra::CreateAvatarInput(m_Allocator);
+    set.output = kinetra::CreateAvatarOutput(*constant, m_Allocator);
+    set.workspace = kinetra::CreateAvatarWorkspace(*constant, m_HasTransformHierarchy, m_Allocator);
+    set.avatarBindings = m_HasTransformHierarchy ? BindAvatarToHierarchy(root, constant, m_Allocator)
+                                                 : BindAvatarToExposedTransforms(root, constant, m_Allocator);
+    if (set.memory == nullptr || set.input == nullptr || set.output == nullptr || set.workspace == nullptr ||
+        set.avatarBindings == nullptr)
+    {
+        DestroyAvatarDataSet();
+        return;
+    }
+    set.input->m_LinearVelocityBlending = m_LinearVelocityBlending;
+    const Vector3f position = root.GetPosition();
+    const Quaternionf rotation = root.GetRotation();
+    const Vector3f scale = root.GetLossyScale();
+    set.memory->m_AvatarX.t = kinetra::float3{position.x, position.y, position.z};
+    set.memory->m_AvatarX.q = kinetra::float4{rotation.x, rotation.y, rotation.z, rotation.w};
+    set.memory->m_AvatarX.s = kinetra::float3{scale.x, scale.y, scale.z};
+    set.bound = true;
+}
+
+void Animator::DestroyAvatarDataSet()
+{
+    AvatarDataSet& set = m_AvatarDataSet;
+    DestroyAvatarBinding(set.avatarBindings, m_Allocator);
+    kinetra::DestroyAvatarWorkspace(set.workspace, m_Allocator);
+    kinetra::DestroyAvatarOutput(set.output, m_Allocator);
+    kinetra::DestroyAvatarInput(set.input, m_Allocator);
+    kinetra::DestroyAvatarMemory(set.memory, m_Allocator);
+    if (set.ownsAvatarConstant)
+        kinetra::DestroyAvatarConstant(const_cast<kinetra::AvatarConstant*>(set.avatarConstant), m_Allocator);
+    set = AvatarDataSet();
 }
 
 template <class TransferFunction> void Animator::Transfer(TransferFunction& transfer)

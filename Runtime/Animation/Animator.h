@@ -3,15 +3,28 @@
 #include <cstdint>
 
 #include "Runtime/Animation/DirectorPlayer.h"
+#include "Runtime/Animation/Kinetra/KinetraAllocator.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/StoredForms.h"
+
+class Avatar;
+struct AvatarBinding;
+namespace kinetra
+{
+struct AvatarConstant;
+struct AvatarInput;
+struct AvatarMemory;
+struct AvatarOutput;
+struct AvatarWorkspace;
+} // namespace kinetra
 
 inline constexpr char kAvatarClassName[] = "Avatar";
 using AvatarReference = PPtr<ClassNamed<kAvatarClassName>>;
 
-// The component that runs a controller on its game object through an avatar. Only its stored fields
-// exist in this build.
+// The component that runs a controller on its game object through an avatar. It binds lazily: whatever
+// unbinds it (a changed asset, deactivation) leaves the next use to bind again.
 class Animator final : public DirectorPlayer
 {
 public:
@@ -33,12 +46,41 @@ public:
         kUpdateUnscaledTime = 2,
     };
 
+    // Steps whose re-entry does nothing; while writing, bindings are neither cleared nor rebuilt.
+    enum BusyFlags : uint32_t
+    {
+        kBusyRootMotion = 0x2,
+        kBusyIKPass = 0x4,
+        kBusyFiringEvents = 0x8,
+        kBusyWriting = 0x10,
+    };
+
+    // The per-animator evaluation records of the avatar; `bound` when complete.
+    struct AvatarDataSet
+    {
+        const kinetra::AvatarConstant* avatarConstant = nullptr;
+        kinetra::AvatarInput* input = nullptr;
+        kinetra::AvatarWorkspace* workspace = nullptr;
+        kinetra::AvatarMemory* memory = nullptr;
+        kinetra::AvatarOutput* output = nullptr;
+        AvatarBinding* avatarBindings = nullptr;
+        // Made for this animator: it has no avatar asset.
+        bool ownsAvatarConstant = false;
+        bool bound = false;
+    };
+
     explicit Animator(MemLabelIdentifier label) : DirectorPlayer(label) {}
+    ~Animator() override;
     const TypeRecord* GetType() const override;
+    void Reset() override;
+    void AwakeFromLoad(int32_t awakeMode) override;
+    void CleanupBeforeDestroy() override;
+    void Deactivate(DeactivateOperation operation) override;
     static const char* GetClassStringStatic() { return "Animator"; }
 
     AvatarReference GetAvatar() const { return m_Avatar; }
-    void SetAvatar(AvatarReference avatar) { m_Avatar = avatar; }
+    // Another rig unbinds; the next use binds to it.
+    void SetAvatar(AvatarReference avatar);
     PPtr<RuntimeAnimatorController> GetController() const { return m_Controller; }
     void SetController(PPtr<RuntimeAnimatorController> controller) { m_Controller = controller; }
     int32_t GetCullingMode() const { return m_CullingMode; }
@@ -54,6 +96,21 @@ public:
     bool GetAllowConstantClipSamplingOptimization() const { return m_AllowConstantClipSamplingOptimization; }
     void SetAllowConstantClipSamplingOptimization(bool allow) { m_AllowConstantClipSamplingOptimization = allow; }
 
+    // Frees the avatar data set (after any evaluation of it finished); the next use binds again.
+    void ClearBindings();
+    // Binds again from the assets; only for an active game object and never while writing.
+    void Rebind();
+    // Binds when unbound; true when bound afterwards.
+    bool EnsureBound();
+    const AvatarDataSet& GetAvatarDataSet() const { return m_AvatarDataSet; }
+    // Binds when needed; null without a rig to bind.
+    const kinetra::AvatarConstant* GetBoundAvatarConstant();
+    // The avatar asset, null when unset or gone.
+    Avatar* GetAvatarAsset() const;
+    bool IsBeingDestroyed() const { return m_BeingDestroyed; }
+    JobFence GetEvaluationFence() const { return m_EvaluationFence; }
+    uint32_t GetBusyFlags() const { return m_BusyFlags; }
+
     VANTO_DECLARE_TRANSFERS;
 
 protected:
@@ -62,6 +119,11 @@ protected:
     void RemoveFromManager() override {}
 
 private:
+    void Reinitialize();
+    void BindAvatar();
+    void CreateAvatarDataSet(const kinetra::AvatarConstant* constant);
+    void DestroyAvatarDataSet();
+
     AvatarReference m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
     int32_t m_CullingMode = kCullAlwaysAnimate;
@@ -72,4 +134,12 @@ private:
     bool m_HasTransformHierarchy = true;
     // Constant transform curves already at their value are left out of the bindings.
     bool m_AllowConstantClipSamplingOptimization = true;
+
+    uint32_t m_BusyFlags = 0;
+    bool m_BeingDestroyed = false;
+    // Everything of the avatar data set comes from here.
+    kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
+    AvatarDataSet m_AvatarDataSet;
+    // The evaluation job of this animator still running; synced before its records are freed.
+    JobFence m_EvaluationFence;
 };
