@@ -3,11 +3,14 @@
 #include <type_traits>
 
 #include "Runtime/Animation/AnimatorAvatarBinding.h"
+#include "Runtime/Animation/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/AvatarEvaluation.h"
 #include "Runtime/Animation/Kinetra/EvaluationMemory.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfer.h"
@@ -26,6 +29,7 @@ const TypeRecord* Animator::GetType() const
 
 Animator::~Animator()
 {
+    DestroyOwnedPlayable();
     DestroyAvatarDataSet();
 }
 
@@ -48,6 +52,7 @@ void Animator::CleanupBeforeDestroy()
 {
     m_BeingDestroyed = true;
     ClearBindings();
+    DestroyOwnedPlayable();
     DirectorPlayer::CleanupBeforeDestroy();
 }
 
@@ -65,6 +70,14 @@ void Animator::SetAvatar(AvatarReference avatar)
     ClearBindings();
 }
 
+void Animator::SetController(PPtr<RuntimeAnimatorController> controller)
+{
+    if (controller.GetInstanceID() == m_Controller.GetInstanceID())
+        return;
+    m_Controller = controller;
+    ClearBindings();
+}
+
 void Animator::Reinitialize()
 {
     if ((m_BusyFlags & kBusyWriting) != 0)
@@ -79,6 +92,7 @@ void Animator::ClearBindings()
         return;
     SyncFence(m_EvaluationFence);
     DestroyAvatarDataSet();
+    ReleasePlayable();
 }
 
 void Animator::Rebind()
@@ -90,6 +104,8 @@ void Animator::Rebind()
         return;
     ClearBindings();
     BindAvatar();
+    if (m_AvatarDataSet.bound)
+        CreatePlayable();
 }
 
 bool Animator::EnsureBound()
@@ -153,6 +169,97 @@ void Animator::CreateAvatarDataSet(const kinetra::AvatarConstant* constant)
     set.memory->m_AvatarX.q = kinetra::float4{rotation.x, rotation.y, rotation.z, rotation.w};
     set.memory->m_AvatarX.s = kinetra::float3{scale.x, scale.y, scale.z};
     set.bound = true;
+}
+
+void Animator::CreatePlayable()
+{
+    RuntimeAnimatorController* controller = m_Controller.Resolve();
+    if (controller == nullptr)
+        return;
+    if (m_OwnedPlayable == nullptr)
+        m_OwnedPlayable = VANTO_NEW(AnimatorControllerPlayable, kMemAnimation)();
+    m_OwnedPlayable->SetController(controller);
+    m_GraphHandle = m_OwnedPlayable->GetHandle();
+    CollectControllerPlayables();
+}
+
+void Animator::ReleasePlayable()
+{
+    if (m_OwnedPlayable != nullptr)
+        m_OwnedPlayable->SetController(nullptr);
+    m_ControllerPlayables.clear_dealloc();
+}
+
+void Animator::DestroyOwnedPlayable()
+{
+    ReleasePlayable();
+    if (m_OwnedPlayable == nullptr)
+        return;
+    if (m_GraphHandle.Resolve() == m_OwnedPlayable)
+        m_GraphHandle = PlayableHandle();
+    m_OwnedPlayable->OnDestroy();
+    VantoDelete(m_OwnedPlayable, kMemAnimation);
+    m_OwnedPlayable = nullptr;
+}
+
+const dynamic_array<AnimatorControllerPlayable*>& Animator::CollectControllerPlayables()
+{
+    auto* playable = static_cast<AnimationPlayable*>(m_GraphHandle.Resolve());
+    if (playable != nullptr && m_ControllerPlayables.empty())
+    {
+        dynamic_array<AnimationPlayable*> found(kMemTempAlloc);
+        playable->CollectControllerPlayables(found);
+        for (AnimationPlayable* controller : found)
+            m_ControllerPlayables.push_back(static_cast<AnimatorControllerPlayable*>(controller));
+    }
+    return m_ControllerPlayables;
+}
+
+int32_t Animator::StringToHash(const char* name)
+{
+    return static_cast<int32_t>(CRC32OfText(name));
+}
+
+int32_t Animator::SetTriggerValue(uint32_t id, bool value)
+{
+    EnsureBound();
+    if (!m_GraphHandle.IsValid())
+        return kNoGraphBound;
+    int32_t result = 0;
+    for (AnimatorControllerPlayable* playable : CollectControllerPlayables())
+        result |= value ? playable->SetTrigger(id) : playable->ResetTrigger(id);
+    return result;
+}
+
+int32_t Animator::SetTrigger(uint32_t id)
+{
+    return SetTriggerValue(id, true);
+}
+
+int32_t Animator::ResetTrigger(uint32_t id)
+{
+    return SetTriggerValue(id, false);
+}
+
+AnimatorStateInfo Animator::GetStateInfo(int32_t layer)
+{
+    AnimatorStateInfo info;
+    EnsureBound();
+    if (!m_GraphHandle.IsValid())
+        return info;
+    const dynamic_array<AnimatorControllerPlayable*>& playables = CollectControllerPlayables();
+    if (!playables.empty() && !playables[0]->GetStateInfo(layer, 0, info))
+        info = AnimatorStateInfo();
+    return info;
+}
+
+void Animator::PlayState(uint32_t stateHash, int32_t layer, float normalizedTime)
+{
+    EnsureBound();
+    if (m_Controller.GetInstanceID() == 0 || m_OwnedPlayable == nullptr)
+        return;
+    for (AnimatorControllerPlayable* playable : CollectControllerPlayables())
+        playable->Play(layer, stateHash, normalizedTime);
 }
 
 void Animator::DestroyAvatarDataSet()

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 
+#include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/Animation/DirectorPlayer.h"
 #include "Runtime/Animation/Kinetra/KinetraAllocator.h"
+#include "Runtime/Animation/Playable.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/StoredForms.h"
 
+class AnimatorControllerPlayable;
 class Avatar;
 struct AvatarBinding;
 namespace kinetra
@@ -82,7 +85,8 @@ public:
     // Another rig unbinds; the next use binds to it.
     void SetAvatar(AvatarReference avatar);
     PPtr<RuntimeAnimatorController> GetController() const { return m_Controller; }
-    void SetController(PPtr<RuntimeAnimatorController> controller) { m_Controller = controller; }
+    // Another controller unbinds; the next use plays it.
+    void SetController(PPtr<RuntimeAnimatorController> controller);
     int32_t GetCullingMode() const { return m_CullingMode; }
     void SetCullingMode(int32_t mode) { m_CullingMode = mode; }
     int32_t GetUpdateMode() const { return m_UpdateMode; }
@@ -111,6 +115,23 @@ public:
     JobFence GetEvaluationFence() const { return m_EvaluationFence; }
     uint32_t GetBusyFlags() const { return m_BusyFlags; }
 
+    // The playable this animator evaluates; null handle while unbound.
+    PlayableHandle GetGraphHandle() const { return m_GraphHandle; }
+    // The controller playables of the bound graph, gathered on first use after binding.
+    const dynamic_array<AnimatorControllerPlayable*>& CollectControllerPlayables();
+
+    // The CRC-32 of the name's bytes: the identifier of parameters and states.
+    static int32_t StringToHash(const char* name);
+    // The or-ed codes of every controller playable (their ParameterResult), 0 without one, 64 without a
+    // bound graph.
+    int32_t SetTrigger(uint32_t id);
+    int32_t ResetTrigger(uint32_t id);
+    static constexpr int32_t kNoGraphBound = 64;
+    // The first controller playable's current state of the layer; all zero when there is none.
+    AnimatorStateInfo GetStateInfo(int32_t layer);
+    // Every controller playable goes to the state at once; layer -1 finds the state's layer.
+    void PlayState(uint32_t stateHash, int32_t layer, float normalizedTime);
+
     VANTO_DECLARE_TRANSFERS;
 
 protected:
@@ -123,6 +144,10 @@ private:
     void BindAvatar();
     void CreateAvatarDataSet(const kinetra::AvatarConstant* constant);
     void DestroyAvatarDataSet();
+    void CreatePlayable();
+    void ReleasePlayable();
+    void DestroyOwnedPlayable();
+    int32_t SetTriggerValue(uint32_t id, bool value);
 
     AvatarReference m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
@@ -142,4 +167,8 @@ private:
     AvatarDataSet m_AvatarDataSet;
     // The evaluation job of this animator still running; synced before its records are freed.
     JobFence m_EvaluationFence;
+    // The playable made for the controller, and the playable evaluated (it, or another graph's output).
+    AnimatorControllerPlayable* m_OwnedPlayable = nullptr;
+    PlayableHandle m_GraphHandle;
+    dynamic_array<AnimatorControllerPlayable*> m_ControllerPlayables{kMemAnimation};
 };
