@@ -2,12 +2,19 @@
 
 #include <type_traits>
 
+#include "Runtime/Animation/AnimationNodeState.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorAvatarBinding.h"
+#include "Runtime/Animation/AnimatorControllerBindings.h"
 #include "Runtime/Animation/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/DirectorGraph.h"
+#include "Runtime/Animation/Kinetra/AnimationClipSet.h"
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/AvatarEvaluation.h"
 #include "Runtime/Animation/Kinetra/EvaluationMemory.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CRC32.h"
@@ -91,6 +98,7 @@ void Animator::ClearBindings()
     if ((m_BusyFlags & kBusyWriting) != 0)
         return;
     SyncFence(m_EvaluationFence);
+    DestroyBindings();
     DestroyAvatarDataSet();
     ReleasePlayable();
 }
@@ -104,8 +112,73 @@ void Animator::Rebind()
         return;
     ClearBindings();
     BindAvatar();
-    if (m_AvatarDataSet.bound)
-        CreatePlayable();
+    if (!m_AvatarDataSet.bound)
+        return;
+    BindController();
+    CreatePlayable();
+}
+
+void Animator::BindController()
+{
+    const RuntimeAnimatorController* controller = m_Controller.Resolve();
+    const AnimationSetBindings* set = controller != nullptr ? controller->GetAnimationSet() : nullptr;
+    if (set == nullptr || set->clipSet == nullptr || set->clipSet->m_ValuesConstant == nullptr)
+        return;
+    AvatarDataSet& data = m_AvatarDataSet;
+    Transform& root = *GetGameObject().QueryTransform();
+    const kinetra::ControllerConstant* constant = controller->GetControllerConstant();
+    m_Bindings = m_HasTransformHierarchy
+                     ? BindGenericWithHierarchy(*set, root, data.avatarConstant, constant,
+                                                m_AllowConstantClipSamplingOptimization, m_BindingAllocator)
+                     : BindGenericWithoutHierarchy(*set, root, data.avatarConstant, constant, *data.avatarBindings,
+                                                   m_AllowConstantClipSamplingOptimization, m_BindingAllocator);
+    if (m_Bindings == nullptr)
+        return;
+    // The tree evaluates in the clip set's layout; the bindings' values are its leading part, so the bound
+    // values' defaults are theirs and the values cut as constants keep the layout's defaults of zero.
+    const kinetra::AnimationClipSet& clips = *set->clipSet;
+    m_Defaults = kinetra::CreateValueArray(clips.m_ValuesConstant, m_BindingAllocator);
+    const kinetra::ValueArray& bound = *m_Bindings->controllerBindings->values;
+    for (uint32_t i = 0; i < bound.m_FloatCount && i < m_Defaults->m_FloatCount; ++i)
+        m_Defaults->m_FloatValues[i] = bound.m_FloatValues[i];
+    for (uint32_t i = 0; i < bound.m_IntCount && i < m_Defaults->m_IntCount; ++i)
+        m_Defaults->m_IntValues[i] = bound.m_IntValues[i];
+    for (uint32_t i = 0; i < bound.m_PositionCount && i < m_Defaults->m_PositionCount; ++i)
+        m_Defaults->m_PositionValues[i] = bound.m_PositionValues[i];
+    for (uint32_t i = 0; i < bound.m_QuaternionCount && i < m_Defaults->m_QuaternionCount; ++i)
+        m_Defaults->m_QuaternionValues[i] = bound.m_QuaternionValues[i];
+    for (uint32_t i = 0; i < bound.m_ScaleCount && i < m_Defaults->m_ScaleCount; ++i)
+        m_Defaults->m_ScaleValues[i] = bound.m_ScaleValues[i];
+    m_ClipBindingCount = clips.m_ClipCount;
+    m_ClipBindings = m_ClipBindingCount != 0
+                         ? static_cast<AnimationClipBinding*>(m_BindingAllocator.Allocate(
+                               sizeof(AnimationClipBinding) * m_ClipBindingCount, alignof(AnimationClipBinding)))
+                         : nullptr;
+    for (uint32_t i = 0; i < m_ClipBindingCount; ++i)
+    {
+        new (&m_ClipBindings[i]) AnimationClipBinding();
+        m_ClipBindings[i].clip = clips.m_Clips[i].m_Clip;
+        m_ClipBindings[i].values = clips.m_Clips[i].m_Binding;
+        m_ClipBindings[i].mappingStride = uint32_t(GetAnimationSetMappingStride());
+    }
+    AnimationEvaluationConstant evaluation;
+    evaluation.values = clips.m_ValuesConstant;
+    evaluation.defaultValues = m_Defaults;
+    m_Output = CreateAnimationNodeState(evaluation, m_BindingAllocator);
+}
+
+void Animator::DestroyBindings()
+{
+    DestroyAnimationNodeState(m_Output, m_BindingAllocator);
+    m_Output = nullptr;
+    if (m_ClipBindings != nullptr)
+        m_BindingAllocator.Deallocate(m_ClipBindings);
+    m_ClipBindings = nullptr;
+    m_ClipBindingCount = 0;
+    kinetra::DestroyValueArray(m_Defaults, m_BindingAllocator);
+    m_Defaults = nullptr;
+    DestroyAnimatorGenericBindings(m_Bindings, m_BindingAllocator);
+    m_Bindings = nullptr;
 }
 
 bool Animator::EnsureBound()
@@ -113,6 +186,102 @@ bool Animator::EnsureBound()
     if (!m_AvatarDataSet.bound)
         Rebind();
     return m_AvatarDataSet.bound;
+}
+
+void Animator::AddToManager()
+{
+    if (m_OwnedPlayable != nullptr && m_GraphHandle.Resolve() == m_OwnedPlayable)
+        Play(m_GraphHandle.node, m_GraphHandle.version, nullptr);
+}
+
+void Animator::RemoveFromManager()
+{
+    Stop();
+}
+
+void Animator::GetFrameCallbacks(dynamic_array<FrameCallbackSlot>& callbacks)
+{
+    const bool fixed = m_UpdateMode == kUpdateAnimatePhysics;
+    callbacks.push_back(FrameCallbackSlot{[](GraphEvaluationItems& items) { UpdateBatch(items, true, false, false); },
+                                          fixed ? 0u : 3u});
+    callbacks.push_back(FrameCallbackSlot{[](GraphEvaluationItems& items) { UpdateBatch(items, false, true, false); },
+                                          fixed ? 1u : 4u});
+}
+
+void Animator::ApplyUpdateSlot()
+{
+    if (m_Graph != nullptr && !m_Graph->IsStarted())
+        m_Graph->SetUpdateSlot(m_UpdateMode == kUpdateAnimatePhysics ? 0u : 3u);
+}
+
+void Animator::UpdateBatch(GraphEvaluationItems& items, bool prepare, bool write, bool forced)
+{
+    if (items.empty())
+        return;
+    const DirectorFrameData& frame = items[0].graph->GetFrameData();
+    const float graphDelta = static_cast<float>(frame.time - frame.previousTime);
+    for (GraphEvaluationItem& item : items)
+    {
+        auto* animator = static_cast<Animator*>(item.player);
+        if (!(animator->GetEnabled() || forced) || !animator->EnsureBound() || animator->m_Output == nullptr)
+            continue;
+        if (prepare)
+            animator->Evaluate(graphDelta);
+        if (write)
+            animator->WriteValues();
+    }
+}
+
+void Animator::ManualUpdate(float deltaTime)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    if (!EnsureBound() || m_Output == nullptr || m_OwnedPlayable == nullptr)
+        return;
+    DirectorFrameData frame;
+    frame.time = deltaTime;
+    frame.frameCounter = 1;
+    m_OwnedPlayable->PrepareFrame(frame);
+    Evaluate(deltaTime);
+    WriteValues();
+}
+
+void Animator::Evaluate(float deltaTime)
+{
+    auto* playable = static_cast<AnimationPlayable*>(m_GraphHandle.Resolve());
+    if (playable == nullptr)
+        return;
+    m_AvatarDataSet.input->m_DeltaTime = deltaTime;
+    m_AvatarDataSet.input->m_LinearVelocityBlending = m_LinearVelocityBlending;
+    AnimationBindingSet bindings;
+    const RuntimeAnimatorController* controller = m_Controller.Resolve();
+    const AnimationSetBindings* set = controller != nullptr ? controller->GetAnimationSet() : nullptr;
+    if (set == nullptr || set->clipSet == nullptr)
+        return;
+    bindings.constant.values = set->clipSet->m_ValuesConstant;
+    bindings.constant.defaultValues = m_Defaults;
+    bindings.clips = m_ClipBindings;
+    bindings.clipCount = m_ClipBindingCount;
+    // Clips the state machines gave the tree since the last evaluation get their memory first.
+    if (!playable->IsMemoryAllocated() || playable->IsMemoryAllocationNeeded())
+    {
+        AllocateTreeMemory(playable, bindings);
+        playable->SetMemoryAllocationNeeded(false);
+    }
+    ResetAnimationOutput(*m_Output);
+    playable->ProcessAnimation(bindings.constant, AnimationEvaluationInput(), *m_Output);
+}
+
+void Animator::WriteValues()
+{
+    m_BusyFlags |= kBusyWriting;
+    kinetra::ValueArray& values = *m_Output->values;
+    if (m_HasTransformHierarchy)
+        WriteTransformBindings(*m_Bindings, values, *GetGameObject().QueryTransform());
+    WriteFloatBindings(*m_Bindings, values);
+    WriteObjectReferenceBindings(*m_Bindings, values);
+    m_BusyFlags &= ~uint32_t(kBusyWriting);
 }
 
 const kinetra::AvatarConstant* Animator::GetBoundAvatarConstant()
@@ -179,7 +348,10 @@ void Animator::CreatePlayable()
     if (m_OwnedPlayable == nullptr)
         m_OwnedPlayable = VANTO_NEW(AnimatorControllerPlayable, kMemAnimation)();
     m_OwnedPlayable->SetController(controller);
+    const bool newGraph = m_GraphHandle.Resolve() != m_OwnedPlayable;
     m_GraphHandle = m_OwnedPlayable->GetHandle();
+    if (IsAddedToManager() && (newGraph || m_Graph == nullptr))
+        Play(m_GraphHandle.node, m_GraphHandle.version, nullptr);
     CollectControllerPlayables();
 }
 
@@ -196,7 +368,11 @@ void Animator::DestroyOwnedPlayable()
     if (m_OwnedPlayable == nullptr)
         return;
     if (m_GraphHandle.Resolve() == m_OwnedPlayable)
+    {
+        // The director lets go of the graph before its next walk; the playable goes now.
+        Stop();
         m_GraphHandle = PlayableHandle();
+    }
     m_OwnedPlayable->OnDestroy();
     VantoDelete(m_OwnedPlayable, kMemAnimation);
     m_OwnedPlayable = nullptr;

@@ -13,6 +13,9 @@
 
 class AnimatorControllerPlayable;
 class Avatar;
+struct AnimationClipBinding;
+struct AnimationNodeState;
+struct AnimatorGenericBindings;
 struct AvatarBinding;
 namespace kinetra
 {
@@ -21,6 +24,7 @@ struct AvatarInput;
 struct AvatarMemory;
 struct AvatarOutput;
 struct AvatarWorkspace;
+struct ValueArray;
 } // namespace kinetra
 
 inline constexpr char kAvatarClassName[] = "Avatar";
@@ -120,6 +124,17 @@ public:
     // The controller playables of the bound graph, gathered on first use after binding.
     const dynamic_array<AnimatorControllerPlayable*>& CollectControllerPlayables();
 
+    // Prepares (evaluates) and writes this animator alone, advanced by the delta, whether enabled or not.
+    void ManualUpdate(float deltaTime);
+    // The director's work for a batch of animators in one stage: evaluation in the prepare stage, writing
+    // the values to the scene in the write stage; forced takes disabled animators too.
+    static void UpdateBatch(GraphEvaluationItems& items, bool prepare, bool write, bool forced);
+    void GetFrameCallbacks(dynamic_array<FrameCallbackSlot>& callbacks) override;
+    uint32_t GetTimeMode() const override { return m_UpdateMode == kUpdateUnscaledTime ? 2 : 1; }
+    void ApplyUpdateSlot() override;
+    // What the last evaluation produced, in the clip set's layout; null while unbound.
+    const AnimationNodeState* GetEvaluationOutput() const { return m_Output; }
+
     // The CRC-32 of the name's bytes: the identifier of parameters and states.
     static int32_t StringToHash(const char* name);
     // The or-ed codes of every controller playable (their ParameterResult), 0 without one, 64 without a
@@ -135,16 +150,20 @@ public:
     VANTO_DECLARE_TRANSFERS;
 
 protected:
-    // The director's update lists do not exist yet.
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
+    // Enabled, the owned playable plays through the director; disabled, it leaves it.
+    void AddToManager() override;
+    void RemoveFromManager() override;
 
 private:
     void Reinitialize();
     void BindAvatar();
     void CreateAvatarDataSet(const kinetra::AvatarConstant* constant);
     void DestroyAvatarDataSet();
+    void BindController();
+    void DestroyBindings();
     void CreatePlayable();
+    void Evaluate(float deltaTime);
+    void WriteValues();
     void ReleasePlayable();
     void DestroyOwnedPlayable();
     int32_t SetTriggerValue(uint32_t id, bool value);
@@ -169,6 +188,13 @@ private:
     JobFence m_EvaluationFence;
     // The playable made for the controller, and the playable evaluated (it, or another graph's output).
     AnimatorControllerPlayable* m_OwnedPlayable = nullptr;
+    // The controller's values bound to the hierarchy, and what the tree evaluates with and into.
+    kinetra::memory::KinetraAllocator m_BindingAllocator{kMemAnimation};
+    AnimatorGenericBindings* m_Bindings = nullptr;
+    AnimationClipBinding* m_ClipBindings = nullptr;
+    uint32_t m_ClipBindingCount = 0;
+    kinetra::ValueArray* m_Defaults = nullptr;
+    AnimationNodeState* m_Output = nullptr;
     PlayableHandle m_GraphHandle;
     dynamic_array<AnimatorControllerPlayable*> m_ControllerPlayables{kMemAnimation};
 };

@@ -50,6 +50,11 @@ ScriptingObject* Animator_get_runtimeAnimatorController(ScriptingObject* self)
     return controller != nullptr ? GetOrCreateScriptingWrapper(controller) : nullptr;
 }
 
+void Animator_Update(ScriptingObject* self, float deltaTime)
+{
+    Self(self).ManualUpdate(deltaTime);
+}
+
 const InternalCallEntry kAnimatorCalls[] = {
     {"StringToHash", reinterpret_cast<const void*>(&Animator_StringToHash)},
     {"SetTriggerString", reinterpret_cast<const void*>(&Animator_SetTriggerString)},
@@ -58,6 +63,7 @@ const InternalCallEntry kAnimatorCalls[] = {
     {"GetCurrentAnimatorStateInfo", reinterpret_cast<const void*>(&Animator_GetCurrentAnimatorStateInfo)},
     {"Play", reinterpret_cast<const void*>(&Animator_Play)},
     {"get_runtimeAnimatorController", reinterpret_cast<const void*>(&Animator_get_runtimeAnimatorController)},
+    {"Update", reinterpret_cast<const void*>(&Animator_Update)},
 };
 const InternalCallRegistrar s_AnimatorCalls("VantoEngine.Animator", kAnimatorCalls);
 } // namespace

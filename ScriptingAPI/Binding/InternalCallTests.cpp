@@ -25,7 +25,6 @@ struct PendingNativeClass
 const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Animation", "Runtime/Animation (legacy animation)"},
     {"VantoEngine.AnimationState", "Runtime/Animation (legacy animation)"},
-    {"VantoEngine.Animator::Update", "Runtime/Animation (animator frame update)"},
     {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/Particles"},
 };
 
