@@ -127,3 +127,37 @@ TEST_F(AnimatorFrameTest, TheDirectorsStagesEvaluateAndWriteAnEnabledAnimatorEac
     m_Animator->SetEnabled(false);
     EXPECT_EQ(nullptr, m_Animator->GetGraph());
 }
+
+TEST_F(AnimatorFrameTest, TheUpdateModePicksTheStagesAndTheClock)
+{
+    struct Case
+    {
+        int32_t mode;
+        uint32_t prepareStage;
+        uint32_t writeStage;
+        uint32_t timeMode;
+    };
+    const Case cases[] = {
+        {Animator::kUpdateNormal, 3, 4, 1},
+        {Animator::kUpdateAnimatePhysics, 0, 1, 1},
+        {Animator::kUpdateUnscaledTime, 3, 4, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        m_Animator->SetUpdateMode(c.mode);
+        dynamic_array<DirectorPlayer::FrameCallbackSlot> callbacks(kMemTest);
+        m_Animator->GetFrameCallbacks(callbacks);
+        ASSERT_EQ(2u, callbacks.size());
+        EXPECT_EQ(c.prepareStage, callbacks[0].slot);
+        EXPECT_EQ(c.writeStage, callbacks[1].slot);
+        EXPECT_EQ(c.timeMode, m_Animator->GetTimeMode());
+        // Played again, the graph walks its tree in the prepare stage.
+        m_Animator->SetEnabled(false);
+        m_Animator->SetEnabled(true);
+        ASSERT_TRUE(m_Animator->EnsureBound());
+        ASSERT_NE(nullptr, m_Animator->GetGraph());
+        EXPECT_EQ(c.prepareStage, m_Animator->GetGraph()->GetUpdateSlot());
+        EXPECT_EQ(c.timeMode, m_Animator->GetGraph()->GetTimeMode());
+    }
+}
