@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/ControllerFixtureTestSupport.h"
@@ -48,7 +49,7 @@ protected:
         DestroyAndFreeObject(m_Shown);
     }
 
-    static AnimationClip* HeightClip(float from, float to)
+    static AnimationClip* HeightClip(float from, float to, uint8_t customType = 0)
     {
         AnimationClipRecord record;
         record.muscleClipSize = 4096;
@@ -61,6 +62,7 @@ protected:
         height.path = CRC32OfText("Banner");
         height.classID = 224;
         height.attribute = CRC32OfText("m_SizeDelta.y");
+        height.customType = customType;
         record.genericBindings = {height};
         dynamic_array<uint8_t> bytes(kMemTest);
         WriteAnimationClip(record, false, bytes);
@@ -160,4 +162,56 @@ TEST_F(AnimatorFrameTest, TheUpdateModePicksTheStagesAndTheClock)
         EXPECT_EQ(c.prepareStage, m_Animator->GetGraph()->GetUpdateSlot());
         EXPECT_EQ(c.timeMode, m_Animator->GetGraph()->GetTimeMode());
     }
+}
+
+namespace
+{
+// A property binding whose write unbinds and rebinds the animator writing it, as a script reacting to the
+// animated value might.
+class UnbindingBinding final : public IAnimationBinding
+{
+public:
+    float ReadFloat(const BoundCurve&) const override { return 0.0f; }
+    void WriteFloat(const BoundCurve&, float value) const override
+    {
+        written.push_back(value);
+        animator->ClearBindings();
+        animator->Rebind();
+    }
+    void WriteReference(const BoundCurve&, int32_t) const override {}
+    int32_t ReadReference(const BoundCurve&) const override { return 0; }
+    bool MatchAttribute(const char*, bool, GenericBinding&) const override { return true; }
+    int32_t BindCurve(Object*, const GenericBinding&, int32_t&) const override { return kAnimatedFloatValueType; }
+
+    Animator* animator = nullptr;
+    mutable std::vector<float> written;
+};
+} // namespace
+
+TEST_F(AnimatorFrameTest, UnbindingFromInsideTheWriteWaitsUntilTheWriteIsOver)
+{
+    constexpr uint8_t kType = 30;
+    AnimationBindingCache& cache = GetAnimationBindingCache();
+    IAnimationBinding* previous = cache.GetCustomBinding(kType);
+    UnbindingBinding binding;
+    binding.animator = m_Animator;
+    cache.SetCustomBinding(kType, &binding);
+    AnimationClip* hidden = HeightClip(0.0f, 0.0f, kType);
+    AnimationClip* shown = HeightClip(0.0f, 48.0f, kType);
+    {
+        LoadedController controller(
+            NotificationBannerController({hidden->GetInstanceID(), 0}, {shown->GetInstanceID(), 0}));
+        m_Animator->SetController(PPtr<RuntimeAnimatorController>(controller->GetInstanceID()));
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            m_Animator->ManualUpdate(0.1f);
+            EXPECT_TRUE(m_Animator->GetAvatarDataSet().bound) << "frame " << frame;
+            EXPECT_EQ(0u, m_Animator->GetBusyFlags());
+        }
+        EXPECT_EQ(3u, binding.written.size()) << "one write a frame, through bindings that stayed";
+        m_Animator->SetController(PPtr<RuntimeAnimatorController>());
+    }
+    cache.SetCustomBinding(kType, previous);
+    DestroyAndFreeObject(hidden);
+    DestroyAndFreeObject(shown);
 }
