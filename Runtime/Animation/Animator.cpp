@@ -9,6 +9,7 @@
 #include "Runtime/Animation/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/AvatarRootSearch.h"
 #include "Runtime/Animation/DirectorGraph.h"
 #include "Runtime/Animation/Kinetra/AnimationClipSet.h"
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
@@ -125,7 +126,7 @@ void Animator::BindController()
     if (set == nullptr || set->clipSet == nullptr || set->clipSet->m_ValuesConstant == nullptr)
         return;
     AvatarDataSet& data = m_AvatarDataSet;
-    Transform& root = *GetGameObject().QueryTransform();
+    Transform& root = GetAvatarRoot();
     const kinetra::ControllerConstant* constant = controller->GetControllerConstant();
     m_Bindings = m_HasTransformHierarchy
                      ? BindGenericWithHierarchy(*set, root, data.avatarConstant, constant,
@@ -291,6 +292,17 @@ const kinetra::AvatarConstant* Animator::GetBoundAvatarConstant()
     return m_AvatarDataSet.avatarConstant;
 }
 
+Transform& Animator::GetAvatarRoot() const
+{
+    Transform& own = *GetGameObject().QueryTransform();
+    const kinetra::AvatarConstant* avatar = m_AvatarDataSet.avatarConstant;
+    if (avatar == nullptr || !avatar->HasSkeleton())
+        return own;
+    Transform* found = FindAvatarRoot(*avatar->m_AvatarSkeleton, avatar->m_SkeletonNameIDArray.Get(),
+                                      avatar->m_SkeletonNameIDCount, own, m_HasTransformHierarchy);
+    return found != nullptr ? *found : own;
+}
+
 Avatar* Animator::GetAvatarAsset() const
 {
     return static_cast<Avatar*>(ResolvePPtrOfType(m_Avatar.GetInstanceID(), &TypeOf::Avatar));
@@ -317,7 +329,7 @@ void Animator::CreateAvatarDataSet(const kinetra::AvatarConstant* constant)
         set.ownsAvatarConstant = true;
     }
     set.avatarConstant = constant;
-    Transform& root = *GetGameObject().QueryTransform();
+    Transform& root = GetAvatarRoot();
     set.memory = kinetra::CreateAvatarMemory(m_Allocator);
     set.input = kinetra::CreateAvatarInput(m_Allocator);
     set.output = kinetra::CreateAvatarOutput(*constant, m_Allocator);
@@ -331,9 +343,11 @@ void Animator::CreateAvatarDataSet(const kinetra::AvatarConstant* constant)
         return;
     }
     set.input->m_LinearVelocityBlending = m_LinearVelocityBlending;
-    const Vector3f position = root.GetPosition();
-    const Quaternionf rotation = root.GetRotation();
-    const Vector3f scale = root.GetLossyScale();
+    // The root the avatar moves is the animator's own transform, wherever the rig sits below it.
+    const Transform& own = *GetGameObject().QueryTransform();
+    const Vector3f position = own.GetPosition();
+    const Quaternionf rotation = own.GetRotation();
+    const Vector3f scale = own.GetLossyScale();
     set.memory->m_AvatarX.t = kinetra::float3{position.x, position.y, position.z};
     set.memory->m_AvatarX.q = kinetra::float4{rotation.x, rotation.y, rotation.z, rotation.w};
     set.memory->m_AvatarX.s = kinetra::float3{scale.x, scale.y, scale.z};

@@ -113,6 +113,9 @@ public:
     const AvatarDataSet& GetAvatarDataSet() const { return m_AvatarDataSet; }
     // Binds when needed; null without a rig to bind.
     const kinetra::AvatarConstant* GetBoundAvatarConstant();
+    // Where the rig sits below the animator: the transform whose subtree matches the most skeleton nodes (by
+    // path with a hierarchy, by node name without), else the animator's own. Binding starts there.
+    Transform& GetAvatarRoot() const;
     // The avatar asset, null when unset or gone.
     Avatar* GetAvatarAsset() const;
     bool IsBeingDestroyed() const { return m_BeingDestroyed; }

@@ -405,3 +405,33 @@ TEST(AnimationBindingCacheKeys, AnAnimatorMuscleCurveTakesItsSlotAndOtherCurvesT
         }
     }
 }
+
+TEST_F(KinetraAnimationTest, TheAvatarRootIsWhereTheSkeletonSitsBelowTheAnimator)
+{
+    // The rig's Hips/Spine under a "Model" child of another object's animator.
+    Transform& holder = Make("Holder");
+    Transform& model = Make("Model", &holder);
+    Transform& modelHips = Make("Hips", &model);
+    Make("Spine", &modelHips);
+    holder.SetPosition(Vector3f(4.0f, 0.0f, 0.0f));
+    model.SetPosition(Vector3f(9.0f, 0.0f, 0.0f));
+    Avatar& avatar = MakeAvatar("Hero");
+
+    Animator& plain = AttachAnimator(holder);
+    ASSERT_TRUE(plain.EnsureBound());
+    EXPECT_EQ(&holder, &plain.GetAvatarRoot()) << "an owned rig has no skeleton to look for";
+
+    plain.SetAvatar(AvatarReference(avatar.GetInstanceID()));
+    ASSERT_TRUE(plain.EnsureBound());
+    EXPECT_EQ(&model, &plain.GetAvatarRoot());
+    EXPECT_EQ((kinetra::float3{4.0f, 0.0f, 0.0f}), plain.GetAvatarDataSet().memory->m_AvatarX.t)
+        << "the avatar's root motion moves the animator's own transform";
+
+    // Nothing below matches: the animator's own transform.
+    Transform& bare = Make("Bare");
+    Make("Other", &bare);
+    Animator& unmatched = AttachAnimator(bare);
+    unmatched.SetAvatar(AvatarReference(avatar.GetInstanceID()));
+    ASSERT_TRUE(unmatched.EnsureBound());
+    EXPECT_EQ(&bare, &unmatched.GetAvatarRoot());
+}
