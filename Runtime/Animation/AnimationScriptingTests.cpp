@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEventCursor.h"
@@ -70,6 +71,10 @@ class EngineAnimationClip : public EngineObject
 class EngineAnimationState : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(EngineAnimationState)
+};
+class EngineLegacyAnimation : public EngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(EngineLegacyAnimation)
 };
 class EngineAnimator : public EngineObject
 {
@@ -260,6 +265,7 @@ SCRIPTRT_CLASS(EngineTextAsset, kAssembly, "VantoEngine", "TextAsset", EngineObj
 SCRIPTRT_CLASS(EngineAnimationClip, kAssembly, "VantoEngine", "AnimationClip", EngineObject) {}
 SCRIPTRT_CLASS(OtherEngineThing, kAssembly, "Game", "OtherEngineThing", EngineObject) {}
 SCRIPTRT_CLASS(EngineAnimationState, kAssembly, "VantoEngine", "AnimationState", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(EngineLegacyAnimation, kAssembly, "VantoEngine", "Animation", EngineObject) {}
 SCRIPTRT_CLASS(EngineAnimator, kAssembly, "VantoEngine", "Animator", EngineObject) {}
 SCRIPTRT_CLASS(EngineClipPlayable, kAssembly, "VantoEngine.Experimental.Director", "AnimationClipPlayable",
                scriptrt::ManagedObject)
@@ -340,7 +346,8 @@ protected:
         : BehaviourWorldTest(kAssembly, kBehaviourWorldMessages,
                              {{&TypeOf::NovaBehaviour, &EngineNovaBehaviour::StaticClass},
                               {&TypeOf::TextAsset, &EngineTextAsset::StaticClass},
-                              {&TypeOf::AnimationClip, &EngineAnimationClip::StaticClass}})
+                              {&TypeOf::AnimationClip, &EngineAnimationClip::StaticClass},
+                              {&TypeOf::Animation, &EngineLegacyAnimation::StaticClass}})
     {
     }
     void SetUp() override
@@ -1071,6 +1078,114 @@ TEST(AnimationEventCursor, EventsAtOneTimeEachFireOncePerPass)
             state.Step(c.wrapMode, 0.3);
         EXPECT_EQ(c.fired, state.fired) << c.what;
     }
+}
+
+// ---- Legacy states -----------------------------------------------------------------------------------------
+
+// A legacy component on the receiver's game object playing one clip over [0, 1] with events at 0.5 and 1.
+class LegacyAnimationScriptingTest : public AnimationScriptingTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimationScriptingTest::SetUp();
+        RegisterAllInternalCalls();
+        behaviour = &Make(EventReceiver::StaticClass(), true);
+        clip = VANTO_NEW(AnimationClip, kMemTest)(kMemTest);
+        Object::AssignNewInstanceID(clip);
+        clip->SetName("Walk");
+        clip->m_Legacy = true;
+        clip->m_Events.resize(2);
+        for (int i = 0; i < 2; ++i)
+        {
+            clip->m_Events[i].time = 0.5f * float(i + 1);
+            clip->m_Events[i].functionName = "Step";
+            clip->m_Events[i].floatParameter = clip->m_Events[i].time;
+        }
+        // A position curve gives the clip its range [0, 1].
+        Vector3Curve& move = clip->m_PositionCurves.emplace_back();
+        const KeyframeTpl<Vector3f> keys[] = {
+            KeyframeTpl<Vector3f>(0.0f, Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 0, 0)),
+            KeyframeTpl<Vector3f>(1.0f, Vector3f(1, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 0, 0))};
+        move.curve.Assign(keys, keys + 2);
+        clip->AwakeFromLoad(0);
+        animation = VANTO_NEW(Animation, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(animation);
+        animation->m_PlayAutomatically = false;
+        animation->m_Animations = {PPtr<AnimationClip>(clip)};
+        behaviour->GetGameObject().AttachComponent(*animation);
+    }
+    void TearDown() override
+    {
+        DestroyGameObjects();
+        DestroyAndFreeObject(clip);
+        AnimationScriptingTest::TearDown();
+    }
+    template <typename Native> Native Resolve(const char* signature)
+    {
+        return reinterpret_cast<Native>(scriptrt::ResolveInternalCall(signature));
+    }
+    // The events of a play from 0 in steps of `step` up to `until` under the wrap mode.
+    std::vector<std::string> PlayedEvents(int32_t wrapMode, double step, double until)
+    {
+        animation->Play("Walk", 0);
+        AnimationState& state = *animation->GetState("Walk");
+        state.SetWrapMode(wrapMode);
+        state.SetTime(0.0);
+        state.SetLastUpdateTime(0.0);
+        Calls().clear();
+        for (int i = 1; double(i) * step <= until + 1e-9; ++i)
+            animation->UpdateAnimation(double(i) * step);
+        return Calls();
+    }
+
+    NovaBehaviour* behaviour = nullptr;
+    AnimationClip* clip = nullptr;
+    Animation* animation = nullptr;
+};
+
+TEST_F(LegacyAnimationScriptingTest, EventsFireOncePerPassForwardLoopingAndPingPong)
+{
+    struct Case
+    {
+        int32_t wrapMode;
+        double until;
+        std::vector<std::string> expected;
+    };
+    const std::string half = "Step:0.500000";
+    const std::string end = "Step:1.000000";
+    const Case cases[] = {
+        {AnimationState::kWrapClampForever, 0.9, {half}},
+        {AnimationState::kWrapLoop, 1.8, {half, end, half}},
+        {AnimationState::kWrapPingPong, 1.8, {half, end, half}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, PlayedEvents(c.wrapMode, 0.3, c.until)) << "wrap mode " << c.wrapMode;
+}
+
+TEST_F(LegacyAnimationScriptingTest, TheStateNativesReachTheStateAndRaiseOnceItIsGone)
+{
+    using StateAtIndex = ScriptingObject* (*)(ScriptingObject*, int32_t);
+    using GetFloat = float (*)(ScriptingObject*);
+    using SetFloat = void (*)(ScriptingObject*, float);
+    auto stateAtIndex = Resolve<StateAtIndex>("VantoEngine.Animation::GetStateAtIndex");
+    auto getTime = Resolve<GetFloat>("VantoEngine.AnimationState::get_time");
+    auto setTime = Resolve<SetFloat>("VantoEngine.AnimationState::set_time");
+    auto getLength = Resolve<GetFloat>("VantoEngine.AnimationState::get_length");
+    ASSERT_NE(nullptr, stateAtIndex);
+    ScriptingObject* self = GetOrCreateScriptingWrapper(animation);
+    ASSERT_NE(nullptr, self);
+    EXPECT_NE(std::string::npos,
+              scriptingtests::Raised([&] { stateAtIndex(self, -1); }).find("Animation State out of bounds!"));
+    ScriptingObject* state = stateAtIndex(self, 0);
+    ASSERT_NE(nullptr, state);
+    EXPECT_EQ(state, stateAtIndex(self, 0)) << "one wrapper per state";
+    setTime(state, 0.25f);
+    EXPECT_EQ(0.25f, getTime(state));
+    EXPECT_EQ(0.25f, animation->GetState("Walk")->GetTime());
+    EXPECT_EQ(1.0f, getLength(state));
+    DestroyGameObjects();
+    EXPECT_NE(std::string::npos, scriptingtests::Raised([&] { getTime(state); }).find("GetRef"));
 }
 } // namespace
 } // namespace animationscriptingtests

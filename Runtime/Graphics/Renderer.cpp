@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -605,6 +606,8 @@ void Renderer::InitializeClass()
     GetEngineCallbacks().beforeObjectsDestroyed.Register(&HideIdentityTransformBeforeSceneObjectsGo);
     RegisterRendererAnimationBindings();
     RegisterLineParametersPropertyBinding();
+    Animation::SetRendererVisibilityQuery([](const Vanto::Component& renderer)
+                                          { return static_cast<const Renderer&>(renderer).IsVisible(); });
 }
 
 void Renderer::CleanupClass()

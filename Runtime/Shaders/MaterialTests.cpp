@@ -7,8 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Animation/LegacyAnimationMaterials.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
@@ -946,5 +952,38 @@ TEST_F(MaterialTest, AMaterialWithAFewNewKeywordsTagsAndPropertiesAddsThem)
     EXPECT_EQ((std::vector<EngineString>{"MAT_FRESH_A", "MAT_FRESH_B"}), read->GetShaderKeywords());
     EXPECT_EQ("MatFreshValue", read->GetTag("MatFreshTag", false, ""));
     EXPECT_EQ(0.5f, read->GetSavedProperties().m_Floats.at(FastPropertyName("_MatFreshFloat")));
+}
+} // namespace
+
+namespace
+{
+// Legacy animation writes material curves into the renderer's own instance of the slot's material.
+TEST_F(MaterialTest, ALegacyMaterialCurveWritesTheRenderersOwnInstanceAndNothingPastItsMaterials)
+{
+    EnsureGameObjectClassesInitialized();
+    const LegacyMaterialWriter write = GetLegacyMaterialWriter();
+    ASSERT_NE(nullptr, write);
+    Material* shared = NewMaterial(lit);
+    GameObject& holder = CreateGameObject("LegacyHolder", {"Transform", "MeshRenderer"});
+    auto& renderer = *static_cast<Renderer*>(holder.QueryComponentByType(&TypeOf::Renderer));
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(shared->GetInstanceID(), 0);
+    const uint32_t gloss = kLegacyMaterialFloat | (uint32_t(kMatGloss.index) << 4);
+    const uint32_t blue = kLegacyMaterialVectorComponent | (uint32_t(kMatColor.index) << 4) | (2u << 28);
+
+    write(renderer, 1, gloss, 0.75f);
+    EXPECT_EQ(shared->GetInstanceID(), renderer.GetMaterial(0)) << "index 1 of one material does nothing";
+    EXPECT_EQ(1, renderer.GetMaterialCount());
+
+    write(renderer, 0, gloss, 0.75f);
+    write(renderer, 0, blue, 0.125f);
+    auto* own = dynamic_cast<Material*>(FindObjectInRegistry(renderer.GetMaterial(0)));
+    ASSERT_NE(nullptr, own);
+    EXPECT_NE(shared, own);
+    EXPECT_EQ(0.75f, own->GetFloat(kMatGloss));
+    EXPECT_EQ(0.125f, own->GetColor(kMatColor).b);
+    EXPECT_EQ(0.5f, shared->GetFloat(kMatGloss));
+    DestroyGameObjectHierarchy(holder);
+    DestroyAndFreeObject(own);
 }
 } // namespace

@@ -2,8 +2,10 @@
 // per-renderer instances the material accessor makes, and the property reads and keyword switches of the
 // renderers' animation bindings and sprite textures.
 
+#include "Runtime/Animation/LegacyAnimationMaterials.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/Material.h"
@@ -84,6 +86,33 @@ void SetRendererMaterialKeyword(int32_t materialID, const char* keyword, bool en
         material->DisableKeyword(keyword);
 }
 
+// A legacy animation curve on a material property writes to the renderer's own instance of the material.
+void WriteLegacyMaterialProperty(Vanto::Component& component, int32_t materialIndex, uint32_t binding, float value)
+{
+    auto& renderer = static_cast<Renderer&>(component);
+    if (materialIndex < 0 || materialIndex >= renderer.GetMaterialCount())
+        return;
+    auto* material = dynamic_cast<Material*>(renderer.GetMaterialInstance(materialIndex));
+    if (material == nullptr)
+        return;
+    const FastPropertyName name = FastPropertyName::FromIndex(LegacyMaterialPropertyOf(binding));
+    const int32_t part = LegacyMaterialComponentOf(binding);
+    switch (LegacyMaterialBindingKindOf(binding))
+    {
+    case kLegacyMaterialFloat:
+        material->SetFloat(name, value);
+        break;
+    case kLegacyMaterialVectorComponent:
+        material->SetColorComponent(name, part, value);
+        break;
+    case kLegacyMaterialScaleOffsetComponent:
+        material->SetTextureScaleOffsetComponent(name, part, value);
+        break;
+    default:
+        break;
+    }
+}
+
 void InstallRendererMaterialFunctions(void*)
 {
     RendererMaterialFunctions functions;
@@ -93,6 +122,7 @@ void InstallRendererMaterialFunctions(void*)
     functions.readProperty = &ReadRendererMaterialProperty;
     functions.setKeyword = &SetRendererMaterialKeyword;
     SetRendererMaterialFunctions(functions);
+    SetLegacyMaterialWriter(&WriteLegacyMaterialProperty);
 }
 
 const InitCleanupRegistrar s_RendererMaterialsRegistrar(&InstallRendererMaterialFunctions, nullptr, 0);

@@ -23,8 +23,6 @@ struct PendingNativeClass
     const char* module;    // "Runtime/Camera"
 };
 const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
-    {"VantoEngine.Animation", "Runtime/Animation (legacy animation)"},
-    {"VantoEngine.AnimationState", "Runtime/Animation (legacy animation)"},
     {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/Particles"},
 };
 
