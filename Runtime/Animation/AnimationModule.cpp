@@ -1,5 +1,10 @@
 #include "Runtime/Animation/AnimationModule.h"
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/AnimationStateNetworkProvider.h"
+#include "Runtime/Animation/LegacyAnimationUpdate.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Time/TimeManager.h"
@@ -36,6 +41,9 @@ void InitializeAnimationManager()
 {
     if (s_Lists == nullptr)
         s_Lists = VANTO_NEW(AnimationUpdateLists, kMemAnimation)();
+    s_Step = &StepLegacyAnimation;
+    SetAnimationClipChangedCallback(&OnLegacyAnimationClipChanged);
+    RegisterAnimationStateNetworkProvider();
     PlayerLoopFunction* frame = GetPlayerLoopSlots().frame;
     frame[kAnimatorFixedUpdate] = &AnimationUpdateHook;
     frame[kAnimatorUpdate] = &AnimationUpdateHook;
@@ -46,6 +54,9 @@ void CleanupAnimationManager()
     PlayerLoopFunction* frame = GetPlayerLoopSlots().frame;
     frame[kAnimatorFixedUpdate] = nullptr;
     frame[kAnimatorUpdate] = nullptr;
+    SetAnimationStateNetworkProvider(nullptr);
+    SetAnimationClipChangedCallback(nullptr);
+    s_Step = nullptr;
     if (s_Lists == nullptr)
         return;
     for (AnimationListNode* head : {&s_Lists->frame, &s_Lists->fixedStep})
@@ -58,6 +69,11 @@ void CleanupAnimationManager()
 void SetAnimationListStep(AnimationListStep step)
 {
     s_Step = step;
+}
+
+AnimationListStep GetAnimationListStep()
+{
+    return s_Step;
 }
 
 void StepAnimationList(AnimationListNode& head, double time, AnimationListStep step)

@@ -28,16 +28,20 @@ struct AnimationUpdateLists
     AnimationListNode fixedStep;
 };
 
-// What steps one component at the time manager's time; the legacy Animation class installs it.
+// What steps one component at the time manager's time: the legacy component's update while the module runs.
 using AnimationListStep = void (*)(Behaviour& component, double time);
 
 // Null before InitializeAnimationManager and after CleanupAnimationManager.
 AnimationUpdateLists* GetAnimationUpdateLists();
-// Makes both lists, empty, and fills the animation slots of the player loop with the update hook.
+// Makes both lists, empty, and fills the animation slots of the player loop with the update hook; installs the
+// legacy component's step, the clip-change callback that keeps legacy states in step with their clips, and the
+// animation-state network provider.
 void InitializeAnimationManager();
-// Empties the slots, then frees the lists (their nodes are left unlinked).
+// Empties the slots and withdraws what start-up installed, then frees the lists (their nodes are left
+// unlinked).
 void CleanupAnimationManager();
 void SetAnimationListStep(AnimationListStep step);
+AnimationListStep GetAnimationListStep();
 
 // The player-loop hook of both animation slots: while the world plays, steps the fixed-step list inside a
 // fixed step and the frame list otherwise. Each node is put back at the list's tail before its component

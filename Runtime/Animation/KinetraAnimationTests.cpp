@@ -6,12 +6,15 @@
 #include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animation/AnimationClipBindingConstant.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/AnimationStateNetworkProvider.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorBindingTestSupport.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Kinetra/AvatarConstant.h"
 #include "Runtime/Animation/Kinetra/MuscleCurveTable.h"
 #include "Runtime/Animation/KinetraAnimation.h"
+#include "Runtime/Animation/LegacyAnimationUpdate.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -129,6 +132,9 @@ TEST(KinetraAnimationModule, IsPublishedWithItsSlotsAtStartUpAndWithdrawnAtClean
     EXPECT_NE(nullptr, GetAnimationUpdateLists());
     EXPECT_EQ(&AnimationUpdateHook, frame[kAnimatorFixedUpdate]);
     EXPECT_EQ(&AnimationUpdateHook, frame[kAnimatorUpdate]);
+    EXPECT_EQ(&StepLegacyAnimation, GetAnimationListStep());
+    EXPECT_EQ(&OnLegacyAnimationClipChanged, GetAnimationClipChangedCallback());
+    EXPECT_NE(nullptr, dynamic_cast<AnimationStateNetworkProvider*>(GetAnimationStateNetworkProvider()));
     KinetraAnimation::Initialize();
     EXPECT_EQ(module, GetIAnimation()) << "a second start-up keeps the module";
 
@@ -137,6 +143,9 @@ TEST(KinetraAnimationModule, IsPublishedWithItsSlotsAtStartUpAndWithdrawnAtClean
     EXPECT_EQ(nullptr, GetAnimationUpdateLists());
     EXPECT_EQ(nullptr, frame[kAnimatorFixedUpdate]);
     EXPECT_EQ(nullptr, frame[kAnimatorUpdate]);
+    EXPECT_EQ(nullptr, GetAnimationListStep());
+    EXPECT_EQ(nullptr, GetAnimationClipChangedCallback());
+    EXPECT_EQ(nullptr, GetAnimationStateNetworkProvider());
     KinetraAnimation::Cleanup();
     SetIAnimation(previous);
 }
