@@ -21,13 +21,22 @@
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectEventList.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Time/TimeManager.h"
 
 namespace
 {
 constexpr uint32_t kAnimatorBoolMetaFlag = 0x800000;
+// Renderer events beside the object's own destroy event.
+constexpr int32_t kRendererBecameVisible = 0;
+constexpr int32_t kRendererBecameInvisible = 1;
+
+Animator::RendererVisibilityQuery s_RendererVisible = nullptr;
 } // namespace
 
 const TypeRecord* Animator::GetType() const
@@ -37,6 +46,7 @@ const TypeRecord* Animator::GetType() const
 
 Animator::~Animator()
 {
+    ReleaseRendererWatches();
     DestroyOwnedPlayable();
     DestroyAvatarDataSet();
 }
@@ -60,6 +70,7 @@ void Animator::CleanupBeforeDestroy()
 {
     m_BeingDestroyed = true;
     ClearBindings();
+    ReleaseRendererWatches();
     DestroyOwnedPlayable();
     DirectorPlayer::CleanupBeforeDestroy();
 }
@@ -68,6 +79,7 @@ void Animator::Deactivate(DeactivateOperation operation)
 {
     DirectorPlayer::Deactivate(operation);
     ClearBindings();
+    ReleaseRendererWatches();
 }
 
 void Animator::SetAvatar(AvatarReference avatar)
@@ -92,6 +104,7 @@ void Animator::Reinitialize()
         return;
     ClearBindings();
     Rebind();
+    InitVisibility();
 }
 
 void Animator::ClearBindings()
@@ -221,16 +234,61 @@ void Animator::UpdateBatch(GraphEvaluationItems& items, bool prepare, bool write
         return;
     const DirectorFrameData& frame = items[0].graph->GetFrameData();
     const float graphDelta = static_cast<float>(frame.time - frame.previousTime);
-    for (GraphEvaluationItem& item : items)
+    if (prepare)
     {
-        auto* animator = static_cast<Animator*>(item.player);
-        if (!(animator->GetEnabled() || forced) || !animator->EnsureBound() || animator->m_Output == nullptr)
-            continue;
-        if (prepare)
-            animator->Evaluate(graphDelta);
-        if (write)
-            animator->WriteValues();
+        const TimeManager* time = GetTimeManagerPtr();
+        const float unscaledDelta = time != nullptr ? static_cast<float>(time->GetUnscaledDeltaTime()) : 0.0f;
+        for (GraphEvaluationItem& item : items)
+            static_cast<Animator*>(item.player)->Prepare(forced, graphDelta, unscaledDelta);
     }
+    if (write)
+        for (GraphEvaluationItem& item : items)
+            static_cast<Animator*>(item.player)->Write(forced, graphDelta);
+}
+
+bool Animator::Prepare(bool forced, float graphDelta, float unscaledDelta)
+{
+    if (!(GetEnabled() || forced) || !EnsureBound() || m_Output == nullptr)
+        return false;
+    kinetra::AvatarMemory& memory = *m_AvatarDataSet.memory;
+    // Culled completely, an animator is left alone unless it still owes an update (after binding or on
+    // becoming visible).
+    if (!memory.m_FirstEval && !m_Visible && m_CullingMode == kCullCompletely)
+        return false;
+    const bool unscaled = m_UpdateMode == kUpdateUnscaledTime && IsWorldPlaying();
+    memory.m_SkeletonPoseOutputReady = false;
+    Evaluate(unscaled ? unscaledDelta : graphDelta);
+    // A zero step does not pay the owed update off.
+    if (!m_Visible && graphDelta != 0.0f)
+        memory.m_FirstEval = false;
+    return true;
+}
+
+void Animator::Write(bool forced, float graphDelta)
+{
+    // Invisible under culling mode 1 the animator evaluates (its state machines move on) but shows nothing.
+    if (!(GetEnabled() || forced) || !EnsureBound() || m_Output == nullptr || !m_Visible)
+        return;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    WriteValues();
+    if (m_AvatarDataSet.bound && graphDelta != 0.0f)
+        m_AvatarDataSet.memory->m_FirstEval = false;
+}
+
+void Animator::UpdateImmediately(float deltaTime, bool prepare)
+{
+    if (prepare)
+    {
+        DirectorFrameData frame;
+        frame.time = deltaTime;
+        frame.frameCounter = 1;
+        m_OwnedPlayable->PrepareFrame(frame);
+        const TimeManager* time = GetTimeManagerPtr();
+        Prepare(true, deltaTime, time != nullptr ? static_cast<float>(time->GetUnscaledDeltaTime()) : 0.0f);
+    }
+    Write(true, deltaTime);
 }
 
 void Animator::ManualUpdate(float deltaTime)
@@ -240,12 +298,103 @@ void Animator::ManualUpdate(float deltaTime)
         return;
     if (!EnsureBound() || m_Output == nullptr || m_OwnedPlayable == nullptr)
         return;
-    DirectorFrameData frame;
-    frame.time = deltaTime;
-    frame.frameCounter = 1;
-    m_OwnedPlayable->PrepareFrame(frame);
-    Evaluate(deltaTime);
-    WriteValues();
+    UpdateImmediately(deltaTime, true);
+}
+
+// ---- Visibility culling ---------------------------------------------------------------------------------------
+
+void Animator::SetRendererVisibilityQuery(RendererVisibilityQuery query)
+{
+    s_RendererVisible = query;
+}
+
+void Animator::InitVisibility()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    ReleaseRendererWatches();
+    if (m_CullingMode == kCullAlwaysAnimate)
+    {
+        m_Visible = true;
+        return;
+    }
+    CollectRenderers(*gameObject->QueryTransform());
+    m_Visible = AnyRendererVisible();
+}
+
+void Animator::ReleaseRendererWatches()
+{
+    for (int32_t id : m_WatchedRenderers)
+        if (Object* renderer = ResolvePPtrOfType(id, &TypeOf::Renderer))
+            ObjectEventList::RemoveEvent(renderer->GetEventList(), &OnRendererEvent, this);
+    m_WatchedRenderers.clear();
+}
+
+void Animator::CollectRenderers(Transform& transform)
+{
+    if (Vanto::Component* renderer = transform.GetGameObject().QueryComponentByType(&TypeOf::Renderer))
+    {
+        m_WatchedRenderers.push_back(renderer->GetInstanceID());
+        ObjectEventList::AddEvent(renderer->GetEventList(), &OnRendererEvent, this);
+    }
+    for (Transform* child : transform.GetChildren())
+        CollectRenderers(*child);
+}
+
+bool Animator::AnyRendererVisible() const
+{
+    if (s_RendererVisible == nullptr)
+        return false;
+    for (int32_t id : m_WatchedRenderers)
+    {
+        const auto* renderer = static_cast<const Vanto::Component*>(ResolvePPtrOfType(id, &TypeOf::Renderer));
+        if (renderer != nullptr && s_RendererVisible(*renderer))
+            return true;
+    }
+    return false;
+}
+
+void Animator::OnRendererEvent(void* userData, Object* sender, int32_t event)
+{
+    Animator& animator = *static_cast<Animator*>(userData);
+    if (event == kRendererBecameVisible)
+        animator.SetVisible(true);
+    else if (event == kRendererBecameInvisible)
+        animator.SetVisible(animator.AnyRendererVisible());
+    else if (event == kObjectEventDestroy)
+    {
+        dynamic_array<int32_t>& watched = animator.m_WatchedRenderers;
+        for (size_t i = 0; i < watched.size(); ++i)
+            if (watched[i] == sender->GetInstanceID())
+            {
+                watched[i] = watched.back();
+                watched.pop_back();
+                break;
+            }
+        animator.SetVisible(animator.AnyRendererVisible());
+    }
+}
+
+void Animator::SetVisible(bool visible)
+{
+    const bool becameVisible = visible && !m_Visible;
+    m_Visible = visible;
+    if (!IsWorldPlaying() || !becameVisible)
+        return;
+    const TimeManager* time = GetTimeManagerPtr();
+    const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    if (delta == 0.0f || m_Graph == nullptr || !EnsureBound())
+        return;
+    kinetra::AvatarMemory& memory = *m_AvatarDataSet.memory;
+    const bool evaluate = m_CullingMode == kCullCompletely || memory.m_FirstEval;
+    memory.m_FirstEval = true;
+    if (m_OwnedPlayable == nullptr || m_Output == nullptr)
+        return;
+    DirectorFrameData& frame = m_Graph->GetFrameData();
+    frame.previousTime = frame.time;
+    frame.time += delta;
+    UpdateImmediately(delta, evaluate);
 }
 
 void Animator::Evaluate(float deltaTime)
@@ -497,4 +646,28 @@ template <class TransferFunction> void Animator::Transfer(TransferFunction& tran
 
 VANTO_IMPLEMENT_TRANSFERS(Animator);
 
-VANTO_REGISTER_CLASS(Animator, Animator);
+namespace
+{
+void ClearBindingsOnAssetChange(Object* receiver, int, const MessageData&)
+{
+    static_cast<Animator*>(receiver)->ClearBindings();
+}
+
+void WatchAddedRenderer(Object* receiver, int, const MessageData& data)
+{
+    const auto* added = data.GetData<Object*>();
+    if (added != nullptr && added->IsDerivedFrom(&TypeOf::Renderer))
+        static_cast<Animator*>(receiver)->InitVisibility();
+}
+} // namespace
+
+void Animator::InitializeClass()
+{
+    MessageHandler& handler = GetMessageHandler();
+    for (MessageIdentifier* message :
+         {&kOnDidModifyAnimatorController, &kOnDidModifyMotion, &kOnDidDeleteMotion, &kOnDidModifyAvatar})
+        handler.RegisterMessageCallback(&TypeOf::Animator, *message, &ClearBindingsOnAssetChange, nullptr);
+    handler.RegisterMessageCallback(&TypeOf::Animator, kOnDidAddComponent, &WatchAddedRenderer, nullptr);
+}
+
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(Animator, Animator, &Animator::InitializeClass, nullptr);

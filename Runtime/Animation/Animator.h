@@ -84,6 +84,8 @@ public:
     void CleanupBeforeDestroy() override;
     void Deactivate(DeactivateOperation operation) override;
     static const char* GetClassStringStatic() { return "Animator"; }
+    // Asset changes unbind the animator; a renderer added below it joins its culling.
+    static void InitializeClass();
 
     AvatarReference GetAvatar() const { return m_Avatar; }
     // Another rig unbinds; the next use binds to it.
@@ -127,6 +129,19 @@ public:
     // The controller playables of the bound graph, gathered on first use after binding.
     const dynamic_array<AnimatorControllerPlayable*>& CollectControllerPlayables();
 
+    // Whether a watched renderer counts as visible (in a scene, with its visible flag set); the graphics area
+    // installs the answer. Without one no renderer is visible.
+    using RendererVisibilityQuery = bool (*)(const Vanto::Component& renderer);
+    static void SetRendererVisibilityQuery(RendererVisibilityQuery query);
+    // Culling modes 1 and 2 watch the first renderer of every game object from the animator's down; mode 0
+    // watches none and always counts as visible.
+    void InitVisibility();
+    bool IsVisible() const { return m_Visible; }
+    // Becoming visible in a running world evaluates (when culled completely or still owed an update) and writes
+    // at once, advanced by the frame's delta, so the first visible frame shows the current pose.
+    void SetVisible(bool visible);
+    const dynamic_array<int32_t>& GetWatchedRenderers() const { return m_WatchedRenderers; }
+
     // Prepares (evaluates) and writes this animator alone, advanced by the delta, whether enabled or not.
     void ManualUpdate(float deltaTime);
     // The director's work for a batch of animators in one stage: evaluation in the prepare stage, writing
@@ -165,8 +180,17 @@ private:
     void BindController();
     void DestroyBindings();
     void CreatePlayable();
+    // One animator's share of the batch's prepare phase; false when culling or binding left it out.
+    bool Prepare(bool forced, float graphDelta, float unscaledDelta);
+    void Write(bool forced, float graphDelta);
+    // The forced update of this animator alone, its controller advanced by the delta first.
+    void UpdateImmediately(float deltaTime, bool prepare);
     void Evaluate(float deltaTime);
     void WriteValues();
+    void ReleaseRendererWatches();
+    void CollectRenderers(Transform& transform);
+    bool AnyRendererVisible() const;
+    static void OnRendererEvent(void* userData, Object* sender, int32_t event);
     void ReleasePlayable();
     void DestroyOwnedPlayable();
     int32_t SetTriggerValue(uint32_t id, bool value);
@@ -184,6 +208,9 @@ private:
 
     uint32_t m_BusyFlags = 0;
     bool m_BeingDestroyed = false;
+    // The culling test's answer; the renderers it watches, by instance identifier.
+    bool m_Visible = false;
+    dynamic_array<int32_t> m_WatchedRenderers{kMemAnimation};
     // Everything of the avatar data set comes from here.
     kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
     AvatarDataSet m_AvatarDataSet;

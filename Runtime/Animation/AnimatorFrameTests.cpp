@@ -5,14 +5,24 @@
 
 #include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationNodeState.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/ControllerFixtureTestSupport.h"
 #include "Runtime/Animation/DirectorGraph.h"
 #include "Runtime/Animation/DirectorScheduler.h"
+#include "Runtime/Animation/Kinetra/AvatarEvaluation.h"
+#include "Runtime/Animation/Kinetra/EvaluationMemory.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Graphics/RectTransform.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TransformTestSupport.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 #include "Tools/Serialize/AnimationClipWriter.h"
 
 namespace
@@ -214,4 +224,196 @@ TEST_F(AnimatorFrameTest, UnbindingFromInsideTheWriteWaitsUntilTheWriteIsOver)
     cache.SetCustomBinding(kType, previous);
     DestroyAndFreeObject(hidden);
     DestroyAndFreeObject(shown);
+}
+
+namespace
+{
+// The graphics area's answer, installed for the culling tests: in a scene and flagged visible.
+void InstallRendererVisibility()
+{
+    Animator::SetRendererVisibilityQuery(
+        [](const Vanto::Component& component)
+        {
+            const auto& renderer = static_cast<const Renderer&>(component);
+            return renderer.GetSceneHandle() != -1 && renderer.IsVisible();
+        });
+}
+
+// A time manager on a scripted clock, so that frames have a delta.
+class ScriptedClock
+{
+public:
+    ScriptedClock() : m_Time(kMemTest)
+    {
+        s_Now = 10.0;
+        SetTimeSinceStartupSource([] { return s_Now; });
+        m_Time.ResetTime(true);
+        SetManagerByIndex(ManagerContext::kTimeManager, &m_Time);
+    }
+    ~ScriptedClock()
+    {
+        SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
+        SetTimeSinceStartupSource(nullptr);
+    }
+    ScriptedClock(const ScriptedClock&) = delete;
+    ScriptedClock& operator=(const ScriptedClock&) = delete;
+
+    void Advance(double seconds)
+    {
+        s_Now += seconds;
+        m_Time.Update();
+    }
+    TimeManager& Time() { return m_Time; }
+
+private:
+    static inline double s_Now = 10.0;
+    TimeManager m_Time;
+};
+
+struct StagedFrame
+{
+    float evaluated;
+    float shown;
+};
+
+// One frame through the director's stages, the graph advanced by `delta`: what the animator evaluated for
+// the banner's height and what the banner shows.
+StagedFrame RunStages(Animator& animator, const RectTransform& banner, double delta)
+{
+    DirectorScheduler& director = GetDirectorScheduler();
+    director.BeginFrame();
+    DirectorFrameData& frame = animator.GetGraph()->GetFrameData();
+    frame.previousTime = frame.time;
+    frame.time += delta;
+    for (uint32_t stage : {0u, 1u, 2u, 3u, 4u})
+        director.EvaluateSlot(stage);
+    const AnimationNodeState* output = animator.GetEvaluationOutput();
+    return {output != nullptr ? output->values->m_FloatValues[0] : -1.0f, banner.GetSizeDelta().y};
+}
+} // namespace
+
+// With every renderer below it invisible: mode 0 ignores them, mode 1 evaluates but leaves the scene alone,
+// mode 2 evaluates only the update it still owes, which a zero step does not pay off.
+TEST_F(AnimatorFrameTest, CullingModesDecideWhatAnInvisibleAnimatorEvaluatesAndWrites)
+{
+    InstallRendererVisibility();
+    auto* renderer =
+        static_cast<Renderer*>(AddComponentByClassName(m_Banner->GetGameObject(), "MeshRenderer", nullptr));
+    ASSERT_NE(nullptr, renderer);
+    renderer->SetSceneHandle(0);
+    struct Case
+    {
+        int32_t mode;
+        bool watches;
+        bool evaluatesEveryFrame;
+        bool writes;
+    };
+    const Case cases[] = {
+        {Animator::kCullAlwaysAnimate, false, true, true},
+        {Animator::kCullUpdateTransforms, true, true, false},
+        {Animator::kCullCompletely, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        m_Banner->SetSizeDelta(Vector2f(300.0f, 5.0f));
+        m_Animator->SetCullingMode(c.mode);
+        m_Animator->AwakeFromLoad(0);
+        EXPECT_EQ(c.watches ? 1u : 0u, m_Animator->GetWatchedRenderers().size());
+        EXPECT_EQ(!c.watches, m_Animator->IsVisible());
+        ASSERT_EQ(1, m_Animator->SetTrigger(CRC32OfText("Show")));
+        const kinetra::AvatarMemory& memory = *m_Animator->GetAvatarDataSet().memory;
+        ASSERT_TRUE(memory.m_FirstEval) << "a new binding owes one update";
+
+        std::vector<StagedFrame> frames;
+        frames.push_back(RunStages(*m_Animator, *m_Banner, 0.0));
+        EXPECT_TRUE(memory.m_FirstEval) << "a zero step leaves the update owed";
+        for (int frame = 0; frame < 6; ++frame)
+            frames.push_back(RunStages(*m_Animator, *m_Banner, 0.1));
+        EXPECT_FALSE(memory.m_FirstEval);
+
+        EXPECT_EQ(c.evaluatesEveryFrame, frames.back().evaluated > frames[2].evaluated);
+        if (!c.evaluatesEveryFrame)
+        {
+            for (size_t f = 2; f < frames.size(); ++f)
+                EXPECT_EQ(frames[1].evaluated, frames[f].evaluated) << "skipped once paid, frame " << f;
+        }
+        EXPECT_EQ(c.writes, frames.back().shown > 5.0f) << "height " << frames.back().shown;
+        if (!c.writes)
+        {
+            EXPECT_EQ(5.0f, frames.back().shown);
+        }
+    }
+    // Out of the scene again before it goes: it was never in one.
+    renderer->SetSceneHandle(-1);
+    Animator::SetRendererVisibilityQuery(nullptr);
+}
+
+// A renderer added to the animator's game object joins its culling; its visibility events switch the
+// animator, the first visible frame writes at once, and a destroyed renderer leaves the watch.
+TEST_F(AnimatorFrameTest, RenderersBecomingVisibleShowTheCurrentPoseAtOnce)
+{
+    InstallRendererVisibility();
+    MessageHandler& handler = GetMessageHandler();
+    handler.Cleanup();
+    handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
+    Animator::InitializeClass();
+    handler.ResolveCallbacks();
+    ScriptedClock clock;
+    clock.Advance(0.1);
+    ASSERT_GT(clock.Time().GetDeltaTime(), 0.0f);
+    m_Animator->SetCullingMode(Animator::kCullCompletely);
+    m_Animator->AwakeFromLoad(0);
+    ASSERT_TRUE(m_Animator->GetWatchedRenderers().empty());
+    GameObject& hud = m_Animator->GetGameObject();
+    auto* renderer = static_cast<Renderer*>(AddComponentByClassName(hud, "MeshRenderer", nullptr));
+    ASSERT_NE(nullptr, renderer);
+    ASSERT_EQ(1u, m_Animator->GetWatchedRenderers().size()) << "the added renderer is watched";
+    EXPECT_FALSE(m_Animator->IsVisible());
+    renderer->SetSceneHandle(0);
+
+    ASSERT_EQ(1, m_Animator->SetTrigger(CRC32OfText("Show")));
+    for (int frame = 0; frame < 4; ++frame)
+        RunStages(*m_Animator, *m_Banner, 0.1);
+    EXPECT_EQ(5.0f, m_Banner->GetSizeDelta().y) << "culled: nothing written";
+
+    renderer->BecameVisible();
+    EXPECT_TRUE(m_Animator->IsVisible());
+    const float shown = m_Banner->GetSizeDelta().y;
+    EXPECT_GT(shown, 0.0f) << "written as it became visible, before any stage ran";
+    EXPECT_NE(5.0f, shown);
+
+    renderer->BecameInvisible();
+    EXPECT_FALSE(m_Animator->IsVisible());
+    renderer->BecameVisible();
+    EXPECT_TRUE(m_Animator->IsVisible());
+
+    renderer->SetSceneHandle(-1);
+    DestroyObjectWithChecks(renderer);
+    EXPECT_TRUE(m_Animator->GetWatchedRenderers().empty());
+    EXPECT_FALSE(m_Animator->IsVisible()) << "no renderer left to be seen";
+    Animator::SetRendererVisibilityQuery(nullptr);
+    handler.Cleanup();
+}
+
+// Unscaled-time animators take the time manager's unscaled step while the world plays, whatever the graph
+// was advanced by; the others take the graph's step.
+TEST_F(AnimatorFrameTest, UnscaledTimeAnimatorsEvaluateWithTheUnscaledStep)
+{
+    ScriptedClock clock;
+    clock.Time().SetTimeScale(0.5f);
+    clock.Advance(0.1);
+    const float unscaled = static_cast<float>(clock.Time().GetUnscaledDeltaTime());
+    ASSERT_GT(unscaled, 0.0f);
+    for (const auto& [mode, expected] :
+         {std::pair{Animator::kUpdateNormal, 0.25f}, std::pair{Animator::kUpdateUnscaledTime, unscaled}})
+    {
+        SCOPED_TRACE(mode);
+        m_Animator->SetUpdateMode(mode);
+        m_Animator->SetEnabled(false);
+        m_Animator->SetEnabled(true);
+        ASSERT_TRUE(m_Animator->EnsureBound());
+        RunStages(*m_Animator, *m_Banner, 0.25);
+        EXPECT_FLOAT_EQ(expected, m_Animator->GetAvatarDataSet().input->m_DeltaTime);
+    }
 }
