@@ -12,6 +12,7 @@
 #include "Runtime/Animation/AnimationEventCursor.h"
 #include "Runtime/Animation/AnimationEventDispatch.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorControllerBindings.h"
 #include "Runtime/Animation/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
@@ -219,6 +220,31 @@ public:
     }
     void OnStateMachineExit(EngineObject*, int32_t path) { Calls().push_back("exit:" + std::to_string(path)); }
 };
+// A shared state behaviour that writes down the state messages it hears, by state name.
+class StateMessageListener : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(StateMessageListener)
+public:
+    static std::string Heard(const char* message, const EngineStateInfo& state, int32_t layer)
+    {
+        const char* name = state.info.m_Name == int32_t(AnimatorNameHash("Idle"))   ? "Idle"
+                           : state.info.m_Name == int32_t(AnimatorNameHash("Move")) ? "Move"
+                                                                                    : "?";
+        return std::string(message) + ":" + name + ":" + std::to_string(layer);
+    }
+    void OnStateEnter(EngineObject*, EngineStateInfo state, int32_t layer)
+    {
+        Calls().push_back(Heard("enter", state, layer));
+    }
+    void OnStateUpdate(EngineObject*, EngineStateInfo state, int32_t layer)
+    {
+        Calls().push_back(Heard("update", state, layer));
+    }
+    void OnStateExit(EngineObject*, EngineStateInfo state, int32_t layer)
+    {
+        Calls().push_back(Heard("exit", state, layer));
+    }
+};
 // A shared state-machine behaviour that gives the playable it is told of another controller on entry, as a
 // script changing its animator's controller does.
 class ControllerSwapper : public EngineNovaBehaviour
@@ -321,6 +347,13 @@ SCRIPTRT_CLASS(SharedStateListener, kAssembly, "Game", "SharedStateListener", En
     c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
     c.AddMethod<&SharedStateListener::OnStateMachineEnter>("OnStateMachineEnter");
     c.AddMethod<&SharedStateListener::OnStateMachineExit>("OnStateMachineExit");
+}
+SCRIPTRT_CLASS(StateMessageListener, kAssembly, "Game", "StateMessageListener", EngineNovaBehaviour)
+{
+    c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
+    c.AddMethod<&StateMessageListener::OnStateEnter>("OnStateEnter");
+    c.AddMethod<&StateMessageListener::OnStateUpdate>("OnStateUpdate");
+    c.AddMethod<&StateMessageListener::OnStateExit>("OnStateExit");
 }
 SCRIPTRT_CLASS(ControllerSwapper, kAssembly, "Game", "ControllerSwapper", EngineNovaBehaviour)
 {
@@ -1186,6 +1219,53 @@ TEST_F(LegacyAnimationScriptingTest, TheStateNativesReachTheStateAndRaiseOnceItI
     EXPECT_EQ(1.0f, getLength(state));
     DestroyGameObjects();
     EXPECT_NE(std::string::npos, scriptingtests::Raised([&] { getTime(state); }).find("GetRef"));
+}
+
+// An animator's frames tell its controller's behaviours which states they entered, stayed in and left, in
+// the order the state machine moved: Idle plays, the trigger starts the blend to Move, Move takes over.
+TEST_F(AnimationScriptingTest, AnAnimatorsBehavioursHearTheirStatesEnteredUpdatedAndLeft)
+{
+    NovaBehaviour& listener = Make(StateMessageListener::StaticClass(), true, "Listener");
+    AnimatorControllerDescription description = ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    description.behaviours = {{listener.GetInstanceID(), 0}};
+    description.behaviourRanges = {{AnimatorNameHash("Base Layer.Idle"), 0, 0, 1},
+                                   {AnimatorNameHash("Base Layer.Move"), 0, 0, 1}};
+    description.behaviourIndices = {0};
+    LoadedController controller(description);
+    GameObject& body = CreateGameObjectWithHideFlags("Body", false, 0, {"Transform", "Animator"});
+    Track(body);
+    body.Activate();
+    auto* animator = static_cast<Animator*>(body.QueryComponentByType(&TypeOf::Animator));
+    ASSERT_NE(nullptr, animator);
+    animator->SetController(PPtr<RuntimeAnimatorController>(controller->GetInstanceID()));
+    ASSERT_TRUE(animator->EnsureBound());
+    EXPECT_TRUE(animator->HasBehaviours());
+
+    std::vector<std::vector<std::string>> frames;
+    for (int frame = 0; frame < 7; ++frame)
+    {
+        if (frame == 2)
+        {
+            ASSERT_EQ(1, animator->SetTrigger(AnimatorNameHash("Go")));
+        }
+        Calls().clear();
+        animator->ManualUpdate(0.1f);
+        frames.push_back(Calls());
+    }
+    using Heard = std::vector<std::string>;
+    EXPECT_EQ(Heard{"enter:Idle:0"}, frames[0]);
+    EXPECT_EQ(Heard{"update:Idle:0"}, frames[1]);
+    EXPECT_EQ((Heard{"update:Idle:0", "enter:Move:0"}), frames[2]) << "the blend starts";
+    EXPECT_EQ((Heard{"update:Idle:0", "update:Move:0"}), frames[3]);
+    EXPECT_EQ((Heard{"update:Idle:0", "update:Move:0"}), frames[4]);
+    EXPECT_EQ((Heard{"exit:Idle:0", "update:Move:0"}), frames[5]) << "the blend of 0.25 s is over";
+    EXPECT_EQ(Heard{"update:Move:0"}, frames[6]);
+
+    // Messages outside the mask are not sent; with nothing sent, nothing answered.
+    Calls().clear();
+    EXPECT_FALSE(animator->SendStateMessages(32));
+    EXPECT_TRUE(Calls().empty());
+    DestroyGameObjects();
 }
 } // namespace
 } // namespace animationscriptingtests

@@ -21,6 +21,7 @@
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ImmediateDestructionOffInCallbacks.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectEventList.h"
@@ -32,6 +33,8 @@
 namespace
 {
 constexpr uint32_t kAnimatorBoolMetaFlag = 0x800000;
+// Enter, exit and update: what the behaviours hear after each evaluation.
+constexpr int32_t kStateMessagesOfEvaluation = 7;
 // Renderer events beside the object's own destroy event.
 constexpr int32_t kRendererBecameVisible = 0;
 constexpr int32_t kRendererBecameInvisible = 1;
@@ -238,8 +241,20 @@ void Animator::UpdateBatch(GraphEvaluationItems& items, bool prepare, bool write
     {
         const TimeManager* time = GetTimeManagerPtr();
         const float unscaledDelta = time != nullptr ? static_cast<float>(time->GetUnscaledDeltaTime()) : 0.0f;
+        dynamic_array<Animator*> taken(kMemTempAlloc);
         for (GraphEvaluationItem& item : items)
-            static_cast<Animator*>(item.player)->Prepare(forced, graphDelta, unscaledDelta);
+        {
+            auto* animator = static_cast<Animator*>(item.player);
+            if (animator->Prepare(forced, graphDelta, unscaledDelta))
+                taken.push_back(animator);
+        }
+        // Behaviours may destroy objects; those wait until every animator of the batch heard its messages.
+        ImmediateDestructionOffInCallbacks callbacks;
+        for (Animator* animator : taken)
+            if (animator->m_AvatarDataSet.bound)
+                static_cast<void>(animator->SendStateMessages(kStateMessagesOfEvaluation));
+        for (Animator* animator : taken)
+            animator->EndFirstFrame();
     }
     if (write)
         for (GraphEvaluationItem& item : items)
@@ -286,8 +301,15 @@ void Animator::UpdateImmediately(float deltaTime, bool prepare)
         frame.frameCounter = 1;
         m_OwnedPlayable->PrepareFrame(frame);
         const TimeManager* time = GetTimeManagerPtr();
-        Prepare(true, deltaTime, time != nullptr ? static_cast<float>(time->GetUnscaledDeltaTime()) : 0.0f);
+        if (Prepare(true, deltaTime, time != nullptr ? static_cast<float>(time->GetUnscaledDeltaTime()) : 0.0f))
+        {
+            ImmediateDestructionOffInCallbacks callbacks;
+            static_cast<void>(SendStateMessages(kStateMessagesOfEvaluation));
+        }
+        EndFirstFrame();
     }
+    if (!m_AvatarDataSet.bound)
+        return;
     Write(true, deltaTime);
 }
 
@@ -299,6 +321,32 @@ void Animator::ManualUpdate(float deltaTime)
     if (!EnsureBound() || m_Output == nullptr || m_OwnedPlayable == nullptr)
         return;
     UpdateImmediately(deltaTime, true);
+}
+
+void Animator::EndFirstFrame()
+{
+    if (!m_AvatarDataSet.bound)
+        return;
+    for (AnimatorControllerPlayable* playable : CollectControllerPlayables())
+        playable->EndFirstFrame();
+}
+
+bool Animator::SendStateMessages(int32_t mask)
+{
+    if (!m_GraphHandle.IsValid() || !m_HasBehaviours)
+        return false;
+    // A behaviour that changes the animator changes its list; the walk keeps to the playables it started with.
+    dynamic_array<AnimatorControllerPlayable*> playables(kMemTempAlloc);
+    for (AnimatorControllerPlayable* playable : CollectControllerPlayables())
+        playables.push_back(playable);
+    bool any = false;
+    for (AnimatorControllerPlayable* playable : playables)
+    {
+        if (!m_AvatarDataSet.bound)
+            break;
+        any |= playable->SendStateMessages(mask);
+    }
+    return any;
 }
 
 // ---- Visibility culling ---------------------------------------------------------------------------------------
@@ -513,6 +561,7 @@ void Animator::CreatePlayable()
     m_OwnedPlayable->SetController(controller);
     const bool newGraph = m_GraphHandle.Resolve() != m_OwnedPlayable;
     m_GraphHandle = m_OwnedPlayable->GetHandle();
+    m_HasBehaviours = m_OwnedPlayable->SetupStateMachineBehaviours(this);
     if (IsAddedToManager() && (newGraph || m_Graph == nullptr))
         Play(m_GraphHandle.node, m_GraphHandle.version, nullptr);
     CollectControllerPlayables();
@@ -520,8 +569,12 @@ void Animator::CreatePlayable()
 
 void Animator::ReleasePlayable()
 {
+    m_HasBehaviours = false;
     if (m_OwnedPlayable != nullptr)
+    {
+        m_OwnedPlayable->ReleaseStateMachineBehaviours();
         m_OwnedPlayable->SetController(nullptr);
+    }
     m_ControllerPlayables.clear_dealloc();
 }
 

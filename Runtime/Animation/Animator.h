@@ -165,6 +165,12 @@ public:
     // Every controller playable goes to the state at once; layer -1 finds the state's layer.
     void PlayState(uint32_t stateHash, int32_t layer, float normalizedTime);
 
+    // The state-machine behaviours' messages of `mask` (7 enter, exit and update; 8 move; 16 IK) for the
+    // states the controllers' last step left them in; stops once a behaviour unbinds the animator. True when
+    // a behaviour method completed without an exception.
+    bool SendStateMessages(int32_t mask);
+    bool HasBehaviours() const { return m_HasBehaviours; }
+
     VANTO_DECLARE_TRANSFERS;
 
 protected:
@@ -185,6 +191,8 @@ private:
     void Write(bool forced, float graphDelta);
     // The forced update of this animator alone, its controller advanced by the delta first.
     void UpdateImmediately(float deltaTime, bool prepare);
+    // The controllers' states started this frame play from the next.
+    void EndFirstFrame();
     void Evaluate(float deltaTime);
     void WriteValues();
     void ReleaseRendererWatches();
@@ -208,6 +216,8 @@ private:
 
     uint32_t m_BusyFlags = 0;
     bool m_BeingDestroyed = false;
+    // The controller's state-machine behaviours have instances for this animator.
+    bool m_HasBehaviours = false;
     // The culling test's answer; the renderers it watches, by instance identifier.
     bool m_Visible = false;
     dynamic_array<int32_t> m_WatchedRenderers{kMemAnimation};
