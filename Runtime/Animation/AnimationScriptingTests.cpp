@@ -245,6 +245,21 @@ public:
         Calls().push_back(Heard("exit", state, layer));
     }
 };
+// A script on the animator's game object that is also a shared behaviour of its states: it hears the move.
+class MoveListener : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(MoveListener)
+public:
+    void OnAnimatorMove() { Calls().push_back("OnAnimatorMove"); }
+    void OnStateEnter(EngineObject*, EngineStateInfo state, int32_t layer)
+    {
+        Calls().push_back(StateMessageListener::Heard("enter", state, layer));
+    }
+    void OnStateMove(EngineObject*, EngineStateInfo state, int32_t layer)
+    {
+        Calls().push_back(StateMessageListener::Heard("move", state, layer));
+    }
+};
 // A shared state-machine behaviour that gives the playable it is told of another controller on entry, as a
 // script changing its animator's controller does.
 class ControllerSwapper : public EngineNovaBehaviour
@@ -354,6 +369,13 @@ SCRIPTRT_CLASS(StateMessageListener, kAssembly, "Game", "StateMessageListener", 
     c.AddMethod<&StateMessageListener::OnStateEnter>("OnStateEnter");
     c.AddMethod<&StateMessageListener::OnStateUpdate>("OnStateUpdate");
     c.AddMethod<&StateMessageListener::OnStateExit>("OnStateExit");
+}
+SCRIPTRT_CLASS(MoveListener, kAssembly, "Game", "MoveListener", EngineNovaBehaviour)
+{
+    c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
+    c.AddMethod<&MoveListener::OnAnimatorMove>("OnAnimatorMove");
+    c.AddMethod<&MoveListener::OnStateEnter>("OnStateEnter");
+    c.AddMethod<&MoveListener::OnStateMove>("OnStateMove");
 }
 SCRIPTRT_CLASS(ControllerSwapper, kAssembly, "Game", "ControllerSwapper", EngineNovaBehaviour)
 {
@@ -1265,6 +1287,29 @@ TEST_F(AnimationScriptingTest, AnAnimatorsBehavioursHearTheirStatesEnteredUpdate
     Calls().clear();
     EXPECT_FALSE(animator->SendStateMessages(32));
     EXPECT_TRUE(Calls().empty());
+    DestroyGameObjects();
+}
+
+// After each evaluation the game object's scripts hear "OnAnimatorMove", after the state messages and before
+// the states' move message.
+TEST_F(AnimationScriptingTest, TheMoveFollowsTheStateMessagesOfEachEvaluation)
+{
+    NovaBehaviour& listener = Make(MoveListener::StaticClass(), true, "Body");
+    AnimatorControllerDescription description = ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    description.behaviours = {{listener.GetInstanceID(), 0}};
+    description.behaviourRanges = {{AnimatorNameHash("Base Layer.Idle"), 0, 0, 1}};
+    description.behaviourIndices = {0};
+    LoadedController controller(description);
+    GameObject& body = listener.GetGameObject();
+    auto* animator = static_cast<Animator*>(AddComponentByClassName(body, "Animator", nullptr));
+    ASSERT_NE(nullptr, animator);
+    animator->SetController(PPtr<RuntimeAnimatorController>(controller->GetInstanceID()));
+    for (int frame = 0; frame < 2; ++frame)
+        animator->ManualUpdate(0.1f);
+    EXPECT_EQ(
+        (std::vector<std::string>{"enter:Idle:0", "OnAnimatorMove", "move:Idle:0", "OnAnimatorMove", "move:Idle:0"}),
+        Calls());
+    EXPECT_EQ(0u, animator->GetBusyFlags());
     DestroyGameObjects();
 }
 } // namespace

@@ -35,6 +35,7 @@ namespace
 constexpr uint32_t kAnimatorBoolMetaFlag = 0x800000;
 // Enter, exit and update: what the behaviours hear after each evaluation.
 constexpr int32_t kStateMessagesOfEvaluation = 7;
+constexpr int32_t kStateMoveMessage = 8;
 // Renderer events beside the object's own destroy event.
 constexpr int32_t kRendererBecameVisible = 0;
 constexpr int32_t kRendererBecameInvisible = 1;
@@ -254,7 +255,12 @@ void Animator::UpdateBatch(GraphEvaluationItems& items, bool prepare, bool write
             if (animator->m_AvatarDataSet.bound)
                 static_cast<void>(animator->SendStateMessages(kStateMessagesOfEvaluation));
         for (Animator* animator : taken)
+        {
+            if (!animator->m_AvatarDataSet.bound)
+                continue;
+            animator->ApplyRootMotionStep();
             animator->EndFirstFrame();
+        }
     }
     if (write)
         for (GraphEvaluationItem& item : items)
@@ -306,7 +312,11 @@ void Animator::UpdateImmediately(float deltaTime, bool prepare)
             ImmediateDestructionOffInCallbacks callbacks;
             static_cast<void>(SendStateMessages(kStateMessagesOfEvaluation));
         }
-        EndFirstFrame();
+        if (m_AvatarDataSet.bound)
+        {
+            ApplyRootMotionStep();
+            EndFirstFrame();
+        }
     }
     if (!m_AvatarDataSet.bound)
         return;
@@ -321,6 +331,21 @@ void Animator::ManualUpdate(float deltaTime)
     if (!EnsureBound() || m_Output == nullptr || m_OwnedPlayable == nullptr)
         return;
     UpdateImmediately(deltaTime, true);
+}
+
+void Animator::ApplyRootMotionStep()
+{
+    if ((m_BusyFlags & kBusyRootMotion) != 0)
+        return;
+    m_BusyFlags |= kBusyRootMotion;
+    GameObject& gameObject = GetGameObject();
+    if (gameObject.WillHandleMessage(kOnAnimatorMove))
+        gameObject.SendMessageAny(kOnAnimatorMove, MessageData());
+    {
+        ImmediateDestructionOffInCallbacks callbacks;
+        static_cast<void>(SendStateMessages(kStateMoveMessage));
+    }
+    m_BusyFlags &= ~uint32_t(kBusyRootMotion);
 }
 
 void Animator::EndFirstFrame()

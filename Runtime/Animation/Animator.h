@@ -193,6 +193,8 @@ private:
     void UpdateImmediately(float deltaTime, bool prepare);
     // The controllers' states started this frame play from the next.
     void EndFirstFrame();
+    // After the evaluation: "OnAnimatorMove" to the game object's scripts, then the behaviours' move message.
+    void ApplyRootMotionStep();
     void Evaluate(float deltaTime);
     void WriteValues();
     void ReleaseRendererWatches();
