@@ -260,6 +260,18 @@ public:
         Calls().push_back(StateMessageListener::Heard("move", state, layer));
     }
 };
+// A shared state behaviour that switches the animator's game object off on entering a state.
+class AnimatorSwitchOff : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(AnimatorSwitchOff)
+public:
+    static inline GameObject* s_Target = nullptr;
+    void OnStateEnter(EngineObject*, EngineStateInfo, int32_t)
+    {
+        Calls().push_back("switch off");
+        s_Target->SetActive(false);
+    }
+};
 // A shared state-machine behaviour that gives the playable it is told of another controller on entry, as a
 // script changing its animator's controller does.
 class ControllerSwapper : public EngineNovaBehaviour
@@ -376,6 +388,11 @@ SCRIPTRT_CLASS(MoveListener, kAssembly, "Game", "MoveListener", EngineNovaBehavi
     c.AddMethod<&MoveListener::OnAnimatorMove>("OnAnimatorMove");
     c.AddMethod<&MoveListener::OnStateEnter>("OnStateEnter");
     c.AddMethod<&MoveListener::OnStateMove>("OnStateMove");
+}
+SCRIPTRT_CLASS(AnimatorSwitchOff, kAssembly, "Game", "AnimatorSwitchOff", EngineNovaBehaviour)
+{
+    c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
+    c.AddMethod<&AnimatorSwitchOff::OnStateEnter>("OnStateEnter");
 }
 SCRIPTRT_CLASS(ControllerSwapper, kAssembly, "Game", "ControllerSwapper", EngineNovaBehaviour)
 {
@@ -1310,6 +1327,39 @@ TEST_F(AnimationScriptingTest, TheMoveFollowsTheStateMessagesOfEachEvaluation)
         (std::vector<std::string>{"enter:Idle:0", "OnAnimatorMove", "move:Idle:0", "OnAnimatorMove", "move:Idle:0"}),
         Calls());
     EXPECT_EQ(0u, animator->GetBusyFlags());
+    DestroyGameObjects();
+}
+
+// A behaviour that switches its animator's game object off unbinds it mid-message: the state's later
+// behaviours are not told, the frame ends without touching what was freed, and the animator binds again once
+// switched back on.
+TEST_F(AnimationScriptingTest, ABehaviourThatSwitchesTheAnimatorOffEndsItsMessages)
+{
+    NovaBehaviour& switchOff = Make(AnimatorSwitchOff::StaticClass(), true, "SwitchOff");
+    NovaBehaviour& listener = Make(StateMessageListener::StaticClass(), true, "Listener");
+    AnimatorControllerDescription description = ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    description.behaviours = {{switchOff.GetInstanceID(), 0}, {listener.GetInstanceID(), 0}};
+    description.behaviourRanges = {{AnimatorNameHash("Base Layer.Idle"), 0, 0, 2}};
+    description.behaviourIndices = {0, 1};
+    LoadedController controller(description);
+    GameObject& body = CreateGameObjectWithHideFlags("Body", false, 0, {"Transform", "Animator"});
+    Track(body);
+    body.Activate();
+    auto* animator = static_cast<Animator*>(body.QueryComponentByType(&TypeOf::Animator));
+    ASSERT_NE(nullptr, animator);
+    animator->SetController(PPtr<RuntimeAnimatorController>(controller->GetInstanceID()));
+    AnimatorSwitchOff::s_Target = &body;
+
+    animator->ManualUpdate(0.1f);
+    EXPECT_EQ(std::vector<std::string>{"switch off"}, Calls());
+    EXPECT_FALSE(animator->GetAvatarDataSet().bound);
+    EXPECT_EQ(0u, animator->GetBusyFlags());
+    animator->ManualUpdate(0.1f);
+    EXPECT_EQ(std::vector<std::string>{"switch off"}, Calls()) << "switched off, nothing runs";
+
+    AnimatorSwitchOff::s_Target = nullptr;
+    body.Activate();
+    EXPECT_TRUE(animator->EnsureBound());
     DestroyGameObjects();
 }
 } // namespace

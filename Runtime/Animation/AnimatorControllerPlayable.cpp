@@ -592,10 +592,10 @@ bool AnimatorControllerPlayable::SendStateMessages(int32_t mask)
     if (!IsValid() || m_Constant == nullptr || m_Workspace == nullptr)
         return false;
     bool any = false;
-    const uint32_t machines = m_Constant->m_StateMachineCount;
-    for (uint32_t machine = 0; machine < machines && IsValid(); ++machine)
+    // A behaviour that unbinds the animator takes the constant and workspace away: validity comes first.
+    for (uint32_t machine = 0; IsValid() && machine < m_Constant->m_StateMachineCount; ++machine)
     {
-        for (uint32_t layer = 0; layer < m_Constant->m_LayerCount && IsValid(); ++layer)
+        for (uint32_t layer = 0; IsValid() && layer < m_Constant->m_LayerCount; ++layer)
         {
             if (m_Constant->m_LayerArray[layer]->m_StateMachineIndex != machine)
                 continue;
