@@ -28,6 +28,7 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Time/TimeManager.h"
 
 namespace
@@ -566,14 +567,31 @@ void Animator::CreateAvatarDataSet(const kinetra::AvatarConstant* constant)
     }
     set.input->m_LinearVelocityBlending = m_LinearVelocityBlending;
     // The root the avatar moves is the animator's own transform, wherever the rig sits below it.
-    const Transform& own = *GetGameObject().QueryTransform();
-    const Vector3f position = own.GetPosition();
-    const Quaternionf rotation = own.GetRotation();
-    const Vector3f scale = own.GetLossyScale();
-    set.memory->m_AvatarX.t = kinetra::float3{position.x, position.y, position.z};
-    set.memory->m_AvatarX.q = kinetra::float4{rotation.x, rotation.y, rotation.z, rotation.w};
-    set.memory->m_AvatarX.s = kinetra::float3{scale.x, scale.y, scale.z};
     set.bound = true;
+    OnTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+void Animator::OnTransformChanged(int32_t flags)
+{
+    if (!m_AvatarDataSet.bound)
+        return;
+    const Transform& own = *GetGameObject().QueryTransform();
+    kinetra::xform& root = m_AvatarDataSet.memory->m_AvatarX;
+    if ((flags & (kPositionChanged | kRotationChanged)) != 0)
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        own.GetPositionAndRotation(position, rotation);
+        if ((flags & kPositionChanged) != 0)
+            root.t = kinetra::float3{position.x, position.y, position.z};
+        if ((flags & kRotationChanged) != 0)
+            root.q = kinetra::float4{rotation.x, rotation.y, rotation.z, rotation.w};
+    }
+    if ((flags & kScaleChanged) != 0)
+    {
+        const Vector3f scale = own.GetLossyScale();
+        root.s = kinetra::float3{scale.x, scale.y, scale.z};
+    }
 }
 
 void Animator::CreatePlayable()
@@ -726,6 +744,11 @@ VANTO_IMPLEMENT_TRANSFERS(Animator);
 
 namespace
 {
+void FollowTransformChange(Object* receiver, int, const MessageData& data)
+{
+    static_cast<Animator*>(receiver)->OnTransformChanged(data.GetData<int32_t>());
+}
+
 void ClearBindingsOnAssetChange(Object* receiver, int, const MessageData&)
 {
     static_cast<Animator*>(receiver)->ClearBindings();
@@ -746,6 +769,7 @@ void Animator::InitializeClass()
          {&kOnDidModifyAnimatorController, &kOnDidModifyMotion, &kOnDidDeleteMotion, &kOnDidModifyAvatar})
         handler.RegisterMessageCallback(&TypeOf::Animator, *message, &ClearBindingsOnAssetChange, nullptr);
     handler.RegisterMessageCallback(&TypeOf::Animator, kOnDidAddComponent, &WatchAddedRenderer, nullptr);
+    handler.RegisterMessageCallback(&TypeOf::Animator, kOnTransformChanged, &FollowTransformChange, &TypeOf::Int);
 }
 
 VANTO_REGISTER_CLASS_WITH_CALLBACKS(Animator, Animator, &Animator::InitializeClass, nullptr);

@@ -141,6 +141,8 @@ public:
     // at once, advanced by the frame's delta, so the first visible frame shows the current pose.
     void SetVisible(bool visible);
     const dynamic_array<int32_t>& GetWatchedRenderers() const { return m_WatchedRenderers; }
+    // The avatar's root follows the animator's transform: world position (1), rotation (2), lossy scale (8).
+    void OnTransformChanged(int32_t flags);
 
     // Prepares (evaluates) and writes this animator alone, advanced by the delta, whether enabled or not.
     void ManualUpdate(float deltaTime);

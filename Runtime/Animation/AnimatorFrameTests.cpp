@@ -417,3 +417,25 @@ TEST_F(AnimatorFrameTest, UnscaledTimeAnimatorsEvaluateWithTheUnscaledStep)
         EXPECT_FLOAT_EQ(expected, m_Animator->GetAvatarDataSet().input->m_DeltaTime);
     }
 }
+
+// Moving, turning or scaling the animator's transform moves the root its avatar integrates from.
+TEST_F(AnimatorFrameTest, TheAvatarsRootFollowsTheAnimatorsTransform)
+{
+    MessageHandler& handler = GetMessageHandler();
+    handler.Cleanup();
+    handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
+    Animator::InitializeClass();
+    handler.ResolveCallbacks();
+    // The hud was made before the animator's messages were known.
+    m_Animator->GetGameObject().UpdateSupportedMessages();
+    ASSERT_TRUE(m_Animator->EnsureBound());
+    Transform& hud = *m_Animator->GetGameObject().QueryTransform();
+    hud.SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    hud.SetRotation(Quaternionf(0.0f, 0.0f, 0.70710678f, 0.70710678f));
+    hud.SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+    const kinetra::xform& root = m_Animator->GetAvatarDataSet().memory->m_AvatarX;
+    EXPECT_FLOAT_EQ(2.0f, root.t.y);
+    EXPECT_FLOAT_EQ(0.70710678f, root.q.z);
+    EXPECT_FLOAT_EQ(2.0f, root.s.x);
+    handler.Cleanup();
+}
