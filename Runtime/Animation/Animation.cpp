@@ -49,7 +49,10 @@ bool ComesBefore(const AnimationState* a, const AnimationState* b)
 }
 } // namespace
 
-Animation::Animation(MemLabelIdentifier label) : Behaviour(label) {}
+Animation::Animation(MemLabelIdentifier label) : Behaviour(label)
+{
+    m_UpdateNode.component = this;
+}
 
 Animation::~Animation()
 {
@@ -429,22 +432,25 @@ void Animation::SortStates()
 
 void Animation::AddToManager()
 {
-    m_UpdateNode.RemoveFromList();
+    m_UpdateNode.Unlink();
+    AnimationUpdateLists* lists = GetAnimationUpdateLists();
     GameObject* gameObject = GetGameObjectPtr();
+    if (lists == nullptr)
+        return;
     if (IsWorldPlaying())
     {
         if (!GetEnabled() || !(m_CullingType == kCullingAlwaysAnimate || m_Visible) || gameObject == nullptr ||
             !gameObject->IsActive() || m_States.empty())
             return;
-        GetLegacyAnimationUpdateList(m_AnimatePhysics).push_back(m_UpdateNode);
+        m_UpdateNode.InsertBefore(m_AnimatePhysics ? lists->fixedStep : lists->frame);
     }
     else if (gameObject != nullptr && gameObject->IsActive())
-        GetLegacyAnimationUpdateList(false).push_back(m_UpdateNode);
+        m_UpdateNode.InsertBefore(lists->frame);
 }
 
 void Animation::RemoveFromManager()
 {
-    m_UpdateNode.RemoveFromList();
+    m_UpdateNode.Unlink();
 }
 
 void Animation::SetVisible(bool visible)
@@ -545,7 +551,7 @@ void Animation::Deactivate(DeactivateOperation operation)
 void Animation::CleanupBeforeDestroy()
 {
     DeleteStates();
-    m_UpdateNode.RemoveFromList();
+    m_UpdateNode.Unlink();
     Behaviour::CleanupBeforeDestroy();
 }
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Interfaces/IAnimationBinding.h"
 #include "Runtime/Objects/Behaviour.h"
-#include "Runtime/Objects/ListNode.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class AnimationClip;
@@ -97,7 +97,6 @@ public:
     static void SetRendererVisibilityQuery(RendererVisibilityQuery query);
     bool IsVisible() const { return m_Visible; }
     bool IsInUpdateList() const { return m_UpdateNode.IsInList(); }
-    ListNode<Animation>& GetUpdateNode() { return m_UpdateNode; }
 
     const StateList& GetStates() const { return m_States; }
     std::vector<int32_t>& GetSynchronisedLayers() { return m_SyncLayers; }
@@ -155,7 +154,7 @@ private:
     AnimationState* m_ActiveStates[kMaxActiveStates] = {};
     int32_t m_ActiveStateCount = 0;
     uint32_t m_DirtyFlags = 0;
-    ListNode<Animation> m_UpdateNode{this};
+    AnimationListNode m_UpdateNode;
     std::vector<int32_t> m_SyncLayers;
     std::vector<QueuedPlay> m_Queue;
 };

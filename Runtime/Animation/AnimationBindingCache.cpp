@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "Runtime/Animation/AnimationClipBindingConstant.h"
+#include "Runtime/Animation/Kinetra/MuscleCurveTable.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/GameObject.h"
@@ -152,6 +154,51 @@ void AnimationBindingCache::SetCustomBinding(int32_t customType, IAnimationBindi
 IAnimationBinding* AnimationBindingCache::GetCustomBinding(int32_t customType) const
 {
     return customType > 0 && customType < kCustomBindingCount ? m_CustomBindings[customType] : nullptr;
+}
+
+void AnimationBindingCache::RegisterBinding(int32_t classID, int32_t customType, IAnimationBinding* binding)
+{
+    if (customType <= 0 || customType >= kCustomBindingCount)
+        return;
+    m_Ranges.push_back(BindingRange{classID, customType});
+    m_CustomBindings[customType] = binding;
+}
+
+GenericBinding AnimationBindingCache::CreateBinding(const char* path, const char* attribute, int32_t classID,
+                                                    int32_t script, bool isPPtrCurve) const
+{
+    GenericBinding key;
+    key.path = CRC32OfText(path);
+    key.attribute = CRC32OfText(attribute);
+    key.script = script;
+    key.classID = static_cast<uint16_t>(classID);
+    key.isPPtrCurve = isPPtrCurve ? 1 : 0;
+    if (classID == kAnimatorClassID && !isPPtrCurve)
+    {
+        const int32_t slot = kinetra::FindMuscleCurveSlot(key.attribute);
+        if (slot >= 0)
+        {
+            key.attribute = static_cast<uint32_t>(slot);
+            key.customType = kBindMuscleCurve;
+            return key;
+        }
+    }
+    if (classID <= 0)
+        return key;
+    for (const BindingRange& range : m_Ranges)
+    {
+        // Script pseudo-classes have no place in the class tree: they match their own range only.
+        const bool matches =
+            range.classID == classID || (classID < kAnimatedIntValueType && range.classID < kAnimatedIntValueType &&
+                                         IsDerivedFromClassID(classID, range.classID));
+        const IAnimationBinding* binding = m_CustomBindings[range.customType];
+        if (matches && binding != nullptr && binding->MatchAttribute(attribute, isPPtrCurve, key))
+        {
+            key.customType = static_cast<uint8_t>(range.customType);
+            return key;
+        }
+    }
+    return key;
 }
 
 int32_t AnimationBindingCache::BindField(const FieldList& fields, const GenericBinding& key, Object& target, void* base,

@@ -36,6 +36,14 @@ public:
     // The binding keys of the custom type are bound through; it stays the caller's. Null clears the type.
     void SetCustomBinding(int32_t customType, IAnimationBinding* binding);
     IAnimationBinding* GetCustomBinding(int32_t customType) const;
+    // Curves on the class (or a class derived from it) whose attribute the binding accepts go through it
+    // under the custom type. Ranges are tried in registration order.
+    void RegisterBinding(int32_t classID, int32_t customType, IAnimationBinding* binding);
+    // The key of a curve: CRC-32 of the path and of the attribute, or for an animator's muscle or goal curve
+    // the curve's slot as attribute with the muscle type; otherwise the first registered range that takes
+    // the attribute gives the custom type (0 for none).
+    GenericBinding CreateBinding(const char* path, const char* attribute, int32_t classID, int32_t script,
+                                 bool isPPtrCurve) const;
     // The attribute of a game object's active flag: the CRC-32 of "m_IsActive".
     uint32_t GetActiveAttribute() const { return m_ActiveAttribute; }
 
@@ -70,6 +78,13 @@ private:
     static int32_t BindField(const dynamic_array<FieldEntry>& fields, const GenericBinding& key, Object& target,
                              void* base, BoundCurve& bound);
 
+    struct BindingRange
+    {
+        int32_t classID;
+        int32_t customType;
+    };
+
+    dynamic_array<BindingRange> m_Ranges{kMemDynamicArray};
     IAnimationBinding* m_CustomBindings[kCustomBindingCount] = {};
     dynamic_array<FieldEntry>* m_ClassFields[kBuiltinClassCount] = {};
     dynamic_array<ScriptFields> m_ScriptFields{kMemDynamicArray};

@@ -23,10 +23,12 @@ public:
     RecordingAnimationModule(const RecordingAnimationModule&) = delete;
     RecordingAnimationModule& operator=(const RecordingAnimationModule&) = delete;
 
+    bool GetBoneIndices(Vanto::Component&, const uint32_t*, uint32_t, uint16_t*) override { return false; }
     void RegisterBinding(int32_t classID, int32_t bindingKind, IAnimationBinding* binding) override
     {
         registrations.push_back({classID, bindingKind, binding});
     }
+    JobFence GetEvaluationFence(Vanto::Component&) override { return {}; }
 
     // The last binding registered for the class under the kind; null when there is none.
     IAnimationBinding* Find(int32_t classID, int32_t bindingKind) const

@@ -12,6 +12,7 @@
 #include "Runtime/Animation/AnimationEventCursor.h"
 #include "Runtime/Animation/AnimationEventDispatch.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorControllerBindings.h"
 #include "Runtime/Animation/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
@@ -229,6 +230,58 @@ public:
     }
     void OnStateMachineExit(EngineObject*, int32_t path) { Calls().push_back("exit:" + std::to_string(path)); }
 };
+// A shared state behaviour that writes down the state messages it hears, by state name.
+class StateMessageListener : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(StateMessageListener)
+public:
+    static std::string Heard(const char* message, const EngineStateInfo& state, int32_t layer)
+    {
+        const char* name = state.info.m_Name == int32_t(AnimatorNameHash("Idle"))   ? "Idle"
+                           : state.info.m_Name == int32_t(AnimatorNameHash("Move")) ? "Move"
+                                                                                    : "?";
+        return std::string(message) + ":" + name + ":" + std::to_string(layer);
+    }
+    void OnStateEnter(EngineObject*, EngineStateInfo state, int32_t layer)
+    {
+        Calls().push_back(Heard("enter", state, layer));
+    }
+    void OnStateUpdate(EngineObject*, EngineStateInfo state, int32_t layer)
+    {
+        Calls().push_back(Heard("update", state, layer));
+    }
+    void OnStateExit(EngineObject*, EngineStateInfo state, int32_t layer)
+    {
+        Calls().push_back(Heard("exit", state, layer));
+    }
+};
+// A script on the animator's game object that is also a shared behaviour of its states: it hears the move.
+class MoveListener : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(MoveListener)
+public:
+    void OnAnimatorMove() { Calls().push_back("OnAnimatorMove"); }
+    void OnStateEnter(EngineObject*, EngineStateInfo state, int32_t layer)
+    {
+        Calls().push_back(StateMessageListener::Heard("enter", state, layer));
+    }
+    void OnStateMove(EngineObject*, EngineStateInfo state, int32_t layer)
+    {
+        Calls().push_back(StateMessageListener::Heard("move", state, layer));
+    }
+};
+// A shared state behaviour that switches the animator's game object off on entering a state.
+class AnimatorSwitchOff : public EngineNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(AnimatorSwitchOff)
+public:
+    static inline GameObject* s_Target = nullptr;
+    void OnStateEnter(EngineObject*, EngineStateInfo, int32_t)
+    {
+        Calls().push_back("switch off");
+        s_Target->SetActive(false);
+    }
+};
 // A shared state-machine behaviour that gives the playable it is told of another controller on entry, as a
 // script changing its animator's controller does.
 class ControllerSwapper : public EngineNovaBehaviour
@@ -332,6 +385,25 @@ SCRIPTRT_CLASS(SharedStateListener, kAssembly, "Game", "SharedStateListener", En
     c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
     c.AddMethod<&SharedStateListener::OnStateMachineEnter>("OnStateMachineEnter");
     c.AddMethod<&SharedStateListener::OnStateMachineExit>("OnStateMachineExit");
+}
+SCRIPTRT_CLASS(StateMessageListener, kAssembly, "Game", "StateMessageListener", EngineNovaBehaviour)
+{
+    c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
+    c.AddMethod<&StateMessageListener::OnStateEnter>("OnStateEnter");
+    c.AddMethod<&StateMessageListener::OnStateUpdate>("OnStateUpdate");
+    c.AddMethod<&StateMessageListener::OnStateExit>("OnStateExit");
+}
+SCRIPTRT_CLASS(MoveListener, kAssembly, "Game", "MoveListener", EngineNovaBehaviour)
+{
+    c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
+    c.AddMethod<&MoveListener::OnAnimatorMove>("OnAnimatorMove");
+    c.AddMethod<&MoveListener::OnStateEnter>("OnStateEnter");
+    c.AddMethod<&MoveListener::OnStateMove>("OnStateMove");
+}
+SCRIPTRT_CLASS(AnimatorSwitchOff, kAssembly, "Game", "AnimatorSwitchOff", EngineNovaBehaviour)
+{
+    c.Attribute(SharedBetweenAnimatorsAttribute::StaticClass());
+    c.AddMethod<&AnimatorSwitchOff::OnStateEnter>("OnStateEnter");
 }
 SCRIPTRT_CLASS(ControllerSwapper, kAssembly, "Game", "ControllerSwapper", EngineNovaBehaviour)
 {
@@ -1249,6 +1321,109 @@ TEST_F(LegacyAnimationScriptingTest, AStateSortInTheLastEventOfAQueuedCloneDelet
     EXPECT_EQ(1, walk->GetLayer());
     EXPECT_EQ(nullptr, animation->GetState("Walk - Queued Clone"));
     EXPECT_EQ(1, animation->GetStateCount());
+}
+
+// An animator's frames tell its controller's behaviours which states they entered, stayed in and left, in
+// the order the state machine moved: Idle plays, the trigger starts the blend to Move, Move takes over.
+TEST_F(AnimationScriptingTest, AnAnimatorsBehavioursHearTheirStatesEnteredUpdatedAndLeft)
+{
+    NovaBehaviour& listener = Make(StateMessageListener::StaticClass(), true, "Listener");
+    AnimatorControllerDescription description = ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    description.behaviours = {{listener.GetInstanceID(), 0}};
+    description.behaviourRanges = {{AnimatorNameHash("Base Layer.Idle"), 0, 0, 1},
+                                   {AnimatorNameHash("Base Layer.Move"), 0, 0, 1}};
+    description.behaviourIndices = {0};
+    LoadedController controller(description);
+    GameObject& body = CreateGameObjectWithHideFlags("Body", false, 0, {"Transform", "Animator"});
+    Track(body);
+    body.Activate();
+    auto* animator = static_cast<Animator*>(body.QueryComponentByType(&TypeOf::Animator));
+    ASSERT_NE(nullptr, animator);
+    animator->SetController(PPtr<RuntimeAnimatorController>(controller->GetInstanceID()));
+    ASSERT_TRUE(animator->EnsureBound());
+    EXPECT_TRUE(animator->HasBehaviours());
+
+    std::vector<std::vector<std::string>> frames;
+    for (int frame = 0; frame < 7; ++frame)
+    {
+        if (frame == 2)
+        {
+            ASSERT_EQ(1, animator->SetTrigger(AnimatorNameHash("Go")));
+        }
+        Calls().clear();
+        animator->ManualUpdate(0.1f);
+        frames.push_back(Calls());
+    }
+    using Heard = std::vector<std::string>;
+    EXPECT_EQ(Heard{"enter:Idle:0"}, frames[0]);
+    EXPECT_EQ(Heard{"update:Idle:0"}, frames[1]);
+    EXPECT_EQ((Heard{"update:Idle:0", "enter:Move:0"}), frames[2]) << "the blend starts";
+    EXPECT_EQ((Heard{"update:Idle:0", "update:Move:0"}), frames[3]);
+    EXPECT_EQ((Heard{"update:Idle:0", "update:Move:0"}), frames[4]);
+    EXPECT_EQ((Heard{"exit:Idle:0", "update:Move:0"}), frames[5]) << "the blend of 0.25 s is over";
+    EXPECT_EQ(Heard{"update:Move:0"}, frames[6]);
+
+    // Messages outside the mask are not sent; with nothing sent, nothing answered.
+    Calls().clear();
+    EXPECT_FALSE(animator->SendStateMessages(32));
+    EXPECT_TRUE(Calls().empty());
+    DestroyGameObjects();
+}
+
+// After each evaluation the game object's scripts hear "OnAnimatorMove", after the state messages and before
+// the states' move message.
+TEST_F(AnimationScriptingTest, TheMoveFollowsTheStateMessagesOfEachEvaluation)
+{
+    NovaBehaviour& listener = Make(MoveListener::StaticClass(), true, "Body");
+    AnimatorControllerDescription description = ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    description.behaviours = {{listener.GetInstanceID(), 0}};
+    description.behaviourRanges = {{AnimatorNameHash("Base Layer.Idle"), 0, 0, 1}};
+    description.behaviourIndices = {0};
+    LoadedController controller(description);
+    GameObject& body = listener.GetGameObject();
+    auto* animator = static_cast<Animator*>(AddComponentByClassName(body, "Animator", nullptr));
+    ASSERT_NE(nullptr, animator);
+    animator->SetController(PPtr<RuntimeAnimatorController>(controller->GetInstanceID()));
+    for (int frame = 0; frame < 2; ++frame)
+        animator->ManualUpdate(0.1f);
+    EXPECT_EQ(
+        (std::vector<std::string>{"enter:Idle:0", "OnAnimatorMove", "move:Idle:0", "OnAnimatorMove", "move:Idle:0"}),
+        Calls());
+    EXPECT_EQ(0u, animator->GetBusyFlags());
+    DestroyGameObjects();
+}
+
+// A behaviour that switches its animator's game object off unbinds it mid-message: the state's later
+// behaviours are not told, the frame ends without touching what was freed, and the animator binds again once
+// switched back on.
+TEST_F(AnimationScriptingTest, ABehaviourThatSwitchesTheAnimatorOffEndsItsMessages)
+{
+    NovaBehaviour& switchOff = Make(AnimatorSwitchOff::StaticClass(), true, "SwitchOff");
+    NovaBehaviour& listener = Make(StateMessageListener::StaticClass(), true, "Listener");
+    AnimatorControllerDescription description = ThreeStateController({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    description.behaviours = {{switchOff.GetInstanceID(), 0}, {listener.GetInstanceID(), 0}};
+    description.behaviourRanges = {{AnimatorNameHash("Base Layer.Idle"), 0, 0, 2}};
+    description.behaviourIndices = {0, 1};
+    LoadedController controller(description);
+    GameObject& body = CreateGameObjectWithHideFlags("Body", false, 0, {"Transform", "Animator"});
+    Track(body);
+    body.Activate();
+    auto* animator = static_cast<Animator*>(body.QueryComponentByType(&TypeOf::Animator));
+    ASSERT_NE(nullptr, animator);
+    animator->SetController(PPtr<RuntimeAnimatorController>(controller->GetInstanceID()));
+    AnimatorSwitchOff::s_Target = &body;
+
+    animator->ManualUpdate(0.1f);
+    EXPECT_EQ(std::vector<std::string>{"switch off"}, Calls());
+    EXPECT_FALSE(animator->GetAvatarDataSet().bound);
+    EXPECT_EQ(0u, animator->GetBusyFlags());
+    animator->ManualUpdate(0.1f);
+    EXPECT_EQ(std::vector<std::string>{"switch off"}, Calls()) << "switched off, nothing runs";
+
+    AnimatorSwitchOff::s_Target = nullptr;
+    body.Activate();
+    EXPECT_TRUE(animator->EnsureBound());
+    DestroyGameObjects();
 }
 } // namespace
 } // namespace animationscriptingtests

@@ -581,6 +581,43 @@ bool AnimatorControllerPlayable::SendStateMessage(const AnimatorStateInfo& info,
     return SendBehaviourMessages(uint32_t(info.m_FullPath), layer, message, &info, 0);
 }
 
+void AnimatorControllerPlayable::EndFirstFrame()
+{
+    if (m_Memory != nullptr && m_Memory->m_FirstEval == 1)
+        m_Memory->m_FirstEval = 2;
+}
+
+bool AnimatorControllerPlayable::SendStateMessages(int32_t mask)
+{
+    if (!IsValid() || m_Constant == nullptr || m_Workspace == nullptr)
+        return false;
+    bool any = false;
+    // A behaviour that unbinds the animator takes the constant and workspace away: validity comes first.
+    for (uint32_t machine = 0; IsValid() && machine < m_Constant->m_StateMachineCount; ++machine)
+    {
+        for (uint32_t layer = 0; IsValid() && layer < m_Constant->m_LayerCount; ++layer)
+        {
+            if (m_Constant->m_LayerArray[layer]->m_StateMachineIndex != machine)
+                continue;
+            const kinetra::StateMachineOutput& output = *m_Workspace->m_StateMachineOutputs[machine];
+            const int32_t codes[2] = {output.m_CurrentCode, output.m_NextCode};
+            // A current code with the exit message speaks of the state left; GetStateInfo's choice is 0 for the
+            // current state, 1 for the next, 2 for the one left.
+            constexpr int32_t kExitMessage = 2;
+            const bool left = (codes[0] & kExitMessage) != 0;
+            const int32_t which[2] = {left ? 2 : 0, left ? 0 : 1};
+            for (int k = 0; k < 2 && IsValid(); ++k)
+            {
+                const int32_t message = codes[k] & mask;
+                AnimatorStateInfo info;
+                if (message != 0 && GetStateInfo(int32_t(layer), which[k], info))
+                    any |= SendStateMessage(info, int32_t(layer), message);
+            }
+        }
+    }
+    return any;
+}
+
 void AnimatorControllerPlayable::SendStateMachineMessage(uint32_t fullPathID, bool, int32_t layer, int32_t message)
 {
     static_cast<void>(SendBehaviourMessages(fullPathID, layer, message, nullptr, fullPathID));
@@ -591,10 +628,10 @@ bool AnimatorControllerPlayable::SendBehaviourMessages(uint32_t keyID, int32_t l
 {
     const auto* asset = dynamic_cast<const AnimatorController*>(m_Controller);
     if (asset == nullptr)
-        return true;
+        return false;
     uint32_t count = 0;
     const uint32_t* indices = asset->GetBehaviourDescription().FindBehaviourIndices(StateKey{keyID, layer}, count);
-    bool succeeded = true;
+    bool succeeded = false;
     for (uint32_t k = 0; k < count; ++k)
     {
         // A behaviour may destroy or disable the animator, or change its controller (whose list `indices` is
@@ -633,7 +670,7 @@ bool AnimatorControllerPlayable::SendBehaviourMessages(uint32_t keyID, int32_t l
             invocation.arguments.AddStruct(&handle);
         ScriptingObject* exception = nullptr;
         invocation.Invoke(&exception);
-        succeeded &= exception == nullptr;
+        succeeded |= exception == nullptr;
     }
     return succeeded;
 }

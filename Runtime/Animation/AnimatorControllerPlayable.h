@@ -99,9 +99,15 @@ public:
     void ReleaseStateMachineBehaviours() override;
     bool HasBehaviours() const override { return !m_Behaviours.empty(); }
     // The message (1 enter, 2 exit, 4 update, 8 move, 16 IK; 32 and 64 the state machine's enter and exit) to
-    // the behaviours of the state on the layer, or of the state machine with the path hash. False when a
-    // call raised an exception.
+    // the behaviours of the state on the layer, or of the state machine with the path hash. True when a call
+    // completed without raising an exception.
     bool SendStateMessage(const AnimatorStateInfo& info, int32_t layer, int32_t message);
+    // For every layer, the messages of `mask` its state machine's last step left in the current and next
+    // state codes (a state that was left is the exit state, and the current one the next). Stops once the
+    // memory goes (a behaviour unbound the animator). True when a call completed without an exception.
+    bool SendStateMessages(int32_t mask);
+    // After the frame whose step started the states (and whose messages said so), later steps play them.
+    void EndFirstFrame();
     void SendStateMachineMessage(uint32_t fullPathID, bool entry, int32_t layer, int32_t message) override;
 
 protected:

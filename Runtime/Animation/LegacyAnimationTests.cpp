@@ -7,6 +7,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/AnimationStateNetworkProvider.h"
 #include "Runtime/Animation/LegacyAnimationMaterials.h"
@@ -16,7 +17,11 @@
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/TransformTestSupport.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -30,6 +35,8 @@ class LegacyAnimationTest : public TransformTestBase
 protected:
     void SetUp() override
     {
+        // The module's update lists, as at start-up: components join them when they play.
+        InitializeAnimationManager();
         TransformTestBase::SetUp();
         cube = &Make("Cube");
         move = &NewClip("Move");
@@ -51,6 +58,7 @@ protected:
         TransformTestBase::TearDown();
         for (AnimationClip* clip : clips)
             DestroyObjectWithChecks(clip);
+        CleanupAnimationManager();
     }
 
     AnimationClip& NewClip(const char* name)
@@ -570,16 +578,56 @@ TEST_F(LegacyAnimationTest, MaterialAttributesNameTheMaterialThePropertyAndItsCo
 
 // ---- Update lists --------------------------------------------------------------------------------------------
 
-TEST_F(LegacyAnimationTest, TheFrameListStepsItsComponentsToTheModuleTime)
+// Through the frame loop with only the time and the module's slots: a component that animates physics steps in
+// the fixed steps, at the fixed time, and the other once a frame, at the frame time.
+TEST_F(LegacyAnimationTest, TheModuleStepsEachComponentInItsOwnSlotAtThatSlotsTime)
 {
+    static double s_Now = 10.0;
+    s_Now = 10.0;
+    SetTimeSinceStartupSource([] { return s_Now; });
+    TimeManager time(kMemTest);
+    time.ResetTime(true);
+    SetManagerByIndex(ManagerContext::kTimeManager, &time);
+    PlayerLoopSlots& slots = GetPlayerLoopSlots();
+    const PlayerLoopSlots saved = slots;
+    slots = PlayerLoopSlots{};
+    slots.frame[kUpdateFrameTime] = [] { GetTimeManager().Update(); };
+    slots.frame[kAnimatorFixedUpdate] = &AnimationUpdateHook;
+    slots.frame[kAnimatorUpdate] = &AnimationUpdateHook;
+
+    Transform& other = Make("Other");
+    Animation& physics = *VANTO_NEW(Animation, kMemBaseObject)(kMemBaseObject);
+    Object::AssignNewInstanceID(&physics);
+    physics.m_Animations = {PPtr<AnimationClip>(move)};
+    physics.m_PlayAutomatically = false;
+    physics.m_AnimatePhysics = true;
+    other.GetGameObject().AttachComponent(physics);
     animation->Play("Move", 0);
-    EXPECT_TRUE(animation->IsInUpdateList());
-    State("Move").SetTime(0.5);
-    UpdateLegacyAnimationsFrame();
-    // No time passed: the state is sampled where it stands.
-    EXPECT_NEAR(0.5f, cube->GetLocalPosition().x, 1e-5f);
-    UpdateLegacyAnimationsFixedStep();
-    EXPECT_TRUE(animation->IsInUpdateList());
+    physics.Play("Move", 0);
+    ASSERT_TRUE(animation->IsInUpdateList());
+    ASSERT_TRUE(physics.IsInUpdateList());
+    EXPECT_EQ(animation, GetAnimationUpdateLists()->frame.next->component);
+    EXPECT_EQ(&physics, GetAnimationUpdateLists()->fixedStep.next->component);
+
+    double frameTime = 0.0;
+    double fixedTime = 0.0;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        s_Now += 0.05;
+        PlayerLoop();
+        frameTime = time.GetFrameTime();
+        fixedTime = time.GetFixedTime();
+    }
+    slots = saved;
+    SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
+    SetTimeSinceStartupSource(nullptr);
+
+    // Both started at time 0 with a clip that moves one unit a second.
+    ASSERT_GT(frameTime, fixedTime) << "steps of 20 ms leave the fixed clock behind the frame";
+    ASSERT_GT(fixedTime, 0.0);
+    EXPECT_NEAR(float(frameTime), cube->GetLocalPosition().x, 1e-4f);
+    EXPECT_NEAR(float(fixedTime), other.GetLocalPosition().x, 1e-4f);
+    DestroyObjectWithChecks(&physics);
 }
 
 TEST_F(LegacyAnimationTest, CulledByItsRenderersTheComponentStopsUntilOneBecomesVisible)
@@ -593,7 +641,7 @@ TEST_F(LegacyAnimationTest, CulledByItsRenderersTheComponentStopsUntilOneBecomes
     animation->Play("Move", 0);
     State("Move").SetWrapMode(AnimationState::kWrapLoop);
     EXPECT_FALSE(animation->IsInUpdateList());
-    UpdateLegacyAnimationsFrame();
+    StepAnimationList(GetAnimationUpdateLists()->frame, 0.5, GetAnimationListStep());
     EXPECT_EQ(0.0f, State("Move").GetTime());
 
     renderer->BecameVisible();
@@ -744,13 +792,15 @@ TEST_F(LegacyAnimationTest, TheModuleEntryPointsRunTwiceAndAfterTheirComponentsG
     ASSERT_TRUE(animation->IsInUpdateList());
     DestroyObjectWithChecks(animation);
     animation = nullptr;
-    for (List<Animation>* list : {&GetLegacyAnimationUpdateList(false), &GetLegacyAnimationUpdateList(true)})
-        EXPECT_TRUE(list->empty());
+    AnimationUpdateLists* const lists = GetAnimationUpdateLists();
+    ASSERT_NE(nullptr, lists);
+    for (AnimationListNode* head : {&lists->frame, &lists->fixedStep})
+        EXPECT_FALSE(head->IsInList());
     EXPECT_TRUE(move->GetLegacyUsers().empty()) << "the states went with their component";
     for (int pass = 0; pass < 2; ++pass)
     {
-        UpdateLegacyAnimationsFixedStep();
-        UpdateLegacyAnimationsFrame();
+        StepAnimationList(lists->fixedStep, 0.5, GetAnimationListStep());
+        StepAnimationList(lists->frame, 0.5, GetAnimationListStep());
     }
     // A clip reloaded or destroyed afterwards has no state to tell.
     move->AwakeFromLoad(0);

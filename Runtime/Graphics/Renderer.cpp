@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -608,6 +609,12 @@ void Renderer::InitializeClass()
     RegisterLineParametersPropertyBinding();
     Animation::SetRendererVisibilityQuery([](const Vanto::Component& renderer)
                                           { return static_cast<const Renderer&>(renderer).IsVisible(); });
+    Animator::SetRendererVisibilityQuery(
+        [](const Vanto::Component& component)
+        {
+            const auto& renderer = static_cast<const Renderer&>(component);
+            return renderer.GetSceneHandle() != -1 && renderer.IsVisible();
+        });
 }
 
 void Renderer::CleanupClass()

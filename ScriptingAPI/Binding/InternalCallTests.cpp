@@ -23,7 +23,6 @@ struct PendingNativeClass
     const char* module;    // "Runtime/Camera"
 };
 const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
-    {"VantoEngine.Animator", "Runtime/Animation (animator)"},
     {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/Particles"},
 };
 
