@@ -53,9 +53,14 @@ struct OptimizedPolynomialCurve
         return second(segments[0], head) + first(segments[0], head) * tail + second(segments[1], tail);
     }
     // The lowest and highest value of the first (or second) integral from 0 to t over t in [0, 1]: at the ends, or
-    // where its derivative changes sign.
+    // where its derivative is zero.
     void FindIntegralRange(float& lower, float& upper) const;
     void FindDoubleIntegralRange(float& lower, float& upper) const;
+
+    // Segment i in t: its start, end and coefficients of t minus its start.
+    float SegmentStart(int i) const;
+    float SegmentEnd(int i) const;
+    const float* SegmentCoefficients(int i) const { return segments[i]; }
 };
 
 // A curve of up to eight cubic segments with the scalar multiplied in, for the closed form of curves the two-segment
@@ -73,6 +78,9 @@ struct PolynomialCurve
     // The lowest and highest value of the first (or second) integral from 0 to t over t in [0, 1].
     void FindIntegralRange(float& lower, float& upper) const;
     void FindDoubleIntegralRange(float& lower, float& upper) const;
+    float SegmentStart(int i) const { return starts[i]; }
+    float SegmentEnd(int i) const { return ends[i]; }
+    const float* SegmentCoefficients(int i) const { return segments[i]; }
 
     float segments[kMaxSegments][4] = {};
     float starts[kMaxSegments] = {};
@@ -84,6 +92,12 @@ struct PolynomialCurve
 private:
     int FindSegment(float t) const;
 };
+
+// The real roots of a·x³ + b·x² + c·x + d into roots, returning their count (0 to 3). Below 0.0001 the cubic term is
+// dropped, below 0.00001 the square term, so that nearly flat segments give no far-off roots.
+int SolveCubic(float a, float b, float c, float d, float roots[3]);
+// Widens [lower, upper] by every value the curve takes: its keys and the turning points of its cubic segments.
+void FindCurveMinMax(const AnimationCurve& curve, float& lower, float& upper);
 
 // A particle setting over a normalised time: a constant, a curve or a random blend of two. A new one
 // is the constant 1, its max curve two keys of 1 and its min curve two keys of 0, so that every form of
@@ -115,7 +129,7 @@ public:
         EvaluationCache cache;
         return Evaluate(t, r, cache);
     }
-    // The lowest and highest values the curve can give, from its keys times the scalar.
+    // The lowest and highest values the curve can give, times the scalar: where a curve overshoots its keys too.
     void GetRange(float& lower, float& upper) const;
 
     // The constant form with the scalar, prepared.

@@ -232,4 +232,181 @@ TEST(PolynomialCurveTest, IntegralsOfTheLongerFormFollowTheKeys)
     none.Build(tooLong, 1.0f);
     EXPECT_EQ(none.EvaluateIntegral(1.0f), 0.0f) << "a curve that does not fit builds the zero form";
 }
+
+struct CubicCase
+{
+    float a, b, c, d;
+    int count;
+    float firstRoot;
+};
+
+TEST(SolveCubicTest, FindsEachRealRootAndDropsVanishingTerms)
+{
+    const CubicCase cases[] = {
+        {0.0f, 0.0f, 0.0f, 5.0f, 0, 0.0f},      // a constant: no root
+        {1.0f, 0.0f, -1.0f, 0.0f, 3, 1.0f},     // -1, 0, 1: the largest first
+        {1.0f, -6.0f, 11.0f, -6.0f, 3, 3.0f},   // 1, 2, 3
+        {1.0f, 0.0f, 0.0f, -8.0f, 1, 2.0f},     // one real root, two complex
+        {2.0f, -2.0f, 0.0f, 0.0f, 3, 1.0f},     // a double root at 0
+        {0.0f, 1.0f, -3.0f, 2.0f, 2, 2.0f},     // a quadratic: 1 and 2
+        {0.0f, 0.0f, 2.0f, -4.0f, 1, 2.0f},     // a line
+        {0.0f, 1.0f, 0.0f, 1.0f, 0, 0.0f},      // a quadratic with no real root
+        {0.00005f, 1.0f, -3.0f, 2.0f, 2, 2.0f}, // the cubic term below 0.0001 is dropped
+    };
+    for (const CubicCase& c : cases)
+    {
+        float roots[3] = {};
+        const int count = SolveCubic(c.a, c.b, c.c, c.d, roots);
+        ASSERT_EQ(count, c.count) << c.a << " " << c.b << " " << c.c << " " << c.d;
+        if (count > 0)
+        {
+            EXPECT_NEAR(roots[0], c.firstRoot, 1e-4f) << c.a << " " << c.b << " " << c.c << " " << c.d;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = roots[i];
+            EXPECT_NEAR(((c.a * x + c.b) * x + c.c) * x + c.d, 0.0f, 1e-3f) << "root " << i << " of " << c.a;
+        }
+    }
+}
+
+// The largest and smallest of the curve's key evaluation, densely sampled.
+void SampleCurveRange(const AnimationCurve& curve, float& lower, float& upper)
+{
+    lower = std::numeric_limits<float>::infinity();
+    upper = -lower;
+    for (int k = 0; k <= 20000; ++k)
+    {
+        const float value = curve.Evaluate(static_cast<float>(k) / 20000.0f);
+        lower = std::min(lower, value);
+        upper = std::max(upper, value);
+    }
+}
+
+TEST(MinMaxCurve, TheRangeCountsWhereACurveOvershootsItsKeys)
+{
+    // From 0 to 1, arriving from above: the cubic rises to about 1.157 near t = 5/6, above both keys.
+    AnimationCurve bump;
+    bump.AddKey(Keyframe(0.0f, 0.0f, 0.0f, 0.0f));
+    bump.AddKey(Keyframe(1.0f, 1.0f, -2.0f, 0.0f));
+    float lower = std::numeric_limits<float>::infinity();
+    float upper = -lower;
+    FindCurveMinMax(bump, lower, upper);
+    float sampledLower = 0.0f;
+    float sampledUpper = 0.0f;
+    SampleCurveRange(bump, sampledLower, sampledUpper);
+    ASSERT_GT(sampledUpper, 1.1f) << "the key evaluation overshoots too";
+    EXPECT_NEAR(lower, sampledLower, 1e-4f);
+    EXPECT_NEAR(upper, sampledUpper, 1e-4f);
+
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxCurveCurve;
+    curve.scalar = 2.0f;
+    curve.maxCurve = bump;
+    curve.GetRange(lower, upper);
+    EXPECT_NEAR(lower, 0.0f, 1e-5f);
+    EXPECT_NEAR(upper, 2.0f * sampledUpper, 1e-3f);
+
+    // A ramp between 0 and 1 with a scalar of 2, and the blend widens by the min curve; a negative scalar flips.
+    curve.SetRampCurve();
+    curve.GetRange(lower, upper);
+    EXPECT_NEAR(lower, 0.0f, 1e-5f);
+    EXPECT_NEAR(upper, 2.0f, 1e-5f);
+    curve.minMaxState = kMinMaxCurveTwoCurves;
+    const Keyframe flat[2] = {Keyframe(0.0f, -1.0f), Keyframe(1.0f, -1.0f)};
+    curve.minCurve.Assign(flat, flat + 2);
+    curve.scalar = -2.0f;
+    curve.GetRange(lower, upper);
+    EXPECT_NEAR(lower, -2.0f, 1e-5f);
+    EXPECT_NEAR(upper, 2.0f, 1e-5f);
+
+    AnimationCurve none;
+    lower = upper = 3.0f;
+    FindCurveMinMax(none, lower, upper);
+    EXPECT_EQ(lower, 3.0f) << "no keys leave the range";
+    EXPECT_EQ(upper, 3.0f);
+}
+
+// The extremes over [0, 1] of a form's integral (or double integral), sampled at many times.
+template <class Form> void SampleIntegratedRange(const Form& form, bool twice, double& lower, double& upper)
+{
+    lower = upper = 0.0;
+    for (int k = 0; k <= 100000; ++k)
+    {
+        const float t = static_cast<float>(k) / 100000.0f;
+        const double value = twice ? form.EvaluateDoubleIntegral(t) : form.EvaluateIntegral(t);
+        lower = std::min(lower, value);
+        upper = std::max(upper, value);
+    }
+}
+
+// A narrow dip between two widely spaced times, which a stepped search steps over: the integral still turns there.
+TEST(PolynomialCurveTest, IntegralRangesFindTurnsNarrowerThanAnyStep)
+{
+    AnimationCurve dip;
+    for (const Keyframe& key : {Keyframe(0.0f, 0.01f), Keyframe(0.5f, 0.01f), Keyframe(0.505f, -100.0f),
+                                Keyframe(0.51f, 0.01f), Keyframe(1.0f, 0.01f)})
+        dip.AddKey(key);
+    ASSERT_TRUE(PolynomialCurve::CanBuild(dip));
+    PolynomialCurve form;
+    form.Build(dip, 1.0f);
+    float lower = 0.0f;
+    float upper = 0.0f;
+    form.FindIntegralRange(lower, upper);
+    double sampledLower = 0.0;
+    double sampledUpper = 0.0;
+    SampleIntegratedRange(form, false, sampledLower, sampledUpper);
+    ASSERT_LT(sampledLower, -0.1) << "the dip takes the integral below 0";
+    EXPECT_NEAR(lower, sampledLower, 1e-5);
+    EXPECT_NEAR(upper, sampledUpper, 1e-5);
+
+    form.FindDoubleIntegralRange(lower, upper);
+    SampleIntegratedRange(form, true, sampledLower, sampledUpper);
+    EXPECT_NEAR(lower, sampledLower, 1e-5);
+    EXPECT_NEAR(upper, sampledUpper, 1e-5);
+}
+
+// Random curves of both forms: the ranges hold every sampled value and reach the sampled extremes.
+TEST(PolynomialCurveTest, IntegralRangesOfRandomCurvesMatchDenseSampling)
+{
+    uint32_t state = 12345u;
+    const auto next = [&state](float low, float high)
+    {
+        state = state * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(state >> 8) * (1.0f / 16777216.0f);
+    };
+    for (int trial = 0; trial < 40; ++trial)
+    {
+        const int keyCount = trial % 2 == 0 ? 3 : 6;
+        AnimationCurve curve;
+        for (int k = 0; k < keyCount; ++k)
+        {
+            const float time = static_cast<float>(k) / static_cast<float>(keyCount - 1);
+            curve.AddKey(Keyframe(time, next(-2.0f, 2.0f), next(-6.0f, 6.0f), next(-6.0f, 6.0f)));
+        }
+        const float scalar = next(0.5f, 3.0f);
+        PolynomialCurve polynomial;
+        polynomial.Build(curve, scalar);
+        OptimizedPolynomialCurve optimized;
+        const bool hasOptimized = optimized.Build(curve, scalar);
+        ASSERT_EQ(hasOptimized, keyCount == 3) << trial;
+        for (const bool twice : {false, true})
+        {
+            float lower = 0.0f;
+            float upper = 0.0f;
+            double sampledLower = 0.0;
+            double sampledUpper = 0.0;
+            twice ? polynomial.FindDoubleIntegralRange(lower, upper) : polynomial.FindIntegralRange(lower, upper);
+            SampleIntegratedRange(polynomial, twice, sampledLower, sampledUpper);
+            EXPECT_NEAR(lower, sampledLower, 1e-5) << "trial " << trial << (twice ? " twice" : "");
+            EXPECT_NEAR(upper, sampledUpper, 1e-5) << "trial " << trial << (twice ? " twice" : "");
+            if (!hasOptimized)
+                continue;
+            twice ? optimized.FindDoubleIntegralRange(lower, upper) : optimized.FindIntegralRange(lower, upper);
+            SampleIntegratedRange(optimized, twice, sampledLower, sampledUpper);
+            EXPECT_NEAR(lower, sampledLower, 1e-5) << "trial " << trial << " two segments" << (twice ? " twice" : "");
+            EXPECT_NEAR(upper, sampledUpper, 1e-5) << "trial " << trial << " two segments" << (twice ? " twice" : "");
+        }
+    }
+}
 } // namespace
