@@ -1,4 +1,5 @@
-// The natives of VantoEngine.ParticleSystem. Each waits for the frame's particle jobs first.
+// The natives of VantoEngine.ParticleSystem, which wait for the frame's particle jobs first, and of its particle
+// record.
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
@@ -84,9 +85,10 @@ const InternalCallEntry kParticleSystemCalls[] = {
 const InternalCallRegistrar s_ParticleSystemCalls("VantoEngine.ParticleSystem", kParticleSystemCalls);
 
 // A script's particle record seen through the system's colour and size modules, as it is drawn.
+// They read module settings, not the particles the jobs write, so they do not wait for the jobs.
 float Particle_GetCurrentSize(ScriptingObject* self, const ParticleRecord* particle)
 {
-    ParticleSystem* system = ParticleSelf(self);
+    ParticleSystem* system = RequireNativeObject<ParticleSystem>(self);
     if (particle == nullptr)
         RaiseArgumentNullException("particle");
     float size = 0.0f;
@@ -97,7 +99,7 @@ float Particle_GetCurrentSize(ScriptingObject* self, const ParticleRecord* parti
 
 void Particle_INTERNAL_CALL_GetCurrentColor(ScriptingObject* self, const ParticleRecord* particle, ColorRGBA32* color)
 {
-    ParticleSystem* system = ParticleSelf(self);
+    ParticleSystem* system = RequireNativeObject<ParticleSystem>(self);
     if (particle == nullptr || color == nullptr)
         RaiseArgumentNullException(particle == nullptr ? "particle" : "color");
     *color =

@@ -26,7 +26,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Animation", "Runtime/Animation (legacy animation)"},
     {"VantoEngine.AnimationState", "Runtime/Animation (legacy animation)"},
     {"VantoEngine.Animator", "Runtime/Animation (animator)"},
-    {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/Particles"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
