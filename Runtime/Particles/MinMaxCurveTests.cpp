@@ -409,4 +409,50 @@ TEST(PolynomialCurveTest, IntegralRangesOfRandomCurvesMatchDenseSampling)
         }
     }
 }
+// The two-segment form splits at the middle key and integrates a constant exactly; a curve state that never blends
+// builds its min form from the max curve, so a long min curve does not cost it the form.
+TEST(MinMaxCurve, TheTwoSegmentFormSplitsAtTheMiddleKeyAndIgnoresAnUnusedMinCurve)
+{
+    AnimationCurve three;
+    three.AddKey(Keyframe(0.0f, 0.0f, 0.0f, 1.0f));
+    three.AddKey(Keyframe(0.4f, 1.0f, 0.0f, 0.0f));
+    three.AddKey(Keyframe(1.0f, 0.5f, 0.0f, 0.0f));
+    OptimizedPolynomialCurve form;
+    ASSERT_TRUE(form.Build(three, 1.0f));
+    EXPECT_EQ(form.split, 0.4f);
+    const float* tail = form.segments[1];
+    EXPECT_FLOAT_EQ(form.Evaluate(0.7f), ((tail[0] * 0.3f + tail[1]) * 0.3f + tail[2]) * 0.3f + tail[3]);
+    EXPECT_NEAR(form.Evaluate(0.7f), three.Evaluate(0.7f), 1e-5f);
+
+    MinMaxCurve constant;
+    constant.minMaxState = kMinMaxCurveCurve;
+    constant.scalar = 2.0f;
+    ASSERT_TRUE(constant.PrepareCurves());
+    EXPECT_FLOAT_EQ(constant.polyMax.EvaluateIntegral(0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(constant.polyMax.EvaluateDoubleIntegral(0.5f), 0.25f);
+
+    AnimationCurve tenKeys;
+    for (int k = 0; k < 10; ++k)
+        tenKeys.AddKey(Keyframe(k / 9.0f, static_cast<float>(k % 2)));
+    constant.minCurve = tenKeys;
+    EXPECT_TRUE(constant.PrepareCurves());
+    EXPECT_TRUE(constant.CanBuildPolynomialCurves());
+    constant.minMaxState = kMinMaxCurveTwoCurves;
+    EXPECT_FALSE(constant.PrepareCurves());
+    EXPECT_FALSE(constant.CanBuildPolynomialCurves()) << "nine segments";
+
+    // Inside (0, 1): the held ends add a segment each, 3 + 1 + 1 fit; nine keys from 0.1 to 0.9 need 10.
+    AnimationCurve inner;
+    for (const float t : {0.2f, 0.4f, 0.6f, 0.8f})
+        inner.AddKey(Keyframe(t, t));
+    EXPECT_TRUE(PolynomialCurve::CanBuild(inner));
+    AnimationCurve nine;
+    for (int k = 1; k <= 9; ++k)
+        nine.AddKey(Keyframe(k / 10.0f, 1.0f));
+    EXPECT_FALSE(PolynomialCurve::CanBuild(nine));
+    AnimationCurve eight;
+    for (int k = 0; k <= 8; ++k)
+        eight.AddKey(Keyframe(k / 8.0f, 1.0f));
+    EXPECT_TRUE(PolynomialCurve::CanBuild(eight)) << "nine keys over [0, 1] are eight segments";
+}
 } // namespace
