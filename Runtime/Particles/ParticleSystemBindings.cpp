@@ -37,9 +37,8 @@ void ParticleSystem_set_scalingMode(ScriptingObject* self, int32_t mode)
 int32_t ParticleSystem_GetParticles(ScriptingObject* self, ScriptingArray* particles)
 {
     ParticleSystem* system = ParticleSelf(self);
-    if (particles == nullptr)
-        RaiseArgumentNullException("particles");
-    const size_t length = GetScriptingArrayLength(particles);
+    // No array holds no particles: nothing is copied.
+    const size_t length = particles != nullptr ? GetScriptingArrayLength(particles) : 0;
     auto* records = static_cast<ParticleRecord*>(
         length != 0 ? GetScriptingArrayElementPtr(particles, 0, sizeof(ParticleRecord)) : nullptr);
     return static_cast<int32_t>(system->GetParticles(records, length));

@@ -116,6 +116,7 @@ TEST_F(ParticleSystemNativesTest, SettingsAndParticleRecordsComeFromTheEngine)
     EXPECT_EQ(record.m_AxisOfRotation.y, 1.0f);
     EXPECT_EQ(record.m_RandomSeed, 7u);
     EXPECT_EQ(api->GetParticles(scriptrt::NewArray<ApiParticleSystem::Particle>(1)), 1);
+    EXPECT_EQ(scriptingtests::Raised([&] { EXPECT_EQ(api->GetParticles(nullptr), 0); }), "nothing raised");
 
     // The current size and colour go through the size and colour modules; the record's own stay.
     EXPECT_EQ(record.GetCurrentSize(api), 0.5f);
