@@ -53,9 +53,14 @@ bool OptimizedPolynomialCurve::Build(const AnimationCurve& curve, float scalar)
     if (first.time < 0.0f || (first.time > 0.0f && curve.GetPreInfinity() != kWrapClamp) ||
         (last.time < 1.0f && curve.GetPostInfinity() != kWrapClamp))
         return false;
+    // End keys within 0.0001 of 0 or 1 count as there: curves saved from an editor often miss the ends by rounding,
+    // and a held piece for the sliver would cost such a three-key curve its form.
+    constexpr float kEndTolerance = 0.0001f;
+    const bool startsAtZero = first.time < kEndTolerance;
+    const bool endsAtOne = last.time > 1.0f - kEndTolerance;
     PolynomialPiece pieces[5];
     int pieceCount = 0;
-    if (first.time > 0.0f || keyCount == 1)
+    if (!startsAtZero || keyCount == 1)
         pieces[pieceCount++] = ConstantPiece(0.0f, first.value * scalar);
     for (int i = 0; i + 1 < keyCount; ++i)
     {
@@ -66,7 +71,7 @@ bool OptimizedPolynomialCurve::Build(const AnimationCurve& curve, float scalar)
         if (to.time > from.time && from.time < 1.0f)
             pieces[pieceCount++] = HermitePiece(from, to, scalar);
     }
-    if (keyCount > 1 && last.time < 1.0f)
+    if (keyCount > 1 && !endsAtOne)
         pieces[pieceCount++] = ConstantPiece(last.time, last.value * scalar);
     if (pieceCount > 2)
         return false;

@@ -455,4 +455,39 @@ TEST(MinMaxCurve, TheTwoSegmentFormSplitsAtTheMiddleKeyAndIgnoresAnUnusedMinCurv
         eight.AddKey(Keyframe(k / 8.0f, 1.0f));
     EXPECT_TRUE(PolynomialCurve::CanBuild(eight)) << "nine keys over [0, 1] are eight segments";
 }
+// End keys that miss 0 or 1 by less than 0.0001 still give a three-key curve the two-segment form; a miss of 0.001
+// does not, and the longer form holds the sliver before the first key.
+TEST(MinMaxCurve, EndKeysWithinATenThousandthOfTheEndsKeepTheTwoSegmentForm)
+{
+    struct EndCase
+    {
+        float firstTime;
+        float lastTime;
+        bool optimized;
+    };
+    const EndCase cases[] = {{0.00005f, 1.0f, true}, {0.0f, 0.99995f, true}, {0.001f, 1.0f, false}};
+    for (const EndCase& c : cases)
+    {
+        MinMaxCurve curve;
+        curve.minMaxState = kMinMaxCurveCurve;
+        curve.maxCurve = AnimationCurve();
+        curve.maxCurve.AddKey(Keyframe(c.firstTime, 0.0f, 0.0f, 1.0f));
+        curve.maxCurve.AddKey(Keyframe(0.5f, 1.0f, 0.0f, 0.0f));
+        curve.maxCurve.AddKey(Keyframe(c.lastTime, 0.5f, -1.0f, 0.0f));
+        EXPECT_EQ(curve.PrepareCurves(), c.optimized) << c.firstTime << " " << c.lastTime;
+        for (int step = 0; step <= 40; ++step)
+        {
+            const float t = static_cast<float>(step) / 40.0f;
+            EXPECT_NEAR(curve.Evaluate(t, 0.0f), curve.maxCurve.Evaluate(t), 2e-4f) << c.firstTime << " at " << t;
+        }
+        if (!c.optimized)
+        {
+            EXPECT_TRUE(PolynomialCurve::CanBuild(curve.maxCurve));
+            PolynomialCurve longer;
+            longer.Build(curve.maxCurve, 1.0f);
+            EXPECT_EQ(longer.count, 3) << "held up to the first key, then two Hermite segments";
+            EXPECT_EQ(longer.ends[0], c.firstTime);
+        }
+    }
+}
 } // namespace
