@@ -40,7 +40,7 @@ const BenchCurves& GetBenchCurves()
         {
             for (int k = 0; k < 6; ++k)
                 made.keys[c].AddKey(Keyframe(k / 5.0f, next(-2.0f, 2.0f), next(-6.0f, 6.0f), next(-6.0f, 6.0f)));
-            made.forms[c].Build(made.keys[c], 1.0f);
+            made.forms[c].BuildCurve(made.keys[c], 1.0f);
         }
         return made;
     }();
@@ -68,7 +68,7 @@ float MaxRangeDifference()
         float upper = 0.0f;
         float sampledLower = 0.0f;
         float sampledUpper = 0.0f;
-        form.FindDoubleIntegralRange(lower, upper);
+        form.FindMinMaxDoubleIntegrated(lower, upper);
         SampledDoubleIntegralRange(form, sampledLower, sampledUpper);
         difference = std::max({difference, std::fabs(lower - sampledLower), std::fabs(upper - sampledUpper)});
     }
@@ -83,7 +83,7 @@ void BM_CurveDoubleIntegralRangeFromZeros(benchmark::State& state)
         {
             float lower = 0.0f;
             float upper = 0.0f;
-            form.FindDoubleIntegralRange(lower, upper);
+            form.FindMinMaxDoubleIntegrated(lower, upper);
             benchmark::DoNotOptimize(lower);
             benchmark::DoNotOptimize(upper);
         }

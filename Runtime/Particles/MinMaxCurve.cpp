@@ -43,7 +43,7 @@ PolynomialPiece HermitePiece(const Keyframe& from, const Keyframe& to, float sca
 }
 } // namespace
 
-bool OptimizedPolynomialCurve::Build(const AnimationCurve& curve, float scalar)
+bool OptimizedPolynomialCurve::BuildOptimizedCurve(const AnimationCurve& curve, float scalar)
 {
     const int keyCount = curve.GetKeyCount();
     if (keyCount == 0 || keyCount > 3)
@@ -283,12 +283,12 @@ float OptimizedPolynomialCurve::SegmentEnd(int i) const
     return i == 0 ? split : 1.0f;
 }
 
-void OptimizedPolynomialCurve::FindIntegralRange(float& lower, float& upper) const
+void OptimizedPolynomialCurve::FindMinMaxIntegrated(float& lower, float& upper) const
 {
     FindIntegratedRange(*this, 2, false, lower, upper);
 }
 
-void OptimizedPolynomialCurve::FindDoubleIntegralRange(float& lower, float& upper) const
+void OptimizedPolynomialCurve::FindMinMaxDoubleIntegrated(float& lower, float& upper) const
 {
     FindIntegratedRange(*this, 2, true, lower, upper);
 }
@@ -307,7 +307,7 @@ float SegmentDoubleIntegral(const float* c, float u)
 }
 } // namespace
 
-bool PolynomialCurve::CanBuild(const AnimationCurve& curve)
+bool PolynomialCurve::IsValidCurve(const AnimationCurve& curve)
 {
     const int keyCount = curve.GetKeyCount();
     if (keyCount == 0)
@@ -323,13 +323,13 @@ bool PolynomialCurve::CanBuild(const AnimationCurve& curve)
     return pieces <= kMaxSegments;
 }
 
-void PolynomialCurve::Build(const AnimationCurve& curve, float scalar)
+void PolynomialCurve::BuildCurve(const AnimationCurve& curve, float scalar)
 {
     *this = PolynomialCurve();
     const int keyCount = curve.GetKeyCount();
     ends[0] = 1.01f;
-    // Zero for a curve that does not fit (callers ask CanBuild first).
-    if (keyCount == 0 || !CanBuild(curve))
+    // Zero for a curve that does not fit (callers ask IsValidCurve first).
+    if (keyCount == 0 || !IsValidCurve(curve))
         return;
     if (keyCount == 1)
     {
@@ -399,12 +399,12 @@ float PolynomialCurve::Evaluate(float t) const
     return ((c[0] * u + c[1]) * u + c[2]) * u + c[3];
 }
 
-void PolynomialCurve::FindIntegralRange(float& lower, float& upper) const
+void PolynomialCurve::FindMinMaxIntegrated(float& lower, float& upper) const
 {
     FindIntegratedRange(*this, count, false, lower, upper);
 }
 
-void PolynomialCurve::FindDoubleIntegralRange(float& lower, float& upper) const
+void PolynomialCurve::FindMinMaxDoubleIntegrated(float& lower, float& upper) const
 {
     FindIntegratedRange(*this, count, true, lower, upper);
 }
@@ -456,16 +456,23 @@ VANTO_PARTICLE_TRANSFER_KINDS(MinMaxCurve);
 bool MinMaxCurve::PrepareCurves()
 {
     const bool blends = minMaxState == kMinMaxCurveTwoCurves || minMaxState == kMinMaxCurveTwoConstants;
-    const bool maxBuilt = polyMax.Build(maxCurve, scalar);
-    const bool minBuilt = polyMin.Build(blends ? minCurve : maxCurve, scalar);
+    const bool maxBuilt = polyMax.BuildOptimizedCurve(maxCurve, scalar);
+    const bool minBuilt = polyMin.BuildOptimizedCurve(blends ? minCurve : maxCurve, scalar);
     isOptimized = maxBuilt && minBuilt;
     return isOptimized;
 }
 
-bool MinMaxCurve::CanBuildPolynomialCurves() const
+bool MinMaxCurve::CanBuildDualPolynomialCurve() const
 {
     const bool blends = minMaxState == kMinMaxCurveTwoCurves || minMaxState == kMinMaxCurveTwoConstants;
-    return PolynomialCurve::CanBuild(maxCurve) && (!blends || PolynomialCurve::CanBuild(minCurve));
+    return PolynomialCurve::IsValidCurve(maxCurve) && (!blends || PolynomialCurve::IsValidCurve(minCurve));
+}
+
+void MinMaxCurve::BuildDualPolynomialCurve(PolynomialCurve& high, PolynomialCurve& low) const
+{
+    const bool blends = minMaxState == kMinMaxCurveTwoCurves || minMaxState == kMinMaxCurveTwoConstants;
+    high.BuildCurve(maxCurve, scalar);
+    low.BuildCurve(blends ? minCurve : maxCurve, scalar);
 }
 
 float MinMaxCurve::Evaluate(float t, float r, EvaluationCache& cache) const
@@ -496,7 +503,7 @@ float MinMaxCurve::Evaluate(float t, float r, EvaluationCache& cache) const
     }
 }
 
-void MinMaxCurve::GetRange(float& lower, float& upper) const
+void MinMaxCurve::FindMinMax(float& lower, float& upper) const
 {
     if (minMaxState == kMinMaxCurveConstant)
     {
@@ -525,7 +532,7 @@ void MinMaxCurve::GetRange(float& lower, float& upper) const
         std::swap(lower, upper);
 }
 
-void MinMaxCurve::SetRampCurve()
+void MinMaxCurve::SetCurveRamp()
 {
     const Keyframe ramp[2] = {Keyframe(0.0f, 0.0f, 1.0f, 1.0f), Keyframe(1.0f, 1.0f, 1.0f, 1.0f)};
     maxCurve.Assign(ramp, ramp + 2);

@@ -23,7 +23,7 @@ struct OptimizedPolynomialCurve
 
     // False (the form unusable) when the curve over [0, 1] needs more than two cubic pieces: more than
     // three keys, a first key before 0, a held (infinite) slope, or a wrapped part other than clamp.
-    bool Build(const AnimationCurve& curve, float scalar);
+    bool BuildOptimizedCurve(const AnimationCurve& curve, float scalar);
     [[gnu::always_inline]] float Evaluate(float t) const
     {
         const float* c = t <= split ? segments[0] : segments[1];
@@ -54,8 +54,8 @@ struct OptimizedPolynomialCurve
     }
     // The lowest and highest value of the first (or second) integral from 0 to t over t in [0, 1]: at the ends, or
     // where its derivative is zero.
-    void FindIntegralRange(float& lower, float& upper) const;
-    void FindDoubleIntegralRange(float& lower, float& upper) const;
+    void FindMinMaxIntegrated(float& lower, float& upper) const;
+    void FindMinMaxDoubleIntegrated(float& lower, float& upper) const;
 
     // Segment i in t: its start, end and coefficients of t minus its start.
     float SegmentStart(int i) const;
@@ -70,14 +70,14 @@ struct PolynomialCurve
 {
     static constexpr int kMaxSegments = 8;
     // Whether the curve's keys, with the constant pieces before and after them, fit in kMaxSegments.
-    static bool CanBuild(const AnimationCurve& curve);
-    void Build(const AnimationCurve& curve, float scalar);
+    static bool IsValidCurve(const AnimationCurve& curve);
+    void BuildCurve(const AnimationCurve& curve, float scalar);
     float Evaluate(float t) const;
     float EvaluateIntegral(float t) const;
     float EvaluateDoubleIntegral(float t) const;
     // The lowest and highest value of the first (or second) integral from 0 to t over t in [0, 1].
-    void FindIntegralRange(float& lower, float& upper) const;
-    void FindDoubleIntegralRange(float& lower, float& upper) const;
+    void FindMinMaxIntegrated(float& lower, float& upper) const;
+    void FindMinMaxDoubleIntegrated(float& lower, float& upper) const;
     float SegmentStart(int i) const { return starts[i]; }
     float SegmentEnd(int i) const { return ends[i]; }
     const float* SegmentCoefficients(int i) const { return segments[i]; }
@@ -113,7 +113,10 @@ public:
     // Builds the polynomial forms and stores in isOptimized whether both could be built.
     bool PrepareCurves();
     // Whether the max curve, and in the blending states the min curve, fit a PolynomialCurve.
-    bool CanBuildPolynomialCurves() const;
+    bool CanBuildDualPolynomialCurve() const;
+    // The longer forms of the max curve and, in the blending states, the min curve (else the max curve again),
+    // both with the scalar, for callers that keep their own copies.
+    void BuildDualPolynomialCurve(PolynomialCurve& high, PolynomialCurve& low) const;
     // Key-evaluation caches of one caller. A loop over nearby times keeps its segments in its own, since the
     // curves' shared caches would be written by every thread reading the curve (the geometry jobs of several
     // cameras read one system's curves at once).
@@ -130,12 +133,12 @@ public:
         return Evaluate(t, r, cache);
     }
     // The lowest and highest values the curve can give, times the scalar: where a curve overshoots its keys too.
-    void GetRange(float& lower, float& upper) const;
+    void FindMinMax(float& lower, float& upper) const;
 
     // The constant form with the scalar, prepared.
     void SetConstant(float value);
     // Both curves the straight ramp from (0, 0) to (1, 1); the state and scalar stay, nothing is prepared.
-    void SetRampCurve();
+    void SetCurveRamp();
 
     float scalar = 1.0f;
     MinMaxCurveState minMaxState = kMinMaxCurveConstant;
@@ -157,7 +160,7 @@ inline bool CanIntegrateTogether(const MinMaxCurve& x, const MinMaxCurve& y, con
     {
         constant = constant && curve->minMaxState == kMinMaxCurveConstant;
         optimized = optimized && curve->isOptimized;
-        buildable = buildable && curve->CanBuildPolynomialCurves();
+        buildable = buildable && curve->CanBuildDualPolynomialCurve();
     }
     return constant || optimized || buildable;
 }

@@ -200,9 +200,9 @@ TEST(PolynomialCurveTest, IntegralsOfTheLongerFormFollowTheKeys)
         AnimationCurve curve;
         for (const Keyframe& key : c.keys)
             curve.AddKey(key);
-        ASSERT_TRUE(PolynomialCurve::CanBuild(curve)) << c.name;
+        ASSERT_TRUE(PolynomialCurve::IsValidCurve(curve)) << c.name;
         PolynomialCurve form;
-        form.Build(curve, 1.5f);
+        form.BuildCurve(curve, 1.5f);
         for (const float t : {0.0f, 0.1f, 0.25f, 0.3f, 0.55f, 0.8f, 0.95f, 1.0f})
         {
             double first = 0.0;
@@ -217,19 +217,19 @@ TEST(PolynomialCurveTest, IntegralsOfTheLongerFormFollowTheKeys)
     AnimationCurve tooLong;
     for (int k = 0; k <= 8; ++k)
         tooLong.AddKey(Keyframe(0.1f * static_cast<float>(k), 1.0f));
-    EXPECT_FALSE(PolynomialCurve::CanBuild(tooLong)) << "eight pieces and the constant after 0.8";
+    EXPECT_FALSE(PolynomialCurve::IsValidCurve(tooLong)) << "eight pieces and the constant after 0.8";
     AnimationCurve early;
     early.AddKey(Keyframe(-0.5f, 1.0f));
     early.AddKey(Keyframe(1.0f, 2.0f));
-    EXPECT_FALSE(PolynomialCurve::CanBuild(early));
+    EXPECT_FALSE(PolynomialCurve::IsValidCurve(early));
     AnimationCurve repeated;
     repeated.AddKey(Keyframe(0.0f, 0.0f));
     repeated.AddKey(Keyframe(0.5f, 1.0f));
-    EXPECT_TRUE(PolynomialCurve::CanBuild(repeated));
+    EXPECT_TRUE(PolynomialCurve::IsValidCurve(repeated));
     repeated.SetPostInfinity(kWrapRepeat);
-    EXPECT_FALSE(PolynomialCurve::CanBuild(repeated)) << "past 0.5 the keys repeat, not hold";
+    EXPECT_FALSE(PolynomialCurve::IsValidCurve(repeated)) << "past 0.5 the keys repeat, not hold";
     PolynomialCurve none;
-    none.Build(tooLong, 1.0f);
+    none.BuildCurve(tooLong, 1.0f);
     EXPECT_EQ(none.EvaluateIntegral(1.0f), 0.0f) << "a curve that does not fit builds the zero form";
 }
 
@@ -303,20 +303,20 @@ TEST(MinMaxCurve, TheRangeCountsWhereACurveOvershootsItsKeys)
     curve.minMaxState = kMinMaxCurveCurve;
     curve.scalar = 2.0f;
     curve.maxCurve = bump;
-    curve.GetRange(lower, upper);
+    curve.FindMinMax(lower, upper);
     EXPECT_NEAR(lower, 0.0f, 1e-5f);
     EXPECT_NEAR(upper, 2.0f * sampledUpper, 1e-3f);
 
     // A ramp between 0 and 1 with a scalar of 2, and the blend widens by the min curve; a negative scalar flips.
-    curve.SetRampCurve();
-    curve.GetRange(lower, upper);
+    curve.SetCurveRamp();
+    curve.FindMinMax(lower, upper);
     EXPECT_NEAR(lower, 0.0f, 1e-5f);
     EXPECT_NEAR(upper, 2.0f, 1e-5f);
     curve.minMaxState = kMinMaxCurveTwoCurves;
     const Keyframe flat[2] = {Keyframe(0.0f, -1.0f), Keyframe(1.0f, -1.0f)};
     curve.minCurve.Assign(flat, flat + 2);
     curve.scalar = -2.0f;
-    curve.GetRange(lower, upper);
+    curve.FindMinMax(lower, upper);
     EXPECT_NEAR(lower, -2.0f, 1e-5f);
     EXPECT_NEAR(upper, 2.0f, 1e-5f);
 
@@ -347,12 +347,12 @@ TEST(PolynomialCurveTest, IntegralRangesFindTurnsNarrowerThanAnyStep)
     for (const Keyframe& key : {Keyframe(0.0f, 0.01f), Keyframe(0.5f, 0.01f), Keyframe(0.505f, -100.0f),
                                 Keyframe(0.51f, 0.01f), Keyframe(1.0f, 0.01f)})
         dip.AddKey(key);
-    ASSERT_TRUE(PolynomialCurve::CanBuild(dip));
+    ASSERT_TRUE(PolynomialCurve::IsValidCurve(dip));
     PolynomialCurve form;
-    form.Build(dip, 1.0f);
+    form.BuildCurve(dip, 1.0f);
     float lower = 0.0f;
     float upper = 0.0f;
-    form.FindIntegralRange(lower, upper);
+    form.FindMinMaxIntegrated(lower, upper);
     double sampledLower = 0.0;
     double sampledUpper = 0.0;
     SampleIntegratedRange(form, false, sampledLower, sampledUpper);
@@ -360,7 +360,7 @@ TEST(PolynomialCurveTest, IntegralRangesFindTurnsNarrowerThanAnyStep)
     EXPECT_NEAR(lower, sampledLower, 1e-5);
     EXPECT_NEAR(upper, sampledUpper, 1e-5);
 
-    form.FindDoubleIntegralRange(lower, upper);
+    form.FindMinMaxDoubleIntegrated(lower, upper);
     SampleIntegratedRange(form, true, sampledLower, sampledUpper);
     EXPECT_NEAR(lower, sampledLower, 1e-5);
     EXPECT_NEAR(upper, sampledUpper, 1e-5);
@@ -386,9 +386,9 @@ TEST(PolynomialCurveTest, IntegralRangesOfRandomCurvesMatchDenseSampling)
         }
         const float scalar = next(0.5f, 3.0f);
         PolynomialCurve polynomial;
-        polynomial.Build(curve, scalar);
+        polynomial.BuildCurve(curve, scalar);
         OptimizedPolynomialCurve optimized;
-        const bool hasOptimized = optimized.Build(curve, scalar);
+        const bool hasOptimized = optimized.BuildOptimizedCurve(curve, scalar);
         ASSERT_EQ(hasOptimized, keyCount == 3) << trial;
         for (const bool twice : {false, true})
         {
@@ -396,13 +396,13 @@ TEST(PolynomialCurveTest, IntegralRangesOfRandomCurvesMatchDenseSampling)
             float upper = 0.0f;
             double sampledLower = 0.0;
             double sampledUpper = 0.0;
-            twice ? polynomial.FindDoubleIntegralRange(lower, upper) : polynomial.FindIntegralRange(lower, upper);
+            twice ? polynomial.FindMinMaxDoubleIntegrated(lower, upper) : polynomial.FindMinMaxIntegrated(lower, upper);
             SampleIntegratedRange(polynomial, twice, sampledLower, sampledUpper);
             EXPECT_NEAR(lower, sampledLower, 1e-5) << "trial " << trial << (twice ? " twice" : "");
             EXPECT_NEAR(upper, sampledUpper, 1e-5) << "trial " << trial << (twice ? " twice" : "");
             if (!hasOptimized)
                 continue;
-            twice ? optimized.FindDoubleIntegralRange(lower, upper) : optimized.FindIntegralRange(lower, upper);
+            twice ? optimized.FindMinMaxDoubleIntegrated(lower, upper) : optimized.FindMinMaxIntegrated(lower, upper);
             SampleIntegratedRange(optimized, twice, sampledLower, sampledUpper);
             EXPECT_NEAR(lower, sampledLower, 1e-5) << "trial " << trial << " two segments" << (twice ? " twice" : "");
             EXPECT_NEAR(upper, sampledUpper, 1e-5) << "trial " << trial << " two segments" << (twice ? " twice" : "");
@@ -418,7 +418,7 @@ TEST(MinMaxCurve, TheTwoSegmentFormSplitsAtTheMiddleKeyAndIgnoresAnUnusedMinCurv
     three.AddKey(Keyframe(0.4f, 1.0f, 0.0f, 0.0f));
     three.AddKey(Keyframe(1.0f, 0.5f, 0.0f, 0.0f));
     OptimizedPolynomialCurve form;
-    ASSERT_TRUE(form.Build(three, 1.0f));
+    ASSERT_TRUE(form.BuildOptimizedCurve(three, 1.0f));
     EXPECT_EQ(form.split, 0.4f);
     const float* tail = form.segments[1];
     EXPECT_FLOAT_EQ(form.Evaluate(0.7f), ((tail[0] * 0.3f + tail[1]) * 0.3f + tail[2]) * 0.3f + tail[3]);
@@ -436,24 +436,29 @@ TEST(MinMaxCurve, TheTwoSegmentFormSplitsAtTheMiddleKeyAndIgnoresAnUnusedMinCurv
         tenKeys.AddKey(Keyframe(k / 9.0f, static_cast<float>(k % 2)));
     constant.minCurve = tenKeys;
     EXPECT_TRUE(constant.PrepareCurves());
-    EXPECT_TRUE(constant.CanBuildPolynomialCurves());
+    EXPECT_TRUE(constant.CanBuildDualPolynomialCurve());
     constant.minMaxState = kMinMaxCurveTwoCurves;
     EXPECT_FALSE(constant.PrepareCurves());
-    EXPECT_FALSE(constant.CanBuildPolynomialCurves()) << "nine segments";
+    EXPECT_FALSE(constant.CanBuildDualPolynomialCurve()) << "nine segments";
 
     // Inside (0, 1): the held ends add a segment each, 3 + 1 + 1 fit; nine keys from 0.1 to 0.9 need 10.
     AnimationCurve inner;
     for (const float t : {0.2f, 0.4f, 0.6f, 0.8f})
         inner.AddKey(Keyframe(t, t));
-    EXPECT_TRUE(PolynomialCurve::CanBuild(inner));
+    EXPECT_TRUE(PolynomialCurve::IsValidCurve(inner));
+    AnimationCurve early;
+    early.AddKey(Keyframe(-0.5f, 1.0f));
+    early.AddKey(Keyframe(1.0f, 2.0f));
+    EXPECT_FALSE(PolynomialCurve::IsValidCurve(early)) << "a key before 0 would start the integrals before 0";
+
     AnimationCurve nine;
     for (int k = 1; k <= 9; ++k)
         nine.AddKey(Keyframe(k / 10.0f, 1.0f));
-    EXPECT_FALSE(PolynomialCurve::CanBuild(nine));
+    EXPECT_FALSE(PolynomialCurve::IsValidCurve(nine));
     AnimationCurve eight;
     for (int k = 0; k <= 8; ++k)
         eight.AddKey(Keyframe(k / 8.0f, 1.0f));
-    EXPECT_TRUE(PolynomialCurve::CanBuild(eight)) << "nine keys over [0, 1] are eight segments";
+    EXPECT_TRUE(PolynomialCurve::IsValidCurve(eight)) << "nine keys over [0, 1] are eight segments";
 }
 // End keys that miss 0 or 1 by less than 0.0001 still give a three-key curve the two-segment form; a miss of 0.001
 // does not, and the longer form holds the sliver before the first key.
@@ -482,12 +487,98 @@ TEST(MinMaxCurve, EndKeysWithinATenThousandthOfTheEndsKeepTheTwoSegmentForm)
         }
         if (!c.optimized)
         {
-            EXPECT_TRUE(PolynomialCurve::CanBuild(curve.maxCurve));
+            EXPECT_TRUE(PolynomialCurve::IsValidCurve(curve.maxCurve));
             PolynomialCurve longer;
-            longer.Build(curve.maxCurve, 1.0f);
+            longer.BuildCurve(curve.maxCurve, 1.0f);
             EXPECT_EQ(longer.count, 3) << "held up to the first key, then two Hermite segments";
             EXPECT_EQ(longer.ends[0], c.firstTime);
         }
     }
 }
 } // namespace
+
+// Awkward curves scripts can hand in: the longer form must agree with key evaluation and with the integral of it from
+// 0, and the ranges must hold every sampled value.
+TEST(PolynomialCurveTest, AwkwardCurvesMatchKeyEvaluationAndIntegrateFromZero)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::vector<Keyframe> keys;
+    };
+    const Case cases[] = {
+        {"one key", {Keyframe(0.3f, 2.5f)}},
+        {"a key after 1", {Keyframe(0.0f, 1.0f, 0.0f, 2.0f), Keyframe(2.0f, -1.0f, 1.0f, 0.0f)}},
+        {"keys inside only", {Keyframe(0.2f, 0.0f, 0.0f, 1.0f), Keyframe(0.5f, 2.0f, 0.0f, 0.0f)}},
+        {"a held slope", {Keyframe(0.0f, 1.0f, 0.0f, inf), Keyframe(0.6f, 3.0f), Keyframe(1.0f, 3.0f)}},
+        {"two keys at one time",
+         {Keyframe(0.0f, 0.0f), Keyframe(0.5f, 1.0f), Keyframe(0.5f, 2.0f), Keyframe(1.0f, 2.0f)}},
+    };
+    for (const Case& c : cases)
+    {
+        AnimationCurve curve;
+        for (const Keyframe& key : c.keys)
+            curve.AddKey(key);
+        ASSERT_TRUE(PolynomialCurve::IsValidCurve(curve)) << c.name;
+        PolynomialCurve form;
+        form.BuildCurve(curve, 1.0f);
+        constexpr int kSteps = 20000;
+        double integral = 0.0;
+        double second = 0.0;
+        float lower = 0.0f;
+        float upper = 0.0f;
+        float lowerTwice = 0.0f;
+        float upperTwice = 0.0f;
+        form.FindMinMaxIntegrated(lower, upper);
+        form.FindMinMaxDoubleIntegrated(lowerTwice, upperTwice);
+        for (int step = 0; step < kSteps; ++step)
+        {
+            const double t0 = static_cast<double>(step) / kSteps;
+            const double middle = t0 + 0.5 / kSteps;
+            const double value = curve.Evaluate(static_cast<float>(middle));
+            second += (integral + 0.5 * value / kSteps) / kSteps;
+            integral += value / kSteps;
+            const float t = static_cast<float>(t0 + 1.0 / kSteps);
+            if (step % 500 != 499)
+                continue;
+            // The samples away from a step, where key evaluation and the form may pick either side.
+            if (std::fabs(curve.Evaluate(t) - curve.Evaluate(t - 0.001f)) < 0.1f)
+            {
+                EXPECT_NEAR(form.Evaluate(t), curve.Evaluate(t), 2e-3f) << c.name << " at " << t;
+            }
+            EXPECT_NEAR(form.EvaluateIntegral(t), integral, 2e-3) << c.name << " at " << t;
+            EXPECT_NEAR(form.EvaluateDoubleIntegral(t), second, 2e-3) << c.name << " at " << t;
+            EXPECT_LE(lower, integral + 2e-3) << c.name;
+            EXPECT_GE(upper, integral - 2e-3) << c.name;
+            EXPECT_LE(lowerTwice, second + 2e-3) << c.name;
+            EXPECT_GE(upperTwice, second - 2e-3) << c.name;
+        }
+    }
+}
+
+// Non-finite key values never reach a range: the bounds and capacity that read it stay finite.
+TEST(MinMaxCurve, TheRangeOfACurveWithNonFiniteKeysStaysFiniteAndOnlyLimitsFit)
+{
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxCurveCurve;
+    curve.scalar = 2.0f;
+    curve.maxCurve = AnimationCurve();
+    curve.maxCurve.AddKey(Keyframe(0.0f, 1.0f));
+    curve.maxCurve.AddKey(Keyframe(0.5f, std::numeric_limits<float>::quiet_NaN()));
+    curve.maxCurve.AddKey(Keyframe(1.0f, 3.0f));
+    float lower = 0.0f;
+    float upper = 0.0f;
+    curve.FindMinMax(lower, upper);
+    EXPECT_TRUE(std::isfinite(lower) && std::isfinite(upper)) << lower << " " << upper;
+
+    AnimationCurve nine;
+    for (int k = 1; k <= 9; ++k)
+        nine.AddKey(Keyframe(0.1f * static_cast<float>(k), static_cast<float>(k)));
+    EXPECT_FALSE(PolynomialCurve::IsValidCurve(nine));
+    curve.maxCurve = nine;
+    EXPECT_FALSE(curve.CanBuildDualPolynomialCurve());
+    curve.FindMinMax(lower, upper);
+    EXPECT_FLOAT_EQ(lower, 2.0f);
+    EXPECT_FLOAT_EQ(upper, 18.0f);
+}

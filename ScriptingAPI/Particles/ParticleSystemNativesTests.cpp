@@ -375,4 +375,20 @@ TEST_P(ParticleNativesWithJobsTest, NativesOnParticleDataWaitForTheUpdateJobs)
     DestroyGameObjects();
     DestroyJobSystem();
 }
+
+// A script destroying its system while the frame's jobs simulate it: the destruction waits for them, the end of the
+// frame finds nothing left to finish, and the stale wrapper reads as zeros.
+TEST_P(ParticleNativesWithJobsTest, DestroyingTheSystemWhileItsJobsRunWaitsForThem)
+{
+    CreateWorkerJobQueue("Particle Native Jobs", "Particle Native Worker", GetParam());
+    ::ParticleSystem& system = MakeBusySystem();
+    ApiParticleSystem* api = Wrap(system);
+    ::ParticleSystem::BeginUpdate(1.0f / 30.0f);
+    ASSERT_TRUE(::ParticleSystem::JobsInFlight());
+    DestroyGameObjects();
+    EXPECT_FALSE(::ParticleSystem::JobsInFlight());
+    ::ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(api->get_textureSheetAnimation().get_numTilesX(), 0);
+    DestroyJobSystem();
+}
 } // namespace particlenativetests

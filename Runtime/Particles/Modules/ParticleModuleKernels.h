@@ -66,8 +66,10 @@ struct ParticleCurveIntegrals
     {
         if (variant != kParticleCurveKeys)
             return;
-        high.Build(curve.maxCurve, curve.scalar);
-        low.Build(curve.minMaxState == kMinMaxCurveTwoCurves ? curve.minCurve : curve.maxCurve, curve.scalar);
+        curve.BuildDualPolynomialCurve(high, low);
+        // Key evaluation of two constants takes the max curve alone, as EvaluateCurveVariant does.
+        if (curve.minMaxState == kMinMaxCurveTwoConstants)
+            low = high;
     }
     PolynomialCurve high;
     PolynomialCurve low;
@@ -129,7 +131,7 @@ inline void FindVariantIntegralRange(const MinMaxCurve& curve, ParticleCurveVari
         return;
     }
     const auto find = [twice](const auto& polynomial, float& low, float& high)
-    { twice ? polynomial.FindDoubleIntegralRange(low, high) : polynomial.FindIntegralRange(low, high); };
+    { twice ? polynomial.FindMinMaxDoubleIntegrated(low, high) : polynomial.FindMinMaxIntegrated(low, high); };
     float low = 0.0f;
     float high = 0.0f;
     if (variant == kParticleCurveKeys)
