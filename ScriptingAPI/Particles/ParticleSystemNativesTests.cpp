@@ -78,6 +78,40 @@ TEST_F(ParticleSystemNativesTest, StopPlayAndIsAliveWalkTheChildSystems)
     EXPECT_FALSE(Wrap(child)->IsAlive());
 }
 
+// The walks and module handles the fake scene checks, on engine objects: a child without a system ends the walk there,
+// Stop defaults to stopping emission only, and two handles of one module write the one engine module.
+TEST_F(ParticleSystemNativesTest, TheWalkStopsAtAChildWithoutASystemAndModuleHandlesShareTheirSystem)
+{
+    ::ParticleSystem& root = MakeSystem("Root");
+    ::ParticleSystem& child = MakeSystem("Child", &root);
+    GameObject& plain = CreateGameObject("Plain", {"Transform"});
+    ASSERT_TRUE(plain.QueryTransform()->SetParent(root.GetGameObject().QueryTransform()));
+    GameObject& below = CreateGameObject("Below", {"Transform"});
+    ASSERT_TRUE(below.QueryTransform()->SetParent(plain.QueryTransform()));
+    auto& hidden =
+        *static_cast<::ParticleSystem*>(AddComponentInternal(below, TypeOf::ParticleSystem.persistentTypeID));
+    ApiParticleSystem* api = Wrap(root);
+    api->Stop(true, VantoEngine::ParticleSystemStopBehavior{0});
+    hidden.Stop(kParticleStopEmittingAndClear);
+    api->Play();
+    EXPECT_EQ(root.GetPlayState().playState, kParticlePlaying);
+    EXPECT_EQ(child.GetPlayState().playState, kParticlePlaying);
+    EXPECT_EQ(hidden.GetPlayState().playState, kParticleStopped) << "not reached through a child without a system";
+
+    const ApiParticleSystem::EmissionModule first = api->get_emission();
+    const ApiParticleSystem::EmissionModule second = api->get_emission();
+    first.set_enabled(true);
+    second.set_enabled(false);
+    EXPECT_FALSE(root.GetEmissionModule().enabled);
+    ApiParticleSystem::MinMaxCurve rate = first.get_rateOverTime();
+    rate.m_Mode = 0;
+    rate.m_ConstantMax = 20.0f;
+    EXPECT_NE(second.get_rateOverTime().m_ConstantMax, 20.0f) << "the copy changes nothing until set back";
+    second.set_rateOverTime(rate);
+    EXPECT_EQ(first.get_rateOverTime().m_ConstantMax, 20.0f);
+    EXPECT_EQ(root.GetEmissionModule().rateOverTime.scalar, 20.0f);
+}
+
 TEST_F(ParticleSystemNativesTest, SettingsAndParticleRecordsComeFromTheEngine)
 {
     ::ParticleSystem& system = MakeSystem("Particles");
