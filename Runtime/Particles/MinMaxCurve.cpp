@@ -532,6 +532,50 @@ void MinMaxCurve::FindMinMax(float& lower, float& upper) const
         std::swap(lower, upper);
 }
 
+namespace
+{
+template <class Form> void WidenByIntegrals(const Form& high, const Form& low, bool twice, float& lower, float& upper)
+{
+    float lowLower = 0.0f;
+    float lowUpper = 0.0f;
+    if (twice)
+    {
+        high.FindMinMaxDoubleIntegrated(lower, upper);
+        low.FindMinMaxDoubleIntegrated(lowLower, lowUpper);
+    }
+    else
+    {
+        high.FindMinMaxIntegrated(lower, upper);
+        low.FindMinMaxIntegrated(lowLower, lowUpper);
+    }
+    lower = std::min(lower, lowLower);
+    upper = std::max(upper, lowUpper);
+}
+
+void FindCurveIntegralRange(const MinMaxCurve& curve, bool twice, float& lower, float& upper)
+{
+    if (curve.isOptimized)
+    {
+        WidenByIntegrals(curve.polyMax, curve.polyMin, twice, lower, upper);
+        return;
+    }
+    PolynomialCurve high;
+    PolynomialCurve low;
+    curve.BuildDualPolynomialCurve(high, low);
+    WidenByIntegrals(high, low, twice, lower, upper);
+}
+} // namespace
+
+void MinMaxCurve::FindMinMaxIntegrated(float& lower, float& upper) const
+{
+    FindCurveIntegralRange(*this, false, lower, upper);
+}
+
+void MinMaxCurve::FindMinMaxDoubleIntegrated(float& lower, float& upper) const
+{
+    FindCurveIntegralRange(*this, true, lower, upper);
+}
+
 void MinMaxCurve::SetCurveRamp()
 {
     const Keyframe ramp[2] = {Keyframe(0.0f, 0.0f, 1.0f, 1.0f), Keyframe(1.0f, 1.0f, 1.0f, 1.0f)};

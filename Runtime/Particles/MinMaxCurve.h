@@ -134,6 +134,10 @@ public:
     }
     // The lowest and highest values the curve can give, times the scalar: where a curve overshoots its keys too.
     void FindMinMax(float& lower, float& upper) const;
+    // The lowest and highest value over t in [0, 1] of the first (or second) integral from 0 to t, of either curve
+    // the state blends between: from the prepared forms, else from the longer forms built for the call.
+    void FindMinMaxIntegrated(float& lower, float& upper) const;
+    void FindMinMaxDoubleIntegrated(float& lower, float& upper) const;
 
     // The constant form with the scalar, prepared.
     void SetConstant(float value);

@@ -582,3 +582,55 @@ TEST(MinMaxCurve, TheRangeOfACurveWithNonFiniteKeysStaysFiniteAndOnlyLimitsFit)
     EXPECT_FLOAT_EQ(lower, 2.0f);
     EXPECT_FLOAT_EQ(upper, 18.0f);
 }
+
+// The curve's integral ranges cover both blended curves, from the prepared forms or, when those cannot be built, from
+// the longer forms; the two paths agree with sampling of the key evaluation.
+TEST(MinMaxCurve, IntegralRangesCoverBothBlendedCurvesPreparedOrNot)
+{
+    for (const bool longer : {false, true})
+    {
+        MinMaxCurve curve;
+        curve.minMaxState = kMinMaxCurveTwoCurves;
+        curve.scalar = 3.0f;
+        curve.maxCurve = AnimationCurve();
+        curve.minCurve = AnimationCurve();
+        curve.maxCurve.AddKey(Keyframe(0.0f, 1.0f, 0.0f, -4.0f));
+        curve.maxCurve.AddKey(Keyframe(0.5f, -1.0f));
+        curve.maxCurve.AddKey(Keyframe(1.0f, 1.0f));
+        curve.minCurve.AddKey(Keyframe(0.0f, -2.0f));
+        if (longer)
+            curve.minCurve.AddKey(Keyframe(0.3f, 0.5f));
+        curve.minCurve.AddKey(Keyframe(0.6f, 0.25f));
+        if (longer)
+            curve.minCurve.AddKey(Keyframe(0.8f, -0.75f));
+        curve.minCurve.AddKey(Keyframe(1.0f, 0.5f));
+        ASSERT_EQ(curve.PrepareCurves(), !longer);
+        double first[2] = {0.0, 0.0};
+        double second[2] = {0.0, 0.0};
+        double expected[2][2] = {{0.0, 0.0}, {0.0, 0.0}}; // [twice][lower, upper]
+        constexpr int kSteps = 20000;
+        for (int step = 0; step < kSteps; ++step)
+        {
+            const float middle = (static_cast<float>(step) + 0.5f) / kSteps;
+            const AnimationCurve* curves[2] = {&curve.maxCurve, &curve.minCurve};
+            for (int c = 0; c < 2; ++c)
+            {
+                const double value = curves[c]->Evaluate(middle) * curve.scalar;
+                second[c] += (first[c] + 0.5 * value / kSteps) / kSteps;
+                first[c] += value / kSteps;
+                expected[0][0] = std::min(expected[0][0], first[c]);
+                expected[0][1] = std::max(expected[0][1], first[c]);
+                expected[1][0] = std::min(expected[1][0], second[c]);
+                expected[1][1] = std::max(expected[1][1], second[c]);
+            }
+        }
+        float lower = 0.0f;
+        float upper = 0.0f;
+        curve.FindMinMaxIntegrated(lower, upper);
+        EXPECT_NEAR(lower, expected[0][0], 1e-3) << longer;
+        EXPECT_NEAR(upper, expected[0][1], 1e-3) << longer;
+        curve.FindMinMaxDoubleIntegrated(lower, upper);
+        EXPECT_NEAR(lower, expected[1][0], 1e-3) << longer;
+        EXPECT_NEAR(upper, expected[1][1], 1e-3) << longer;
+    }
+}
