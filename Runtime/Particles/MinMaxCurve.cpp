@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Runtime/Particles/ParticleTransfer.h"
 
@@ -18,15 +19,6 @@ float FirstKeyValue(const AnimationCurve& curve)
     return curve.GetKeyCount() > 0 ? curve.GetKey(0).value : 0.0f;
 }
 
-void GrowByKeys(const AnimationCurve& curve, float scalar, float& lower, float& upper)
-{
-    for (int i = 0; i < curve.GetKeyCount(); ++i)
-    {
-        const float value = curve.GetKey(i).value * scalar;
-        lower = std::min(lower, value);
-        upper = std::max(upper, value);
-    }
-}
 struct PolynomialPiece
 {
     float start;
@@ -51,7 +43,7 @@ PolynomialPiece HermitePiece(const Keyframe& from, const Keyframe& to, float sca
 }
 } // namespace
 
-bool OptimizedPolynomialCurve::Build(const AnimationCurve& curve, float scalar)
+bool OptimizedPolynomialCurve::BuildOptimizedCurve(const AnimationCurve& curve, float scalar)
 {
     const int keyCount = curve.GetKeyCount();
     if (keyCount == 0 || keyCount > 3)
@@ -61,9 +53,14 @@ bool OptimizedPolynomialCurve::Build(const AnimationCurve& curve, float scalar)
     if (first.time < 0.0f || (first.time > 0.0f && curve.GetPreInfinity() != kWrapClamp) ||
         (last.time < 1.0f && curve.GetPostInfinity() != kWrapClamp))
         return false;
+    // End keys within 0.0001 of 0 or 1 count as there: curves saved from an editor often miss the ends by rounding,
+    // and a held piece for the sliver would cost such a three-key curve its form.
+    constexpr float kEndTolerance = 0.0001f;
+    const bool startsAtZero = first.time < kEndTolerance;
+    const bool endsAtOne = last.time > 1.0f - kEndTolerance;
     PolynomialPiece pieces[5];
     int pieceCount = 0;
-    if (first.time > 0.0f || keyCount == 1)
+    if (!startsAtZero || keyCount == 1)
         pieces[pieceCount++] = ConstantPiece(0.0f, first.value * scalar);
     for (int i = 0; i + 1 < keyCount; ++i)
     {
@@ -74,7 +71,7 @@ bool OptimizedPolynomialCurve::Build(const AnimationCurve& curve, float scalar)
         if (to.time > from.time && from.time < 1.0f)
             pieces[pieceCount++] = HermitePiece(from, to, scalar);
     }
-    if (keyCount > 1 && last.time < 1.0f)
+    if (keyCount > 1 && !endsAtOne)
         pieces[pieceCount++] = ConstantPiece(last.time, last.value * scalar);
     if (pieceCount > 2)
         return false;
@@ -99,52 +96,201 @@ bool OptimizedPolynomialCurve::Build(const AnimationCurve& curve, float scalar)
     return true;
 }
 
+int SolveCubic(float a, float b, float c, float d, float roots[3])
+{
+    if (std::fabs(a) >= 0.0001f)
+    {
+        // Cardano on the depressed cubic, the first root in double precision; the quadratic left after dividing it out
+        // gives the others.
+        const double f = static_cast<double>(b) / (3.0 * a);
+        const double g = static_cast<double>(c) / (3.0 * a) - f * f;
+        const double h = g * g * g;
+        const double q = static_cast<double>(d) / (2.0 * a) + f * f * f - (static_cast<double>(c) / a) * f * 0.5;
+        double root = 0.0;
+        if (h + q * q > 0.0)
+        {
+            const double s = std::cbrt(std::sqrt(h + q * q) - q);
+            root = s - f - g / s;
+        }
+        else
+        {
+            const double r = std::sqrt(-h);
+            const double theta = std::acos(std::clamp(-q / r, -1.0, 1.0));
+            const double k = std::cbrt(r);
+            const double scaled = k - g / k;
+            constexpr double kTwoPi = 6.283185307179586;
+            root = std::max({scaled * std::cos(theta / 3.0), scaled * std::cos((theta + kTwoPi) / 3.0),
+                             scaled * std::cos((theta + 2.0 * kTwoPi) / 3.0)}) -
+                   f;
+        }
+        const float first = static_cast<float>(root);
+        roots[0] = first;
+        const float qa = a;
+        const float qb = first * a + b;
+        const float qc = first * b + c + first * first * a;
+        if (std::fabs(qa) < 0.00001f)
+        {
+            if (std::fabs(qb) <= 0.00001f)
+                return 1;
+            roots[1] = -qc / qb;
+            return 2;
+        }
+        const float discriminant = qb * qb - 4.0f * qa * qc;
+        if (discriminant < 0.0f)
+            return 1;
+        const float w = std::sqrt(discriminant);
+        roots[1] = (-qb + w) / (2.0f * qa);
+        roots[2] = (-qb - w) / (2.0f * qa);
+        return 3;
+    }
+    if (std::fabs(b) < 0.00001f)
+    {
+        if (std::fabs(c) <= 0.00001f)
+            return 0;
+        roots[0] = -d / c;
+        return 1;
+    }
+    const float discriminant = c * c - 4.0f * b * d;
+    if (discriminant < 0.0f)
+        return 0;
+    const float w = std::sqrt(discriminant);
+    roots[0] = (-c + w) / (2.0f * b);
+    roots[1] = (-c - w) / (2.0f * b);
+    return 2;
+}
+
+void FindCurveMinMax(const AnimationCurve& curve, float& lower, float& upper)
+{
+    const int keyCount = curve.GetKeyCount();
+    const auto take = [&](float value)
+    {
+        lower = std::min(lower, value);
+        upper = std::max(upper, value);
+    };
+    if (keyCount == 0)
+        return;
+    take(curve.GetKey(0).value);
+    // Wrapped parts repeat or hold the keyed span, so its extremes are the curve's: the keys, and where a segment's
+    // cubic turns between them.
+    for (int i = 0; i + 1 < keyCount; ++i)
+    {
+        const Keyframe& from = curve.GetKey(i);
+        const Keyframe& to = curve.GetKey(i + 1);
+        take(to.value);
+        if (!std::isfinite(from.outSlope) || !std::isfinite(to.inSlope))
+            continue;
+        Keyframe right = to;
+        right.time = std::max(to.time, from.time + 0.0001f);
+        const PolynomialPiece piece = HermitePiece(from, right, 1.0f);
+        const float* k = piece.c;
+        float roots[2];
+        int rootCount = 0;
+        const float qa = 3.0f * k[0];
+        const float qb = 2.0f * k[1];
+        if (std::fabs(qa) < 0.00001f)
+        {
+            if (std::fabs(qb) > 0.00001f)
+                roots[rootCount++] = -k[2] / qb;
+        }
+        else if (const float discriminant = qb * qb - 4.0f * qa * k[2]; discriminant >= 0.0f)
+        {
+            const float w = std::sqrt(discriminant);
+            roots[rootCount++] = (-qb + w) / (2.0f * qa);
+            roots[rootCount++] = (-qb - w) / (2.0f * qa);
+        }
+        const float length = right.time - from.time;
+        for (int r = 0; r < rootCount; ++r)
+            if (roots[r] >= 0.0f && roots[r] < length)
+                take(((k[0] * roots[r] + k[1]) * roots[r] + k[2]) * roots[r] + k[3]);
+    }
+}
+
 namespace
 {
-// The extremes over [0, 1] of value(t) whose derivative is slope(t): at the ends, or at a sign change of the slope,
-// each one found among even steps narrowed by halving. value(0) is 0.
-template <class Value, class Slope>
-void FindRangeFromZero(const Value& value, const Slope& slope, float& lower, float& upper)
+// The extremes over t in [0, 1] of the first integral F (or, twice, the second G) of a curve of cubic segments, both
+// 0 at t = 0. F turns only where a segment's cubic is zero, which SolveCubic finds; between those times F is
+// monotonic, so each holds at most one zero of F, where G turns, found by halving.
+template <class Form>
+void FindIntegratedRange(const Form& form, int segmentCount, bool twice, float& lower, float& upper)
 {
-    constexpr int kSteps = 64;
     lower = upper = 0.0f;
+    const auto first = [&form](float t) { return form.EvaluateIntegral(t); };
     const auto take = [&](float t)
     {
-        lower = std::min(lower, value(t));
-        upper = std::max(upper, value(t));
+        const float value = twice ? form.EvaluateDoubleIntegral(t) : first(t);
+        lower = std::min(lower, value);
+        upper = std::max(upper, value);
     };
     take(1.0f);
-    bool wasNegative = slope(0.0f) < 0.0f;
-    for (int k = 1; k <= kSteps; ++k)
+    for (int i = 0; i < segmentCount; ++i)
     {
-        const float end = static_cast<float>(k) / kSteps;
-        const bool negative = slope(end) < 0.0f;
-        if (negative != wasNegative)
+        const float start = form.SegmentStart(i);
+        const float end = std::min(form.SegmentEnd(i), 1.0f);
+        if (!(end > start))
+            continue;
+        const float* c = form.SegmentCoefficients(i);
+        float roots[3];
+        const int rootCount = SolveCubic(c[0], c[1], c[2], c[3], roots);
+        float points[5] = {start};
+        int pointCount = 1;
+        // In time order, kept by insertion (at most three roots).
+        for (int r = 0; r < rootCount; ++r)
         {
-            float a = static_cast<float>(k - 1) / kSteps;
-            float b = end;
-            for (int halving = 0; halving < 24; ++halving)
+            if (!(roots[r] >= 0.0f && start + roots[r] < end))
+                continue;
+            int at = pointCount++;
+            for (; at > 1 && points[at - 1] > start + roots[r]; --at)
+                points[at] = points[at - 1];
+            points[at] = start + roots[r];
+        }
+        points[pointCount++] = end;
+        if (!twice)
+        {
+            for (int p = 1; p < pointCount; ++p)
+                take(points[p]);
+            continue;
+        }
+        for (int p = 0; p + 1 < pointCount; ++p)
+        {
+            float a = points[p];
+            float b = points[p + 1];
+            const bool aNegative = first(a) < 0.0f;
+            if (first(a) == 0.0f)
+                take(a);
+            if ((first(b) < 0.0f) == aNegative || first(b) == 0.0f)
+                continue;
+            for (int halving = 0; halving < 32 && b - a > 0.0f; ++halving)
             {
                 const float middle = 0.5f * (a + b);
-                ((slope(middle) < 0.0f) == wasNegative ? a : b) = middle;
+                if (middle <= a || middle >= b)
+                    break;
+                ((first(middle) < 0.0f) == aNegative ? a : b) = middle;
             }
-            take(0.5f * (a + b));
+            take(a);
+            take(b);
         }
-        wasNegative = negative;
     }
 }
 } // namespace
 
-void OptimizedPolynomialCurve::FindIntegralRange(float& lower, float& upper) const
+float OptimizedPolynomialCurve::SegmentStart(int i) const
 {
-    FindRangeFromZero([this](float t) { return EvaluateIntegral(t); }, [this](float t) { return Evaluate(t); }, lower,
-                      upper);
+    return i == 0 ? 0.0f : split;
 }
 
-void OptimizedPolynomialCurve::FindDoubleIntegralRange(float& lower, float& upper) const
+float OptimizedPolynomialCurve::SegmentEnd(int i) const
 {
-    FindRangeFromZero([this](float t) { return EvaluateDoubleIntegral(t); },
-                      [this](float t) { return EvaluateIntegral(t); }, lower, upper);
+    return i == 0 ? split : 1.0f;
+}
+
+void OptimizedPolynomialCurve::FindMinMaxIntegrated(float& lower, float& upper) const
+{
+    FindIntegratedRange(*this, 2, false, lower, upper);
+}
+
+void OptimizedPolynomialCurve::FindMinMaxDoubleIntegrated(float& lower, float& upper) const
+{
+    FindIntegratedRange(*this, 2, true, lower, upper);
 }
 
 namespace
@@ -161,7 +307,7 @@ float SegmentDoubleIntegral(const float* c, float u)
 }
 } // namespace
 
-bool PolynomialCurve::CanBuild(const AnimationCurve& curve)
+bool PolynomialCurve::IsValidCurve(const AnimationCurve& curve)
 {
     const int keyCount = curve.GetKeyCount();
     if (keyCount == 0)
@@ -177,13 +323,13 @@ bool PolynomialCurve::CanBuild(const AnimationCurve& curve)
     return pieces <= kMaxSegments;
 }
 
-void PolynomialCurve::Build(const AnimationCurve& curve, float scalar)
+void PolynomialCurve::BuildCurve(const AnimationCurve& curve, float scalar)
 {
     *this = PolynomialCurve();
     const int keyCount = curve.GetKeyCount();
     ends[0] = 1.01f;
-    // Zero for a curve that does not fit (callers ask CanBuild first).
-    if (keyCount == 0 || !CanBuild(curve))
+    // Zero for a curve that does not fit (callers ask IsValidCurve first).
+    if (keyCount == 0 || !IsValidCurve(curve))
         return;
     if (keyCount == 1)
     {
@@ -253,16 +399,14 @@ float PolynomialCurve::Evaluate(float t) const
     return ((c[0] * u + c[1]) * u + c[2]) * u + c[3];
 }
 
-void PolynomialCurve::FindIntegralRange(float& lower, float& upper) const
+void PolynomialCurve::FindMinMaxIntegrated(float& lower, float& upper) const
 {
-    FindRangeFromZero([this](float t) { return EvaluateIntegral(t); }, [this](float t) { return Evaluate(t); }, lower,
-                      upper);
+    FindIntegratedRange(*this, count, false, lower, upper);
 }
 
-void PolynomialCurve::FindDoubleIntegralRange(float& lower, float& upper) const
+void PolynomialCurve::FindMinMaxDoubleIntegrated(float& lower, float& upper) const
 {
-    FindRangeFromZero([this](float t) { return EvaluateDoubleIntegral(t); },
-                      [this](float t) { return EvaluateIntegral(t); }, lower, upper);
+    FindIntegratedRange(*this, count, true, lower, upper);
 }
 
 float PolynomialCurve::EvaluateIntegral(float t) const
@@ -312,16 +456,23 @@ VANTO_PARTICLE_TRANSFER_KINDS(MinMaxCurve);
 bool MinMaxCurve::PrepareCurves()
 {
     const bool blends = minMaxState == kMinMaxCurveTwoCurves || minMaxState == kMinMaxCurveTwoConstants;
-    const bool maxBuilt = polyMax.Build(maxCurve, scalar);
-    const bool minBuilt = polyMin.Build(blends ? minCurve : maxCurve, scalar);
+    const bool maxBuilt = polyMax.BuildOptimizedCurve(maxCurve, scalar);
+    const bool minBuilt = polyMin.BuildOptimizedCurve(blends ? minCurve : maxCurve, scalar);
     isOptimized = maxBuilt && minBuilt;
     return isOptimized;
 }
 
-bool MinMaxCurve::CanBuildPolynomialCurves() const
+bool MinMaxCurve::CanBuildDualPolynomialCurve() const
 {
     const bool blends = minMaxState == kMinMaxCurveTwoCurves || minMaxState == kMinMaxCurveTwoConstants;
-    return PolynomialCurve::CanBuild(maxCurve) && (!blends || PolynomialCurve::CanBuild(minCurve));
+    return PolynomialCurve::IsValidCurve(maxCurve) && (!blends || PolynomialCurve::IsValidCurve(minCurve));
+}
+
+void MinMaxCurve::BuildDualPolynomialCurve(PolynomialCurve& high, PolynomialCurve& low) const
+{
+    const bool blends = minMaxState == kMinMaxCurveTwoCurves || minMaxState == kMinMaxCurveTwoConstants;
+    high.BuildCurve(maxCurve, scalar);
+    low.BuildCurve(blends ? minCurve : maxCurve, scalar);
 }
 
 float MinMaxCurve::Evaluate(float t, float r, EvaluationCache& cache) const
@@ -352,32 +503,80 @@ float MinMaxCurve::Evaluate(float t, float r, EvaluationCache& cache) const
     }
 }
 
-void MinMaxCurve::GetRange(float& lower, float& upper) const
+void MinMaxCurve::FindMinMax(float& lower, float& upper) const
 {
-    switch (minMaxState)
+    if (minMaxState == kMinMaxCurveConstant)
     {
-    case kMinMaxCurveCurve:
-        lower = upper = FirstKeyValue(maxCurve) * scalar;
-        GrowByKeys(maxCurve, scalar, lower, upper);
-        return;
-    case kMinMaxCurveTwoCurves:
-        lower = upper = FirstKeyValue(maxCurve) * scalar;
-        GrowByKeys(maxCurve, scalar, lower, upper);
-        GrowByKeys(minCurve, scalar, lower, upper);
-        return;
-    case kMinMaxCurveTwoConstants:
-        lower = std::min(FirstKeyValue(minCurve), FirstKeyValue(maxCurve)) * scalar;
-        upper = std::max(FirstKeyValue(minCurve), FirstKeyValue(maxCurve)) * scalar;
-        if (lower > upper)
-            std::swap(lower, upper);
-        return;
-    default:
         lower = upper = scalar;
         return;
     }
+    // The constants are the curves' first keys; curves count their overshoot between keys.
+    lower = std::numeric_limits<float>::infinity();
+    upper = -lower;
+    const bool blends = minMaxState != kMinMaxCurveCurve;
+    for (const AnimationCurve* curve : {&maxCurve, blends ? &minCurve : &maxCurve})
+    {
+        if (minMaxState == kMinMaxCurveTwoConstants)
+        {
+            lower = std::min(lower, FirstKeyValue(*curve));
+            upper = std::max(upper, FirstKeyValue(*curve));
+        }
+        else
+            FindCurveMinMax(*curve, lower, upper);
+    }
+    if (lower > upper)
+        lower = upper = 0.0f;
+    lower *= scalar;
+    upper *= scalar;
+    if (lower > upper)
+        std::swap(lower, upper);
 }
 
-void MinMaxCurve::SetRampCurve()
+namespace
+{
+template <class Form> void WidenByIntegrals(const Form& high, const Form& low, bool twice, float& lower, float& upper)
+{
+    float lowLower = 0.0f;
+    float lowUpper = 0.0f;
+    if (twice)
+    {
+        high.FindMinMaxDoubleIntegrated(lower, upper);
+        low.FindMinMaxDoubleIntegrated(lowLower, lowUpper);
+    }
+    else
+    {
+        high.FindMinMaxIntegrated(lower, upper);
+        low.FindMinMaxIntegrated(lowLower, lowUpper);
+    }
+    lower = std::min(lower, lowLower);
+    upper = std::max(upper, lowUpper);
+}
+
+void FindCurveIntegralRange(const MinMaxCurve& curve, bool twice, float& lower, float& upper)
+{
+    if (curve.isOptimized)
+    {
+        WidenByIntegrals(curve.polyMax, curve.polyMin, twice, lower, upper);
+        return;
+    }
+    PolynomialCurve high;
+    PolynomialCurve low;
+    curve.BuildDualPolynomialCurve(high, low);
+    WidenByIntegrals(high, low, twice, lower, upper);
+}
+} // namespace
+
+void MinMaxCurve::FindMinMaxIntegrated(float& lower, float& upper) const
+{
+    FindCurveIntegralRange(*this, false, lower, upper);
+}
+
+void MinMaxCurve::FindMinMaxDoubleIntegrated(float& lower, float& upper) const
+{
+    FindCurveIntegralRange(*this, true, lower, upper);
+}
+
+void MinMaxCurve::SetCurveRamp()
 {
     const Keyframe ramp[2] = {Keyframe(0.0f, 0.0f, 1.0f, 1.0f), Keyframe(1.0f, 1.0f, 1.0f, 1.0f)};
     maxCurve.Assign(ramp, ramp + 2);

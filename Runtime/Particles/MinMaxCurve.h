@@ -23,7 +23,7 @@ struct OptimizedPolynomialCurve
 
     // False (the form unusable) when the curve over [0, 1] needs more than two cubic pieces: more than
     // three keys, a first key before 0, a held (infinite) slope, or a wrapped part other than clamp.
-    bool Build(const AnimationCurve& curve, float scalar);
+    bool BuildOptimizedCurve(const AnimationCurve& curve, float scalar);
     [[gnu::always_inline]] float Evaluate(float t) const
     {
         const float* c = t <= split ? segments[0] : segments[1];
@@ -53,9 +53,14 @@ struct OptimizedPolynomialCurve
         return second(segments[0], head) + first(segments[0], head) * tail + second(segments[1], tail);
     }
     // The lowest and highest value of the first (or second) integral from 0 to t over t in [0, 1]: at the ends, or
-    // where its derivative changes sign.
-    void FindIntegralRange(float& lower, float& upper) const;
-    void FindDoubleIntegralRange(float& lower, float& upper) const;
+    // where its derivative is zero.
+    void FindMinMaxIntegrated(float& lower, float& upper) const;
+    void FindMinMaxDoubleIntegrated(float& lower, float& upper) const;
+
+    // Segment i in t: its start, end and coefficients of t minus its start.
+    float SegmentStart(int i) const;
+    float SegmentEnd(int i) const;
+    const float* SegmentCoefficients(int i) const { return segments[i]; }
 };
 
 // A curve of up to eight cubic segments with the scalar multiplied in, for the closed form of curves the two-segment
@@ -65,14 +70,17 @@ struct PolynomialCurve
 {
     static constexpr int kMaxSegments = 8;
     // Whether the curve's keys, with the constant pieces before and after them, fit in kMaxSegments.
-    static bool CanBuild(const AnimationCurve& curve);
-    void Build(const AnimationCurve& curve, float scalar);
+    static bool IsValidCurve(const AnimationCurve& curve);
+    void BuildCurve(const AnimationCurve& curve, float scalar);
     float Evaluate(float t) const;
     float EvaluateIntegral(float t) const;
     float EvaluateDoubleIntegral(float t) const;
     // The lowest and highest value of the first (or second) integral from 0 to t over t in [0, 1].
-    void FindIntegralRange(float& lower, float& upper) const;
-    void FindDoubleIntegralRange(float& lower, float& upper) const;
+    void FindMinMaxIntegrated(float& lower, float& upper) const;
+    void FindMinMaxDoubleIntegrated(float& lower, float& upper) const;
+    float SegmentStart(int i) const { return starts[i]; }
+    float SegmentEnd(int i) const { return ends[i]; }
+    const float* SegmentCoefficients(int i) const { return segments[i]; }
 
     float segments[kMaxSegments][4] = {};
     float starts[kMaxSegments] = {};
@@ -84,6 +92,12 @@ struct PolynomialCurve
 private:
     int FindSegment(float t) const;
 };
+
+// The real roots of a·x³ + b·x² + c·x + d into roots, returning their count (0 to 3). Below 0.0001 the cubic term is
+// dropped, below 0.00001 the square term, so that nearly flat segments give no far-off roots.
+int SolveCubic(float a, float b, float c, float d, float roots[3]);
+// Widens [lower, upper] by every value the curve takes: its keys and the turning points of its cubic segments.
+void FindCurveMinMax(const AnimationCurve& curve, float& lower, float& upper);
 
 // A particle setting over a normalised time: a constant, a curve or a random blend of two. A new one
 // is the constant 1, its max curve two keys of 1 and its min curve two keys of 0, so that every form of
@@ -99,7 +113,10 @@ public:
     // Builds the polynomial forms and stores in isOptimized whether both could be built.
     bool PrepareCurves();
     // Whether the max curve, and in the blending states the min curve, fit a PolynomialCurve.
-    bool CanBuildPolynomialCurves() const;
+    bool CanBuildDualPolynomialCurve() const;
+    // The longer forms of the max curve and, in the blending states, the min curve (else the max curve again),
+    // both with the scalar, for callers that keep their own copies.
+    void BuildDualPolynomialCurve(PolynomialCurve& high, PolynomialCurve& low) const;
     // Key-evaluation caches of one caller. A loop over nearby times keeps its segments in its own, since the
     // curves' shared caches would be written by every thread reading the curve (the geometry jobs of several
     // cameras read one system's curves at once).
@@ -115,13 +132,17 @@ public:
         EvaluationCache cache;
         return Evaluate(t, r, cache);
     }
-    // The lowest and highest values the curve can give, from its keys times the scalar.
-    void GetRange(float& lower, float& upper) const;
+    // The lowest and highest values the curve can give, times the scalar: where a curve overshoots its keys too.
+    void FindMinMax(float& lower, float& upper) const;
+    // The lowest and highest value over t in [0, 1] of the first (or second) integral from 0 to t, of either curve
+    // the state blends between: from the prepared forms, else from the longer forms built for the call.
+    void FindMinMaxIntegrated(float& lower, float& upper) const;
+    void FindMinMaxDoubleIntegrated(float& lower, float& upper) const;
 
     // The constant form with the scalar, prepared.
     void SetConstant(float value);
     // Both curves the straight ramp from (0, 0) to (1, 1); the state and scalar stay, nothing is prepared.
-    void SetRampCurve();
+    void SetCurveRamp();
 
     float scalar = 1.0f;
     MinMaxCurveState minMaxState = kMinMaxCurveConstant;
@@ -143,7 +164,7 @@ inline bool CanIntegrateTogether(const MinMaxCurve& x, const MinMaxCurve& y, con
     {
         constant = constant && curve->minMaxState == kMinMaxCurveConstant;
         optimized = optimized && curve->isOptimized;
-        buildable = buildable && curve->CanBuildPolynomialCurves();
+        buildable = buildable && curve->CanBuildDualPolynomialCurve();
     }
     return constant || optimized || buildable;
 }

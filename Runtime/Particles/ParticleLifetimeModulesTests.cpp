@@ -17,6 +17,7 @@
 #include "Runtime/Particles/ParticleColorMultiply.h"
 #include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticlePropertyBindings.h"
+#include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/TestData/ParticleCurveTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 
@@ -593,6 +594,82 @@ TEST_F(ParticleLifetimeModulesTest, SizeBySpeedReadsTheCurveAtTheRemappedSpeed)
     bySpeed.range = Vector2f{5.0f, 5.0f};
     system.CheckConsistency();
     EXPECT_EQ(bySpeed.range.x, 5.0f - 0.001f);
+}
+
+struct SizeBySpeedCase
+{
+    const char* name;
+    MinMaxCurveState state;
+    bool prepared;
+    float scalar;
+};
+
+// Every form of the curve, three sizes from the x curve alone, over a range (2, 4): the factor is the blend of the
+// curves at the remapped speed by the particle's own random value, never below 0, the same for particles of equal
+// seed and speed, and the same one particle at a time as for the arrays.
+TEST_F(ParticleLifetimeModulesTest, SizeBySpeedFactorsFollowEachCurveFormAndNeverGoBelowZero)
+{
+    const SizeBySpeedCase cases[] = {
+        {"two curves", kMinMaxCurveTwoCurves, true, 1.5f},
+        {"two curves by key", kMinMaxCurveTwoCurves, false, 1.5f},
+        {"one curve", kMinMaxCurveCurve, true, 2.0f},
+        {"one curve by key", kMinMaxCurveCurve, false, 2.0f},
+        {"a negative constant", kMinMaxCurveConstant, true, -1.0f},
+    };
+    const float speeds[4] = {1.0f, 3.0f, 10.0f, 2.5f};
+    for (const SizeBySpeedCase& c : cases)
+    {
+        ParticleSystem& system = Prepare(MakeDetachedSystem());
+        ParticleStore& store = system.GetStore();
+        store.EnsureSize3D();
+        for (size_t i = 0; i < kCount; ++i)
+        {
+            store.sizeY[i] = 2.0f;
+            store.sizeZ[i] = 3.0f;
+            SetVelocity(store, i, Vector3f(0.0f, speeds[i % 4] * 0.6f, speeds[i % 4] * 0.8f));
+            if (i >= 4)
+                store.randomSeed[i] = store.randomSeed[i - 4];
+        }
+        SizeBySpeedModule& bySpeed = system.GetSizeBySpeedModule();
+        bySpeed.enabled = true;
+        bySpeed.range = Vector2f{2.0f, 4.0f};
+        bySpeed.y.SetConstant(7.0f);
+        bySpeed.z.SetConstant(7.0f);
+        MinMaxCurve& curve = bySpeed.curve;
+        curve.minMaxState = c.state;
+        curve.scalar = c.scalar;
+        curve.maxCurve = Line(-1.0f, 3.0f); // below 0 up to t = 0.25
+        curve.minCurve = Line(1.0f, -3.0f);
+        curve.PrepareCurves();
+        if (!c.prepared)
+            curve.isOptimized = false;
+
+        const RenderCopies copies = ComputeRenderCopies(system);
+        for (size_t i = 0; i < kCount; ++i)
+        {
+            const float t = std::clamp((speeds[i % 4] - 2.0f) / 2.0f, 0.0f, 1.0f);
+            const float r = ParticleRandom01(store.randomSeed[i], 4085612399u);
+            const float high = (-1.0f + 4.0f * t) * c.scalar;
+            const float low = (1.0f - 4.0f * t) * c.scalar;
+            float factor = c.scalar;
+            if (c.state == kMinMaxCurveCurve)
+                factor = high;
+            else if (c.state == kMinMaxCurveTwoCurves)
+                factor = low + r * (high - low);
+            factor = std::max(factor, 0.0f);
+            EXPECT_NEAR(copies.sizeX[i], factor, 1e-4f) << c.name << " " << i;
+            EXPECT_NEAR(copies.sizeY[i], 2.0f * factor, 2e-4f) << c.name << " " << i;
+            EXPECT_NEAR(copies.sizeZ[i], 3.0f * factor, 3e-4f) << c.name << " " << i;
+            if (i >= 4)
+            {
+                EXPECT_EQ(copies.sizeX[i], copies.sizeX[i - 4]) << c.name << " equal seed and speed " << i;
+            }
+            float one[3] = {1.0f, 2.0f, 3.0f};
+            bySpeed.EvaluateSizes(store.Unpack(i), true, one);
+            EXPECT_NEAR(one[0], copies.sizeX[i], 1e-5f) << c.name << " one at a time " << i;
+            EXPECT_NEAR(one[2], copies.sizeZ[i], 1e-5f) << c.name << " one at a time " << i;
+        }
+    }
 }
 
 TEST_F(ParticleLifetimeModulesTest, AnEnabledDefaultRotationTurnsAnEighthOfATurnPerSecond)

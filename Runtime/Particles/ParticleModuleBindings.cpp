@@ -1,6 +1,6 @@
 // The natives of the module accessors of VantoEngine.ParticleSystem that the game's effects use: the
-// emission switch and rate, and the shape radius. Setters wait for the frame's particle jobs and mark
-// the system as changed by a script, so that it is simulated in full from then on.
+// emission switch and rate, the shape radius and the texture-sheet settings. Setters wait for the frame's particle jobs
+// and mark the system as changed by a script, so that it is simulated in full from then on.
 #include <algorithm>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -150,6 +150,51 @@ void Shape_SetRadius(ScriptingObject* system, float value)
     owner.GetPlayState().needsFullSimulation = true;
 }
 
+// The texture-sheet getters read settings only the main thread writes, so they do not wait for the jobs, and a
+// missing system reads as zeros rather than raising.
+UVModule* SheetOf(ScriptingObject* system)
+{
+    auto* owner = system != nullptr ? static_cast<ParticleSystem*>(ScriptingObjectToNativePtr(system)) : nullptr;
+    return owner != nullptr ? &owner->GetUVModule() : nullptr;
+}
+
+bool Sheet_GetEnabled(ScriptingObject* system)
+{
+    const UVModule* sheet = SheetOf(system);
+    return sheet != nullptr && sheet->enabled;
+}
+
+int32_t Sheet_GetNumTilesX(ScriptingObject* system)
+{
+    const UVModule* sheet = SheetOf(system);
+    return sheet != nullptr ? sheet->tilesX : 0;
+}
+
+int32_t Sheet_GetNumTilesY(ScriptingObject* system)
+{
+    const UVModule* sheet = SheetOf(system);
+    return sheet != nullptr ? sheet->tilesY : 0;
+}
+
+int32_t Sheet_GetAnimationType(ScriptingObject* system)
+{
+    const UVModule* sheet = SheetOf(system);
+    return sheet != nullptr ? sheet->animationType : 0;
+}
+
+// The API declares the cycle count a float, as the module stores it.
+float Sheet_GetCycleCount(ScriptingObject* system)
+{
+    const UVModule* sheet = SheetOf(system);
+    return sheet != nullptr ? sheet->cycles : 0.0f;
+}
+
+int32_t Sheet_GetRowIndex(ScriptingObject* system)
+{
+    const UVModule* sheet = SheetOf(system);
+    return sheet != nullptr ? sheet->rowIndex : 0;
+}
+
 const InternalCallEntry kEmissionModuleCalls[] = {
     {"SetEnabled", reinterpret_cast<const void*>(&Emission_SetEnabled)},
     {"SetRateOverTime", reinterpret_cast<const void*>(&Emission_SetRateOverTime)},
@@ -161,4 +206,15 @@ const InternalCallEntry kShapeModuleCalls[] = {
     {"SetRadius", reinterpret_cast<const void*>(&Shape_SetRadius)},
 };
 const InternalCallRegistrar s_ShapeModuleCalls("VantoEngine.ParticleSystem/ShapeModule", kShapeModuleCalls);
+
+const InternalCallEntry kTextureSheetModuleCalls[] = {
+    {"GetEnabled", reinterpret_cast<const void*>(&Sheet_GetEnabled)},
+    {"GetNumTilesX", reinterpret_cast<const void*>(&Sheet_GetNumTilesX)},
+    {"GetNumTilesY", reinterpret_cast<const void*>(&Sheet_GetNumTilesY)},
+    {"GetAnimationType", reinterpret_cast<const void*>(&Sheet_GetAnimationType)},
+    {"GetCycleCount", reinterpret_cast<const void*>(&Sheet_GetCycleCount)},
+    {"GetRowIndex", reinterpret_cast<const void*>(&Sheet_GetRowIndex)},
+};
+const InternalCallRegistrar s_TextureSheetModuleCalls("VantoEngine.ParticleSystem/TextureSheetAnimationModule",
+                                                      kTextureSheetModuleCalls);
 } // namespace

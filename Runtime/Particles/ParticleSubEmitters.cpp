@@ -362,7 +362,7 @@ float ParticleSystem::MaxSubEmitterLifetime(float base, int depth) const
         const auto& child = *static_cast<const ParticleSystem*>(object);
         float low = 0.0f;
         float high = 0.0f;
-        child.GetInitialModule().startLifetime.GetRange(low, high);
+        child.GetInitialModule().startLifetime.FindMinMax(low, high);
         const float chain = high + base;
         const float further = child.m_SubModule.enabled ? child.MaxSubEmitterLifetime(chain, depth + 1) : 0.0f;
         longest = std::max({longest, chain, further});

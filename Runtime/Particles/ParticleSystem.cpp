@@ -341,13 +341,13 @@ int32_t ParticleSystem::EstimateCapacity() const
 {
     float lifetimeLow = 0.0f;
     float lifetimeHigh = 0.0f;
-    GetInitialModule().startLifetime.GetRange(lifetimeLow, lifetimeHigh);
+    GetInitialModule().startLifetime.FindMinMax(lifetimeLow, lifetimeHigh);
     float rateLow = 0.0f;
     float rateHigh = 0.0f;
-    m_EmissionModule.rateOverTime.GetRange(rateLow, rateHigh);
+    m_EmissionModule.rateOverTime.FindMinMax(rateLow, rateHigh);
     float distanceLow = 0.0f;
     float distanceHigh = 0.0f;
-    m_EmissionModule.rateOverDistance.GetRange(distanceLow, distanceHigh);
+    m_EmissionModule.rateOverDistance.FindMinMax(distanceLow, distanceHigh);
     const double steady = std::ceil(static_cast<double>(lifetimeLow) * (rateLow + distanceLow));
     int64_t overlap = 0;
     const int32_t bursts = std::clamp(m_EmissionModule.burstCountInUse, 0, EmissionModule::kMaxBursts);

@@ -1,4 +1,5 @@
-// The natives of VantoEngine.ParticleSystem. Each waits for the frame's particle jobs first.
+// The natives of VantoEngine.ParticleSystem, which wait for the frame's particle jobs first, and of its particle
+// record.
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
@@ -36,9 +37,8 @@ void ParticleSystem_set_scalingMode(ScriptingObject* self, int32_t mode)
 int32_t ParticleSystem_GetParticles(ScriptingObject* self, ScriptingArray* particles)
 {
     ParticleSystem* system = ParticleSelf(self);
-    if (particles == nullptr)
-        RaiseArgumentNullException("particles");
-    const size_t length = GetScriptingArrayLength(particles);
+    // No array holds no particles: nothing is copied.
+    const size_t length = particles != nullptr ? GetScriptingArrayLength(particles) : 0;
     auto* records = static_cast<ParticleRecord*>(
         length != 0 ? GetScriptingArrayElementPtr(particles, 0, sizeof(ParticleRecord)) : nullptr);
     return static_cast<int32_t>(system->GetParticles(records, length));
@@ -84,9 +84,10 @@ const InternalCallEntry kParticleSystemCalls[] = {
 const InternalCallRegistrar s_ParticleSystemCalls("VantoEngine.ParticleSystem", kParticleSystemCalls);
 
 // A script's particle record seen through the system's colour and size modules, as it is drawn.
+// They read module settings, not the particles the jobs write, so they do not wait for the jobs.
 float Particle_GetCurrentSize(ScriptingObject* self, const ParticleRecord* particle)
 {
-    ParticleSystem* system = ParticleSelf(self);
+    ParticleSystem* system = RequireNativeObject<ParticleSystem>(self);
     if (particle == nullptr)
         RaiseArgumentNullException("particle");
     float size = 0.0f;
@@ -97,7 +98,7 @@ float Particle_GetCurrentSize(ScriptingObject* self, const ParticleRecord* parti
 
 void Particle_INTERNAL_CALL_GetCurrentColor(ScriptingObject* self, const ParticleRecord* particle, ColorRGBA32* color)
 {
-    ParticleSystem* system = ParticleSelf(self);
+    ParticleSystem* system = RequireNativeObject<ParticleSystem>(self);
     if (particle == nullptr || color == nullptr)
         RaiseArgumentNullException(particle == nullptr ? "particle" : "color");
     *color =

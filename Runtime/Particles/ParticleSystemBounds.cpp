@@ -15,7 +15,7 @@ float UpperValue(const MinMaxCurve& curve)
 {
     float lower = 0.0f;
     float upper = 0.0f;
-    curve.GetRange(lower, upper);
+    curve.FindMinMax(lower, upper);
     return upper;
 }
 
@@ -82,7 +82,7 @@ void ParticleSystem::ComputeBounds()
         const float lifetime = UpperValue(initial.startLifetime);
         float speedLow = 0.0f;
         float speedHigh = 0.0f;
-        initial.startSpeed.GetRange(speedLow, speedHigh);
+        initial.startSpeed.FindMinMax(speedLow, speedHigh);
         box.Encapsulate(Vector3f::zero);
         box.Encapsulate(Vector3f(0.0f, 0.0f, speedLow * lifetime));
         box.Encapsulate(Vector3f(0.0f, 0.0f, speedHigh * lifetime));

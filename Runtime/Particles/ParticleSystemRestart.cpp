@@ -64,7 +64,7 @@ bool ParticleSystem::PlanRestart(float& simTime, float t)
     const float F = time != nullptr ? time->GetFixedDeltaTime() : kDefaultFixedStep;
     float lifetimeLow = 0.0f;
     float L = 0.0f;
-    GetInitialModule().startLifetime.GetRange(lifetimeLow, L);
+    GetInitialModule().startLifetime.FindMinMax(lifetimeLow, L);
     const float D = settings.lengthInSec;
     if (!settings.looping && L + D < t)
         return false;

@@ -22,9 +22,7 @@ struct PendingNativeClass
     const char* className; // "VantoEngine.Camera", or one method of a class: "VantoEngine.WWW::GetTexture"
     const char* module;    // "Runtime/Camera"
 };
-const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
-    {"VantoEngine.ParticleSystem/TextureSheetAnimationModule", "Runtime/Particles"},
-};
+const std::vector<PendingNativeClass> kInternalCallPendingClasses = {};
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)
 {

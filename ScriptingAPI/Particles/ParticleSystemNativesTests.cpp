@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
@@ -75,6 +78,40 @@ TEST_F(ParticleSystemNativesTest, StopPlayAndIsAliveWalkTheChildSystems)
     EXPECT_FALSE(Wrap(child)->IsAlive());
 }
 
+// The walks and module handles the fake scene checks, on engine objects: a child without a system ends the walk there,
+// Stop defaults to stopping emission only, and two handles of one module write the one engine module.
+TEST_F(ParticleSystemNativesTest, TheWalkStopsAtAChildWithoutASystemAndModuleHandlesShareTheirSystem)
+{
+    ::ParticleSystem& root = MakeSystem("Root");
+    ::ParticleSystem& child = MakeSystem("Child", &root);
+    GameObject& plain = CreateGameObject("Plain", {"Transform"});
+    ASSERT_TRUE(plain.QueryTransform()->SetParent(root.GetGameObject().QueryTransform()));
+    GameObject& below = CreateGameObject("Below", {"Transform"});
+    ASSERT_TRUE(below.QueryTransform()->SetParent(plain.QueryTransform()));
+    auto& hidden =
+        *static_cast<::ParticleSystem*>(AddComponentInternal(below, TypeOf::ParticleSystem.persistentTypeID));
+    ApiParticleSystem* api = Wrap(root);
+    api->Stop(true, VantoEngine::ParticleSystemStopBehavior{0});
+    hidden.Stop(kParticleStopEmittingAndClear);
+    api->Play();
+    EXPECT_EQ(root.GetPlayState().playState, kParticlePlaying);
+    EXPECT_EQ(child.GetPlayState().playState, kParticlePlaying);
+    EXPECT_EQ(hidden.GetPlayState().playState, kParticleStopped) << "not reached through a child without a system";
+
+    const ApiParticleSystem::EmissionModule first = api->get_emission();
+    const ApiParticleSystem::EmissionModule second = api->get_emission();
+    first.set_enabled(true);
+    second.set_enabled(false);
+    EXPECT_FALSE(root.GetEmissionModule().enabled);
+    ApiParticleSystem::MinMaxCurve rate = first.get_rateOverTime();
+    rate.m_Mode = 0;
+    rate.m_ConstantMax = 20.0f;
+    EXPECT_NE(second.get_rateOverTime().m_ConstantMax, 20.0f) << "the copy changes nothing until set back";
+    second.set_rateOverTime(rate);
+    EXPECT_EQ(first.get_rateOverTime().m_ConstantMax, 20.0f);
+    EXPECT_EQ(root.GetEmissionModule().rateOverTime.scalar, 20.0f);
+}
+
 TEST_F(ParticleSystemNativesTest, SettingsAndParticleRecordsComeFromTheEngine)
 {
     ::ParticleSystem& system = MakeSystem("Particles");
@@ -113,6 +150,7 @@ TEST_F(ParticleSystemNativesTest, SettingsAndParticleRecordsComeFromTheEngine)
     EXPECT_EQ(record.m_AxisOfRotation.y, 1.0f);
     EXPECT_EQ(record.m_RandomSeed, 7u);
     EXPECT_EQ(api->GetParticles(scriptrt::NewArray<ApiParticleSystem::Particle>(1)), 1);
+    EXPECT_EQ(scriptingtests::Raised([&] { EXPECT_EQ(api->GetParticles(nullptr), 0); }), "nothing raised");
 
     // The current size and colour go through the size and colour modules; the record's own stay.
     EXPECT_EQ(record.GetCurrentSize(api), 0.5f);
@@ -190,6 +228,40 @@ TEST_F(ParticleSystemNativesTest, TwoConstantsRoundTripThroughTheEngineCurve)
     EXPECT_EQ(stored.maxCurve.GetKey(0).value, 0.0f);
 }
 
+// A constant reads back as (0, constant); a curve mode without its curve stores the one-key curve of 1 and reads
+// back as a new managed curve holding that key.
+TEST_F(ParticleSystemNativesTest, AConstantAndAMissingCurveRoundTripThroughTheEngineCurve)
+{
+    ::ParticleSystem& system = MakeSystem("Particles");
+    ApiParticleSystem* api = Wrap(system);
+    const MinMaxCurve& stored = system.GetEmissionModule().rateOverTime;
+    ApiParticleSystem::MinMaxCurve rate;
+    rate.m_Mode = 0;
+    rate.m_ConstantMin = 3.0f;
+    rate.m_ConstantMax = 5.0f;
+    api->get_emission().set_rateOverTime(rate);
+    EXPECT_EQ(stored.scalar, 5.0f);
+    ApiParticleSystem::MinMaxCurve back = api->get_emission().get_rateOverTime();
+    EXPECT_EQ(back.m_Mode, 0);
+    EXPECT_EQ(back.m_ConstantMin, 0.0f);
+    EXPECT_EQ(back.m_ConstantMax, 5.0f);
+
+    rate.m_Mode = 1;
+    rate.m_CurveMultiplier = 4.0f;
+    rate.m_CurveMax = nullptr;
+    api->get_emission().set_rateOverTime(rate);
+    ASSERT_EQ(stored.maxCurve.GetKeyCount(), 1);
+    EXPECT_EQ(stored.maxCurve.GetKey(0).value, 1.0f);
+    EXPECT_EQ(stored.scalar, 4.0f);
+    EXPECT_EQ(stored.Evaluate(0.5f, 0.0f), 4.0f);
+    back = api->get_emission().get_rateOverTime();
+    EXPECT_EQ(back.m_Mode, 1);
+    EXPECT_EQ(back.m_CurveMultiplier, 4.0f);
+    ASSERT_NE(back.m_CurveMax, nullptr);
+    EXPECT_EQ(back.m_CurveMax->get_length(), 1);
+    EXPECT_EQ(back.m_CurveMax->Evaluate(0.3f), 1.0f);
+}
+
 TEST_F(ParticleSystemNativesTest, AnUnknownCurveModeIsRefusedAndTheStoredRateKept)
 {
     ::ParticleSystem& system = MakeSystem("Particles");
@@ -226,5 +298,131 @@ TEST_F(ParticleSystemNativesTest, AModuleWithoutItsSystemRaisesTheModuleMessage)
     EXPECT_NE(raised.find("Do not create your own module instances, get them from a ParticleSystem instance"),
               std::string::npos)
         << raised;
+}
+TEST_F(ParticleSystemNativesTest, TextureSheetGettersReadTheModuleAndAMissingSystemReadsAsZeros)
+{
+    ::ParticleSystem& system = MakeSystem("Particles");
+    UVModule& sheet = system.GetUVModule();
+    sheet.enabled = true;
+    sheet.tilesX = 4;
+    sheet.tilesY = 3;
+    sheet.animationType = UVModule::kSingleRow;
+    sheet.cycles = 2.5f;
+    sheet.rowIndex = 2;
+    const ApiParticleSystem::TextureSheetAnimationModule module = Wrap(system)->get_textureSheetAnimation();
+    EXPECT_TRUE(module.get_enabled());
+    EXPECT_EQ(module.get_numTilesX(), 4);
+    EXPECT_EQ(module.get_numTilesY(), 3);
+    EXPECT_EQ(static_cast<int>(module.get_animation()), UVModule::kSingleRow);
+    EXPECT_EQ(module.get_cycleCount(), 2.5f);
+    EXPECT_EQ(module.get_rowIndex(), 2);
+
+    // Unlike the other module natives, no exception: a loose module and one whose system is gone read zeros.
+    const ApiParticleSystem::TextureSheetAnimationModule loose{};
+    const ApiParticleSystem::TextureSheetAnimationModule orphan = module;
+    DestroyGameObjects();
+    for (const auto* reader : {&loose, &orphan})
+    {
+        const std::string raised = scriptingtests::Raised(
+            [&]
+            {
+                EXPECT_FALSE(reader->get_enabled());
+                EXPECT_EQ(reader->get_numTilesX(), 0);
+                EXPECT_EQ(reader->get_numTilesY(), 0);
+                EXPECT_EQ(static_cast<int>(reader->get_animation()), 0);
+                EXPECT_EQ(reader->get_cycleCount(), 0.0f);
+                EXPECT_EQ(reader->get_rowIndex(), 0);
+            });
+        EXPECT_EQ(raised, "nothing raised") << (reader == &loose ? "loose" : "orphan");
+    }
+}
+// The natives that touch particle data wait for the frame's update jobs, on one worker or several; the texture-sheet
+// getters and the particle-record natives read only settings and leave the jobs running.
+class ParticleNativesWithJobsTest : public ParticleSystemNativesTest, public testing::WithParamInterface<int>
+{
+protected:
+    ::ParticleSystem& MakeBusySystem()
+    {
+        ::ParticleSystem& system = MakeSystem("Busy");
+        system.GetInitialModule().maxNumParticles = 60000;
+        system.GetInitialModule().gravityModifier.SetConstant(1.0f);
+        system.GetEmissionModule().enabled = false;
+        system.Play();
+        size_t request = 50000;
+        size_t oldCount = 0;
+        const size_t first = system.ReserveParticles(request, oldCount);
+        ParticleStore& store = system.GetStore();
+        for (size_t i = first; i < first + request; ++i)
+        {
+            store.positionX[i] = store.positionY[i] = store.positionZ[i] = 0.0f;
+            store.velocityX[i] = store.velocityY[i] = store.velocityZ[i] = 1.0f;
+            store.animatedVelocityX[i] = store.animatedVelocityY[i] = store.animatedVelocityZ[i] = 0.0f;
+            store.rotationZ[i] = 0.0f;
+            store.sizeX[i] = 1.0f;
+            store.color[i] = 0xFFFFFFFFu;
+            store.randomSeed[i] = static_cast<uint32_t>(i);
+            store.age[i] = 0.0f;
+            store.lifetimeRate[i] = 0.1f;
+        }
+        ::ParticleSystem::CompactEmitted(store, first, oldCount, request);
+        return system;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Workers, ParticleNativesWithJobsTest, testing::Values(1, 4));
+
+TEST_P(ParticleNativesWithJobsTest, NativesOnParticleDataWaitForTheUpdateJobs)
+{
+    CreateWorkerJobQueue("Particle Native Jobs", "Particle Native Worker", GetParam());
+    ::ParticleSystem& system = MakeBusySystem();
+    ApiParticleSystem* api = Wrap(system);
+    auto* particles = scriptrt::NewArray<ApiParticleSystem::Particle>(10);
+    ApiParticleSystem::MinMaxCurve rate;
+    rate.m_Mode = 0;
+    rate.m_ConstantMax = 0.0f;
+    const std::pair<const char*, std::function<void()>> waiting[] = {
+        {"GetParticles", [&] { EXPECT_EQ(api->GetParticles(particles), 10); }},
+        {"get_maxParticles", [&] { EXPECT_EQ(api->get_maxParticles(), 60000); }},
+        {"SetRadius", [&] { api->get_shape().set_radius(2.0f); }},
+        {"SetRateOverTime", [&] { api->get_emission().set_rateOverTime(rate); }},
+        {"SetEnabled", [&] { api->get_emission().set_enabled(false); }},
+    };
+    for (const auto& [name, call] : waiting)
+    {
+        ::ParticleSystem::BeginUpdate(1.0f / 30.0f);
+        ASSERT_TRUE(::ParticleSystem::JobsInFlight()) << name;
+        call();
+        EXPECT_FALSE(::ParticleSystem::JobsInFlight()) << name;
+        ::ParticleSystem::EndUpdateAll();
+    }
+    // The records came after the first frame's step: every particle has moved by its velocity.
+    EXPECT_GT((*particles)[0].m_Position.x, 0.0f);
+
+    ::ParticleSystem::BeginUpdate(1.0f / 30.0f);
+    ASSERT_TRUE(::ParticleSystem::JobsInFlight());
+    EXPECT_EQ(api->get_textureSheetAnimation().get_numTilesX(), 1);
+    EXPECT_EQ(api->get_emission().get_rateOverTime().m_Mode, 0);
+    EXPECT_GT((*particles)[0].GetCurrentSize(api), 0.0f);
+    EXPECT_TRUE(::ParticleSystem::JobsInFlight()) << "the getters and record natives do not wait";
+    ::ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(system.GetParticleCount(), 50000u);
+    DestroyGameObjects();
+    DestroyJobSystem();
+}
+
+// A script destroying its system while the frame's jobs simulate it: the destruction waits for them, the end of the
+// frame finds nothing left to finish, and the stale wrapper reads as zeros.
+TEST_P(ParticleNativesWithJobsTest, DestroyingTheSystemWhileItsJobsRunWaitsForThem)
+{
+    CreateWorkerJobQueue("Particle Native Jobs", "Particle Native Worker", GetParam());
+    ::ParticleSystem& system = MakeBusySystem();
+    ApiParticleSystem* api = Wrap(system);
+    ::ParticleSystem::BeginUpdate(1.0f / 30.0f);
+    ASSERT_TRUE(::ParticleSystem::JobsInFlight());
+    DestroyGameObjects();
+    EXPECT_FALSE(::ParticleSystem::JobsInFlight());
+    ::ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(api->get_textureSheetAnimation().get_numTilesX(), 0);
+    DestroyJobSystem();
 }
 } // namespace particlenativetests

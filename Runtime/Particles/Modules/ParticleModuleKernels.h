@@ -66,8 +66,10 @@ struct ParticleCurveIntegrals
     {
         if (variant != kParticleCurveKeys)
             return;
-        high.Build(curve.maxCurve, curve.scalar);
-        low.Build(curve.minMaxState == kMinMaxCurveTwoCurves ? curve.minCurve : curve.maxCurve, curve.scalar);
+        curve.BuildDualPolynomialCurve(high, low);
+        // Key evaluation of two constants takes the max curve alone, as EvaluateCurveVariant does.
+        if (curve.minMaxState == kMinMaxCurveTwoConstants)
+            low = high;
     }
     PolynomialCurve high;
     PolynomialCurve low;
@@ -115,9 +117,9 @@ inline float DoubleIntegrateCurveVariant(const MinMaxCurve& curve, const Particl
 }
 
 // The lowest and highest value over t in [0, 1] of the first integral (or, twice, the second) from 0 to t of what
-// EvaluateCurveVariant<V> gives for a variant of the three-curve choice, for the closed form's bounds. It follows the
-// variant, not the curve's own state: among curves a constant one gives its max curve, as the kernels take it. A
-// blend lies between its two ends at every t.
+// EvaluateCurveVariant<V> gives for a variant of the three-curve choice, for the closed form's bounds. A scalar
+// variant integrates the scalar; any other takes the curve's own range over both curves it may blend, which holds
+// every form a kernel takes of it (a blend lies between its two ends at every t).
 inline void FindVariantIntegralRange(const MinMaxCurve& curve, ParticleCurveVariant variant, bool twice, float& lower,
                                      float& upper)
 {
@@ -128,25 +130,7 @@ inline void FindVariantIntegralRange(const MinMaxCurve& curve, ParticleCurveVari
         upper = std::max(end, 0.0f);
         return;
     }
-    const auto find = [twice](const auto& polynomial, float& low, float& high)
-    { twice ? polynomial.FindDoubleIntegralRange(low, high) : polynomial.FindIntegralRange(low, high); };
-    float low = 0.0f;
-    float high = 0.0f;
-    if (variant == kParticleCurveKeys)
-    {
-        const ParticleCurveIntegrals forms(curve, variant);
-        find(forms.high, lower, upper);
-        find(forms.low, low, high);
-    }
-    else
-    {
-        find(curve.polyMax, lower, upper);
-        if (variant != kParticleCurveTwoPolynomials)
-            return;
-        find(curve.polyMin, low, high);
-    }
-    lower = std::min(lower, low);
-    upper = std::max(upper, high);
+    twice ? curve.FindMinMaxDoubleIntegrated(lower, upper) : curve.FindMinMaxIntegrated(lower, upper);
 }
 
 inline bool IsBlendingCurve(const MinMaxCurve& curve)

@@ -165,7 +165,7 @@ bool RotationModule::CanIntegrate() const
 {
     for (const MinMaxCurve* axisCurve : {&x, &y, &curve})
         if (axisCurve->minMaxState != kMinMaxCurveConstant && !axisCurve->isOptimized &&
-            !axisCurve->CanBuildPolynomialCurves())
+            !axisCurve->CanBuildDualPolynomialCurve())
             return false;
     return true;
 }

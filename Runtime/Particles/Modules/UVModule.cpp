@@ -80,7 +80,7 @@ void UVModule::Reset()
     startFrame.PrepareCurves();
     frameOverTime.minMaxState = kMinMaxCurveCurve;
     frameOverTime.scalar = kLastFrame;
-    frameOverTime.SetRampCurve();
+    frameOverTime.SetCurveRamp();
     frameOverTime.PrepareCurves();
     startFrame.PrepareCurves();
 }
