@@ -63,6 +63,7 @@ struct ReplacementEntry
     int32_t materialIndex;
     float lodFade;
     uint32_t sortingKey;
+    uint16_t sortPriority;
 };
 
 struct ReplacementPass
@@ -215,6 +216,15 @@ Matrix4x4f CurrentWorldToCamera()
 }
 } // namespace
 
+bool ReplacementEntryLess(const ReplacementSortFields& a, const ReplacementSortFields& b)
+{
+    if (a.sortingKey != b.sortingKey)
+        return a.sortingKey < b.sortingKey;
+    if (a.drawKey != b.drawKey)
+        return a.drawKey < b.drawKey;
+    return a.sortPriority > b.sortPriority;
+}
+
 std::vector<int> SplitDepthPassSlices(int workers, int entryCount)
 {
     const int n = std::max(1, std::min(std::max(workers, 1), entryCount / 256 + 1));
@@ -324,7 +334,7 @@ public:
         if (subShaderIndex < 0)
             return;
         m_Pass.entries.push_back({DepthSortKey(subShaderIndex, node, depth, material->ownerInstanceID), nodeIndex,
-                                  subShaderIndex, slotIndex, node.lodFade, node.settings.sortingKey});
+                                  subShaderIndex, slotIndex, node.lodFade, node.settings.sortingKey, node.kindData});
     }
 
     void Draw(ShaderPassContext& context)
@@ -334,7 +344,8 @@ public:
         SortRenderEntries(m_Pass.entries.data(), m_Pass.entries.data() + m_Pass.entries.size(),
                           static_cast<int64_t>(m_Pass.entries.size()),
                           [](const ReplacementEntry& a, const ReplacementEntry& b) {
-                              return a.sortingKey != b.sortingKey ? a.sortingKey < b.sortingKey : a.drawKey < b.drawKey;
+                              return ReplacementEntryLess({a.sortingKey, a.drawKey, a.sortPriority},
+                                                          {b.sortingKey, b.drawKey, b.sortPriority});
                           });
         ExecuteSlices(m_Pass, static_cast<int>(m_Pass.entries.size()), &ReplacementPassSlice, context, m_Jobs);
     }
