@@ -322,6 +322,7 @@ template <class TransferFunction> void TrailRenderer::Transfer(TransferFunction&
     transfer.Transfer(*m_Parameters, "m_Parameters");
     transfer.Transfer(m_MinVertexDistance, "m_MinVertexDistance");
     transfer.Transfer(m_Autodestruct, "m_Autodestruct");
+    transfer.Align();
     if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
         if (transfer.IsVersionAtMost(1))
             TransferVersion1(transfer);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "Runtime/Graphics/LineParameters.h"
 #include "Runtime/Graphics/LineRibbon.h"
 #include "Runtime/Graphics/MeshRendererTestSupport.h"
@@ -16,6 +19,7 @@
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Time/DelayedCallManager.h"
+#include "Tools/Serialize/TrailRendererWriter.h"
 
 namespace
 {
@@ -372,6 +376,43 @@ TEST_F(TrailRendererTest, Version1WithoutWidthsOrSomeColoursTakesTheDefaults)
         EXPECT_EQ(255, key.g) << i;
         EXPECT_EQ(255, key.b) << i;
         EXPECT_EQ(255, key.a) << i;
+    }
+}
+// The data tool's writer stores byte for byte what the trail itself writes, defaults and set fields alike.
+TEST_F(TrailRendererTest, TheDataToolWriterStoresWhatTheTrailWrites)
+{
+    for (bool changed : {false, true})
+    {
+        TrailRendererRecord record;
+        // Without a file a reference is stored as the instance identifier.
+        record.renderer.gameObject = {m_GameObject->GetInstanceID(), 0};
+        record.renderer.materials.resize_initialized(1, SerializedReference());
+        if (changed)
+        {
+            m_Trail->SetTime(1.5f);
+            m_Trail->SetMinVertexDistance(0.5f);
+            m_Trail->SetAutodestruct(true);
+            LineParameters& p = m_Trail->GetParametersForWrite();
+            p.widthMultiplier = 0.25f;
+            p.numCornerVertices = 4;
+            p.numCapVertices = 2;
+            p.alignment = LineParameters::kFaceLocalXY;
+            p.textureMode = LineParameters::kPerUnitLength;
+            record.time = 1.5f;
+            record.minVertexDistance = 0.5f;
+            record.autodestruct = true;
+            record.widthMultiplier = 0.25f;
+            record.numCornerVertices = 4;
+            record.numCapVertices = 2;
+            record.alignment = 1;
+            record.textureMode = 1;
+        }
+        dynamic_array<uint8_t> written(kMemTest);
+        WriteTrailRenderer(record, false, written);
+        const dynamic_array<uint8_t> expected = WriteObjectBytes(*m_Trail);
+        EXPECT_EQ(std::vector<uint8_t>(expected.begin(), expected.end()),
+                  std::vector<uint8_t>(written.begin(), written.end()))
+            << changed;
     }
 }
 } // namespace
