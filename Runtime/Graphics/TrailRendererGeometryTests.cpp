@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/GfxDevice/GeometryMemoryDeviceTestSupport.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/LineParameters.h"
+#include "Runtime/Graphics/LineRibbon.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/MeshRendererTestSupport.h"
@@ -80,14 +82,21 @@ protected:
     // A trail sampled at each x along the x axis, a second apart, the transform left at the last.
     TrailRenderer& MakeTrail(std::initializer_list<float> xs)
     {
+        std::vector<Vector3f> points;
+        for (float x : xs)
+            points.emplace_back(x, 0.0f, 0.0f);
+        return MakeTrail(points);
+    }
+    TrailRenderer& MakeTrail(const std::vector<Vector3f>& points)
+    {
         GameObject& gameObject = CreateGameObject("trail", {"Transform", "TrailRenderer"});
         m_Objects.push_back(&gameObject);
         auto& trail = *static_cast<TrailRenderer*>(gameObject.QueryComponentByType(&TypeOf::TrailRenderer));
-        trail.SetTime(100.0f);
+        trail.SetTime(1000.0f);
         float t = 0.0f;
-        for (float x : xs)
+        for (const Vector3f& p : points)
         {
-            gameObject.QueryTransform()->SetPosition(Vector3f(x, 0.0f, 0.0f));
+            gameObject.QueryTransform()->SetPosition(p);
             trail.UpdateTrail(t);
             t += 1.0f;
         }
@@ -189,5 +198,59 @@ TEST_F(TrailGeometryTest, RibbonIsDrawnInWorldSpaceAlongThePoints)
     // The next frame's stale chunk draws nothing.
     device.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
     EXPECT_TRUE(DrawnPositions(trail).empty());
+}
+// On worker threads every trail's job writes, at its own offset of the shared chunk, exactly the ribbon the line
+// builder gives for the head and the points from the newest back; long trails take the jobs' heap road.
+TEST_F(TrailGeometryTest, JobsOnWorkersWriteEachTrailsRibbon)
+{
+    std::vector<TrailRenderer*> trails;
+    std::vector<std::vector<Vector3f>> expectedPoints;
+    for (int s = 0; s < 12; ++s)
+    {
+        std::vector<Vector3f> points;
+        const int count = s == 0 ? 1 : s * 17;
+        for (int k = 0; k < count; ++k)
+            points.emplace_back(0.3f * static_cast<float>(k), std::sin(0.2f * static_cast<float>(k + s)),
+                                0.1f * static_cast<float>(s));
+        TrailRenderer& trail = MakeTrail(points);
+        trail.GetParametersForWrite().numCornerVertices = s % 3;
+        trail.GetParametersForWrite().numCapVertices = s % 2;
+        trails.push_back(&trail);
+        // The head sits on the newest point.
+        std::vector<Vector3f> ribbon{points.back()};
+        ribbon.insert(ribbon.end(), points.rbegin(), points.rend());
+        expectedPoints.push_back(ribbon);
+    }
+    const Matrix4x4f& worldToCamera = camera->GetWorldToCameraMatrix();
+    Matrix4x4f cameraToWorld;
+    ASSERT_TRUE(worldToCamera.InvertAffine(cameraToWorld));
+
+    const bool hadQueue = HasJobQueue();
+    if (hadQueue)
+        DestroyJobSystem();
+    for (int workers : {1, 4})
+    {
+        CreateWorkerJobQueue("Trail Test Jobs", "Trail Test Worker", workers);
+        device.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+        Prepare(std::vector<BaseRenderer*>(trails.begin(), trails.end()));
+        DestroyJobSystem();
+        for (size_t i = 0; i < trails.size(); ++i)
+        {
+            const std::vector<Vector3f>& points = expectedPoints[i];
+            std::vector<LineRibbonVertex> expected(trails[i]->GetVertexCount());
+            LineRibbonVertex* cursor = expected.data();
+            BuildLineRibbon(cursor, trails[i]->GetParameters(), worldToCamera, cameraToWorld, points.data(),
+                            points.size());
+            ASSERT_EQ(expected.data() + expected.size(), cursor) << i;
+            const std::vector<Vector3f> drawn = DrawnPositions(*trails[i]);
+            ASSERT_EQ(expected.size(), drawn.size()) << workers << " trail " << i;
+            for (size_t v = 0; v < drawn.size(); ++v)
+                ASSERT_EQ(Vector3f(expected[v].x, expected[v].y, expected[v].z), drawn[v])
+                    << workers << " trail " << i << " vertex " << v;
+            EXPECT_EQ(1, trails[i]->GetPointStorage()->GetRefCount()) << i;
+        }
+    }
+    if (hadQueue)
+        CreateJobSystem();
 }
 } // namespace
