@@ -5,7 +5,9 @@
 #include <limits>
 #include <vector>
 
+#include "Runtime/Animation/AnimationModuleTestSupport.h"
 #include "Runtime/Graphics/LineParameters.h"
+#include "Runtime/Graphics/LineParametersPropertyBinding.h"
 #include "Runtime/Graphics/LineRibbon.h"
 #include "Runtime/Graphics/MeshRendererTestSupport.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
@@ -63,6 +65,8 @@ TEST_F(TrailRendererTest, StationaryTransformKeepsOnePointUntilItsLifetimeEnds)
     m_Trail->UpdateTrail(1.0f);
     ASSERT_EQ(1, m_Trail->GetPointCount());
     EXPECT_EQ(1.0f, m_Trail->GetPoint(0).time);
+    // Updated again next frame.
+    EXPECT_TRUE(m_Trail->IsInGlobalRendererList());
     // Distance 0 adds nothing, however often the transform reports a change.
     for (float t : {2.0f, 3.0f, 6.0f})
     {
@@ -414,5 +418,32 @@ TEST_F(TrailRendererTest, TheDataToolWriterStoresWhatTheTrailWrites)
                   std::vector<uint8_t>(written.begin(), written.end()))
             << changed;
     }
+}
+// With an animation module the width multiplier is animated through the trail's own parameters, copied first
+// when a geometry job still holds them.
+TEST_F(TrailRendererTest, AnimationDrivesTheWidthMultiplierThroughTheBinding)
+{
+    TrailRenderer::CleanupClass();
+    Renderer::CleanupClass();
+    {
+        RecordingAnimationModule animation;
+        Renderer::InitializeClass();
+        TrailRenderer::InitializeClass();
+        const IAnimationBinding* binding = animation.Find(96, 30);
+        ASSERT_NE(nullptr, binding);
+        BoundCurve curve;
+        curve.targetObject = m_Trail;
+        EXPECT_EQ(1.0f, binding->ReadFloat(curve));
+        auto& held = const_cast<LineParameters&>(m_Trail->GetParameters());
+        held.AddRef();
+        binding->WriteFloat(curve, 3.0f);
+        EXPECT_EQ(3.0f, m_Trail->GetParameters().widthMultiplier);
+        EXPECT_EQ(1.0f, held.widthMultiplier);
+        held.Release();
+        TrailRenderer::CleanupClass();
+        Renderer::CleanupClass();
+    }
+    Renderer::InitializeClass();
+    TrailRenderer::InitializeClass();
 }
 } // namespace
