@@ -642,6 +642,61 @@ TEST_P(DeferredShadingPixelTest, ALightLeavingOutALayerLeavesItsObjectsUnlitThro
     EXPECT_LT(excludedTop & 0xFFu, (litTop & 0xFFu) - 20) << std::hex << litTop << " " << excludedTop;
 }
 
+std::vector<std::pair<int, bool>>& FogAtForwardEvents()
+{
+    static std::vector<std::pair<int, bool>> log;
+    return log;
+}
+
+void RecordFogAtForwardEvent(Camera&, int cameraEvent, RenderNodeQueue&)
+{
+    if (cameraEvent == kCameraEventBeforeForwardOpaque || cameraEvent == kCameraEventBeforeForwardAlpha)
+        FogAtForwardEvents().emplace_back(cameraEvent, GetRenderSettingsPtr()->GetUseFog());
+}
+
+// The objects the G-buffer leaves to the forward loop are drawn with the fog off (the deferred image has its fog
+// already); the transparent loop after them has it back. Without leftovers the opaque forward loop does not run.
+TEST_P(DeferredShadingPixelTest, LeftoverForwardObjectsAreDrawnWithoutFogAndTheFogComesBack)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Settings.Reset();
+    m_Settings.SetUseFog(true);
+    AddLight(kLightDirectional, Vector3f(0, 10, 0), AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707963f), {1, 1, 1, 1});
+    Camera& camera = MakeCamera("view");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetNear(0.5f);
+    camera.SetFar(50.0f);
+    TransformOf(camera).SetPosition(Vector3f(0, 0, -5));
+    camera.SetRenderingPath(3);
+    struct HandlerScope
+    {
+        HandlerScope() { SetCameraEventHandler(&RecordFogAtForwardEvent); }
+        ~HandlerScope() { SetCameraEventHandler(nullptr); }
+    } handler;
+    const std::vector<std::pair<int, bool>> transparentOnly{{kCameraEventBeforeForwardAlpha, true}};
+    FogAtForwardEvents().clear();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ(transparentOnly, FogAtForwardEvents()) << "no leftovers: no opaque forward loop";
+
+    Material& unlit = MakeMaterial(m_Unlit, {1.0f, 0.0f, 0.0f, 1.0f});
+    AddBox(Vector3f(0, 0, 0), Vector3f(1, 1, 1), unlit);
+    FogAtForwardEvents().clear();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    const std::vector<std::pair<int, bool>> expected{{kCameraEventBeforeForwardOpaque, false},
+                                                     {kCameraEventBeforeForwardAlpha, true}};
+    EXPECT_EQ(expected, FogAtForwardEvents());
+    EXPECT_TRUE(m_Settings.GetUseFog());
+    EXPECT_EQ(0xFFu, device.ReadPixel(32, 32) & 0xFFu) << "the leftover box is still drawn";
+}
+
 // A high-dynamic-range camera accumulates the lights one-one in its own target (no "Deferred GBuffer" target 3,
 // no final pass): the same image as its forward render.
 TEST_P(DeferredShadingPixelTest, AHighDynamicRangeCameraAccumulatesTheLightsInItsOwnTarget)
