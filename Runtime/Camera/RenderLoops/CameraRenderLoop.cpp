@@ -72,10 +72,9 @@ private:
 
 void SetupCameraMatrices(Camera& camera, bool regularProjection)
 {
-    // No projection jitter exists yet: the non-jittered projection is the camera's own.
-    (void)regularProjection;
     GfxDevice& device = GetGfxDevice();
-    device.SetProjectionMatrix(camera.GetProjectionMatrix());
+    device.SetProjectionMatrix(regularProjection ? camera.GetProjectionMatrix()
+                                                 : camera.GetNonJitteredProjectionMatrix());
     device.SetViewMatrix(camera.GetWorldToCameraMatrix());
 }
 
@@ -296,8 +295,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     RenderMotionVectors(loop, *context);
     if (!RenderImageEffectStage(loop, dynamic_cast<RenderTexture*>(camera.GetTargetTexture()), true))
         return;
-    SetupCameraMatrices(camera, true);
     DropObjectsOfDestroyedShaders(*context);
+    SetupCameraMatrices(camera, camera.GetUseJitteredProjectionForTransparent());
     if (!RenderForwardLoop(*context, context->transparentObjects, false, false))
         return;
     RenderForwardDepthTextures(*context, depth, context->transparentObjects, false, false);

@@ -722,12 +722,13 @@ void ForwardShaderRenderLoop::ActivateShadows()
         return;
     GfxDevice& device = GetGfxDevice();
     const SavedRenderTarget saved(device);
+    // The loop's projection (the transparent loop's may be the non-jittered one) comes back after the maps.
+    const Matrix4x4f projection = device.GetProjectionMatrix();
     ActivateForwardShadows(shadows, loopContext.shadowCache, CameraGlobalPassContext(), loopContext.camera);
     // Drawn maps live on in the camera's cache; the jobs that made them go here, on the main thread.
     ReleaseForwardShadows(shadows);
     saved.Restore();
-    if (loopContext.camera != nullptr)
-        device.SetProjectionMatrix(loopContext.camera->GetProjectionMatrix());
+    device.SetProjectionMatrix(projection);
     device.SetViewMatrix(loopContext.worldToCamera);
     SetCameraWorldClipPlanes(device);
     if (shadows.inUse)
