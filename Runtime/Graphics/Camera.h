@@ -240,6 +240,8 @@ public:
     int CalculateAntiAliasing() const;
     bool NeedsIntermediateTarget() const;
     bool RendersDirectlyToBackBuffer(bool forceIntermediate) const;
+    // The camera draws straight into the screen, so its image effects start from a copy of it.
+    bool ImageEffectsNeedScreenCopy() const { return RendersDirectlyToBackBuffer(NeedsIntermediateTarget()); }
     // The back-end's multi-sample hint on a target's colour and depth surfaces, when the colour one has 2 or more
     // samples.
     static void HintMultiSampledSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);

@@ -153,7 +153,8 @@ void RenderForwardDepthTextures(RenderLoopContext& context, const ForwardDepthTa
         return;
     Camera& camera = *context.camera;
     ShaderPassContext& pass = CameraGlobalPassContext();
-    const int setupFlags = inDeferredPath ? 4 : 36;
+    const int setupFlags =
+        inDeferredPath ? kCameraRenderSetViewport : kCameraRenderSetViewport | kCameraRenderUseFilterTarget;
     const int mode = camera.GetDepthTextureMode();
     if (!depthAlreadyDone && GetGraphicsCaps().supportsDepthTextures && (mode & Camera::kDepthTextureDepth) != 0)
     {
@@ -205,6 +206,23 @@ bool RenderRemainingForwardObjects(int renderingPath, RenderLoopContext& context
     return true;
 }
 
+// A camera drawing straight into the screen leaves its picture there: the stage's source texture gets a copy of the
+// camera's pixels before the stage's filters read it.
+void GrabScreenForImageEffects(Camera& camera, ImageFilterLists& filters, bool opaqueStage, bool intermediate,
+                               bool multiSample)
+{
+    RenderTexture* source = nullptr;
+    if (opaqueStage && !filters.GetAfterOpaque().empty())
+        source = filters.GetFirstTemporary();
+    else if (!opaqueStage && !filters.GetAfterEverything().empty())
+        source = filters.GetCameraTarget(intermediate, multiSample);
+    if (source == nullptr)
+        return;
+    const Rectf rect = camera.GetScreenViewportRect();
+    GetGfxDevice().RenderTargetHint();
+    source->GrabPixels(int(rect.x), int(rect.y), int(rect.width), int(rect.height));
+}
+
 // False when a camera event destroyed the camera (and so `loop`).
 bool RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage)
 {
@@ -221,6 +239,8 @@ bool RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaque
     static ShaderPassContext s_FallbackContext;
     ShaderPassContext& context = gShaderPassContext != nullptr ? *gShaderPassContext : s_FallbackContext;
     const int32_t instanceID = camera.GetInstanceID();
+    if (!filters.IsEmpty() && camera.ImageEffectsNeedScreenCopy())
+        GrabScreenForImageEffects(camera, filters, opaqueStage, intermediate, multiSample);
     filters.Run(context, target, intermediate, opaqueStage, multiSample, camera.GetHDRInUse());
     if (FindObjectInRegistry(instanceID) != &camera)
         return false;
