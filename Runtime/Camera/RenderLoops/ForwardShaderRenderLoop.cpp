@@ -795,7 +795,7 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
 
     const BuildSettings* build = GetBuildSettingsPtr();
     const bool jobsEnabled = gShaderPassContext != nullptr && gShaderPassContext->jobifiedRendering;
-    if (build != nullptr && build->enableDynamicBatching && !jobsEnabled)
+    if (build != nullptr && build->enableDynamicBatching && !jobsEnabled && !inDeferredPath)
         flags |= kForwardLoopDynamicBatching;
     flags |= kForwardLoopInstancing;
 
@@ -840,10 +840,11 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
 }
 
 bool RenderForwardLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque,
-                       bool clearTarget)
+                       bool clearTarget, bool inDeferredPath)
 {
     void* memory = VANTO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ForwardShaderRenderLoop), 16);
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context, objects, opaque);
+    loop->inDeferredPath = inDeferredPath;
     struct LoopRelease
     {
         ForwardShaderRenderLoop* loop;

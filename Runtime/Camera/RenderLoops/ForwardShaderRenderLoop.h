@@ -94,6 +94,8 @@ public:
 
     RenderLoopContext* context;
     bool opaque;
+    // The objects a deferred loop left over: drawn without dynamic batching.
+    bool inDeferredPath = false;
     bool vertexLit = false;
     int32_t pixelLightCount = 0;
     uint8_t flags = kForwardLoopInstancing;
@@ -121,4 +123,4 @@ private:
 
 // Draws one object list with forward shading. False when a camera event destroyed the camera.
 bool RenderForwardLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque,
-                       bool clearTarget);
+                       bool clearTarget, bool inDeferredPath = false);

@@ -22,6 +22,7 @@
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
@@ -360,6 +361,35 @@ TEST_F(ForwardLoopTest, ExtraNodesRunAtTheirQueue)
             scene->nodeQueue.GetNode(i).materialCount = 0;
         scene->nodeQueue.Clear();
     }
+}
+
+// Dynamic batching follows the build settings' switch, except for the objects a deferred loop left over and for
+// slices recorded on the workers.
+TEST_F(ForwardLoopTest, DynamicBatchingIsOffForDeferredLeftovers)
+{
+    BuildSettings build(kMemTest);
+    Object* const savedBuild = GetManagerByIndex(ManagerContext::kBuildSettings);
+    SetManagerByIndex(ManagerContext::kBuildSettings, &build);
+    AddNode(MakeMaterial(unlit));
+    BuildRenderObjectLists(*context, scene->nodeQueue);
+    struct Case
+    {
+        bool enabled;
+        bool inDeferredPath;
+        bool batched;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}})
+    {
+        build.enableDynamicBatching = c.enabled;
+        ForwardShaderRenderLoop* loop = MakeForwardLoop(*context, true);
+        loop->inDeferredPath = c.inDeferredPath;
+        loop->PrepareObjects();
+        EXPECT_TRUE(loop->Execute(false));
+        EXPECT_EQ(c.batched, (loop->flags & kForwardLoopDynamicBatching) != 0) << c.enabled << " " << c.inDeferredPath;
+        EXPECT_NE(0, loop->flags & kForwardLoopInstancing);
+        loop->Release();
+    }
+    SetManagerByIndex(ManagerContext::kBuildSettings, savedBuild);
 }
 
 // A sub-shader chosen for the object beforehand (a replacement shader's, by its tag) is the one drawn.
