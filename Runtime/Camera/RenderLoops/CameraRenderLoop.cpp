@@ -200,7 +200,7 @@ bool RenderRemainingForwardObjects(int renderingPath, RenderLoopContext& context
         FogOff(const FogOff&) = delete;
         FogOff& operator=(const FogOff&) = delete;
     } fog(renderingPath == 3 ? GetRenderSettingsPtr() : nullptr);
-    if (!RenderForwardLoop(context, objects, true, false, true))
+    if (!RenderForwardLoop(context, objects, true, false, true, kForwardLoopNoVROcclusion))
         return false;
     RenderForwardDepthTextures(context, targets, objects, true, true);
     return true;

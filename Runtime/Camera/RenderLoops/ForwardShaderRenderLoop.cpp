@@ -14,6 +14,8 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SavedRenderTarget.h"
 #include "Runtime/Camera/ShadowSupport.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -762,6 +764,9 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
         device.RenderTargetHint();
     if (RenderSettings* settings = GetRenderSettingsPtr())
         settings->PushAmbientVectors();
+    if (opaque && (flags & kForwardLoopNoVROcclusion) == 0)
+        if (IVRDevice* vr = GetIVRDevice())
+            vr->DrawOcclusionMesh();
 
     // However the drawing leaves (a draw may throw or a camera event destroy the camera), the jobs are done
     // before the entries go, and the scratches give back their context references.
@@ -840,11 +845,12 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
 }
 
 bool RenderForwardLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque,
-                       bool clearTarget, bool inDeferredPath)
+                       bool clearTarget, bool inDeferredPath, uint8_t flags)
 {
     void* memory = VANTO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ForwardShaderRenderLoop), 16);
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context, objects, opaque);
     loop->inDeferredPath = inDeferredPath;
+    loop->flags |= flags;
     struct LoopRelease
     {
         ForwardShaderRenderLoop* loop;

@@ -11,6 +11,8 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -390,6 +392,37 @@ TEST_F(ForwardLoopTest, DynamicBatchingIsOffForDeferredLeftovers)
         loop->Release();
     }
     SetManagerByIndex(ManagerContext::kBuildSettings, savedBuild);
+}
+
+namespace
+{
+class OcclusionCountingVRDevice final : public IVRDevice
+{
+public:
+    bool AcceptPlayerPause(int) override { return true; }
+    void PlayerPauseChanged(bool) override {}
+    bool ClaimRunInBackground(bool) override { return false; }
+    void DrawOcclusionMesh() override { ++masks; }
+    int masks = 0;
+};
+} // namespace
+
+// A VR device masks the lenses' hidden pixels once per opaque list, before its objects; not for the transparent
+// list, nor for opaque objects drawn over an image that has the mask already.
+TEST_F(ForwardLoopTest, TheVRDeviceMasksItsHiddenPixelsBeforeTheOpaqueObjects)
+{
+    AddNode(MakeMaterial(unlit));
+    AddNode(MakeMaterial(unlit), 3000);
+    BuildRenderObjectLists(*context, scene->nodeQueue);
+    OcclusionCountingVRDevice vr;
+    IVRDevice* const previous = GetIVRDevice();
+    SetIVRDevice(&vr);
+    EXPECT_TRUE(RenderForwardLoop(*context, context->opaqueObjects, true, false));
+    EXPECT_EQ(1, vr.masks);
+    EXPECT_TRUE(RenderForwardLoop(*context, context->transparentObjects, false, false));
+    EXPECT_TRUE(RenderForwardLoop(*context, context->opaqueObjects, true, false, true, kForwardLoopNoVROcclusion));
+    EXPECT_EQ(1, vr.masks);
+    SetIVRDevice(previous);
 }
 
 // A sub-shader chosen for the object beforehand (a replacement shader's, by its tag) is the one drawn.
