@@ -965,6 +965,39 @@ TEST_F(ImageFilterPixelTest, AnInvertFilterOnACameraInvertsItsPicture)
     EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
 }
 
+// A camera that only clears depth draws straight into the screen: its filter starts from a copy of what the screen
+// holds (the inverted background lands back on the screen), and the copy is counted as a grab.
+TEST_F(ImageFilterPixelTest, AFilterOfACameraDrawingIntoTheScreenStartsFromACopyOfIt)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    RenderTexture::SetActive(nullptr);
+    const ColorRGBAf background(0.2f, 0.6f, 1.0f, 1.0f);
+    gfx.Clear(7, &background, 1.0f, 0);
+    Camera& camera = MakeCamera("onto the screen");
+    camera.SetClearFlags(Camera::kClearDepthOnly);
+    AddFilter(camera, &InvertFilter, &camera);
+    ASSERT_TRUE(camera.ImageEffectsNeedScreenCopy());
+    const int grabsBefore = gfx.GetFrameStats().grabCount;
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+    ASSERT_EQ(1u, FilterCalls().size());
+    EXPECT_EQ(nullptr, FilterCalls()[0].second) << "the chain ends on the screen";
+    EXPECT_EQ(grabsBefore + 1, gfx.GetFrameStats().grabCount);
+    const uint32_t expected = FilterPixel(255 - 51, 255 - 153, 0);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{16, 16}, std::pair{31, 31}})
+    {
+        const uint32_t pixel = PixelOf(gfx, nullptr, x, y);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(int((expected >> (8 * channel)) & 0xFF), int((pixel >> (8 * channel)) & 0xFF), 1)
+                << x << "," << y << " channel " << channel;
+    }
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+}
+
 // Three end-of-frame filters ping-pong between the camera's texture and one new temporary, the third writes the
 // target, and after the render every texture the chain took is back in the pool.
 TEST_F(ImageFilterPixelTest, ThreeFiltersPingPongAndGiveEveryTextureBack)

@@ -240,6 +240,8 @@ public:
     int CalculateAntiAliasing() const;
     bool NeedsIntermediateTarget() const;
     bool RendersDirectlyToBackBuffer(bool forceIntermediate) const;
+    // The camera draws straight into the screen, so its image effects start from a copy of it.
+    bool ImageEffectsNeedScreenCopy() const { return RendersDirectlyToBackBuffer(NeedsIntermediateTarget()); }
     // The back-end's multi-sample hint on a target's colour and depth surfaces, when the colour one has 2 or more
     // samples.
     static void HintMultiSampledSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
@@ -293,7 +295,17 @@ public:
     Matrix4x4f CalculateProjectionMatrix(float nearPlane, float farPlane, float fovDegrees, float aspect) const;
     float GetProjectionNear() const;
     float GetProjectionFar() const;
-    const Matrix4x4f& GetMotionVectorProjectionMatrix() const { return GetProjectionMatrix(); }
+    // A jittering effect stores the projection before its jitter; without one it is the projection itself.
+    // ResetProjectionMatrix forgets it.
+    const Matrix4x4f& GetNonJitteredProjectionMatrix() const
+    {
+        return m_HasNonJitteredProjection ? m_NonJitteredProjectionMatrix : GetProjectionMatrix();
+    }
+    void SetNonJitteredProjectionMatrix(const Matrix4x4f& matrix);
+    // False: transparent objects are drawn with the non-jittered projection.
+    bool GetUseJitteredProjectionForTransparent() const { return m_UseJitteredProjectionForTransparent; }
+    void SetUseJitteredProjectionForTransparent(bool use) { m_UseJitteredProjectionForTransparent = use; }
+    const Matrix4x4f& GetMotionVectorProjectionMatrix() const { return GetNonJitteredProjectionMatrix(); }
     const Matrix4x4f& GetPreviousViewProjectionMatrix() const { return m_PreviousViewProjectionMatrix; }
     // The device view-projection motion is measured in: the non-jittered projection times the world-to-camera
     // matrix. The previous frame's is kept by StorePreviousViewProjection.
@@ -380,6 +392,9 @@ private:
     bool m_CustomWorldToCamera = false;
     bool m_CustomProjection = false;
     bool m_CustomSkyboxProjection = false;
+    Matrix4x4f m_NonJitteredProjectionMatrix = Matrix4x4f::identity;
+    bool m_HasNonJitteredProjection = false;
+    bool m_UseJitteredProjectionForTransparent = true;
 
     bool m_AutoAspect = true;
     float m_Aspect = 1.0f;

@@ -242,10 +242,17 @@ void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
     }
 }
 
+void Camera::SetNonJitteredProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_NonJitteredProjectionMatrix = matrix;
+    m_HasNonJitteredProjection = true;
+}
+
 void Camera::ResetProjectionMatrix()
 {
     m_CustomProjection = false;
     m_CustomSkyboxProjection = false;
+    m_HasNonJitteredProjection = false;
     MarkProjectionDirty();
 }
 

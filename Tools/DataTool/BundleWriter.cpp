@@ -91,6 +91,7 @@
 #include "Tools/Serialize/SpriteWriter.h"
 #include "Tools/Serialize/TerrainDataWriter.h"
 #include "Tools/Serialize/Texture2DWriter.h"
+#include "Tools/Serialize/TrailRendererWriter.h"
 #include "Tools/Serialize/TreeWindWriter.h"
 
 namespace
@@ -696,6 +697,29 @@ bool ReadParticleSystem(const rapidjson::Value& entry, std::optional<BundleWrite
     if (system.material.empty())
     {
         error = "a particle system needs a \"material\"";
+        return false;
+    }
+    return true;
+}
+
+bool ReadTrailRenderer(const rapidjson::Value& entry, std::optional<BundleWriter::TrailRendererDescription>& out,
+                       std::string& error)
+{
+    const rapidjson::Value* value = nullptr;
+    if (!ReadMember(entry, "trailRenderer", value, error))
+        return false;
+    if (value == nullptr)
+        return true;
+    out = BundleWriter::TrailRendererDescription{};
+    BundleWriter::TrailRendererDescription& trail = *out;
+    if (!ReadString(*value, "material", trail.material, error) || !ReadFloat(*value, "time", trail.time, error) ||
+        !ReadFloat(*value, "width", trail.width, error) ||
+        !ReadFloat(*value, "minVertexDistance", trail.minVertexDistance, error) ||
+        !ReadBool(*value, "autodestruct", trail.autodestruct, error))
+        return false;
+    if (trail.material.empty())
+    {
+        error = "a trail renderer needs a \"material\"";
         return false;
     }
     return true;
@@ -1505,6 +1529,7 @@ bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::Gam
             !ReadCollider(entry, description.collider, error) ||
             !ReadAudioSource(entry, description.audioSource, error) ||
             !ReadParticleSystem(entry, description.particleSystem, error) ||
+            !ReadTrailRenderer(entry, description.trailRenderer, error) ||
             !ReadString(entry, "terrain", description.terrain, error) ||
             !ReadString(entry, "tree", description.tree, error))
             return false;
@@ -2050,6 +2075,8 @@ struct SceneWriter
         }
         if (description.particleSystem && !AddParticleSystem(description, gameObject, error))
             return false;
+        if (description.trailRenderer && !AddTrailRenderer(description, gameObject, error))
+            return false;
         if (!description.terrain.empty())
         {
             const auto write = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string& reason)
@@ -2087,6 +2114,31 @@ struct SceneWriter
             }
         }
         return !description.collider || AddCollider(*description.collider, gameObject, error);
+    }
+
+    bool AddTrailRenderer(const BundleWriter::GameObjectDescription& description, GameObject& gameObject,
+                          std::string& error)
+    {
+        const BundleWriter::TrailRendererDescription& trail = *description.trailRenderer;
+        const auto write = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string& reason)
+        {
+            TrailRendererRecord record;
+            record.renderer.gameObject = owner;
+            SerializedReference material;
+            if (!AssetReference(materials, "material", trail.material, material, reason))
+                return false;
+            record.renderer.materials.push_back(material);
+            record.time = trail.time;
+            record.widthMultiplier = trail.width;
+            record.minVertexDistance = trail.minVertexDistance;
+            record.autodestruct = trail.autodestruct;
+            WriteTrailRenderer(record, false, out);
+            return true;
+        };
+        if (AddStoredComponent(&TypeOf::TrailRenderer, gameObject, write, error))
+            return true;
+        error = "\"" + description.name + "\" " + error;
+        return false;
     }
 
     bool AddParticleSystem(const BundleWriter::GameObjectDescription& description, GameObject& gameObject,

@@ -281,6 +281,16 @@ public:
         float radius = 1.0f;
     };
 
+    // A trail left behind the object as it moves, drawn with one material.
+    struct TrailRendererDescription
+    {
+        std::string material;
+        float time = 5.0f;  // seconds a point lives
+        float width = 1.0f; // the width multiplier
+        float minVertexDistance = 0.1f;
+        bool autodestruct = false;
+    };
+
     struct GameObjectDescription
     {
         std::string name;
@@ -297,6 +307,7 @@ public:
         std::optional<ColliderDescription> collider;
         std::optional<AudioSourceDescription> audioSource;
         std::optional<ParticleSystemDescription> particleSystem;
+        std::optional<TrailRendererDescription> trailRenderer;
         std::string terrain; // a terrain data of "terrains" by name; none when empty
         std::string tree;    // a tree component animated by a wind asset of "treeWinds" by name; none when empty
         std::vector<GameObjectDescription> children;

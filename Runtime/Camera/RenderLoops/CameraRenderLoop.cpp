@@ -5,8 +5,10 @@
 #include <initializer_list>
 #include <new>
 
+#include "Runtime/Camera/BuiltinPassShaders.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingLoop.h"
+#include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/LegacyDeferredLoop.h"
 #include "Runtime/Camera/RenderLoops/MotionVectorLoop.h"
@@ -14,6 +16,7 @@
 #include "Runtime/Camera/RenderLoops/RenderNodeShadingInputs.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
 #include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SavedRenderTarget.h"
 #include "Runtime/Camera/ShadowMapStage.h"
 #include "Runtime/Core/Interfaces/IVRDevice.h"
@@ -22,10 +25,12 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/DeviceMatrices.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -67,10 +72,9 @@ private:
 
 void SetupCameraMatrices(Camera& camera, bool regularProjection)
 {
-    // No projection jitter exists yet: the non-jittered projection is the camera's own.
-    (void)regularProjection;
     GfxDevice& device = GetGfxDevice();
-    device.SetProjectionMatrix(camera.GetProjectionMatrix());
+    device.SetProjectionMatrix(regularProjection ? camera.GetProjectionMatrix()
+                                                 : camera.GetNonJitteredProjectionMatrix());
     device.SetViewMatrix(camera.GetWorldToCameraMatrix());
 }
 
@@ -121,6 +125,104 @@ void DropObjectsOfDestroyedShaders(RenderLoopContext& context)
     }
 }
 
+// The depth textures a deferred loop made, which forward-drawn objects add themselves to.
+struct ForwardDepthTargets
+{
+    RenderTexture* depth = nullptr;
+    RenderTexture* depthNormals = nullptr;
+    bool depthIsCopy = false;
+};
+
+// Binds the texture's colour with the camera target's depth, so the objects are tested against what was drawn.
+void SetDepthTextureActive(Camera& camera, RenderTexture& texture)
+{
+    RenderTexture* current = camera.GetCurrentTargetTexture();
+    RenderSurfaceBase* color = texture.GetColorSurface();
+    RenderSurfaceBase* depth =
+        current != nullptr ? current->GetDepthSurface() : GetGfxDevice().GetBackBufferDepthSurface();
+    RenderTexture* textures[1] = {&texture};
+    RenderTexture::SetActiveSurfaces(1, &color, depth, textures, 0, -1, 0, 0);
+}
+
+// Adds the forward-drawn objects to the camera's depth and depth-normals textures.
+void RenderForwardDepthTextures(RenderLoopContext& context, const ForwardDepthTargets& targets,
+                                const dynamic_array<RenderObjectData>& objects, bool depthAlreadyDone,
+                                bool inDeferredPath)
+{
+    if (targets.depth == nullptr || objects.empty() || context.camera == nullptr)
+        return;
+    Camera& camera = *context.camera;
+    ShaderPassContext& pass = CameraGlobalPassContext();
+    const int setupFlags =
+        inDeferredPath ? kCameraRenderSetViewport : kCameraRenderSetViewport | kCameraRenderUseFilterTarget;
+    const int mode = camera.GetDepthTextureMode();
+    if (!depthAlreadyDone && GetGraphicsCaps().supportsDepthTextures && (mode & Camera::kDepthTextureDepth) != 0)
+    {
+        if (targets.depthIsCopy)
+            RenderTexture::SetActive(targets.depth, 0, -1, 0, 0);
+        else
+            SetDepthTextureActive(camera, *targets.depth);
+        RenderDepthPassForList(objects, *context.scene, context.noReplacement, false, pass);
+        CameraSetupRender(camera, pass, GetCameraRenderMatrices(camera), setupFlags);
+    }
+    if (targets.depthNormals == nullptr || (mode & Camera::kDepthTextureDepthNormals) == 0)
+        return;
+    Shader* shader = GetBuiltinPassShader(kBuiltinDepthNormals);
+    if (shader == nullptr)
+        return;
+    SetDepthTextureActive(camera, *targets.depthNormals);
+    RenderReplacementPassForList(objects, *context.scene, *shader, "RenderType", pass);
+    CameraSetupRender(camera, pass, GetCameraRenderMatrices(camera), setupFlags);
+}
+
+// The opaque objects a deferred loop left to the forward loop, drawn over the lit image and added to its depth
+// textures. The deferred-shading image carries its fog already, so these objects go without. False when a camera
+// event destroyed the camera.
+bool RenderRemainingForwardObjects(int renderingPath, RenderLoopContext& context, const ForwardDepthTargets& targets,
+                                   const dynamic_array<RenderObjectData>& objects)
+{
+    if (objects.empty())
+        return true;
+    struct FogOff
+    {
+        RenderSettings* settings;
+        bool saved;
+        explicit FogOff(RenderSettings* s) : settings(s), saved(s != nullptr && s->GetUseFog())
+        {
+            if (settings != nullptr)
+                settings->SetUseFog(false);
+        }
+        ~FogOff()
+        {
+            if (settings != nullptr)
+                settings->SetUseFog(saved);
+        }
+        FogOff(const FogOff&) = delete;
+        FogOff& operator=(const FogOff&) = delete;
+    } fog(renderingPath == 3 ? GetRenderSettingsPtr() : nullptr);
+    if (!RenderForwardLoop(context, objects, true, false, true, kForwardLoopNoVROcclusion))
+        return false;
+    RenderForwardDepthTextures(context, targets, objects, true, true);
+    return true;
+}
+
+// A camera drawing straight into the screen leaves its picture there: the stage's source texture gets a copy of the
+// camera's pixels before the stage's filters read it.
+void GrabScreenForImageEffects(Camera& camera, ImageFilterLists& filters, bool opaqueStage, bool intermediate,
+                               bool multiSample)
+{
+    RenderTexture* source = nullptr;
+    if (opaqueStage && !filters.GetAfterOpaque().empty())
+        source = filters.GetFirstTemporary();
+    else if (!opaqueStage && !filters.GetAfterEverything().empty())
+        source = filters.GetCameraTarget(intermediate, multiSample);
+    if (source == nullptr)
+        return;
+    const Rectf rect = camera.GetScreenViewportRect();
+    GetGfxDevice().RenderTargetHint();
+    source->GrabPixels(int(rect.x), int(rect.y), int(rect.width), int(rect.height));
+}
+
 // False when a camera event destroyed the camera (and so `loop`).
 bool RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage)
 {
@@ -137,6 +239,8 @@ bool RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaque
     static ShaderPassContext s_FallbackContext;
     ShaderPassContext& context = gShaderPassContext != nullptr ? *gShaderPassContext : s_FallbackContext;
     const int32_t instanceID = camera.GetInstanceID();
+    if (!filters.IsEmpty() && camera.ImageEffectsNeedScreenCopy())
+        GrabScreenForImageEffects(camera, filters, opaqueStage, intermediate, multiSample);
     filters.Run(context, target, intermediate, opaqueStage, multiSample, camera.GetHDRInUse());
     if (FindObjectInRegistry(instanceID) != &camera)
         return false;
@@ -182,24 +286,24 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     }
     device.SetSRGBWrite(IsActiveColorSpaceLinear());
     DropObjectsOfDestroyedShaders(*context);
-    if (renderingPath == 3)
+    // The deferred loops' depth textures; the forward path has none, so its transparent objects add nothing.
+    ForwardDepthTargets depth;
+    if (renderingPath == 3 || renderingPath == 2)
     {
-        // The G-buffer takes what it can; the rest is drawn forward over the lit image, without a clear.
+        // The G-buffer (or light buffer) takes what it can; the rest is drawn forward over the lit image.
         dynamic_array<RenderObjectData> forwardObjects(kMemTempJobAlloc);
         DeferredShadingOutputs outputs;
-        if (!RenderDeferredShading(loop, *context, context->opaqueObjects, forwardObjects, results, outputs))
+        const bool kept = renderingPath == 3 ? RenderDeferredShading(loop, *context, context->opaqueObjects,
+                                                                     forwardObjects, results, outputs)
+                                             : RenderLegacyDeferredLighting(loop, *context, context->opaqueObjects,
+                                                                            forwardObjects, results, outputs);
+        if (!kept)
             return;
-        if (!RenderForwardLoop(*context, forwardObjects, true, !outputs.shaded))
+        depth = {outputs.depthTexture, outputs.depthNormalsTexture, outputs.depthTextureIsCopy};
+        // Without a deferred shader nothing was drawn: every object goes forward onto a cleared target.
+        if (!outputs.shaded && !RenderForwardLoop(*context, forwardObjects, true, true))
             return;
-    }
-    else if (renderingPath == 2)
-    {
-        // The light buffer takes what it can; the rest is drawn forward over the lit image, without a clear.
-        dynamic_array<RenderObjectData> forwardObjects(kMemTempJobAlloc);
-        DeferredShadingOutputs outputs;
-        if (!RenderLegacyDeferredLighting(loop, *context, context->opaqueObjects, forwardObjects, results, outputs))
-            return;
-        if (!RenderForwardLoop(*context, forwardObjects, true, false))
+        if (outputs.shaded && !RenderRemainingForwardObjects(renderingPath, *context, depth, forwardObjects))
             return;
     }
     else if (!RenderForwardLoop(*context, context->opaqueObjects, true, true))
@@ -209,12 +313,13 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     // The forward and skybox events may have destroyed shaders the motion vectors would draw with.
     DropObjectsOfDestroyedShaders(*context);
     RenderMotionVectors(loop, *context);
-    if (!RenderImageEffectStage(loop, nullptr, true))
+    if (!RenderImageEffectStage(loop, dynamic_cast<RenderTexture*>(camera.GetTargetTexture()), true))
         return;
-    SetupCameraMatrices(camera, true);
     DropObjectsOfDestroyedShaders(*context);
+    SetupCameraMatrices(camera, camera.GetUseJitteredProjectionForTransparent());
     if (!RenderForwardLoop(*context, context->transparentObjects, false, false))
         return;
+    RenderForwardDepthTextures(*context, depth, context->transparentObjects, false, false);
     SetupCameraMatrices(camera, true);
 }
 } // namespace

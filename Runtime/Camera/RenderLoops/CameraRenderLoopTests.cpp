@@ -345,6 +345,63 @@ TEST_F(RenderLoopCameraTest, AnEmptyQueueStillClearsRaisesTheStageEventsAndResto
 
 namespace
 {
+std::vector<std::pair<int, Matrix4x4f>>* gProjectionsAtEvents = nullptr;
+
+void RecordProjectionAtEvent(Camera&, int cameraEvent, RenderNodeQueue&)
+{
+    gProjectionsAtEvents->emplace_back(cameraEvent, GetGfxDevice().GetProjectionMatrix());
+}
+} // namespace
+
+// A jittering effect's camera: everything is drawn with its (jittered) projection, except the transparent objects
+// when it asks for the non-jittered one for them; the projection comes back after them.
+TEST_F(RenderLoopCameraTest, TransparentObjectsTakeTheNonJitteredProjectionWhenTheCameraAsks)
+{
+    ShaderTestDevice device;
+    ScopedLoopDeviceSlots slots(device);
+    Camera& camera = MakeCamera("jittered");
+    camera.SetClearFlags(Camera::kClearNothing);
+    Matrix4x4f jittered = camera.GetProjectionMatrix();
+    jittered.Get(0, 2) = 0.25f;
+    const Matrix4x4f plain = camera.GetProjectionMatrix();
+    camera.SetProjectionMatrix(jittered);
+    camera.SetNonJitteredProjectionMatrix(plain);
+    for (const bool useJittered : {false, true})
+    {
+        SCOPED_TRACE(useJittered);
+        camera.SetUseJitteredProjectionForTransparent(useJittered);
+        std::vector<std::pair<int, Matrix4x4f>> projections;
+        gProjectionsAtEvents = &projections;
+        SetCameraEventHandler(&RecordProjectionAtEvent);
+        SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+        RenderLoop* loop = CreateRenderLoop(camera);
+        CameraRenderLoop::BeginRender(camera, *scene, *loop);
+        CullResults results;
+        ShadowMapCache shadowMaps;
+        CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+        const Matrix4x4f after = GetGfxDevice().GetProjectionMatrix();
+        SetCameraEventHandler(nullptr);
+        gProjectionsAtEvents = nullptr;
+        CameraRenderLoop::Cleanup(*loop);
+        DeleteRenderLoop(loop);
+        scene->Release();
+
+        ASSERT_FALSE(projections.empty());
+        for (const auto& [event, projection] : projections)
+        {
+            const bool transparent = event == kCameraEventBeforeForwardAlpha || event == kCameraEventAfterForwardAlpha;
+            const Matrix4x4f& expected = transparent && !useJittered ? plain : jittered;
+            EXPECT_TRUE(CompareApproximately(expected, projection, 0.0f)) << "event " << event;
+        }
+        EXPECT_TRUE(CompareApproximately(jittered, after, 0.0f));
+    }
+    camera.ResetProjectionMatrix();
+    EXPECT_TRUE(CompareApproximately(camera.GetProjectionMatrix(), camera.GetNonJitteredProjectionMatrix(), 0.0f))
+        << "a reset forgets the stored projection";
+}
+
+namespace
+{
 struct CameraKillProbe
 {
     int killAt = 0;

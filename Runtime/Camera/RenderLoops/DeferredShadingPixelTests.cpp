@@ -428,6 +428,39 @@ protected:
         return camera;
     }
 
+    // The published depth-normals texture's pixel under a world point.
+    static uint32_t ReadDepthNormals(GLESTestDevice& device, const Camera& camera, const Vector3f& world)
+    {
+        const int offset = gShaderPassContext->properties.FindTexture(FastPropertyName("_CameraDepthNormalsTexture"));
+        EXPECT_GE(offset, 0);
+        if (offset < 0)
+            return 0;
+        const TextureID published = gShaderPassContext->properties.GetTextureValueAt(offset).textureID;
+        RenderTexture* texture = nullptr;
+        dynamic_array<Object*> textures(kMemTest);
+        Object::FindObjectsOfType(&TypeOf::RenderTexture, textures, false);
+        for (Object* object : textures)
+            if (static_cast<RenderTexture*>(object)->GetTextureID() == published)
+                texture = static_cast<RenderTexture*>(object);
+        EXPECT_NE(nullptr, texture);
+        if (texture == nullptr)
+            return 0;
+        EXPECT_STREQ("Camera DepthNormals", texture->GetName());
+        RenderTexture::SetActive(texture);
+        const auto [px, py] = PixelOf(camera, world);
+        uint32_t pixel = 0;
+        ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+        EXPECT_TRUE(device.Device().ReadbackImage(image, px, py, 1, 1, 0, 0));
+        RenderTexture::SetActive(nullptr);
+        return pixel;
+    }
+
+    // The linear depth a depth-normals pixel holds in its last two channels.
+    static float DecodedDepth(uint32_t pixel)
+    {
+        return float((pixel >> 16) & 0xFFu) / 255.0f + float((pixel >> 24) & 0xFFu) / 65025.0f;
+    }
+
     // The pixel a world point falls on.
     static std::pair<int, int> PixelOf(const Camera& camera, const Vector3f& world)
     {
@@ -640,6 +673,61 @@ TEST_P(DeferredShadingPixelTest, ALightLeavingOutALayerLeavesItsObjectsUnlitThro
     ExpectSameImage(forward, deferred);
     const uint32_t excludedTop = CubeTop(device, camera);
     EXPECT_LT(excludedTop & 0xFFu, (litTop & 0xFFu) - 20) << std::hex << litTop << " " << excludedTop;
+}
+
+std::vector<std::pair<int, bool>>& FogAtForwardEvents()
+{
+    static std::vector<std::pair<int, bool>> log;
+    return log;
+}
+
+void RecordFogAtForwardEvent(Camera&, int cameraEvent, RenderNodeQueue&)
+{
+    if (cameraEvent == kCameraEventBeforeForwardOpaque || cameraEvent == kCameraEventBeforeForwardAlpha)
+        FogAtForwardEvents().emplace_back(cameraEvent, GetRenderSettingsPtr()->GetUseFog());
+}
+
+// The objects the G-buffer leaves to the forward loop are drawn with the fog off (the deferred image has its fog
+// already); the transparent loop after them has it back. Without leftovers the opaque forward loop does not run.
+TEST_P(DeferredShadingPixelTest, LeftoverForwardObjectsAreDrawnWithoutFogAndTheFogComesBack)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    const DeferredCapsScope caps(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    m_Settings.Reset();
+    m_Settings.SetUseFog(true);
+    AddLight(kLightDirectional, Vector3f(0, 10, 0), AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707963f), {1, 1, 1, 1});
+    Camera& camera = MakeCamera("view");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetNear(0.5f);
+    camera.SetFar(50.0f);
+    TransformOf(camera).SetPosition(Vector3f(0, 0, -5));
+    camera.SetRenderingPath(3);
+    struct HandlerScope
+    {
+        HandlerScope() { SetCameraEventHandler(&RecordFogAtForwardEvent); }
+        ~HandlerScope() { SetCameraEventHandler(nullptr); }
+    } handler;
+    const std::vector<std::pair<int, bool>> transparentOnly{{kCameraEventBeforeForwardAlpha, true}};
+    FogAtForwardEvents().clear();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ(transparentOnly, FogAtForwardEvents()) << "no leftovers: no opaque forward loop";
+
+    Material& unlit = MakeMaterial(m_Unlit, {1.0f, 0.0f, 0.0f, 1.0f});
+    AddBox(Vector3f(0, 0, 0), Vector3f(1, 1, 1), unlit);
+    FogAtForwardEvents().clear();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    const std::vector<std::pair<int, bool>> expected{{kCameraEventBeforeForwardOpaque, false},
+                                                     {kCameraEventBeforeForwardAlpha, true}};
+    EXPECT_EQ(expected, FogAtForwardEvents());
+    EXPECT_TRUE(m_Settings.GetUseFog());
+    EXPECT_EQ(0xFFu, device.ReadPixel(32, 32) & 0xFFu) << "the leftover box is still drawn";
 }
 
 // A high-dynamic-range camera accumulates the lights one-one in its own target (no "Deferred GBuffer" target 3,
@@ -1015,34 +1103,54 @@ TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBu
     {
         SCOPED_TRACE(path);
         Render(device, camera, path);
-        const int offset = gShaderPassContext->properties.FindTexture(FastPropertyName("_CameraDepthNormalsTexture"));
-        ASSERT_GE(offset, 0);
-        const TextureID published = gShaderPassContext->properties.GetTextureValueAt(offset).textureID;
-        RenderTexture* texture = nullptr;
-        dynamic_array<Object*> textures(kMemTest);
-        Object::FindObjectsOfType(&TypeOf::RenderTexture, textures, false);
-        for (Object* object : textures)
-            if (static_cast<RenderTexture*>(object)->GetTextureID() == published)
-                texture = static_cast<RenderTexture*>(object);
-        ASSERT_NE(nullptr, texture);
-        EXPECT_STREQ("Camera DepthNormals", texture->GetName());
-        RenderTexture::SetActive(texture);
         // A ground point: its view normal is the world up seen from the camera pitched 45° down.
         const Vector3f ground(1.5f, 0.05f, 1.0f);
-        const Vector4f clip =
-            camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(ground.x, ground.y, ground.z, 1.0f));
-        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
-        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
         uint32_t pixel = 0;
-        ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
-        ASSERT_TRUE(device.Device().ReadbackImage(image, px, py, 1, 1, 0, 0));
+        ASSERT_NO_FATAL_FAILURE(pixel = ReadDepthNormals(device, camera, ground));
         const Vector3f up = camera.GetWorldToCameraMatrix().MultiplyVector3(Vector3f(0, 1, 0));
         EXPECT_NEAR((up.x * 0.5f + 0.5f) * 255.0f, float(pixel & 0xFFu), 3.0f);
         EXPECT_NEAR((up.y * 0.5f + 0.5f) * 255.0f, float((pixel >> 8) & 0xFFu), 3.0f);
         const float depth = -camera.GetWorldToCameraMatrix().MultiplyPoint3(ground).z / camera.GetFar();
-        const float decoded = float((pixel >> 16) & 0xFFu) / 255.0f + float((pixel >> 24) & 0xFFu) / 65025.0f;
-        EXPECT_NEAR(depth, decoded, 2.0f / 255.0f);
-        RenderTexture::SetActive(nullptr);
+        EXPECT_NEAR(depth, DecodedDepth(pixel), 2.0f / 255.0f);
+    }
+}
+
+// Objects the deferred loops leave to the forward loop are added to the depth-normals texture after it: an unlit
+// box (no deferred pass) standing on the ground shows its own top there, not the ground behind it.
+TEST_P(DeferredShadingPixelTest, LeftoverForwardObjectsAreAddedToTheDepthNormalsTexture)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!DeferredUsable())
+        GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
+    std::string error;
+    Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
+    ASSERT_NE(nullptr, depthNormals) << error;
+    m_Scene.objects.insert(m_Scene.objects.begin(), depthNormals);
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinDepthNormals) = {1,
+                                                                 PPtr<ShaderReference>(depthNormals->GetInstanceID())};
+    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    const DeferredCapsScope caps(true);
+    const LegacyCapsScope legacy(true);
+    ScopedLightColorSpace gamma(0);
+    const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
+    Camera& camera = AddLitScene();
+    AddBox(Vector3f(1.5f, 0.55f, 1.0f), Vector3f(0.5f, 0.5f, 0.5f), MakeMaterial(m_Unlit, {1, 0, 0, 1}));
+    camera.SetDepthTextureMode(Camera::kDepthTextureDepthNormals);
+    const Vector3f top(1.5f, 1.05f, 1.0f);
+    const float topDepth = -camera.GetWorldToCameraMatrix().MultiplyPoint3(top).z / camera.GetFar();
+    for (int path : {3, 2})
+    {
+        SCOPED_TRACE(path);
+        Render(device, camera, path);
+        uint32_t pixel = 0;
+        ASSERT_NO_FATAL_FAILURE(pixel = ReadDepthNormals(device, camera, top));
+        EXPECT_NEAR(topDepth, DecodedDepth(pixel), 2.0f / 255.0f);
+        const Vector3f up = camera.GetWorldToCameraMatrix().MultiplyVector3(Vector3f(0, 1, 0));
+        EXPECT_NEAR((up.y * 0.5f + 0.5f) * 255.0f, float((pixel >> 8) & 0xFFu), 3.0f);
     }
 }
 

@@ -63,7 +63,31 @@ struct ReplacementEntry
     int32_t materialIndex;
     float lodFade;
     uint32_t sortingKey;
+    uint16_t sortPriority;
 };
+
+// The sort jobs' comparators; neither reads the record's two words.
+struct DepthEntryLess
+{
+    bool operator()(const DepthEntry& a, const DepthEntry& b) const { return a.sortKey < b.sortKey; }
+};
+DepthEntryLess MakeDepthEntryLess(uint64_t, uint64_t)
+{
+    return {};
+}
+
+struct ReplacementOrderLess
+{
+    bool operator()(const ReplacementEntry& a, const ReplacementEntry& b) const
+    {
+        return ReplacementEntryLess({a.sortingKey, a.drawKey, a.sortPriority},
+                                    {b.sortingKey, b.drawKey, b.sortPriority});
+    }
+};
+ReplacementOrderLess MakeReplacementOrderLess(uint64_t, uint64_t)
+{
+    return {};
+}
 
 struct ReplacementPass
 {
@@ -189,8 +213,10 @@ void ReplacementPassSlice(GfxDeviceAsyncCommandArg* command, void* userData)
 }
 
 // The slices as device commands, each with its own copy of the caller's context.
+// The device waits for `sortFence` (the entries' sort job) before the first slice; the fence is done on return.
 template <typename Pass>
-void ExecuteSlices(Pass& pass, int entryCount, GfxDeviceAsyncFunc slice, ShaderPassContext& context, bool jobs)
+void ExecuteSlices(Pass& pass, int entryCount, GfxDeviceAsyncFunc slice, ShaderPassContext& context, bool jobs,
+                   JobFence& sortFence)
 {
     const std::vector<int> starts = SplitDepthPassSlices(jobs ? GetJobQueueThreadCount() : 1, entryCount);
     std::vector<std::unique_ptr<DepthPassScratch>> scratches;
@@ -205,7 +231,13 @@ void ExecuteSlices(Pass& pass, int entryCount, GfxDeviceAsyncFunc slice, ShaderP
         commands.push_back(scratch.get());
         scratches.push_back(std::move(scratch));
     }
-    GetGfxDevice().ExecuteAsync(static_cast<int>(commands.size()), slice, commands.data(), &pass, nullptr);
+    // However the drawing leaves, the sort is done before the entries go.
+    struct SortWait
+    {
+        JobFence& fence;
+        ~SortWait() { SyncFence(fence); }
+    } wait{sortFence};
+    GetGfxDevice().ExecuteAsync(static_cast<int>(commands.size()), slice, commands.data(), &pass, &sortFence);
 }
 
 Matrix4x4f CurrentWorldToCamera()
@@ -214,6 +246,15 @@ Matrix4x4f CurrentWorldToCamera()
     return camera != nullptr ? camera->GetWorldToCameraMatrix() : Matrix4x4f::identity;
 }
 } // namespace
+
+bool ReplacementEntryLess(const ReplacementSortFields& a, const ReplacementSortFields& b)
+{
+    if (a.sortingKey != b.sortingKey)
+        return a.sortingKey < b.sortingKey;
+    if (a.drawKey != b.drawKey)
+        return a.drawKey < b.drawKey;
+    return a.sortPriority > b.sortPriority;
+}
 
 std::vector<int> SplitDepthPassSlices(int workers, int entryCount)
 {
@@ -285,10 +326,11 @@ public:
     {
         if (m_Pass.entries.empty())
             return;
-        SortRenderEntries(m_Pass.entries.data(), m_Pass.entries.data() + m_Pass.entries.size(),
-                          static_cast<int64_t>(m_Pass.entries.size()),
-                          [](const DepthEntry& a, const DepthEntry& b) { return a.sortKey < b.sortKey; });
-        ExecuteSlices(m_Pass, static_cast<int>(m_Pass.entries.size()), &DepthPassSlice, context, m_Jobs);
+        const auto count = static_cast<int64_t>(m_Pass.entries.size());
+        JobFence sortFence;
+        ScheduleRenderSortJob(sortFence, &RunRenderSortJob<DepthEntry, DepthEntryLess, &MakeDepthEntryLess>,
+                              m_Pass.entries.data(), m_Pass.entries.data() + count, count, 0, 0, JobFence());
+        ExecuteSlices(m_Pass, static_cast<int>(count), &DepthPassSlice, context, m_Jobs, sortFence);
     }
 
 private:
@@ -324,19 +366,19 @@ public:
         if (subShaderIndex < 0)
             return;
         m_Pass.entries.push_back({DepthSortKey(subShaderIndex, node, depth, material->ownerInstanceID), nodeIndex,
-                                  subShaderIndex, slotIndex, node.lodFade, node.settings.sortingKey});
+                                  subShaderIndex, slotIndex, node.lodFade, node.settings.sortingKey, node.kindData});
     }
 
     void Draw(ShaderPassContext& context)
     {
         if (m_Pass.entries.empty())
             return;
-        SortRenderEntries(m_Pass.entries.data(), m_Pass.entries.data() + m_Pass.entries.size(),
-                          static_cast<int64_t>(m_Pass.entries.size()),
-                          [](const ReplacementEntry& a, const ReplacementEntry& b) {
-                              return a.sortingKey != b.sortingKey ? a.sortingKey < b.sortingKey : a.drawKey < b.drawKey;
-                          });
-        ExecuteSlices(m_Pass, static_cast<int>(m_Pass.entries.size()), &ReplacementPassSlice, context, m_Jobs);
+        const auto count = static_cast<int64_t>(m_Pass.entries.size());
+        JobFence sortFence;
+        ScheduleRenderSortJob(sortFence,
+                              &RunRenderSortJob<ReplacementEntry, ReplacementOrderLess, &MakeReplacementOrderLess>,
+                              m_Pass.entries.data(), m_Pass.entries.data() + count, count, 0, 0, JobFence());
+        ExecuteSlices(m_Pass, static_cast<int>(count), &ReplacementPassSlice, context, m_Jobs, sortFence);
     }
 
 private:

@@ -11,6 +11,16 @@ class SharedRendererScene;
 struct ReplacementShaderInfo;
 struct ShaderPassContext;
 
+// The fields the replacement pass orders its entries by: sorting key, then draw key ascending, then the node's
+// sort priority descending.
+struct ReplacementSortFields
+{
+    uint32_t sortingKey;
+    uint64_t drawKey;
+    uint16_t sortPriority;
+};
+bool ReplacementEntryLess(const ReplacementSortFields& a, const ReplacementSortFields& b);
+
 // How many device commands a depth or replacement pass draws in: never more than the workers, at least 256 entries
 // each. Answers the first entry of each slice, with the entry count after the last.
 std::vector<int> SplitDepthPassSlices(int workers, int entryCount);

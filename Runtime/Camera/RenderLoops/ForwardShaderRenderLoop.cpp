@@ -14,6 +14,8 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SavedRenderTarget.h"
 #include "Runtime/Camera/ShadowSupport.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -722,12 +724,13 @@ void ForwardShaderRenderLoop::ActivateShadows()
         return;
     GfxDevice& device = GetGfxDevice();
     const SavedRenderTarget saved(device);
+    // The loop's projection (the transparent loop's may be the non-jittered one) comes back after the maps.
+    const Matrix4x4f projection = device.GetProjectionMatrix();
     ActivateForwardShadows(shadows, loopContext.shadowCache, CameraGlobalPassContext(), loopContext.camera);
     // Drawn maps live on in the camera's cache; the jobs that made them go here, on the main thread.
     ReleaseForwardShadows(shadows);
     saved.Restore();
-    if (loopContext.camera != nullptr)
-        device.SetProjectionMatrix(loopContext.camera->GetProjectionMatrix());
+    device.SetProjectionMatrix(projection);
     device.SetViewMatrix(loopContext.worldToCamera);
     SetCameraWorldClipPlanes(device);
     if (shadows.inUse)
@@ -761,6 +764,9 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
         device.RenderTargetHint();
     if (RenderSettings* settings = GetRenderSettingsPtr())
         settings->PushAmbientVectors();
+    if (opaque && (flags & kForwardLoopNoVROcclusion) == 0)
+        if (IVRDevice* vr = GetIVRDevice())
+            vr->DrawOcclusionMesh();
 
     // However the drawing leaves (a draw may throw or a camera event destroy the camera), the jobs are done
     // before the entries go, and the scratches give back their context references.
@@ -794,7 +800,7 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
 
     const BuildSettings* build = GetBuildSettingsPtr();
     const bool jobsEnabled = gShaderPassContext != nullptr && gShaderPassContext->jobifiedRendering;
-    if (build != nullptr && build->enableDynamicBatching && !jobsEnabled)
+    if (build != nullptr && build->enableDynamicBatching && !jobsEnabled && !inDeferredPath)
         flags |= kForwardLoopDynamicBatching;
     flags |= kForwardLoopInstancing;
 
@@ -839,10 +845,12 @@ bool ForwardShaderRenderLoop::Execute(bool clearTarget)
 }
 
 bool RenderForwardLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque,
-                       bool clearTarget)
+                       bool clearTarget, bool inDeferredPath, uint8_t flags)
 {
     void* memory = VANTO_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ForwardShaderRenderLoop), 16);
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context, objects, opaque);
+    loop->inDeferredPath = inDeferredPath;
+    loop->flags |= flags;
     struct LoopRelease
     {
         ForwardShaderRenderLoop* loop;

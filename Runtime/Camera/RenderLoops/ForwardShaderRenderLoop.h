@@ -38,6 +38,7 @@ enum ForwardLoopFlags : uint8_t
     kForwardLoopInstancing = 4,
     kForwardLoopSoftShadows = 8,
     kForwardLoopGrabPass = 16,
+    kForwardLoopNoVROcclusion = 128, // drawn over an image that already has the lenses' mask
 };
 
 // Object flags of the per-object light builder; bit 1 is set for objects drawn with a vertex-lit sub-shader.
@@ -94,6 +95,8 @@ public:
 
     RenderLoopContext* context;
     bool opaque;
+    // The objects a deferred loop left over: drawn without dynamic batching.
+    bool inDeferredPath = false;
     bool vertexLit = false;
     int32_t pixelLightCount = 0;
     uint8_t flags = kForwardLoopInstancing;
@@ -121,4 +124,4 @@ private:
 
 // Draws one object list with forward shading. False when a camera event destroyed the camera.
 bool RenderForwardLoop(RenderLoopContext& context, const dynamic_array<RenderObjectData>& objects, bool opaque,
-                       bool clearTarget);
+                       bool clearTarget, bool inDeferredPath = false, uint8_t flags = 0);

@@ -11,6 +11,8 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -22,6 +24,7 @@
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
@@ -360,6 +363,66 @@ TEST_F(ForwardLoopTest, ExtraNodesRunAtTheirQueue)
             scene->nodeQueue.GetNode(i).materialCount = 0;
         scene->nodeQueue.Clear();
     }
+}
+
+// Dynamic batching follows the build settings' switch, except for the objects a deferred loop left over and for
+// slices recorded on the workers.
+TEST_F(ForwardLoopTest, DynamicBatchingIsOffForDeferredLeftovers)
+{
+    BuildSettings build(kMemTest);
+    Object* const savedBuild = GetManagerByIndex(ManagerContext::kBuildSettings);
+    SetManagerByIndex(ManagerContext::kBuildSettings, &build);
+    AddNode(MakeMaterial(unlit));
+    BuildRenderObjectLists(*context, scene->nodeQueue);
+    struct Case
+    {
+        bool enabled;
+        bool inDeferredPath;
+        bool batched;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}})
+    {
+        build.enableDynamicBatching = c.enabled;
+        ForwardShaderRenderLoop* loop = MakeForwardLoop(*context, true);
+        loop->inDeferredPath = c.inDeferredPath;
+        loop->PrepareObjects();
+        EXPECT_TRUE(loop->Execute(false));
+        EXPECT_EQ(c.batched, (loop->flags & kForwardLoopDynamicBatching) != 0) << c.enabled << " " << c.inDeferredPath;
+        EXPECT_NE(0, loop->flags & kForwardLoopInstancing);
+        loop->Release();
+    }
+    SetManagerByIndex(ManagerContext::kBuildSettings, savedBuild);
+}
+
+namespace
+{
+class OcclusionCountingVRDevice final : public IVRDevice
+{
+public:
+    bool AcceptPlayerPause(int) override { return true; }
+    void PlayerPauseChanged(bool) override {}
+    bool ClaimRunInBackground(bool) override { return false; }
+    void DrawOcclusionMesh() override { ++masks; }
+    int masks = 0;
+};
+} // namespace
+
+// A VR device masks the lenses' hidden pixels once per opaque list, before its objects; not for the transparent
+// list, nor for opaque objects drawn over an image that has the mask already.
+TEST_F(ForwardLoopTest, TheVRDeviceMasksItsHiddenPixelsBeforeTheOpaqueObjects)
+{
+    AddNode(MakeMaterial(unlit));
+    AddNode(MakeMaterial(unlit), 3000);
+    BuildRenderObjectLists(*context, scene->nodeQueue);
+    OcclusionCountingVRDevice vr;
+    IVRDevice* const previous = GetIVRDevice();
+    SetIVRDevice(&vr);
+    EXPECT_TRUE(RenderForwardLoop(*context, context->opaqueObjects, true, false));
+    EXPECT_EQ(1, vr.masks);
+    EXPECT_TRUE(RenderForwardLoop(*context, context->transparentObjects, false, false));
+    EXPECT_TRUE(RenderForwardLoop(*context, context->opaqueObjects, true, false, true, kForwardLoopNoVROcclusion));
+    EXPECT_EQ(1, vr.masks);
+    SetIVRDevice(previous);
 }
 
 // A sub-shader chosen for the object beforehand (a replacement shader's, by its tag) is the one drawn.

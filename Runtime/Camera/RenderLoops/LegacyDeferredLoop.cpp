@@ -216,7 +216,8 @@ bool RenderLegacyDeferredLighting(RenderLoop& owner, RenderLoopContext& context,
     order.resize_uninitialized(objects.size());
     for (size_t i = 0; i < objects.size(); ++i)
         order[i] = static_cast<int32_t>(i);
-    std::sort(order.begin(), order.end(), DeferredObjectLess{objects.data(), context.nodeQueue->GetNodes(), true});
+    SortRenderEntries(order.data(), order.data() + order.size(), static_cast<int64_t>(order.size()),
+                      DeferredObjectLess{objects.data(), context.nodeQueue->GetNodes(), true});
 
     const LightProbes* probes = GetLightProbes();
     const int32_t probeCount = probes != nullptr ? probes->GetData().GetProbeCount() : 0;

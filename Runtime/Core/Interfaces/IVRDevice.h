@@ -57,6 +57,9 @@ public:
     virtual void EndStereoRendering(Camera&) {}
     // The camera's normalised viewport rectangle, handed over as a deferred loop starts drawing its objects.
     virtual void SetCameraViewport(const Rectf& /*normalizedRect*/) {}
+    // Masks what the lenses never show in the bound target before opaque objects are drawn, so they skip those
+    // pixels.
+    virtual void DrawOcclusionMesh() {}
     // The cameras that render to an eye.
     virtual void AddCamera(Camera&) {}
     virtual void RemoveCamera(Camera&) {}
