@@ -17,11 +17,13 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CollisionScriptingObject.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/PhysicsSDK.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/TestData/PhysicsMessageProbe.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/BoxCollider.h"
 #include "ScriptingAPI/Physics/CharacterController.h"
@@ -42,6 +44,36 @@ using VantoEngine::RaycastHit;
 using VantoEngine::Vector3;
 
 constexpr float kNativesFar = std::numeric_limits<float>::infinity();
+
+// What a script heard in its OnCollisionEnter, copied out of the managed collision.
+struct HeardCollision
+{
+    Vector3 relativeVelocity;
+    std::vector<VantoEngine::ContactPoint> contacts;
+    scriptrt::ManagedObject* collider = nullptr;
+};
+std::vector<HeardCollision> s_HeardCollisions;
+
+class CollisionHearer : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(CollisionHearer)
+public:
+    void OnCollisionEnter(VantoEngine::Collision* collision)
+    {
+        HeardCollision heard;
+        heard.relativeVelocity = collision->get_relativeVelocity();
+        heard.collider = collision->get_collider();
+        if (auto* contacts = collision->get_contacts())
+            for (size_t i = 0; i < contacts->Length(); ++i)
+                heard.contacts.push_back((*contacts)[i]);
+        s_HeardCollisions.push_back(heard);
+    }
+};
+
+SCRIPTRT_CLASS(CollisionHearer, "PhysicsNativesTests.dll", "Game", "CollisionHearer", VantoEngine::NovaBehaviour)
+{
+    c.AddMethod<&CollisionHearer::OnCollisionEnter>("OnCollisionEnter");
+}
 
 class PhysicsNativesTest : public scriptingapitests::ScriptingApiEngineTest
 {
@@ -214,6 +246,10 @@ TEST_F(PhysicsNativesTest, AScriptedMoveReachesTheControllerAndItsHitsNameWhatIt
     EXPECT_EQ(hit->get_collider(), GetOrCreateScriptingWrapper(&wall));
     EXPECT_NEAR(hit->get_normal().x, -1.0f, 1e-3f);
     EXPECT_NEAR(hit->get_moveLength(), std::sqrt(1.01f), 1e-4f);
+    // The attempted move's direction, made unit length.
+    EXPECT_NEAR(hit->get_moveDirection().x, 1.0f / std::sqrt(1.01f), 1e-4f);
+    EXPECT_NEAR(hit->get_moveDirection().y, -0.1f / std::sqrt(1.01f), 1e-4f);
+    EXPECT_NEAR(hit->get_moveDirection().z, 0.0f, 1e-6f);
     EXPECT_FALSE(hit->get_push());
 }
 
@@ -389,5 +425,48 @@ TEST_F(PhysicsNativesTest, ConnectingAJointToItsOwnBodyLogsTheErrorAndKeepsTheCo
 
     api->set_connectedBody(nullptr);
     EXPECT_EQ(nullptr, api->get_connectedBody()) << "null disconnects";
+}
+// The report a falling box's script hears carries the engine's values: the ground's velocity relative to the
+// box, which is the box's velocity at impact turned round, and the contacts of the face that landed.
+TEST_F(PhysicsNativesTest, ABoxFallingOntoTheGroundHearsItsImpactVelocityAndOneContactOnTheGround)
+{
+    s_HeardCollisions.clear();
+    // The module hands scripts their collision objects.
+    struct PublishedModule
+    {
+        PublishedModule() { PhysicsModule::Initialize(); }
+        ~PublishedModule() { PhysicsModule::Cleanup(); }
+    } module;
+    ::BoxCollider& ground = MakeBox("Ground", Vector3f(0.0f, -0.5f, 0.0f), Vector3f(40.0f, 1.0f, 40.0f));
+    NovaBehaviour& script = MakeBehaviour(CollisionHearer::StaticClass(), "Falling");
+    GameObject& falling = script.GetGameObject();
+    falling.QueryTransform()->SetPosition(Vector3f(0.0f, 2.0f, 0.0f));
+    AddComponentInternal(falling, TypeOf::BoxCollider.persistentTypeID);
+    auto& body = *static_cast<::Rigidbody*>(AddComponentInternal(falling, TypeOf::Rigidbody.persistentTypeID));
+
+    Vector3f before = body.GetVelocity();
+    for (int step = 0; step < 200 && s_HeardCollisions.empty(); ++step)
+    {
+        before = body.GetVelocity();
+        m_Manager->FixedUpdate();
+    }
+    ASSERT_EQ(1u, s_HeardCollisions.size());
+    const HeardCollision& heard = s_HeardCollisions.front();
+    EXPECT_EQ(GetOrCreateScriptingWrapper(&ground), heard.collider);
+    ASSERT_LT(before.y, -1.0f) << "fell for a while";
+    EXPECT_NEAR(-before.y, heard.relativeVelocity.y, 1e-4f) << "the velocity the step began with";
+    EXPECT_NEAR(0.0f, heard.relativeVelocity.x, 1e-4f);
+    EXPECT_NEAR(0.0f, heard.relativeVelocity.z, 1e-4f);
+    ASSERT_EQ(4u, heard.contacts.size());
+    for (const VantoEngine::ContactPoint& contact : heard.contacts)
+    {
+        // At a corner of the box's face that sank into the ground, the separation back to its top face.
+        EXPECT_NEAR(0.0f, contact.get_point().y - contact.get_separation(), 1e-4f);
+        EXPECT_LT(contact.get_separation(), 0.0f);
+        EXPECT_NEAR(0.5f, std::fabs(contact.get_point().x), 1e-3f);
+        EXPECT_NEAR(0.5f, std::fabs(contact.get_point().z), 1e-3f);
+        EXPECT_NEAR(1.0f, contact.get_normal().y, 1e-4f);
+    }
+    s_HeardCollisions.clear();
 }
 } // namespace physicsnativetests
