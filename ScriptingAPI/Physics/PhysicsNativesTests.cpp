@@ -428,7 +428,7 @@ TEST_F(PhysicsNativesTest, ConnectingAJointToItsOwnBodyLogsTheErrorAndKeepsTheCo
 }
 // The report a falling box's script hears carries the engine's values: the ground's velocity relative to the
 // box, which is the box's velocity at impact turned round, and the contacts of the face that landed.
-TEST_F(PhysicsNativesTest, ABoxFallingOntoTheGroundHearsItsImpactVelocityAndOneContactOnTheGround)
+TEST_F(PhysicsNativesTest, ABoxFallingOntoTheGroundHearsItsImpactVelocityAndTheContactsOfItsLandedFace)
 {
     s_HeardCollisions.clear();
     // The module hands scripts their collision objects.
