@@ -149,4 +149,43 @@ void BM_BulletCollisionWorldRaycasts(benchmark::State& state)
         world.removeCollisionObject(object.get());
 }
 BENCHMARK(BM_BulletCollisionWorldRaycasts)->Unit(benchmark::kMillisecond);
+// 10,000 all-hits raycasts over the same boxes: as a script asks them (Physics.RaycastAll: the API, its native
+// with the direction made unit length and the managed hit array, the manager) beside the same rays asked of
+// the physics manager directly.
+void BM_ScriptedPhysicsRaycastAll(benchmark::State& state)
+{
+    PhysicsQueryBenchScene scene;
+    const std::vector<PhysicsQueryRay> rays = PhysicsQueryRays();
+    size_t hits = 0;
+    for (auto _ : state)
+    {
+        for (const PhysicsQueryRay& ray : rays)
+        {
+            const VantoEngine::Vector3 origin{ray.origin.x, ray.origin.y, ray.origin.z};
+            const VantoEngine::Vector3 direction{ray.direction.x, ray.direction.y, ray.direction.z};
+            hits += VantoEngine::Physics::RaycastAll(origin, direction, kPhysicsQueryReach)->Length();
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kPhysicsQueryRays);
+}
+BENCHMARK(BM_ScriptedPhysicsRaycastAll)->Unit(benchmark::kMillisecond);
+
+void BM_ManagerRaycastAll(benchmark::State& state)
+{
+    PhysicsQueryBenchScene scene;
+    PhysicsManager& manager = GetPhysicsManager();
+    const std::vector<PhysicsQueryRay> rays = PhysicsQueryRays();
+    size_t hits = 0;
+    for (auto _ : state)
+    {
+        for (const PhysicsQueryRay& ray : rays)
+            hits += manager.RaycastAll(ray.origin, ray.direction, kPhysicsQueryReach, -5, 0).size();
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kPhysicsQueryRays);
+}
+BENCHMARK(BM_ManagerRaycastAll)->Unit(benchmark::kMillisecond);
 } // namespace

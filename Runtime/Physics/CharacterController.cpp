@@ -22,6 +22,7 @@
 #include "Runtime/Physics/PhysicsKitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsSDK.h"
+#include "Runtime/Physics/PhysicsScriptingClasses.h"
 #include "Runtime/Physics/ShapeFilterData.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingObject.h"
@@ -145,7 +146,7 @@ private:
 ScriptingObject* CreateControllerColliderHit(CharacterController& controller, Collider* collider,
                                              const ControllerHitRecord& record)
 {
-    ScriptingClass* klass = FindScriptingClass("VantoEngine.dll", kEngineNamespace, "ControllerColliderHit");
+    ScriptingClass* klass = GetPhysicsScriptingClasses()->controllerColliderHit;
     ScriptingObject* hit = klass != nullptr ? CreateScriptingObject(klass) : nullptr;
     if (hit == nullptr)
         return nullptr;

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsReports.h"
+#include "Runtime/Physics/PhysicsScriptingClasses.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
@@ -26,7 +27,7 @@ struct ScriptingContactPoint
 };
 static_assert(sizeof(ScriptingContactPoint) == 36);
 
-// The classes and fields, looked up once per load of the scripting domain.
+// The classes and their fields, looked up at the first report after each load of the scripting domain.
 struct CollisionScriptingClasses
 {
     ScriptingClass* collision = nullptr;
@@ -52,8 +53,9 @@ void BuildCollisionClasses()
     if (s_CollisionClasses != nullptr)
         return;
     auto* table = VANTO_NEW(CollisionScriptingClasses, kMemScriptManager)();
-    table->collision = FindScriptingClass("VantoEngine.dll", kEngineNamespace, "Collision");
-    table->contactPoint = FindScriptingClass("VantoEngine.dll", kEngineNamespace, "ContactPoint");
+    const PhysicsScriptingClasses* classes = GetPhysicsScriptingClasses();
+    table->collision = classes->collision;
+    table->contactPoint = classes->contactPoint;
     if (table->collision != nullptr)
     {
         table->impulse = ScriptingClassGetFieldByName(table->collision, "m_Impulse");
@@ -76,7 +78,7 @@ const CollisionScriptingClasses& GetCollisionClasses()
     if (s_CollisionClasses == nullptr)
     {
         BuildCollisionClasses();
-        RegisterScriptingReloadCallbacks(&BuildCollisionClasses, &ReleaseCollisionClasses);
+        RegisterScriptingReloadCallbacks(nullptr, &ReleaseCollisionClasses);
     }
     return *s_CollisionClasses;
 }

@@ -131,8 +131,8 @@ void Joint::SetConnectedBody(int32_t bodyInstanceID)
 
 Rigidbody* Joint::GetConnectedBody() const
 {
-    Object* object = GetObjectFromPersistentManager(m_ConnectedBody);
-    return object != nullptr && object->IsDerivedFrom(&TypeOf::Rigidbody) ? static_cast<Rigidbody*>(object) : nullptr;
+    // A body made at run time lives only in the registry.
+    return static_cast<Rigidbody*>(ResolvePPtrOfType(m_ConnectedBody, &TypeOf::Rigidbody));
 }
 
 void Joint::SetAxis(const Vector3f& axis)

@@ -189,3 +189,21 @@ TEST_F(JointTest, AJointRefusesToConnectItsOwnBody)
     EXPECT_EQ(nullptr, joint.GetConnectedBody());
 }
 } // namespace
+
+namespace
+{
+// A body made at run time is known only to the object registry; the joint finds it there and joins it.
+TEST_F(JointTest, AJointConnectedToABodyMadeAtRunTimeJoinsItsActor)
+{
+    GameObject& holder = MakeHanging("Hanging", Vector3f::zero);
+    GameObject& anchor = MakeHanging("Anchor", Vector3f(0.0f, 3.0f, 0.0f));
+    auto& joint = Add<Vanto::SpringJoint>(holder, TypeOf::SpringJoint);
+    auto* other = static_cast<Rigidbody*>(anchor.QueryComponentByType(&TypeOf::Rigidbody));
+    joint.SetConnectedBody(other->GetInstanceID());
+    EXPECT_EQ(other, joint.GetConnectedBody());
+    ASSERT_NE(nullptr, joint.GetKitJoint());
+    physkit::RigidActor* actors[2] = {nullptr, nullptr};
+    joint.GetKitJoint()->GetActors(actors[0], actors[1]);
+    EXPECT_EQ(static_cast<physkit::RigidActor*>(other->GetActor()), actors[1]);
+}
+} // namespace

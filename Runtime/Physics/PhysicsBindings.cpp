@@ -6,9 +6,8 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
-#include "Runtime/Scripting/ScriptingClasses.h"
-#include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 
 namespace
 {
@@ -25,29 +24,6 @@ struct ScriptingRaycastHit
     ScriptingObject* collider;
 };
 static_assert(sizeof(ScriptingRaycastHit) == 48 && offsetof(ScriptingRaycastHit, collider) == 40);
-
-ScriptingClass* s_RaycastHitClass = nullptr;
-
-void FindRaycastHitClass()
-{
-    s_RaycastHitClass = FindScriptingClass("VantoEngine.dll", "VantoEngine", "RaycastHit");
-}
-
-void ForgetRaycastHitClass()
-{
-    s_RaycastHitClass = nullptr;
-}
-
-// Looked up once per load of the scripting domain.
-ScriptingClass* RaycastHitClass()
-{
-    if (s_RaycastHitClass == nullptr)
-    {
-        FindRaycastHitClass();
-        RegisterScriptingReloadCallbacks(&FindRaycastHitClass, &ForgetRaycastHitClass);
-    }
-    return s_RaycastHitClass;
-}
 
 bool NormalizeQueryDirection(const Vector3f& direction, Vector3f& unit)
 {
@@ -107,7 +83,8 @@ ScriptingArray* Physics_INTERNAL_CALL_RaycastAll(const Vector3f* origin, const V
     if (manager != nullptr && NormalizeQueryDirection(*direction, unit))
         hits = &manager->RaycastAll(*origin, unit, maxDistance, layerMask, triggerInteraction);
     const size_t count = hits != nullptr ? hits->size() : 0;
-    ScriptingArray* array = CreateScriptingArray(RaycastHitClass(), sizeof(ScriptingRaycastHit), count);
+    ScriptingArray* array =
+        CreateScriptingArray(GetPhysicsScriptingClasses()->raycastHit, sizeof(ScriptingRaycastHit), count);
     ScriptingRaycastHit* elements = count != 0 ? GetScriptingArrayStart<ScriptingRaycastHit>(array) : nullptr;
     for (size_t i = 0; i < count; ++i)
         ToScriptingHit((*hits)[i], elements[i]);

@@ -41,13 +41,6 @@ const Rigidbody* BodyOfActor(const physkit::RigidActor* actor)
     return actor != nullptr && actor->IsRigidDynamic() ? static_cast<const Rigidbody*>(actor->userData) : nullptr;
 }
 
-Vector3f VelocityOfActor(const physkit::RigidActor* actor)
-{
-    return actor != nullptr && actor->IsRigidDynamic()
-               ? FromKit(static_cast<const physkit::RigidDynamic*>(actor)->GetLinearVelocity())
-               : Vector3f::zero;
-}
-
 // Who hears a message for a collider: its body when it has one, else the collider.
 Vanto::Component* BodyOrCollider(Collider& collider)
 {
@@ -161,7 +154,8 @@ void PhysicsManager::OnContact(const physkit::ContactPairHeader& header, const p
         return;
     const int32_t bodies[2] = {InstanceIDOf(BodyOfActor(header.actors[0])),
                                InstanceIDOf(BodyOfActor(header.actors[1]))};
-    const Vector3f relativeVelocity = VelocityOfActor(header.actors[0]) - VelocityOfActor(header.actors[1]);
+    // As the pair met: after the solve a landed body has all but stopped.
+    const Vector3f relativeVelocity = FromKit(header.preStepVelocities[0]) - FromKit(header.preStepVelocities[1]);
     for (uint32_t i = 0; i < count; ++i)
     {
         const physkit::ContactPair& pair = pairs[i];

@@ -3,6 +3,7 @@
 // scripting object. Without the 2D physics nothing is hit.
 #include <cstddef>
 
+#include "Runtime/Animation/Kinetra/ModuleScriptingClasses.h"
 #include "Runtime/Core/Math/Ray.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -14,8 +15,6 @@
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
-#include "Runtime/Scripting/ScriptingClasses.h"
-#include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 
 namespace
 {
@@ -30,29 +29,6 @@ struct ScriptingRaycastHit2D
     ScriptingObject* collider;
 };
 static_assert(sizeof(ScriptingRaycastHit2D) == 40 && offsetof(ScriptingRaycastHit2D, collider) == 32);
-
-ScriptingClass* s_RaycastHit2DClass = nullptr;
-
-void FindRaycastHit2DClass()
-{
-    s_RaycastHit2DClass = FindScriptingClass("VantoEngine.dll", "VantoEngine", "RaycastHit2D");
-}
-
-void ForgetRaycastHit2DClass()
-{
-    s_RaycastHit2DClass = nullptr;
-}
-
-// Looked up once per load of the scripting domain.
-ScriptingClass* RaycastHit2DClass()
-{
-    if (s_RaycastHit2DClass == nullptr)
-    {
-        FindRaycastHit2DClass();
-        RegisterScriptingReloadCallbacks(&FindRaycastHit2DClass, &ForgetRaycastHit2DClass);
-    }
-    return s_RaycastHit2DClass;
-}
 
 void ToScriptingHit(const RaycastHit2D& hit, ScriptingRaycastHit2D& out)
 {
@@ -76,16 +52,19 @@ void Physics2D_set_queriesStartInColliders(bool value)
         settings->SetQueriesStartInColliders(value);
 }
 
-void Physics2D_INTERNAL_CALL_Internal_Raycast(const Vector2f* origin, const Vector2f* direction, float distance,
-                                              int32_t layerMask, float minDepth, float maxDepth,
-                                              ScriptingRaycastHit2D* out)
+// The number of hits, 0 or 1.
+int32_t Physics2D_INTERNAL_CALL_Internal_Raycast(const Vector2f* origin, const Vector2f* direction, float distance,
+                                                 int32_t layerMask, float minDepth, float maxDepth,
+                                                 ScriptingRaycastHit2D* out)
 {
     *out = ScriptingRaycastHit2D{};
     Physics2DManager* manager = GetPhysics2DManager();
     RaycastHit2D hit;
-    if (manager != nullptr &&
-        manager->Raycast(*origin, *direction, layerMask, nullptr, false, &hit, 1, distance, minDepth, maxDepth) == 1)
-        ToScriptingHit(hit, *out);
+    if (manager == nullptr ||
+        manager->Raycast(*origin, *direction, layerMask, nullptr, false, &hit, 1, distance, minDepth, maxDepth) != 1)
+        return 0;
+    ToScriptingHit(hit, *out);
+    return 1;
 }
 
 ScriptingArray* Physics2D_INTERNAL_CALL_GetRayIntersectionAll(const Ray* ray, float distance, int32_t layerMask)
@@ -93,7 +72,8 @@ ScriptingArray* Physics2D_INTERNAL_CALL_GetRayIntersectionAll(const Ray* ray, fl
     dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->GetRayIntersectionAll(ray->m_Origin, ray->m_Direction, layerMask, nullptr, hits, distance);
-    ScriptingArray* array = CreateScriptingArray(RaycastHit2DClass(), sizeof(ScriptingRaycastHit2D), hits.size());
+    ScriptingArray* array =
+        CreateScriptingArray(GetPhysics2DScriptingClasses()->raycastHit2D, sizeof(ScriptingRaycastHit2D), hits.size());
     for (size_t i = 0; i < hits.size(); ++i)
         ToScriptingHit(hits[i], GetScriptingArrayStart<ScriptingRaycastHit2D>(array)[i]);
     return array;

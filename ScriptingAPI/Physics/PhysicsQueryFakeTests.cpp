@@ -131,8 +131,8 @@ void PhysicsQueryFakeSetStartInColliders(bool value)
 {
     s_PhysicsQueryFakes.queriesStartInColliders = value;
 }
-void PhysicsQueryFakeRaycast2D(const Vector2* origin, const Vector2* direction, float distance, int32_t layerMask,
-                               float minDepth, float maxDepth, RaycastHit2D* hit)
+int32_t PhysicsQueryFakeRaycast2D(const Vector2* origin, const Vector2* direction, float distance, int32_t layerMask,
+                                  float minDepth, float maxDepth, RaycastHit2D* hit)
 {
     s_PhysicsQueryFakes.native = "Raycast2D";
     s_PhysicsQueryFakes.origin2D = *origin;
@@ -142,8 +142,10 @@ void PhysicsQueryFakeRaycast2D(const Vector2* origin, const Vector2* direction, 
     s_PhysicsQueryFakes.minDepth = minDepth;
     s_PhysicsQueryFakes.maxDepth = maxDepth;
     s_PhysicsQueryFakes.recordZeroOnEntry = PhysicsQueryAllZero(*hit);
-    if (s_PhysicsQueryFakes.hitAnything)
-        *hit = s_PhysicsQueryFakes.hit2D;
+    if (!s_PhysicsQueryFakes.hitAnything)
+        return 0;
+    *hit = s_PhysicsQueryFakes.hit2D;
+    return 1;
 }
 scriptrt::Array* PhysicsQueryFakeGetRayIntersectionAll(const Ray* ray, float distance, int32_t layerMask)
 {

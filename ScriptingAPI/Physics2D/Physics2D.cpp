@@ -17,7 +17,7 @@ const Binding::InternalCall<bool()>
     s_Physics2DGetQueriesStartInColliders("VantoEngine.Physics2D::get_queriesStartInColliders()");
 const Binding::InternalCall<void(bool)>
     s_Physics2DSetQueriesStartInColliders("VantoEngine.Physics2D::set_queriesStartInColliders(System.Boolean)");
-const Binding::InternalCall<void(const Vector2*, const Vector2*, float, int32_t, float, float, RaycastHit2D*)>
+const Binding::InternalCall<int32_t(const Vector2*, const Vector2*, float, int32_t, float, float, RaycastHit2D*)>
     s_Physics2DRaycast(
         "VantoEngine.Physics2D::INTERNAL_CALL_Internal_Raycast(VantoEngine.Vector2&,VantoEngine.Vector2&,"
         "System.Single,System.Int32,System.Single,System.Single,VantoEngine.RaycastHit2D&)");

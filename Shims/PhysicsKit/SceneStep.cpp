@@ -75,8 +75,10 @@ void StepPreTick(btDynamicsWorld* world, btScalar step)
     for (int index = 0; index < bodies.size(); ++index)
     {
         btRigidBody* body = bodies[index];
+        ActorCore& actor = *static_cast<ObjectInfo*>(body->getUserPointer())->actor;
+        actor.velocityBeforeStep = body->getLinearVelocity();
         if (body->isActive())
-            static_cast<ObjectInfo*>(body->getUserPointer())->actor->poseBeforeStep = body->getWorldTransform();
+            actor.poseBeforeStep = body->getWorldTransform();
     }
     ApplySceneJoints(*static_cast<SceneImpl*>(world->getWorldUserInfo()), step);
 }
@@ -215,6 +217,9 @@ void SceneImpl::GatherReports()
         PendingContact contact;
         contact.header.actors[0] = record.shapes[0]->actor->face;
         contact.header.actors[1] = record.shapes[1]->actor->face;
+        for (int side = 0; side < 2; ++side)
+            if (record.shapes[side]->actor->IsDynamic())
+                contact.header.preStepVelocities[side] = FromBt(record.shapes[side]->actor->velocityBeforeStep);
         contact.pair.shapes[0] = record.shapes[0];
         contact.pair.shapes[1] = record.shapes[1];
         contact.pair.events = static_cast<uint16_t>(event);

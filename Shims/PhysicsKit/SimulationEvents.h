@@ -54,6 +54,9 @@ struct ContactPairHeader
 {
     RigidActor* actors[2] = {nullptr, nullptr};
     uint16_t flags = 0;
+    // Each actor's linear velocity as the step that found the contact began, before the solver
+    // separated the pair; zero for a static actor.
+    Vec3 preStepVelocities[2];
 };
 
 enum TriggerPairFlag : uint8_t

@@ -153,6 +153,7 @@ struct ActorCore
     bool hasKinematicTarget = false;
     Transform kinematicTarget;
     btTransform poseBeforeStep;
+    btVector3 velocityBeforeStep{0, 0, 0};
 
     bool IsDynamic() const { return type == ActorType::kRigidDynamic; }
     bool IsKinematic() const { return IsDynamic() && (rigidBodyFlags & kRigidBodyKinematic) != 0; }
