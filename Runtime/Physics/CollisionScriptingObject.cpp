@@ -78,7 +78,7 @@ const CollisionScriptingClasses& GetCollisionClasses()
     if (s_CollisionClasses == nullptr)
     {
         BuildCollisionClasses();
-        RegisterScriptingReloadCallbacks(nullptr, &ReleaseCollisionClasses);
+        RegisterScriptingReloadCallbacks(&ReleaseCollisionClasses, &ReleaseCollisionClasses);
     }
     return *s_CollisionClasses;
 }

@@ -33,6 +33,7 @@ const PhysicsScriptingClasses* GetPhysicsScriptingClasses()
     table->physicsRaycastAll = RequireScriptingMethod(kAssembly, kEngineNamespace, "Physics", "RaycastAll");
     table->raycastHit = FindScriptingClass(kAssembly, kEngineNamespace, "RaycastHit");
     s_PhysicsClasses = table;
-    RegisterScriptingReloadCallbacks(nullptr, &ReleasePhysicsScriptingClasses);
+    // Freed around every load too: a domain loaded with no unload before it leaves old handles behind.
+    RegisterScriptingReloadCallbacks(&ReleasePhysicsScriptingClasses, &ReleasePhysicsScriptingClasses);
     return table;
 }

@@ -106,5 +106,21 @@ TEST_F(PhysicsScriptingClassesTest, AReloadFreesTheTableAndTheNextUseLooksEveryt
     EXPECT_EQ(1u, log.CountOf(kCollisionMissing));
     EXPECT_EQ(EngineControllerColliderHit::StaticClass(), rebuilt->controllerColliderHit);
 }
+
+// The scripting manager's load runs only the after-load list: a table built against the domain before it
+// must not outlive that load.
+TEST_F(PhysicsScriptingClassesTest, ALoadWithNoUnloadBeforeItAlsoMakesTheNextUseLookEverythingUpAgain)
+{
+    LogCapture log;
+    ASSERT_NE(nullptr, GetPhysicsScriptingClasses());
+    EXPECT_EQ(1u, log.CountOf(kCollisionMissing));
+
+    InvokeScriptingAfterLoadCallbacks();
+    EXPECT_EQ(1u, log.CountOf(kCollisionMissing)) << "the load itself looks nothing up";
+    const PhysicsScriptingClasses* rebuilt = GetPhysicsScriptingClasses();
+    ASSERT_NE(nullptr, rebuilt);
+    EXPECT_EQ(2u, log.CountOf(kCollisionMissing));
+    EXPECT_EQ(EngineControllerColliderHit::StaticClass(), rebuilt->controllerColliderHit);
+}
 } // namespace
 } // namespace physicsclassestests
