@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // The phone OS's views, view controllers and window, as far as the shell uses them: geometry,
@@ -66,10 +67,20 @@ public:
     int autoresizingMask = 0;
     bool autoresizesSubviews = false;
     int needsLayoutRequests = 0;
+    // 0xRRGGBBAA filling the bounds under the content; alpha 0 draws nothing.
+    uint32_t backgroundColor = 0;
 
 private:
     View* m_Superview = nullptr;
     std::vector<View*> m_Subviews;
+};
+
+// A view showing a PNG file stretched over its bounds; no file (or none there) shows only the background.
+class ImageView : public View
+{
+public:
+    using View::View;
+    std::string imagePath;
 };
 
 // What a size transition hands the controller: the rotation it is about to apply and the steps to

@@ -1,0 +1,330 @@
+#include "Classes/ViewCompositor.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "Classes/UI/SplashScreen.h"
+#include "Runtime/Core/Image/PngCodec.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
+#include "Shims/OS/Report.h"
+#include "Shims/OS/Views.h"
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kIndicatorSpokes = 12;
+
+const char* const kVertexShader =
+    "attribute vec2 a_Position;\n"
+    "attribute vec2 a_TexCoord;\n"
+    "varying vec2 v_TexCoord;\n"
+    "void main() { v_TexCoord = a_TexCoord; gl_Position = vec4(a_Position, 0.0, 1.0); }\n";
+const char* const kFragmentShader = "precision mediump float;\n"
+                                    "uniform sampler2D u_Texture;\n"
+                                    "uniform vec4 u_Color;\n"
+                                    "uniform float u_Textured;\n"
+                                    "varying vec2 v_TexCoord;\n"
+                                    "void main() {\n"
+                                    "  vec4 texel = mix(vec4(1.0), texture2D(u_Texture, v_TexCoord), u_Textured);\n"
+                                    "  gl_FragColor = texel * u_Color;\n"
+                                    "}\n";
+
+GLuint CompileShader(const GLESEntryPoints& gl, GLenum type, const char* source)
+{
+    const GLuint shader = gl.glCreateShader(type);
+    gl.glShaderSource(shader, 1, &source, nullptr);
+    gl.glCompileShader(shader);
+    GLint compiled = 0;
+    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == 0)
+    {
+        gl.glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// The GL state the compositor changes, read before and put back after.
+struct SavedState
+{
+    GLint program = 0, arrayBuffer = 0, vertexArray = 0, activeTexture = 0, texture = 0, sampler = 0;
+    GLint viewport[4] = {};
+    GLint blendSrcRgb = 0, blendDstRgb = 0, blendSrcAlpha = 0, blendDstAlpha = 0;
+    GLboolean blend = 0, depth = 0, cull = 0, scissor = 0, stencil = 0;
+
+    explicit SavedState(const GLESEntryPoints& gl)
+    {
+        gl.glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        gl.glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        gl.glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+        gl.glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+        gl.glActiveTexture(GL_TEXTURE0);
+        gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        if (gl.glBindSampler != nullptr)
+            gl.glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+        gl.glGetIntegerv(GL_VIEWPORT, viewport);
+        gl.glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb);
+        gl.glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb);
+        gl.glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha);
+        gl.glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha);
+        blend = gl.glIsEnabled(GL_BLEND);
+        depth = gl.glIsEnabled(GL_DEPTH_TEST);
+        cull = gl.glIsEnabled(GL_CULL_FACE);
+        scissor = gl.glIsEnabled(GL_SCISSOR_TEST);
+        stencil = gl.glIsEnabled(GL_STENCIL_TEST);
+    }
+
+    void Restore(const GLESEntryPoints& gl) const
+    {
+        const auto enable = [&gl](GLenum cap, GLboolean on) { on != 0 ? gl.glEnable(cap) : gl.glDisable(cap); };
+        enable(GL_BLEND, blend);
+        enable(GL_DEPTH_TEST, depth);
+        enable(GL_CULL_FACE, cull);
+        enable(GL_SCISSOR_TEST, scissor);
+        enable(GL_STENCIL_TEST, stencil);
+        gl.glBlendFuncSeparate(GLenum(blendSrcRgb), GLenum(blendDstRgb), GLenum(blendSrcAlpha), GLenum(blendDstAlpha));
+        gl.glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        if (gl.glBindSampler != nullptr)
+            gl.glBindSampler(0, GLuint(sampler));
+        gl.glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+        gl.glActiveTexture(GLenum(activeTexture));
+        gl.glBindVertexArray(GLuint(vertexArray));
+        gl.glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer));
+        gl.glUseProgram(GLuint(program));
+    }
+};
+
+// `second` after `first`.
+ViewCompositor::Mapping Concat(const ViewCompositor::Mapping& first, const ViewCompositor::Mapping& second)
+{
+    return {first.a * second.a + first.b * second.c,
+            first.a * second.b + first.b * second.d,
+            first.c * second.a + first.d * second.c,
+            first.c * second.b + first.d * second.d,
+            first.tx * second.a + first.ty * second.c + second.tx,
+            first.tx * second.b + first.ty * second.d + second.ty};
+}
+
+// A view's bounds into its superview: about the bounds' centre, through the transform, to the frame's centre.
+ViewCompositor::Mapping ToSuperview(const osshim::View& view)
+{
+    const double boundsCentreX = view.bounds.x + view.bounds.width / 2.0;
+    const double boundsCentreY = view.bounds.y + view.bounds.height / 2.0;
+    const osshim::AffineTransform& t = view.transform;
+    const ViewCompositor::Mapping toCentre{1.0, 0.0, 0.0, 1.0, -boundsCentreX, -boundsCentreY};
+    const ViewCompositor::Mapping turn{t.a, t.b, t.c, t.d, t.tx, t.ty};
+    const ViewCompositor::Mapping toFrame{
+        1.0, 0.0, 0.0, 1.0, view.frame.x + view.frame.width / 2.0, view.frame.y + view.frame.height / 2.0};
+    return Concat(Concat(toCentre, turn), toFrame);
+}
+
+void SetColor(const GLESEntryPoints& gl, GLint location, uint32_t rgba)
+{
+    const GLfloat color[4] = {float((rgba >> 24) & 0xff) / 255.0f, float((rgba >> 16) & 0xff) / 255.0f,
+                              float((rgba >> 8) & 0xff) / 255.0f, float(rgba & 0xff) / 255.0f};
+    gl.glUniform4fv(location, 1, color);
+}
+} // namespace
+
+bool ViewCompositor::EnsureProgram()
+{
+    if (m_Program != 0)
+        return true;
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
+    if (gl.glCreateProgram == nullptr || gl.glBindVertexArray == nullptr)
+        return false;
+    const GLuint vertex = CompileShader(gl, GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = CompileShader(gl, GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint program = vertex != 0 && fragment != 0 ? gl.glCreateProgram() : 0;
+    if (program != 0)
+    {
+        gl.glAttachShader(program, vertex);
+        gl.glAttachShader(program, fragment);
+        gl.glBindAttribLocation(program, 0, "a_Position");
+        gl.glBindAttribLocation(program, 1, "a_TexCoord");
+        gl.glLinkProgram(program);
+    }
+    gl.glDeleteShader(vertex);
+    gl.glDeleteShader(fragment);
+    GLint linked = 0;
+    if (program != 0)
+        gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == 0)
+    {
+        if (program != 0)
+            gl.glDeleteProgram(program);
+        return false;
+    }
+    m_Program = program;
+    m_ColorLocation = gl.glGetUniformLocation(program, "u_Color");
+    m_TexturedLocation = gl.glGetUniformLocation(program, "u_Textured");
+    gl.glUseProgram(program);
+    gl.glUniform1i(gl.glGetUniformLocation(program, "u_Texture"), 0);
+    gl.glGenBuffers(1, &m_Buffer);
+    gl.glGenVertexArrays(1, &m_VertexArray);
+    gl.glBindVertexArray(m_VertexArray);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
+    gl.glEnableVertexAttribArray(0);
+    gl.glEnableVertexAttribArray(1);
+    gl.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    gl.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                             reinterpret_cast<const void*>(2 * sizeof(float)));
+    return true;
+}
+
+uint32_t ViewCompositor::TextureFor(const std::string& path)
+{
+    Texture& texture = m_Textures[path];
+    if (texture.loaded)
+        return texture.name;
+    texture.loaded = true;
+    // A missing or unreadable image is no failure: the view shows its background, and it is said once.
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        osshim::Report(("The image " + path + " is missing").c_str());
+        return 0;
+    }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    MemoryImageReader reader{bytes.data(), bytes.size()};
+    PngDecoder decoder;
+    decoder.Open(&reader, &MemoryImageReader::Read);
+    std::vector<uint8_t> pixels;
+    if (!decoder.IsFailed() && decoder.GetWidth() > 0 && decoder.GetHeight() > 0)
+    {
+        pixels.resize(size_t(decoder.GetWidth()) * size_t(decoder.GetHeight()) * 4);
+        decoder.Decode(pixels.data(), decoder.GetWidth() * 4, false, kTexFormatRGBA32);
+    }
+    if (decoder.IsFailed() || pixels.empty())
+    {
+        osshim::Report(("The image " + path + " cannot be read as PNG").c_str());
+        return 0;
+    }
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
+    gl.glGenTextures(1, &texture.name);
+    gl.glBindTexture(GL_TEXTURE_2D, texture.name);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLint alignment = 4;
+    gl.glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, decoder.GetWidth(), decoder.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels.data());
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return texture.name;
+}
+
+bool ViewCompositor::Compose(const osshim::View& root, int pixelWidth, int pixelHeight, double scale, double seconds)
+{
+    if (pixelWidth <= 0 || pixelHeight <= 0)
+        return true;
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
+    const SavedState saved(gl);
+    const bool ready = EnsureProgram();
+    if (ready)
+    {
+        m_Width = pixelWidth;
+        m_Height = pixelHeight;
+        gl.glUseProgram(m_Program);
+        gl.glBindVertexArray(m_VertexArray);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
+        if (gl.glBindSampler != nullptr)
+            gl.glBindSampler(0, 0);
+        gl.glViewport(0, 0, pixelWidth, pixelHeight);
+        gl.glDisable(GL_DEPTH_TEST);
+        gl.glDisable(GL_CULL_FACE);
+        gl.glDisable(GL_SCISSOR_TEST);
+        gl.glDisable(GL_STENCIL_TEST);
+        gl.glEnable(GL_BLEND);
+        gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // The root stands at the framebuffer's corner whatever its frame says.
+        const Mapping rootToPixels{scale, 0.0, 0.0, scale, -root.bounds.x * scale, -root.bounds.y * scale};
+        if (!root.hidden)
+            DrawView(root, rootToPixels, seconds);
+    }
+    saved.Restore(gl);
+    return ready;
+}
+
+void ViewCompositor::DrawView(const osshim::View& view, const Mapping& toPixels, double seconds)
+{
+    const double x = view.bounds.x, y = view.bounds.y, w = view.bounds.width, h = view.bounds.height;
+    const double box[4][2] = {{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}};
+    if ((view.backgroundColor & 0xffu) != 0)
+        DrawQuad(toPixels, box, view.backgroundColor, 0);
+    if (const auto* image = dynamic_cast<const osshim::ImageView*>(&view);
+        image != nullptr && !image->imagePath.empty())
+    {
+        if (const uint32_t texture = TextureFor(image->imagePath); texture != 0)
+            DrawQuad(toPixels, box, 0xffffffffu, texture);
+    }
+    if (const auto* indicator = dynamic_cast<const ActivityIndicator*>(&view);
+        indicator != nullptr && indicator->IsAnimating())
+    {
+        // Twelve spokes fading behind the brightest one, which goes round once a second.
+        const double cx = x + w / 2.0, cy = y + h / 2.0;
+        const double outer = indicator->GetDiameter() / 2.0, inner = outer * 0.5, half = outer * 0.1;
+        const int head = int(std::floor(seconds * kIndicatorSpokes)) % kIndicatorSpokes;
+        for (int spoke = 0; spoke < kIndicatorSpokes; ++spoke)
+        {
+            const double angle = 2.0 * kPi * spoke / kIndicatorSpokes;
+            const double ux = std::sin(angle), uy = -std::cos(angle); // clockwise from the top
+            const double vx = -uy * half, vy = ux * half;
+            const double quad[4][2] = {{cx + ux * outer - vx, cy + uy * outer - vy},
+                                       {cx + ux * outer + vx, cy + uy * outer + vy},
+                                       {cx + ux * inner - vx, cy + uy * inner - vy},
+                                       {cx + ux * inner + vx, cy + uy * inner + vy}};
+            const int behind = ((head - spoke) % kIndicatorSpokes + kIndicatorSpokes) % kIndicatorSpokes;
+            const uint32_t alpha = uint32_t(255 - behind * 200 / (kIndicatorSpokes - 1));
+            DrawQuad(toPixels, quad, (indicator->GetColor() & 0xffffff00u) | alpha, 0);
+        }
+    }
+    for (const osshim::View* subview : view.GetSubviews())
+    {
+        if (!subview->hidden)
+            DrawView(*subview, Concat(ToSuperview(*subview), toPixels), seconds);
+    }
+}
+
+void ViewCompositor::DrawQuad(const Mapping& toPixels, const double (&corners)[4][2], uint32_t rgba, uint32_t texture)
+{
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
+    static constexpr float kTexCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+    Vertex vertices[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const double px = corners[i][0] * toPixels.a + corners[i][1] * toPixels.c + toPixels.tx;
+        const double py = corners[i][0] * toPixels.b + corners[i][1] * toPixels.d + toPixels.ty;
+        // Pixel rows count down from the top; clip space up from the bottom.
+        vertices[i] = {float(px / m_Width * 2.0 - 1.0), float(1.0 - py / m_Height * 2.0), kTexCoords[i][0],
+                       kTexCoords[i][1]};
+    }
+    gl.glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STREAM_DRAW);
+    SetColor(gl, m_ColorLocation, rgba);
+    const GLfloat textured = texture != 0 ? 1.0f : 0.0f;
+    gl.glUniform1fv(m_TexturedLocation, 1, &textured);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void ViewCompositor::Release()
+{
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
+    for (auto& entry : m_Textures)
+    {
+        if (entry.second.name != 0)
+            gl.glDeleteTextures(1, &entry.second.name);
+    }
+    m_Textures.clear();
+    if (m_Program != 0)
+    {
+        gl.glDeleteProgram(m_Program);
+        gl.glDeleteBuffers(1, &m_Buffer);
+        gl.glDeleteVertexArrays(1, &m_VertexArray);
+    }
+    m_Program = m_Buffer = m_VertexArray = 0;
+}

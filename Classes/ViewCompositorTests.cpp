@@ -1,0 +1,291 @@
+// The shell's own views drawn over a frame in a real OpenGL ES context (the test context's back buffer
+// standing for the window's framebuffer): the launch image, its absence, the indicator's turn and the
+// splash's orientation, read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Classes/EngineBridgeTestSupport.h"
+#include "Classes/MainThreadQueue.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/SystemVersion.h"
+#include "Classes/VantoAppController.h"
+#include "Classes/ViewCompositor.h"
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/PngCodec.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Shims/OS/Bundle.h"
+#include "Shims/OS/Report.h"
+#include "Shims/OS/Views.h"
+#include "Testing/GLES/GLESTestContext.h"
+#include "Testing/TemporaryFolder.h"
+
+namespace viewcompositortests
+{
+constexpr int kWidth = 48;
+constexpr int kHeight = 64;
+// The launch image's quadrants, 0xRRGGBB.
+constexpr uint32_t kTopLeft = 0xff0000, kTopRight = 0x00ff00, kBottomLeft = 0x0000ff, kBottomRight = 0xffff00;
+
+std::vector<std::string> s_Reports;
+void Record(const char* message)
+{
+    s_Reports.emplace_back(message);
+}
+
+class CompositorEngine final : public IdleEngineBridge
+{
+public:
+    int RequestedOrientation() override { return 1; }
+};
+
+class ViewCompositorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folder.Create("vanto-compositor"));
+        osshim::ResetViewEnvironment();
+        SetSystemVersionFlags(SystemVersionFlags());
+        s_Reports.clear();
+        osshim::SetReportFunction(&Record);
+    }
+    void TearDown() override
+    {
+        HideActivityIndicator();
+        HideSplashScreen();
+        m_Compositor.Release();
+        osshim::SetReportFunction(nullptr);
+        osshim::SetMainBundlePath("");
+        osshim::ResetViewEnvironment();
+        SetSystemVersionFlags(SystemVersionFlags());
+    }
+
+    void WriteBundle(const std::string& info, const std::string& imageName)
+    {
+        std::ofstream(m_Folder.GetPath() + "/Info.json", std::ios::trunc) << info;
+        if (!imageName.empty())
+        {
+            // 2×2, bottom row first as the encoder takes it.
+            uint8_t pixels[16];
+            const uint32_t order[4] = {kBottomLeft, kBottomRight, kTopLeft, kTopRight};
+            for (int i = 0; i < 4; ++i)
+            {
+                pixels[i * 4 + 0] = uint8_t(order[i] >> 16);
+                pixels[i * 4 + 1] = uint8_t(order[i] >> 8);
+                pixels[i * 4 + 2] = uint8_t(order[i]);
+                pixels[i * 4 + 3] = 255;
+            }
+            dynamic_array<uint8_t> png(kMemTest);
+            ASSERT_TRUE(EncodeImageToPNG(ImageReference(2, 2, 8, kTexFormatRGBA32, pixels), png));
+            std::ofstream(m_Folder.GetPath() + "/" + imageName + ".png", std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        }
+        osshim::SetMainBundlePath(m_Folder.GetPath());
+    }
+
+    void ShowSplash()
+    {
+        osshim::SetUserInterfaceIdiom(osshim::kIdiomPhone);
+        osshim::SetMainScreen({{0.0, 0.0, double(kWidth), double(kHeight)}, 1.0});
+        m_Window = std::make_unique<osshim::Window>(osshim::GetMainScreen().bounds);
+        ShowSplashScreen(m_App, *m_Window);
+    }
+
+    // The back buffer cleared to `clear`, the window's views drawn over it, read back top row first.
+    std::vector<uint32_t> Compose(double seconds, uint32_t clear = 0x808080)
+    {
+        const GLESEntryPoints& gl = m_Context.Raw();
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, m_Context.Record().defaultFramebuffer.name);
+        gl.glClearColor(float(clear >> 16) / 255.0f, float((clear >> 8) & 0xff) / 255.0f, float(clear & 0xff) / 255.0f,
+                        1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+        EXPECT_TRUE(m_Compositor.Compose(*m_Window, kWidth, kHeight, 1.0, seconds));
+        std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+        gl.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const uint8_t* p = &rgba[(size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 4];
+                pixels[size_t(y) * kWidth + size_t(x)] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            }
+        return pixels;
+    }
+
+    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y)
+    {
+        return pixels[size_t(y) * kWidth + size_t(x)];
+    }
+
+    GLESTestContext m_Context{3, kWidth, kHeight};
+    TemporaryFolder m_Folder;
+    CompositorEngine m_Engine;
+    MainThreadQueue m_Queue;
+    VantoAppController m_App{m_Engine, m_Queue};
+    std::unique_ptr<osshim::Window> m_Window;
+    ViewCompositor m_Compositor;
+};
+
+const char* const kPortrait = R"({"UISupportedInterfaceOrientations": ["UIInterfaceOrientationPortrait"]})";
+
+TEST_F(ViewCompositorTest, TheLaunchImageCoversTheWindow)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(m_Context);
+    WriteBundle(kPortrait, "LaunchImage-700");
+    ShowSplash();
+    ASSERT_EQ("LaunchImage-700", SplashScreen::Instance()->GetImageName());
+    const std::vector<uint32_t> pixels = Compose(0.0);
+    long wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const uint32_t expected = y < kHeight / 2 ? (x < kWidth / 2 ? kTopLeft : kTopRight)
+                                                      : (x < kWidth / 2 ? kBottomLeft : kBottomRight);
+            wrong += At(pixels, x, y) != expected;
+        }
+    EXPECT_EQ(0, wrong) << "top-left pixel " << std::hex << At(pixels, 0, 0);
+    EXPECT_TRUE(s_Reports.empty());
+
+    // Once the game's view replaces the splash the compositor draws nothing over the frame.
+    HideSplashScreen();
+    const std::vector<uint32_t> after = Compose(0.0, 0x336699);
+    EXPECT_EQ(std::vector<uint32_t>(after.size(), 0x336699u), after);
+}
+
+TEST_F(ViewCompositorTest, AMissingLaunchImageLeavesTheSplashBlackAndIsReportedOnce)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(m_Context);
+    WriteBundle(kPortrait, "");
+    ShowSplash();
+    const std::vector<uint32_t> pixels = Compose(0.0, 0xff00ff);
+    EXPECT_EQ(std::vector<uint32_t>(pixels.size(), 0u), pixels);
+    SplashScreen::Instance()->UpdateOrientation(1);
+    Compose(0.5);
+    ASSERT_EQ(1u, s_Reports.size());
+    EXPECT_NE(std::string::npos, s_Reports[0].find("LaunchImage-700.png is missing"));
+}
+
+TEST_F(ViewCompositorTest, AnUnreadableLaunchImageIsReportedAndShowsTheBackground)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(m_Context);
+    WriteBundle(kPortrait, "");
+    std::ofstream(m_Folder.GetPath() + "/LaunchImage-700.png") << "\x89PNG cut";
+    ShowSplash();
+    const std::vector<uint32_t> pixels = Compose(0.0, 0xff00ff);
+    EXPECT_EQ(std::vector<uint32_t>(pixels.size(), 0u), pixels);
+    Compose(0.5);
+    ASSERT_EQ(1u, s_Reports.size());
+    EXPECT_NE(std::string::npos, s_Reports[0].find("cannot be read"));
+}
+
+TEST_F(ViewCompositorTest, TheIndicatorTurnsOnceASecondInItsStylesColour)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(m_Context);
+    WriteBundle(kPortrait, "");
+    ShowSplash();
+    ShowActivityIndicator(SplashScreen::Instance(), 0);
+    const std::vector<uint32_t> start = Compose(0.0);
+    const std::vector<uint32_t> quarter = Compose(0.25);
+    const std::vector<uint32_t> turned = Compose(1.0);
+    EXPECT_NE(start, quarter);
+    EXPECT_EQ(start, turned);
+    // White spokes on the black splash, inside the indicator's 37 points around the centre only.
+    long lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const uint32_t pixel = At(start, x, y);
+            const bool inside = std::abs(2 * x + 1 - kWidth) <= 37 && std::abs(2 * y + 1 - kHeight) <= 37;
+            if (pixel != 0)
+            {
+                ++lit;
+                EXPECT_TRUE(inside) << x << "," << y;
+                EXPECT_EQ(pixel & 0xff, (pixel >> 8) & 0xff) << "grey levels only";
+            }
+        }
+    EXPECT_GT(lit, 20);
+    // The brightest spoke is pure white and at the top at the start of a turn.
+    EXPECT_EQ(0xffffffu, At(start, kWidth / 2, kHeight / 2 - 14));
+
+    const std::vector<uint32_t> grey = [&]
+    {
+        HideActivityIndicator();
+        ShowActivityIndicator(SplashScreen::Instance(), 2);
+        return Compose(0.0);
+    }();
+    EXPECT_EQ(0x808080u, At(grey, kWidth / 2, kHeight / 2 - 7));
+
+    HideActivityIndicator();
+    EXPECT_EQ(std::vector<uint32_t>(start.size(), 0u), Compose(0.0));
+}
+
+TEST_F(ViewCompositorTest, ALandscapeOnlySplashDrawsItsImageTurned)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(m_Context);
+    // The launch screen is declared but its nib is absent: a launch image, held in landscape right.
+    WriteBundle(R"({"UILaunchStoryboardName": "LaunchScreen-iPhone",
+                    "UISupportedInterfaceOrientations": ["UIInterfaceOrientationLandscapeRight"]})",
+                "LaunchImage-700");
+    ShowSplash();
+    ASSERT_EQ(3, GetSplashState().fixedOrientation);
+    // The platform has the controller in portrait; the splash keeps landscape right by its own quarter turn.
+    SplashScreenController* controller = SplashScreenController::Instance();
+    controller->SetInterfaceOrientation(1);
+    osshim::TransitionCoordinator coordinator{osshim::AffineTransform()};
+    controller->ViewWillTransitionToSize({double(kWidth), double(kHeight)}, &coordinator);
+    coordinator.Complete();
+    const SplashScreen& splash = *SplashScreen::Instance();
+    ASSERT_NEAR(1.0, splash.transform.b, 1e-12);
+    ASSERT_EQ(double(kHeight), splash.bounds.width) << "the splash is laid out landscape";
+    const std::vector<uint32_t> pixels = Compose(0.0);
+    // A quarter turn clockwise: the image's top-left corner at the window's top-right, its bottom-left at the
+    // top-left.
+    EXPECT_EQ(kTopLeft, At(pixels, kWidth * 3 / 4, kHeight / 4));
+    EXPECT_EQ(kTopRight, At(pixels, kWidth * 3 / 4, kHeight * 3 / 4));
+    EXPECT_EQ(kBottomLeft, At(pixels, kWidth / 4, kHeight / 4));
+    EXPECT_EQ(kBottomRight, At(pixels, kWidth / 4, kHeight * 3 / 4));
+}
+
+TEST_F(ViewCompositorTest, TheFramesGLStateIsPutBack)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(m_Context);
+    WriteBundle(kPortrait, "LaunchImage-700");
+    ShowSplash();
+    ShowActivityIndicator(SplashScreen::Instance(), 1);
+    const GLESEntryPoints& gl = m_Context.Raw();
+    GLuint texture = 0;
+    GLuint buffer = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glGenBuffers(1, &buffer);
+    gl.glActiveTexture(GL_TEXTURE3);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glEnable(GL_SCISSOR_TEST);
+    gl.glDisable(GL_BLEND);
+    gl.glViewport(1, 2, 3, 4);
+    Compose(0.0);
+    GLint value = 0;
+    gl.glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
+    EXPECT_EQ(GL_TEXTURE3, value);
+    gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+    EXPECT_EQ(GLint(texture), value);
+    gl.glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &value);
+    EXPECT_EQ(GLint(buffer), value);
+    gl.glGetIntegerv(GL_CURRENT_PROGRAM, &value);
+    EXPECT_EQ(0, value);
+    EXPECT_TRUE(gl.glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(gl.glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_FALSE(gl.glIsEnabled(GL_BLEND));
+    GLint viewport[4] = {};
+    gl.glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(1, viewport[0]);
+    EXPECT_EQ(4, viewport[3]);
+    gl.glDeleteTextures(1, &texture);
+    gl.glDeleteBuffers(1, &buffer);
+}
+} // namespace viewcompositortests
