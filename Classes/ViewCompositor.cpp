@@ -218,7 +218,42 @@ uint32_t ViewCompositor::TextureFor(const std::string& path)
     return texture.name;
 }
 
-bool ViewCompositor::Compose(const osshim::View& root, int pixelWidth, int pixelHeight, double scale, double seconds)
+void ViewCompositor::SetLastFrame(uint32_t renderbuffer, int width, int height)
+{
+    m_LastFrame = renderbuffer;
+    m_LastFrameWidth = width;
+    m_LastFrameHeight = height;
+}
+
+uint32_t ViewCompositor::SnapshotTexture(uint64_t serial)
+{
+    Snapshot& snapshot = m_Snapshots[serial];
+    snapshot.seen = true;
+    if (snapshot.texture != 0 || m_LastFrame == 0 || m_LastFrameWidth <= 0 || m_LastFrameHeight <= 0)
+        return snapshot.texture;
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
+    GLint read = 0;
+    gl.glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    if (m_CaptureFramebuffer == 0)
+        gl.glGenFramebuffers(1, &m_CaptureFramebuffer);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_CaptureFramebuffer);
+    gl.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_LastFrame);
+    gl.glGenTextures(1, &snapshot.texture);
+    gl.glBindTexture(GL_TEXTURE_2D, snapshot.texture);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_LastFrameWidth, m_LastFrameHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                    nullptr);
+    gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, m_LastFrameWidth, m_LastFrameHeight);
+    gl.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    return snapshot.texture;
+}
+
+bool ViewCompositor::Compose(const osshim::View& root, int pixelWidth, int pixelHeight, double scale, double seconds,
+                             bool overBlack)
 {
     if (pixelWidth <= 0 || pixelHeight <= 0)
         return true;
@@ -241,10 +276,31 @@ bool ViewCompositor::Compose(const osshim::View& root, int pixelWidth, int pixel
         gl.glDisable(GL_STENCIL_TEST);
         gl.glEnable(GL_BLEND);
         gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (overBlack)
+        {
+            const double whole[4][2] = {{0.0, 0.0},
+                                        {double(pixelWidth), 0.0},
+                                        {0.0, double(pixelHeight)},
+                                        {double(pixelWidth), double(pixelHeight)}};
+            DrawQuad(Mapping{}, whole, 0x000000ffu, 0);
+        }
         // The root stands at the framebuffer's corner whatever its frame says.
         const Mapping rootToPixels{scale, 0.0, 0.0, scale, -root.bounds.x * scale, -root.bounds.y * scale};
         if (!root.hidden)
             DrawView(root, rootToPixels, seconds);
+        // A snapshot no longer shown gives its picture back.
+        for (auto it = m_Snapshots.begin(); it != m_Snapshots.end();)
+        {
+            if (it->second.seen)
+            {
+                it->second.seen = false;
+                ++it;
+                continue;
+            }
+            if (it->second.texture != 0)
+                gl.glDeleteTextures(1, &it->second.texture);
+            it = m_Snapshots.erase(it);
+        }
     }
     saved.Restore(gl);
     return ready;
@@ -261,6 +317,11 @@ void ViewCompositor::DrawView(const osshim::View& view, const Mapping& toPixels,
     {
         if (const uint32_t texture = TextureFor(image->imagePath); texture != 0)
             DrawQuad(toPixels, box, 0xffffffffu, texture);
+    }
+    if (const auto* snapshot = dynamic_cast<const osshim::SnapshotView*>(&view); snapshot != nullptr)
+    {
+        if (const uint32_t texture = SnapshotTexture(snapshot->serial); texture != 0)
+            DrawQuad(toPixels, box, 0xffffffffu, texture, true);
     }
     if (const auto* indicator = dynamic_cast<const ActivityIndicator*>(&view);
         indicator != nullptr && indicator->IsAnimating())
@@ -290,7 +351,8 @@ void ViewCompositor::DrawView(const osshim::View& view, const Mapping& toPixels,
     }
 }
 
-void ViewCompositor::DrawQuad(const Mapping& toPixels, const double (&corners)[4][2], uint32_t rgba, uint32_t texture)
+void ViewCompositor::DrawQuad(const Mapping& toPixels, const double (&corners)[4][2], uint32_t rgba, uint32_t texture,
+                              bool bottomUp)
 {
     const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     static constexpr float kTexCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
@@ -301,7 +363,7 @@ void ViewCompositor::DrawQuad(const Mapping& toPixels, const double (&corners)[4
         const double py = corners[i][0] * toPixels.b + corners[i][1] * toPixels.d + toPixels.ty;
         // Pixel rows count down from the top; clip space up from the bottom.
         vertices[i] = {float(px / m_Width * 2.0 - 1.0), float(1.0 - py / m_Height * 2.0), kTexCoords[i][0],
-                       kTexCoords[i][1]};
+                       bottomUp ? 1.0f - kTexCoords[i][1] : kTexCoords[i][1]};
     }
     gl.glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STREAM_DRAW);
     SetColor(gl, m_ColorLocation, rgba);
@@ -320,6 +382,15 @@ void ViewCompositor::Release()
             gl.glDeleteTextures(1, &entry.second.name);
     }
     m_Textures.clear();
+    for (auto& entry : m_Snapshots)
+    {
+        if (entry.second.texture != 0)
+            gl.glDeleteTextures(1, &entry.second.texture);
+    }
+    m_Snapshots.clear();
+    if (m_CaptureFramebuffer != 0)
+        gl.glDeleteFramebuffers(1, &m_CaptureFramebuffer);
+    m_CaptureFramebuffer = 0;
     if (m_Program != 0)
     {
         gl.glDeleteProgram(m_Program);

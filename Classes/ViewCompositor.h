@@ -23,8 +23,13 @@ public:
 
     // Draws the visible views under `root` (whose own origin is the framebuffer's top-left corner) into a
     // framebuffer of that pixel size; `scale` takes points to pixels and `seconds` turns the indicator.
-    // False when the program cannot be made in this context.
-    bool Compose(const osshim::View& root, int pixelWidth, int pixelHeight, double scale, double seconds);
+    // `overBlack` first fills the framebuffer black (no frame under the views). False when the program
+    // cannot be made in this context.
+    bool Compose(const osshim::View& root, int pixelWidth, int pixelHeight, double scale, double seconds,
+                 bool overBlack = false);
+    // The renderbuffer (RGBA8, of that size) of the frame last shown: a snapshot view meeting the compositor
+    // for the first time keeps a copy of it for as long as it is in the hierarchy. 0: none shown yet.
+    void SetLastFrame(uint32_t renderbuffer, int width, int height);
     // Frees the GL objects; the context they were made in must be current.
     void Release();
 
@@ -47,9 +52,12 @@ private:
 
     bool EnsureProgram();
     uint32_t TextureFor(const std::string& path);
+    uint32_t SnapshotTexture(uint64_t serial);
     void DrawView(const osshim::View& view, const Mapping& toPixels, double seconds);
     // A quad given by four corners in the view's points (top-left, top-right, bottom-left, bottom-right).
-    void DrawQuad(const Mapping& toPixels, const double (&corners)[4][2], uint32_t rgba, uint32_t texture);
+    // A texture's last row shows at the top when `bottomUp` (a framebuffer's copy).
+    void DrawQuad(const Mapping& toPixels, const double (&corners)[4][2], uint32_t rgba, uint32_t texture,
+                  bool bottomUp = false);
 
     uint32_t m_Program = 0;
     uint32_t m_Buffer = 0;
@@ -59,4 +67,15 @@ private:
     int m_Width = 0;
     int m_Height = 0;
     std::map<std::string, Texture> m_Textures;
+    uint32_t m_LastFrame = 0;
+    int m_LastFrameWidth = 0;
+    int m_LastFrameHeight = 0;
+    uint32_t m_CaptureFramebuffer = 0;
+    // Snapshot serial to its picture; `seen` marks those met by the Compose under way.
+    struct Snapshot
+    {
+        uint32_t texture = 0;
+        bool seen = false;
+    };
+    std::map<uint64_t, Snapshot> m_Snapshots;
 };

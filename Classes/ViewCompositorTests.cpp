@@ -288,4 +288,57 @@ TEST_F(ViewCompositorTest, TheFramesGLStateIsPutBack)
     gl.glDeleteTextures(1, &texture);
     gl.glDeleteBuffers(1, &buffer);
 }
+TEST_F(ViewCompositorTest, ASnapshotKeepsTheLastFrameUntilItIsRemoved)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(m_Context);
+    const GLESEntryPoints& gl = m_Context.Raw();
+    // The frame last shown: its top half red, bottom half blue (framebuffer rows count up from the bottom).
+    GLuint renderbuffer = 0;
+    GLuint framebuffer = 0;
+    gl.glGenRenderbuffers(1, &renderbuffer);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    const auto paint = [&](float topRed, float bottomBlue)
+    {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.glEnable(GL_SCISSOR_TEST);
+        gl.glScissor(0, kHeight / 2, kWidth, kHeight / 2);
+        gl.glClearColor(topRed, 0.0f, 0.0f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+        gl.glScissor(0, 0, kWidth, kHeight / 2);
+        gl.glClearColor(0.0f, 0.0f, bottomBlue, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+        gl.glDisable(GL_SCISSOR_TEST);
+    };
+    paint(1.0f, 1.0f);
+    m_Compositor.SetLastFrame(renderbuffer, kWidth, kHeight);
+
+    m_Window = std::make_unique<osshim::Window>(osshim::Rect{0.0, 0.0, double(kWidth), double(kHeight)});
+    osshim::View game(m_Window->bounds);
+    m_Window->AddSubview(&game);
+    auto snapshot = std::make_unique<osshim::SnapshotView>(game.frame);
+    game.AddSubview(snapshot.get());
+    const std::vector<uint32_t> shown = Compose(0.0);
+    EXPECT_EQ(0xff0000u, At(shown, 5, 5));
+    EXPECT_EQ(0x0000ffu, At(shown, 5, kHeight - 5));
+
+    // The engine's buffer changes afterwards; the snapshot still shows the frame it was taken of.
+    paint(0.0f, 0.0f);
+    EXPECT_EQ(shown, Compose(0.5));
+
+    snapshot->RemoveFromSuperview();
+    snapshot.reset();
+    EXPECT_EQ(std::vector<uint32_t>(shown.size(), 0x808080u), Compose(1.0));
+    // A new snapshot takes the frame as it is now.
+    osshim::SnapshotView again(game.frame);
+    game.AddSubview(&again);
+    EXPECT_EQ(std::vector<uint32_t>(shown.size(), 0u), Compose(1.5));
+    again.RemoveFromSuperview();
+    game.RemoveFromSuperview();
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteRenderbuffers(1, &renderbuffer);
+}
 } // namespace viewcompositortests

@@ -43,11 +43,11 @@ double ComposeSeconds()
     return static_cast<double>(SDL_GetTicks()) / 1000.0;
 }
 
-void ComposeShellViews(ViewCompositor& compositor, int width, int height)
+void ComposeShellViews(ViewCompositor& compositor, int width, int height, bool overBlack = false)
 {
     const osshim::Window* window = s_ComposedController != nullptr ? s_ComposedController->GetWindow() : nullptr;
     if (window != nullptr)
-        compositor.Compose(*window, width, height, osshim::GetMainScreen().scale, ComposeSeconds());
+        compositor.Compose(*window, width, height, osshim::GetMainScreen().scale, ComposeSeconds(), overBlack);
 }
 
 #if defined(VANTO_ADDRESS_SANITIZER)
@@ -135,6 +135,7 @@ bool PresentToWindow(uint32_t renderbuffer, int32_t width, int32_t height)
     gl.glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (s_FrameCompositor == nullptr)
         s_FrameCompositor = std::make_unique<ViewCompositor>();
+    s_FrameCompositor->SetLastFrame(renderbuffer, width, height);
     ComposeShellViews(*s_FrameCompositor, windowWidth, windowHeight);
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
     gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
@@ -187,6 +188,32 @@ int OrientationForSize(int width, int height)
     return width >= height ? 3 : 1;
 }
 
+// The window shows the shell's views over black, with no engine frame under them, in the current context.
+void ShowShellViewsAlone(ViewCompositor& compositor)
+{
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(s_GLWindow, &width, &height);
+    GLint draw = 0;
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    ComposeShellViews(compositor, width, height, true);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+    SDL_GL_SwapWindow(s_GLWindow);
+}
+
+// While the application is inactive no frame is presented: a window shown again (uncovered, resized) gets
+// the snapshot drawn anew.
+void RedrawSnapshot(const VantoAppController& controller)
+{
+    if (s_GLWindow == nullptr || s_FrameCompositor == nullptr || controller.GetSnapshotView() == nullptr ||
+        osshim::GLContext::Current() == nullptr)
+        return;
+    ShowShellViewsAlone(*s_FrameCompositor);
+    NotifyCurrentContextGLES();
+}
+
 // Until the engine presents, the window shows the splash (a black window without a launch image); once the
 // splash is gone its compositor's objects are freed in the context they were made in.
 void ShowSplashUntilFirstFrame()
@@ -198,22 +225,11 @@ void ShowSplashUntilFirstFrame()
     osshim::GLContext* previous = osshim::GLContext::Current();
     if (!osshim::GLContext::SetCurrent(context))
         return;
-    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     if (splashShown)
     {
         if (s_SplashCompositor == nullptr)
             s_SplashCompositor = std::make_unique<ViewCompositor>();
-        int width = 0;
-        int height = 0;
-        SDL_GL_GetDrawableSize(s_GLWindow, &width, &height);
-        GLint draw = 0;
-        gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
-        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gl.glClear(GL_COLOR_BUFFER_BIT);
-        ComposeShellViews(*s_SplashCompositor, width, height);
-        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
-        SDL_GL_SwapWindow(s_GLWindow);
+        ShowShellViewsAlone(*s_SplashCompositor);
     }
     else
     {
@@ -330,6 +346,9 @@ bool WindowFrontEnd::PumpEvents()
                 m_Controller.ReportScreenSize(event.window.data1, event.window.data2,
                                               OrientationForSize(event.window.data1, event.window.data2));
                 break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                m_RedrawRequested = true;
+                break;
             case SDL_WINDOWEVENT_CLOSE:
                 m_CloseRequested = true;
                 break;
@@ -374,6 +393,9 @@ void WindowFrontEnd::Run(const std::string& bundlePath, const std::function<bool
         const bool linkedBefore = linked();
         ShowSplashUntilFirstFrame();
         m_MainQueue.Drain();
+        if (m_RedrawRequested && m_Controller.IsAppInactive())
+            RedrawSnapshot(m_Controller);
+        m_RedrawRequested = false;
         if (linked() && linkedBefore)
             m_Controller.GetDisplayLink()->WaitAndFire();
         else if (!linked() && m_MainQueue.Empty())

@@ -83,6 +83,15 @@ public:
     std::string imagePath;
 };
 
+// A picture of what the screen showed when it was made; the drawing side takes the picture the first time
+// it meets the view (headless, nothing does). Each snapshot has its own serial number.
+class SnapshotView : public View
+{
+public:
+    explicit SnapshotView(const Rect& frame);
+    const uint64_t serial;
+};
+
 // What a size transition hands the controller: the rotation it is about to apply and the steps to
 // run when it ends (the platform runs them through Complete).
 class TransitionCoordinator
