@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "Shims/OS/Report.h"
 #include "Shims/OS/Views.h"
 #include "Testing/GLES/GLESTestContext.h"
+#include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
 
 namespace viewcompositortests
@@ -340,5 +342,42 @@ TEST_F(ViewCompositorTest, ASnapshotKeepsTheLastFrameUntilItIsRemoved)
     game.RemoveFromSuperview();
     gl.glDeleteFramebuffers(1, &framebuffer);
     gl.glDeleteRenderbuffers(1, &renderbuffer);
+}
+// The sample bundle carries the launch images the shell asks for: the window's own (a phone that does not
+// rotate, 1024 × 768 points) and a rotating tablet's two, each a PNG of its orientation's shape.
+TEST(SampleBundleLaunchImages, TheBundleHoldsTheImagesTheSplashNames)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("vanto-launch-images"));
+    const std::string bundle = folder.GetPath() + "/bundle";
+    const ProgramRun written = RunProgram({VANTO_DATA_PROGRAM, VANTO_SAMPLE_DESCRIPTION, bundle}, folder.GetPath());
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    LaunchImageQuery window;
+    window.screenWidth = 1024.0;
+    window.screenHeight = 768.0;
+    LaunchImageQuery tablet = window;
+    tablet.tablet = true;
+    tablet.rotates = true;
+    tablet.allowsPortrait = false;
+    tablet.orientation = 3;
+    LaunchImageQuery tabletPortrait = tablet;
+    tabletPortrait.allowsPortrait = true;
+    tabletPortrait.orientation = 1;
+    const struct
+    {
+        LaunchImageQuery query;
+        bool landscape;
+    } cases[] = {{window, true}, {tablet, true}, {tabletPortrait, false}};
+    for (const auto& c : cases)
+    {
+        const std::string path = bundle + "/" + LaunchImageFileName(c.query) + ".png";
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        MemoryImageReader reader{bytes.data(), bytes.size()};
+        PngDecoder decoder;
+        decoder.Open(&reader, &MemoryImageReader::Read);
+        ASSERT_FALSE(decoder.IsFailed()) << path;
+        EXPECT_EQ(c.landscape, decoder.GetWidth() > decoder.GetHeight()) << path;
+    }
 }
 } // namespace viewcompositortests
