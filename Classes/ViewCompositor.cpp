@@ -107,11 +107,25 @@ ViewCompositor::Mapping Concat(const ViewCompositor::Mapping& first, const ViewC
             first.tx * second.b + first.ty * second.d + second.ty};
 }
 
+// The size a view shows: its frame's while untransformed (code that moves a view sets its frame alone, and
+// the platform keeps the bounds' size in step), its bounds' under a transform.
+bool IsIdentity(const osshim::AffineTransform& t)
+{
+    return t.a == 1.0 && t.b == 0.0 && t.c == 0.0 && t.d == 1.0 && t.tx == 0.0 && t.ty == 0.0;
+}
+
+osshim::Size ShownSize(const osshim::View& view)
+{
+    return IsIdentity(view.transform) ? osshim::Size{view.frame.width, view.frame.height}
+                                      : osshim::Size{view.bounds.width, view.bounds.height};
+}
+
 // A view's bounds into its superview: about the bounds' centre, through the transform, to the frame's centre.
 ViewCompositor::Mapping ToSuperview(const osshim::View& view)
 {
-    const double boundsCentreX = view.bounds.x + view.bounds.width / 2.0;
-    const double boundsCentreY = view.bounds.y + view.bounds.height / 2.0;
+    const osshim::Size size = ShownSize(view);
+    const double boundsCentreX = view.bounds.x + size.width / 2.0;
+    const double boundsCentreY = view.bounds.y + size.height / 2.0;
     const osshim::AffineTransform& t = view.transform;
     const ViewCompositor::Mapping toCentre{1.0, 0.0, 0.0, 1.0, -boundsCentreX, -boundsCentreY};
     const ViewCompositor::Mapping turn{t.a, t.b, t.c, t.d, t.tx, t.ty};
@@ -308,7 +322,8 @@ bool ViewCompositor::Compose(const osshim::View& root, int pixelWidth, int pixel
 
 void ViewCompositor::DrawView(const osshim::View& view, const Mapping& toPixels, double seconds)
 {
-    const double x = view.bounds.x, y = view.bounds.y, w = view.bounds.width, h = view.bounds.height;
+    const osshim::Size size = ShownSize(view);
+    const double x = view.bounds.x, y = view.bounds.y, w = size.width, h = size.height;
     const double box[4][2] = {{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}};
     if ((view.backgroundColor & 0xffu) != 0)
         DrawQuad(toPixels, box, view.backgroundColor, 0);

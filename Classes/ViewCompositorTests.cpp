@@ -11,6 +11,7 @@
 
 #include "Classes/EngineBridgeTestSupport.h"
 #include "Classes/MainThreadQueue.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/SystemVersion.h"
 #include "Classes/VantoAppController.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Shims/OS/Bundle.h"
 #include "Shims/OS/Report.h"
+#include "Shims/OS/TextInput.h"
 #include "Shims/OS/Views.h"
 #include "Testing/GLES/GLESTestContext.h"
 #include "Testing/ProgramRun.h"
@@ -98,14 +100,14 @@ protected:
     }
 
     // The back buffer cleared to `clear`, the window's views drawn over it, read back top row first.
-    std::vector<uint32_t> Compose(double seconds, uint32_t clear = 0x808080)
+    std::vector<uint32_t> Compose(double seconds, uint32_t clear = 0x808080, double scale = 1.0)
     {
         const GLESEntryPoints& gl = m_Context.Raw();
         gl.glBindFramebuffer(GL_FRAMEBUFFER, m_Context.Record().defaultFramebuffer.name);
         gl.glClearColor(float(clear >> 16) / 255.0f, float((clear >> 8) & 0xff) / 255.0f, float(clear & 0xff) / 255.0f,
                         1.0f);
         gl.glClear(GL_COLOR_BUFFER_BIT);
-        EXPECT_TRUE(m_Compositor.Compose(*m_Window, kWidth, kHeight, 1.0, seconds));
+        EXPECT_TRUE(m_Compositor.Compose(*m_Window, kWidth, kHeight, scale, seconds));
         std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
         gl.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
@@ -379,5 +381,43 @@ TEST(SampleBundleLaunchImages, TheBundleHoldsTheImagesTheSplashNames)
         ASSERT_FALSE(decoder.IsFailed()) << path;
         EXPECT_EQ(c.landscape, decoder.GetWidth() > decoder.GetHeight()) << path;
     }
+}
+TEST_F(ViewCompositorTest, TheKeyboardStripIsDrawnAboveTheKeyboardWithItsButtons)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(m_Context);
+    // 192 × 256 points drawn at a quarter pixel each: room for the field and its two buttons.
+    constexpr double kScale = 0.25;
+    osshim::SetMainScreen({{0.0, 0.0, kWidth / kScale, kHeight / kScale}, 1.0});
+    osshim::SetKeyboardHeight(20.0);
+    m_Window = std::make_unique<osshim::Window>(osshim::GetMainScreen().bounds);
+    osshim::View main(m_Window->bounds);
+    m_Window->AddSubview(&main);
+    KeyboardDelegate::Destroy();
+    KeyboardDelegate::SetMainView(&main);
+    SetKeyboardParams(0, 1, 0, 0, 0, "", "");
+    ShowKeyboard();
+    KeyboardDelegate& keyboard = *KeyboardDelegate::Existing();
+    const osshim::View& strip = keyboard.GetFieldToolbar();
+    ASSERT_EQ(&main, strip.GetSuperview());
+    ASSERT_FALSE(strip.hidden);
+    const std::vector<uint32_t> pixels = Compose(0.0, 0x102030, kScale);
+    const auto centre = [&](const osshim::View& view)
+    {
+        return At(pixels, int((strip.frame.x + view.frame.x + view.frame.width / 2.0) * kScale),
+                  int((strip.frame.y + view.frame.y + view.frame.height / 2.0) * kScale));
+    };
+    EXPECT_EQ(0x3478f6u, centre(keyboard.GetDoneButton()));
+    EXPECT_EQ(0x8e8e93u, centre(keyboard.GetCancelButton()));
+    // Above the strip the frame shows through.
+    EXPECT_EQ(0xffffffu, centre(keyboard.GetTextField()));
+    EXPECT_EQ(0x102030u, At(pixels, 1, int(strip.frame.y * kScale) - 1));
+    EXPECT_EQ(0xc8ccd4u, At(pixels, 1, int((strip.frame.y + strip.frame.height) * kScale) - 1));
+
+    HideKeyboard();
+    EXPECT_EQ(std::vector<uint32_t>(pixels.size(), 0x102030u), Compose(0.0, 0x102030, kScale));
+    KeyboardDelegate::SetMainView(nullptr);
+    KeyboardDelegate::Destroy();
+    osshim::ResetKeyboard();
+    main.RemoveFromSuperview();
 }
 } // namespace viewcompositortests
