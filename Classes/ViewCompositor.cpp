@@ -120,6 +120,25 @@ osshim::Size ShownSize(const osshim::View& view)
                                       : osshim::Size{view.bounds.width, view.bounds.height};
 }
 
+// Whether a visible view under `view` (itself included) draws anything.
+bool DrawsAnything(const osshim::View& view)
+{
+    if (view.hidden)
+        return false;
+    const auto* image = dynamic_cast<const osshim::ImageView*>(&view);
+    const auto* indicator = dynamic_cast<const ActivityIndicator*>(&view);
+    if ((view.backgroundColor & 0xffu) != 0 || (image != nullptr && !image->imagePath.empty()) ||
+        dynamic_cast<const osshim::SnapshotView*>(&view) != nullptr ||
+        (indicator != nullptr && indicator->IsAnimating()))
+        return true;
+    for (const osshim::View* subview : view.GetSubviews())
+    {
+        if (DrawsAnything(*subview))
+            return true;
+    }
+    return false;
+}
+
 // A view's bounds into its superview: about the bounds' centre, through the transform, to the frame's centre.
 ViewCompositor::Mapping ToSuperview(const osshim::View& view)
 {
@@ -270,6 +289,9 @@ bool ViewCompositor::Compose(const osshim::View& root, int pixelWidth, int pixel
                              bool overBlack)
 {
     if (pixelWidth <= 0 || pixelHeight <= 0)
+        return true;
+    // Most frames carry no shell view: they cost one walk of the hierarchy and no GL call.
+    if (!overBlack && m_Snapshots.empty() && !DrawsAnything(root))
         return true;
     const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     const SavedState saved(gl);
