@@ -187,6 +187,48 @@ TEST_F(WindowInputTest, ClicksOnTheStripPressDoneAndCancelAndReachNoEngineTouch)
     KeyboardDelegate::SetMainView(nullptr);
 }
 
+TEST_F(WindowInputTest, APressOnTheStripAfterItClosedIsTheEngineTouchAndChangesNoResult)
+{
+    osshim::SetMainScreen({{0.0, 0.0, 400.0, 300.0}, 1.0});
+    osshim::View main({0.0, 0.0, 400.0, 300.0});
+    KeyboardDelegate::SetMainView(&main);
+    SetKeyboardParams(0, 1, 0, 0, 0, "text", "");
+    ShowKeyboard();
+    KeyboardDelegate& keyboard = *KeyboardDelegate::Existing();
+    int doneX = 0;
+    int doneY = 0;
+    int cancelX = 0;
+    int cancelY = 0;
+    StripPoint(keyboard.GetDoneButton(), doneX, doneY);
+    StripPoint(keyboard.GetCancelButton(), cancelX, cancelY);
+
+    // A finger holds Cancel while a click on Done closes the strip: the finger's release cancels nothing.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = float(cancelX) / 400.0f;
+    finger.tfinger.y = float(cancelY) / 300.0f;
+    HandleWindowInputEvent(finger);
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONDOWN, doneX, doneY));
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONUP, doneX, doneY));
+    finger.type = SDL_FINGERUP;
+    HandleWindowInputEvent(finger);
+    EndTouchFrame();
+    EXPECT_EQ(GetTouchCount(), 0u);
+    EXPECT_TRUE(IsKeyboardDone());
+    EXPECT_FALSE(WasKeyboardCanceled());
+
+    // The second click of a double click on Done lands where the strip was: the game's touch.
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONDOWN, doneX, doneY));
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONUP, doneX, doneY));
+    EndTouchFrame();
+    EXPECT_EQ(GetTouchCount(), 1u);
+    EXPECT_TRUE(IsKeyboardDone());
+    EXPECT_FALSE(WasKeyboardCanceled());
+    EXPECT_EQ(GetKeyboardText(), "text");
+    KeyboardDelegate::SetMainView(nullptr);
+}
+
 TEST_F(WindowInputTest, APressStartedOffTheStripEndsAsAnEngineTouch)
 {
     osshim::SetMainScreen({{0.0, 0.0, 400.0, 300.0}, 1.0});
