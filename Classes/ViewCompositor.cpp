@@ -1,5 +1,6 @@
 #include "Classes/ViewCompositor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -8,7 +9,10 @@
 #include "Runtime/Core/Image/PngCodec.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
+#include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/FontEngine.h"
 #include "Shims/OS/Report.h"
+#include "Shims/OS/TextInput.h"
 #include "Shims/OS/Views.h"
 
 namespace
@@ -120,6 +124,16 @@ osshim::Size ShownSize(const osshim::View& view)
                                       : osshim::Size{view.bounds.width, view.bounds.height};
 }
 
+// The text a view shows: a label's, or a one-line field's (dots when secure); empty for other views.
+std::u16string ShownText(const osshim::View& view)
+{
+    if (const auto* label = dynamic_cast<const osshim::Label*>(&view); label != nullptr)
+        return label->text;
+    if (const auto* field = dynamic_cast<const osshim::TextEditor*>(&view); field != nullptr && !field->IsMultiline())
+        return field->secureTextEntry ? std::u16string(field->GetText().size(), u'\u2022') : field->GetText();
+    return {};
+}
+
 // Whether a visible view under `view` (itself included) draws anything.
 bool DrawsAnything(const osshim::View& view)
 {
@@ -129,7 +143,7 @@ bool DrawsAnything(const osshim::View& view)
     const auto* indicator = dynamic_cast<const ActivityIndicator*>(&view);
     if ((view.backgroundColor & 0xffu) != 0 || (image != nullptr && !image->imagePath.empty()) ||
         dynamic_cast<const osshim::SnapshotView*>(&view) != nullptr ||
-        (indicator != nullptr && indicator->IsAnimating()))
+        (indicator != nullptr && indicator->IsAnimating()) || !ShownText(view).empty())
         return true;
     for (const osshim::View* subview : view.GetSubviews())
     {
@@ -251,6 +265,118 @@ uint32_t ViewCompositor::TextureFor(const std::string& path)
     return texture.name;
 }
 
+uint32_t ViewCompositor::TextTexture(const std::u16string& text, int pixelSize, int& width, int& height, int& baseline)
+{
+    TextPicture& picture = m_Texts[{text, pixelSize}];
+    picture.seen = true;
+    if (!picture.made)
+    {
+        TextRendering::Font* font = TextRendering::GetBuiltinFont();
+        if (font == nullptr)
+        {
+            // Not loaded yet: asked again next frame.
+            width = height = baseline = 0;
+            return 0;
+        }
+        struct Glyph
+        {
+            int left, top, width, rows;
+            std::vector<uint8_t> coverage;
+        };
+        std::vector<Glyph> glyphs;
+        int pen = 0, minX = 0, maxX = 0, above = 0, below = 0;
+        for (const char16_t character : text)
+        {
+            TextRendering::RenderedGlyph rendered;
+            const uint8_t* bitmap =
+                TextRendering::RenderGlyph(font->GetImpl(), rendered, character, pixelSize, 1.0f, 0);
+            if (bitmap != nullptr && rendered.width > 0 && rendered.rows > 0)
+            {
+                Glyph glyph{pen + int(rendered.vert.x), int(rendered.vert.y), rendered.width, rendered.rows, {}};
+                glyph.coverage.resize(size_t(rendered.width) * size_t(rendered.rows));
+                for (int row = 0; row < rendered.rows; ++row)
+                {
+                    // A negative pitch runs bottom-up from the buffer's start.
+                    const int source = rendered.pitch >= 0 ? row : rendered.rows - 1 - row;
+                    std::copy_n(bitmap + ptrdiff_t(source) * std::abs(rendered.pitch), rendered.width,
+                                glyph.coverage.begin() + ptrdiff_t(row) * rendered.width);
+                }
+                minX = std::min(minX, glyph.left);
+                maxX = std::max(maxX, glyph.left + glyph.width);
+                above = std::max(above, glyph.top);
+                below = std::max(below, glyph.rows - glyph.top);
+                glyphs.push_back(std::move(glyph));
+            }
+            pen += int(rendered.advance);
+        }
+        picture.width = maxX - minX;
+        picture.height = above + below;
+        picture.baseline = above;
+        if (!glyphs.empty() && picture.width > 0 && picture.height > 0)
+        {
+            std::vector<uint8_t> pixels(size_t(picture.width) * size_t(picture.height) * 4, 255);
+            for (size_t i = 3; i < pixels.size(); i += 4)
+                pixels[i] = 0;
+            for (const Glyph& glyph : glyphs)
+                for (int row = 0; row < glyph.rows; ++row)
+                    for (int column = 0; column < glyph.width; ++column)
+                    {
+                        const int px = glyph.left - minX + column, py = above - glyph.top + row;
+                        if (px < 0 || py < 0 || px >= picture.width || py >= picture.height)
+                            continue;
+                        uint8_t& alpha = pixels[(size_t(py) * size_t(picture.width) + size_t(px)) * 4 + 3];
+                        alpha = std::max(alpha, glyph.coverage[size_t(row) * size_t(glyph.width) + size_t(column)]);
+                    }
+            const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
+            gl.glGenTextures(1, &picture.texture);
+            gl.glBindTexture(GL_TEXTURE_2D, picture.texture);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            GLint alignment = 4;
+            gl.glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+            gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels.data());
+            gl.glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        }
+        picture.made = true;
+    }
+    width = picture.width;
+    height = picture.height;
+    baseline = picture.baseline;
+    return picture.texture;
+}
+
+void ViewCompositor::DrawText(const Mapping& toPixels, const std::u16string& text, uint32_t rgba,
+                              const double (&box)[4], bool centred)
+{
+    // Glyphs are rendered at the pixel size they are shown at: half the box's height.
+    const double pixelsPerPoint = std::sqrt(std::abs(toPixels.a * toPixels.d - toPixels.b * toPixels.c));
+    if (pixelsPerPoint <= 0.0 || box[3] <= 0.0)
+        return;
+    const int pixelSize = std::max(1, int(std::lround(box[3] * 0.5 * pixelsPerPoint)));
+    int width = 0, height = 0, baseline = 0;
+    const uint32_t texture = TextTexture(text, pixelSize, width, height, baseline);
+    if (texture == 0)
+        return;
+    const double full = width / pixelsPerPoint, h = height / pixelsPerPoint;
+    const double margin = box[3] * 0.25;
+    // A field's text longer than the field shows its end, where the caret is.
+    const double room = std::max(0.0, box[2] - 2.0 * margin);
+    const double w = centred ? full : std::min(full, room);
+    if (w <= 0.0)
+        return;
+    const float firstU = float(1.0 - w / full);
+    const double left = centred ? box[0] + (box[2] - w) / 2.0 : box[0] + margin;
+    // The font's usual cap height sits in the middle: the baseline at a third of the size below the centre.
+    const double baselineY = box[1] + box[3] / 2.0 + pixelSize / pixelsPerPoint / 3.0;
+    const double top = baselineY - baseline / pixelsPerPoint;
+    const double quad[4][2] = {{left, top}, {left + w, top}, {left, top + h}, {left + w, top + h}};
+    DrawQuad(toPixels, quad, rgba, texture, false, firstU);
+}
+
 void ViewCompositor::SetLastFrame(uint32_t renderbuffer, int width, int height)
 {
     m_LastFrame = renderbuffer;
@@ -291,7 +417,7 @@ bool ViewCompositor::Compose(const osshim::View& root, int pixelWidth, int pixel
     if (pixelWidth <= 0 || pixelHeight <= 0)
         return true;
     // Most frames carry no shell view: they cost one walk of the hierarchy and no GL call.
-    if (!overBlack && m_Snapshots.empty() && !DrawsAnything(root))
+    if (!overBlack && m_Snapshots.empty() && m_Texts.empty() && !DrawsAnything(root))
         return true;
     const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     const SavedState saved(gl);
@@ -337,6 +463,18 @@ bool ViewCompositor::Compose(const osshim::View& root, int pixelWidth, int pixel
                 gl.glDeleteTextures(1, &it->second.texture);
             it = m_Snapshots.erase(it);
         }
+        for (auto it = m_Texts.begin(); it != m_Texts.end();)
+        {
+            if (it->second.seen)
+            {
+                it->second.seen = false;
+                ++it;
+                continue;
+            }
+            if (it->second.texture != 0)
+                gl.glDeleteTextures(1, &it->second.texture);
+            it = m_Texts.erase(it);
+        }
     }
     saved.Restore(gl);
     return ready;
@@ -381,6 +519,12 @@ void ViewCompositor::DrawView(const osshim::View& view, const Mapping& toPixels,
             DrawQuad(toPixels, quad, (indicator->GetColor() & 0xffffff00u) | alpha, 0);
         }
     }
+    if (const std::u16string text = ShownText(view); !text.empty())
+    {
+        const auto* label = dynamic_cast<const osshim::Label*>(&view);
+        const double area[4] = {x, y, w, h};
+        DrawText(toPixels, text, label != nullptr ? label->textColor : 0x000000ffu, area, label != nullptr);
+    }
     for (const osshim::View* subview : view.GetSubviews())
     {
         if (!subview->hidden)
@@ -389,7 +533,7 @@ void ViewCompositor::DrawView(const osshim::View& view, const Mapping& toPixels,
 }
 
 void ViewCompositor::DrawQuad(const Mapping& toPixels, const double (&corners)[4][2], uint32_t rgba, uint32_t texture,
-                              bool bottomUp)
+                              bool bottomUp, float firstU)
 {
     const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     static constexpr float kTexCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
@@ -399,7 +543,8 @@ void ViewCompositor::DrawQuad(const Mapping& toPixels, const double (&corners)[4
         const double px = corners[i][0] * toPixels.a + corners[i][1] * toPixels.c + toPixels.tx;
         const double py = corners[i][0] * toPixels.b + corners[i][1] * toPixels.d + toPixels.ty;
         // Pixel rows count down from the top; clip space up from the bottom.
-        vertices[i] = {float(px / m_Width * 2.0 - 1.0), float(1.0 - py / m_Height * 2.0), kTexCoords[i][0],
+        const float u = firstU + kTexCoords[i][0] * (1.0f - firstU);
+        vertices[i] = {float(px / m_Width * 2.0 - 1.0), float(1.0 - py / m_Height * 2.0), u,
                        bottomUp ? 1.0f - kTexCoords[i][1] : kTexCoords[i][1]};
     }
     gl.glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STREAM_DRAW);
@@ -425,6 +570,12 @@ void ViewCompositor::Release()
             gl.glDeleteTextures(1, &entry.second.texture);
     }
     m_Snapshots.clear();
+    for (auto& entry : m_Texts)
+    {
+        if (entry.second.texture != 0)
+            gl.glDeleteTextures(1, &entry.second.texture);
+    }
+    m_Texts.clear();
     if (m_CaptureFramebuffer != 0)
         gl.glDeleteFramebuffers(1, &m_CaptureFramebuffer);
     m_CaptureFramebuffer = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace osshim
@@ -53,11 +54,20 @@ private:
     bool EnsureProgram();
     uint32_t TextureFor(const std::string& path);
     uint32_t SnapshotTexture(uint64_t serial);
+    // One line of text in the built-in font at `pixelSize`, white with the glyphs' coverage as alpha; 0 when
+    // the font is not loaded or nothing of the text renders. `width`/`height` get its pixel size and
+    // `baseline` the rows above the baseline.
+    uint32_t TextTexture(const std::u16string& text, int pixelSize, int& width, int& height, int& baseline);
+    // The text in `rgba` over the box (x, y, w, h) of the view's points, vertically centred, horizontally
+    // centred or from the left edge plus a margin.
+    void DrawText(const Mapping& toPixels, const std::u16string& text, uint32_t rgba, const double (&box)[4],
+                  bool centred);
     void DrawView(const osshim::View& view, const Mapping& toPixels, double seconds);
     // A quad given by four corners in the view's points (top-left, top-right, bottom-left, bottom-right).
-    // A texture's last row shows at the top when `bottomUp` (a framebuffer's copy).
+    // A texture's last row shows at the top when `bottomUp` (a framebuffer's copy); its columns from
+    // `firstU` on are spread over the quad.
     void DrawQuad(const Mapping& toPixels, const double (&corners)[4][2], uint32_t rgba, uint32_t texture,
-                  bool bottomUp = false);
+                  bool bottomUp = false, float firstU = 0.0f);
 
     uint32_t m_Program = 0;
     uint32_t m_Buffer = 0;
@@ -78,4 +88,16 @@ private:
         bool seen = false;
     };
     std::map<uint64_t, Snapshot> m_Snapshots;
+    // Rendered texts by text and pixel size; those not drawn by a Compose are freed at its end (a field
+    // being typed in makes a new one each edit).
+    struct TextPicture
+    {
+        uint32_t texture = 0;
+        int width = 0;
+        int height = 0;
+        int baseline = 0;
+        bool made = false;
+        bool seen = false;
+    };
+    std::map<std::pair<std::u16string, int>, TextPicture> m_Texts;
 };

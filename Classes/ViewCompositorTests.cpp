@@ -3,9 +3,11 @@
 // splash's orientation, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/PngCodec.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Resources/BuiltinResourcesTestSupport.h"
 #include "Shims/OS/Bundle.h"
 #include "Shims/OS/Report.h"
 #include "Shims/OS/TextInput.h"
@@ -419,5 +425,148 @@ TEST_F(ViewCompositorTest, TheKeyboardStripIsDrawnAboveTheKeyboardWithItsButtons
     KeyboardDelegate::Destroy();
     osshim::ResetKeyboard();
     main.RemoveFromSuperview();
+}
+} // namespace viewcompositortests
+
+namespace viewcompositortests
+{
+// The strip's words, drawn large enough to tell apart: 320 × 120 points at one pixel each.
+class StripTextTest : public testing::Test
+{
+protected:
+    static constexpr int kStripWidth = 320;
+    static constexpr int kStripHeight = 120;
+
+    void SetUp() override
+    {
+        osshim::ResetViewEnvironment();
+        osshim::SetMainScreen({{0.0, 0.0, double(kStripWidth), double(kStripHeight)}, 1.0});
+        osshim::SetKeyboardHeight(20.0);
+        m_Window = std::make_unique<osshim::Window>(osshim::GetMainScreen().bounds);
+        m_Main = std::make_unique<osshim::View>(m_Window->bounds);
+        m_Window->AddSubview(m_Main.get());
+        KeyboardDelegate::Destroy();
+        KeyboardDelegate::SetMainView(m_Main.get());
+    }
+
+    void TearDown() override
+    {
+        HideKeyboard();
+        m_Compositor.Release();
+        KeyboardDelegate::SetMainView(nullptr);
+        KeyboardDelegate::Destroy();
+        osshim::ResetKeyboard();
+        m_Main->RemoveFromSuperview();
+        osshim::ResetViewEnvironment();
+    }
+
+    std::vector<uint32_t> Compose()
+    {
+        const GLESEntryPoints& gl = m_Context.Raw();
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, m_Context.Record().defaultFramebuffer.name);
+        gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+        EXPECT_TRUE(m_Compositor.Compose(*m_Window, kStripWidth, kStripHeight, 1.0, 0.0));
+        std::vector<uint8_t> rgba(size_t(kStripWidth) * kStripHeight * 4);
+        gl.glReadPixels(0, 0, kStripWidth, kStripHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<uint32_t> pixels(size_t(kStripWidth) * kStripHeight);
+        for (int y = 0; y < kStripHeight; ++y)
+            for (int x = 0; x < kStripWidth; ++x)
+            {
+                const uint8_t* p = &rgba[(size_t(kStripHeight - 1 - y) * kStripWidth + size_t(x)) * 4];
+                pixels[size_t(y) * kStripWidth + size_t(x)] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            }
+        return pixels;
+    }
+
+    // The columns and rows of the pixels inside `view` (a subview of the strip) that are not `background`.
+    struct Ink
+    {
+        int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+        int Width() const { return right < left ? 0 : right - left + 1; }
+    };
+    Ink InkIn(const std::vector<uint32_t>& pixels, const osshim::View& view, uint32_t background) const
+    {
+        const osshim::View& strip = *view.GetSuperview();
+        Ink ink;
+        const int x0 = int(strip.frame.x + view.frame.x), y0 = int(strip.frame.y + view.frame.y);
+        for (int y = y0; y < y0 + int(view.frame.height); ++y)
+            for (int x = x0; x < x0 + int(view.frame.width); ++x)
+                if (pixels[size_t(y) * kStripWidth + size_t(x)] != background)
+                {
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                    ink.top = std::min(ink.top, y);
+                    ink.bottom = std::max(ink.bottom, y);
+                }
+        return ink;
+    }
+
+    GLESTestContext m_Context{3, kStripWidth, kStripHeight};
+    std::unique_ptr<osshim::Window> m_Window;
+    std::unique_ptr<osshim::View> m_Main;
+    ViewCompositor m_Compositor;
+};
+
+TEST_F(StripTextTest, TheStripShowsTheTypedTextAndTheButtonsLabelsInTheBuiltInFont)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(m_Context);
+    SetKeyboardParams(0, 1, 0, 0, 0, "ab", "");
+    ShowKeyboard();
+    KeyboardDelegate& keyboard = *KeyboardDelegate::Existing();
+    const osshim::View& field = keyboard.GetTextField();
+    const osshim::View& done = keyboard.GetDoneButton();
+    const osshim::View& cancel = keyboard.GetCancelButton();
+
+    // Before the engine's resources are loaded there is no font: plain quads.
+    {
+        const std::vector<uint32_t> plain = Compose();
+        EXPECT_EQ(0, InkIn(plain, field, 0xffffff).Width());
+        EXPECT_EQ(0, InkIn(plain, done, 0x3478f6).Width());
+    }
+
+    // The engine's side as the player has it once started: its classes, font engine, device and resources.
+    EnsureAllTypesInitialized();
+    TextRendering::InitializeFontEngine();
+    NullGfxDevice device;
+    ScopedGfxDeviceTestSwap swap(device);
+    ScopedBuiltinResourcesFile builtin;
+    std::string error;
+    ASSERT_TRUE(builtin.Open(error)) << error;
+    const std::vector<uint32_t> first = Compose();
+    const Ink doneInk = InkIn(first, done, 0x3478f6);
+    const Ink cancelInk = InkIn(first, cancel, 0x8e8e93);
+    const Ink fieldInk = InkIn(first, field, 0xffffff);
+    ASSERT_GT(doneInk.Width(), 0);
+    ASSERT_GT(cancelInk.Width(), 0);
+    ASSERT_GT(fieldInk.Width(), 0);
+    // The labels are white, centred in their buttons, and "Cancel" is the longer word.
+    const osshim::View& strip = keyboard.GetFieldToolbar();
+    const auto pixel = [&](const std::vector<uint32_t>& pixels, int x, int y)
+    { return pixels[size_t(y) * kStripWidth + size_t(x)]; };
+    bool white = false;
+    for (int y = doneInk.top; y <= doneInk.bottom; ++y)
+        for (int x = doneInk.left; x <= doneInk.right; ++x)
+            white = white || pixel(first, x, y) == 0xffffff;
+    EXPECT_TRUE(white);
+    const double doneCentre = strip.frame.x + done.frame.x + done.frame.width / 2.0;
+    EXPECT_NEAR(doneCentre, (doneInk.left + doneInk.right + 1) / 2.0, 2.0);
+    EXPECT_GT(cancelInk.Width(), doneInk.Width());
+    // Dark typed text from the field's left edge, inside its height.
+    EXPECT_LT(fieldInk.left - int(strip.frame.x + field.frame.x), 20);
+    EXPECT_GT(fieldInk.top, int(strip.frame.y));
+    EXPECT_LT(fieldInk.bottom, int(strip.frame.y + strip.frame.height) - 1);
+
+    // Typing widens the text; a text far longer than the field shows its end and stays out of the buttons.
+    keyboard.GetTextField().InsertText(u"cd");
+    EXPECT_GT(InkIn(Compose(), field, 0xffffff).Width(), fieldInk.Width());
+    for (int i = 0; i < 6; ++i)
+        keyboard.GetTextField().InsertText(u"WWWWWWWW");
+    const std::vector<uint32_t> full = Compose();
+    const Ink longInk = InkIn(full, field, 0xffffff);
+    EXPECT_LE(longInk.right, int(strip.frame.x + field.frame.x + field.frame.width) - 1);
+    const Ink doneAfter = InkIn(full, done, 0x3478f6);
+    EXPECT_EQ(doneInk.left, doneAfter.left);
+    EXPECT_EQ(doneInk.right, doneAfter.right);
 }
 } // namespace viewcompositortests

@@ -169,6 +169,10 @@ KeyboardDelegate::KeyboardDelegate()
     m_TextField.backgroundColor = 0xffffffffu;
     m_DoneButton.backgroundColor = 0x3478f6ffu;
     m_CancelButton.backgroundColor = 0x8e8e93ffu;
+    m_DoneButton.text = u"Done";
+    m_CancelButton.text = u"Cancel";
+    m_DoneButton.textColor = 0xffffffffu;
+    m_CancelButton.textColor = 0xffffffffu;
     SetViewTouchModeEntry(&m_ToolbarTouchView, 0);
 
     osshim::NotificationCenter& center = osshim::GetDefaultNotificationCenter();

@@ -98,8 +98,8 @@ private:
     osshim::TextEditor m_TextField;
     osshim::View m_FieldToolbar;
     // The field toolbar's Done and Cancel, right of the field.
-    osshim::View m_DoneButton;
-    osshim::View m_CancelButton;
+    osshim::Label m_DoneButton;
+    osshim::Label m_CancelButton;
     // The toolbars' area for the touch table: touches there never reach the engine.
     TouchView m_ToolbarTouchView;
     osshim::TextEditor* m_InputView = nullptr;

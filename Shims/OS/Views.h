@@ -83,6 +83,17 @@ public:
     std::string imagePath;
 };
 
+// A view showing one line of text in the engine's built-in font, centred in its bounds (nothing before the
+// engine's resources are loaded).
+class Label : public View
+{
+public:
+    using View::View;
+    std::u16string text;
+    // 0xRRGGBBAA.
+    uint32_t textColor = 0x000000ffu;
+};
+
 // A picture of what the screen showed when it was made; the drawing side takes the picture the first time
 // it meets the view (headless, nothing does). Each snapshot has its own serial number.
 class SnapshotView : public View
