@@ -570,3 +570,41 @@ TEST_F(StripTextTest, TheStripShowsTheTypedTextAndTheButtonsLabelsInTheBuiltInFo
     EXPECT_EQ(doneInk.right, doneAfter.right);
 }
 } // namespace viewcompositortests
+
+namespace viewcompositortests
+{
+TEST_F(StripTextTest, ASecureFieldShowsOneDotPerCharacterAndNotTheText)
+{
+    VANTO_REQUIRE_GLES_CONTEXT(m_Context);
+    EnsureAllTypesInitialized();
+    TextRendering::InitializeFontEngine();
+    NullGfxDevice device;
+    ScopedGfxDeviceTestSwap swap(device);
+    ScopedBuiltinResourcesFile builtin;
+    std::string error;
+    ASSERT_TRUE(builtin.Open(error)) << error;
+    const auto fieldPicture = [&](const char* text, int secure)
+    {
+        SetKeyboardParams(0, 1, 0, secure, 0, text, "");
+        ShowKeyboard();
+        KeyboardDelegate& keyboard = *KeyboardDelegate::Existing();
+        const std::vector<uint32_t> pixels = Compose();
+        const osshim::View& field = keyboard.GetTextField();
+        const osshim::View& strip = keyboard.GetFieldToolbar();
+        std::vector<uint32_t> inside;
+        for (int y = int(strip.frame.y + field.frame.y); y < int(strip.frame.y + field.frame.y + field.frame.height);
+             ++y)
+            for (int x = int(strip.frame.x + field.frame.x); x < int(strip.frame.x + field.frame.x + field.frame.width);
+                 ++x)
+                inside.push_back(pixels[size_t(y) * kStripWidth + size_t(x)]);
+        HideKeyboard();
+        return inside;
+    };
+    const std::vector<uint32_t> blank(fieldPicture("", 1).size(), 0xffffffu);
+    ASSERT_EQ(blank, fieldPicture("", 1));
+    EXPECT_NE(blank, fieldPicture("Wm", 1));
+    EXPECT_EQ(fieldPicture("Wm", 1), fieldPicture("il", 1));
+    EXPECT_NE(fieldPicture("Wm", 0), fieldPicture("il", 0));
+    EXPECT_NE(fieldPicture("Wm", 1), fieldPicture("Wmm", 1));
+}
+} // namespace viewcompositortests
