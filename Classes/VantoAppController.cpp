@@ -99,6 +99,7 @@ bool VantoAppController::DidFinishLaunching(const std::string& bundlePath)
 void VantoAppController::DidBecomeActive()
 {
     Print("-> applicationDidBecomeActive()");
+    RemoveSnapshotView();
     if (m_EngineReady)
     {
         // Only a pause the resignation made is undone; one the game set itself stays.
@@ -148,10 +149,33 @@ void VantoAppController::WillResignActive()
             m_Engine.DeferPauseMessage();
             Repaint();
             m_Engine.SetEnginePaused(true);
+            m_MainQueue.Post([this] { ShowSnapshotView(); });
         }
     }
     m_AppInactive = true;
     PostLifecycle(static_cast<int>(RenderDelegateEvent::kWillResignActive));
+}
+
+// The snapshot covers the game view while the application stays inactive; an activation in between wins.
+void VantoAppController::ShowSnapshotView()
+{
+    if (!m_AppInactive || m_SnapshotView != nullptr)
+        return;
+    m_SnapshotView = CreateSnapshotView();
+    if (m_SnapshotView != nullptr && m_RootView != nullptr)
+        m_RootView->AddSubview(m_SnapshotView.get());
+}
+
+void VantoAppController::RemoveSnapshotView()
+{
+    m_MainQueue.Post(
+        [this]
+        {
+            if (m_SnapshotView == nullptr)
+                return;
+            m_SnapshotView->RemoveFromSuperview();
+            m_SnapshotView.reset();
+        });
 }
 
 void VantoAppController::DidEnterBackground()

@@ -130,6 +130,8 @@ public:
     void CheckOrientationRequest();
     // Null below system 8.0.
     std::unique_ptr<osshim::View> CreateSnapshotView();
+    // Shown over the game view while the application is inactive; null otherwise.
+    const osshim::View* GetSnapshotView() const { return m_SnapshotView.get(); }
 
     osshim::Window* GetWindow() const { return m_Window.get(); }
     VantoView* GetVantoView() const { return m_VantoView.get(); }
@@ -168,6 +170,9 @@ private:
     void PostLifecycle(int event);
     void RunOneFrame();
     void CreateWindowAndView();
+    // The snapshot step of a resignation and its undoing on activation, both run later on the main queue.
+    void ShowSnapshotView();
+    void RemoveSnapshotView();
 
     EngineBridge& m_Engine;
     MainThreadQueue& m_MainQueue;
@@ -182,6 +187,7 @@ private:
     std::unique_ptr<VantoView> m_VantoView;
     osshim::View* m_RootView = nullptr;
     osshim::ViewController* m_RootController = nullptr;
+    std::unique_ptr<osshim::View> m_SnapshotView;
     std::unique_ptr<osshim::ViewController> m_ViewControllerForOrientation[5];
     std::shared_ptr<RenderDelegate> m_RenderDelegate;
     DisplayConnection* m_MainDisplay = nullptr;

@@ -184,7 +184,7 @@ std::unique_ptr<osshim::View> VantoAppController::CreateSnapshotView()
 {
     if (!GetSystemVersionFlags().systemAtLeast80 || m_RootView == nullptr)
         return nullptr;
-    auto snapshot = std::make_unique<osshim::View>(m_RootView->frame);
+    auto snapshot = std::make_unique<osshim::SnapshotView>(m_RootView->frame);
     snapshot->bounds = m_RootView->bounds;
     snapshot->transform = m_RootView->transform;
     return snapshot;

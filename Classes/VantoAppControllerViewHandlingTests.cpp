@@ -531,3 +531,40 @@ TEST_F(ViewHandlingTest, HeadlessTypingReachesTheOnScreenKeyboard)
     EXPECT_FALSE(IsKeyboardDone());
 }
 } // namespace
+
+namespace
+{
+TEST_F(ViewHandlingTest, TheSnapshotCoversTheGameViewWhileInactiveAndGoesOnActivation)
+{
+    VantoAppController& app = Start();
+    app.WillResignActive();
+    EXPECT_EQ(app.GetSnapshotView(), nullptr); // the snapshot step runs later on the main queue
+    m_Queue.Drain();
+    const osshim::View* snapshot = app.GetSnapshotView();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(snapshot->GetSuperview(), app.GetRootView());
+    EXPECT_EQ(app.GetRootView()->GetSubviews().back(), snapshot);
+    EXPECT_NE(dynamic_cast<const osshim::SnapshotView*>(snapshot), nullptr);
+
+    app.DidBecomeActive();
+    m_Queue.Drain();
+    EXPECT_EQ(app.GetSnapshotView(), nullptr);
+    for (const osshim::View* view : app.GetRootView()->GetSubviews())
+        EXPECT_EQ(dynamic_cast<const osshim::SnapshotView*>(view), nullptr);
+}
+
+TEST_F(ViewHandlingTest, AnActivationBeforeTheSnapshotStepLeavesNoSnapshot)
+{
+    VantoAppController& app = Start();
+    app.WillResignActive();
+    app.DidBecomeActive();
+    m_Queue.Drain();
+    EXPECT_EQ(app.GetSnapshotView(), nullptr);
+
+    // Below system 8.0 there is no snapshot view to show.
+    SetSystemVersionFlags(SystemVersionFlagsFor("7.1"));
+    app.WillResignActive();
+    m_Queue.Drain();
+    EXPECT_EQ(app.GetSnapshotView(), nullptr);
+}
+} // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 
 #include "Runtime/Core/Memory/SanitizerBuild.h"
@@ -13,9 +14,12 @@
 #include <cstring>
 #endif
 
+#include "Classes/GlesHelper.h"
 #include "Classes/MainThreadQueue.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/VantoView.h"
 #include "Classes/VantoAppController.h"
+#include "Classes/ViewCompositor.h"
 #include "Classes/WindowInput.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
 #include "Runtime/Platform/PlatformQueries.h"
@@ -28,6 +32,23 @@ namespace
 WindowFrontEnd::EventHook s_InputHook = nullptr;
 SDL_Window* s_GLWindow = nullptr;
 GLuint s_PresentFramebuffer = 0;
+// The shell's own views over the presented frames, and over the window before the first of them (in the
+// context the rendering API was chosen with). Their GL objects go with their contexts when the window closes.
+VantoAppController* s_ComposedController = nullptr;
+std::unique_ptr<ViewCompositor> s_FrameCompositor;
+std::unique_ptr<ViewCompositor> s_SplashCompositor;
+
+double ComposeSeconds()
+{
+    return static_cast<double>(SDL_GetTicks()) / 1000.0;
+}
+
+void ComposeShellViews(ViewCompositor& compositor, int width, int height, bool overBlack = false)
+{
+    const osshim::Window* window = s_ComposedController != nullptr ? s_ComposedController->GetWindow() : nullptr;
+    if (window != nullptr)
+        compositor.Compose(*window, width, height, osshim::GetMainScreen().scale, ComposeSeconds(), overBlack);
+}
 
 #if defined(VANTO_ADDRESS_SANITIZER)
 // Closing the video subsystem unloads the GL driver, and the leak check at exit then finds the driver's
@@ -112,6 +133,10 @@ bool PresentToWindow(uint32_t renderbuffer, int32_t width, int32_t height)
     int windowHeight = 0;
     SDL_GL_GetDrawableSize(s_GLWindow, &windowWidth, &windowHeight);
     gl.glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (s_FrameCompositor == nullptr)
+        s_FrameCompositor = std::make_unique<ViewCompositor>();
+    s_FrameCompositor->SetLastFrame(renderbuffer, width, height);
+    ComposeShellViews(*s_FrameCompositor, windowWidth, windowHeight);
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
     gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
     SDL_GL_SwapWindow(s_GLWindow);
@@ -161,6 +186,58 @@ std::vector<osshim::DisplayMode> DisplayModesOf(SDL_Window* window)
 int OrientationForSize(int width, int height)
 {
     return width >= height ? 3 : 1;
+}
+
+// The window shows the shell's views over black, with no engine frame under them, in the current context.
+void ShowShellViewsAlone(ViewCompositor& compositor)
+{
+    const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(s_GLWindow, &width, &height);
+    GLint draw = 0;
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    ComposeShellViews(compositor, width, height, true);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+    SDL_GL_SwapWindow(s_GLWindow);
+}
+
+// While the application is inactive no frame is presented: a window shown again (uncovered, resized) gets
+// the snapshot drawn anew.
+void RedrawSnapshot(const VantoAppController& controller)
+{
+    if (s_GLWindow == nullptr || s_FrameCompositor == nullptr || controller.GetSnapshotView() == nullptr ||
+        osshim::GLContext::Current() == nullptr)
+        return;
+    ShowShellViewsAlone(*s_FrameCompositor);
+    NotifyCurrentContextGLES();
+}
+
+// Until the engine presents, the window shows the splash (a black window without a launch image); once the
+// splash is gone its compositor's objects are freed in the context they were made in.
+void ShowSplashUntilFirstFrame()
+{
+    osshim::GLContext* context = GetSelectedEAGLContext();
+    const bool splashShown = SplashScreen::Instance() != nullptr;
+    if (context == nullptr || s_GLWindow == nullptr || (!splashShown && s_SplashCompositor == nullptr))
+        return;
+    osshim::GLContext* previous = osshim::GLContext::Current();
+    if (!osshim::GLContext::SetCurrent(context))
+        return;
+    if (splashShown)
+    {
+        if (s_SplashCompositor == nullptr)
+            s_SplashCompositor = std::make_unique<ViewCompositor>();
+        ShowShellViewsAlone(*s_SplashCompositor);
+    }
+    else
+    {
+        s_SplashCompositor->Release();
+        s_SplashCompositor.reset();
+    }
+    osshim::GLContext::SetCurrent(previous);
+    NotifyCurrentContextGLES();
 }
 } // namespace
 
@@ -269,6 +346,9 @@ bool WindowFrontEnd::PumpEvents()
                 m_Controller.ReportScreenSize(event.window.data1, event.window.data2,
                                               OrientationForSize(event.window.data1, event.window.data2));
                 break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                m_RedrawRequested = true;
+                break;
             case SDL_WINDOWEVENT_CLOSE:
                 m_CloseRequested = true;
                 break;
@@ -291,6 +371,7 @@ bool WindowFrontEnd::PumpEvents()
 void WindowFrontEnd::Run(const std::string& bundlePath, const std::function<bool()>& stop)
 {
     m_Controller.DidFinishLaunching(bundlePath);
+    s_ComposedController = &m_Controller;
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(AsWindow(m_Window), &width, &height);
@@ -310,7 +391,11 @@ void WindowFrontEnd::Run(const std::string& bundlePath, const std::function<bool
         // drain that starts the engine runs the start-up's frames, so the link it creates fires from the
         // next pass on, as headless: fired in this one, its first frame would share their clock reading.
         const bool linkedBefore = linked();
+        ShowSplashUntilFirstFrame();
         m_MainQueue.Drain();
+        if (m_RedrawRequested && m_Controller.IsAppInactive())
+            RedrawSnapshot(m_Controller);
+        m_RedrawRequested = false;
         if (linked() && linkedBefore)
             m_Controller.GetDisplayLink()->WaitAndFire();
         else if (!linked() && m_MainQueue.Empty())
@@ -332,6 +417,9 @@ void WindowFrontEnd::Close()
         osshim::SetGLContextBackend(nullptr);
         s_GLWindow = nullptr;
         s_PresentFramebuffer = 0;
+        s_ComposedController = nullptr;
+        s_FrameCompositor.reset();
+        s_SplashCompositor.reset();
         SetScreenSleepHook(nullptr);
         DisconnectWindowInput();
         SDL_DestroyWindow(AsWindow(m_Window));

@@ -50,5 +50,6 @@ private:
     bool m_VideoOpen = false;
     bool m_ControllersOpen = false;
     bool m_CloseRequested = false;
+    bool m_RedrawRequested = false;
     std::vector<std::pair<std::string, osshim::Screen*>> m_OtherScreens;
 };

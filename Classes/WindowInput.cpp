@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Classes/UI/Keyboard.h"
 #include "Classes/WindowFrontEnd.h"
@@ -21,6 +24,8 @@ struct WindowInputState
     SdlTouchInput touches{&view};
     SdlGameControllers controllers;
     GameControllers table;
+    // The mouse (-1, -2 for the touch-made one) and fingers whose press began on the keyboard's strip.
+    std::vector<int64_t> stripPointers;
 };
 
 WindowInputState& State()
@@ -74,6 +79,27 @@ bool HandleEditingKey(const SDL_Event& event)
     }
 }
 
+// True when the press or release is the keyboard strip's: a press on the strip, or the release of one.
+bool PressOnStrip(std::vector<int64_t>& pointers, int64_t pointer, double x, double y, bool released)
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    const auto held = std::find(pointers.begin(), pointers.end(), pointer);
+    if (released)
+    {
+        if (held == pointers.end())
+            return false;
+        pointers.erase(held);
+        if (keyboard != nullptr)
+            keyboard->PressStrip(x, y, true);
+        return true;
+    }
+    if (keyboard == nullptr || !keyboard->PressStrip(x, y, false))
+        return false;
+    if (held == pointers.end())
+        pointers.push_back(pointer);
+    return true;
+}
+
 // A window point of the mouse in the engine's view (origin at its bottom left).
 Vector2f ViewPoint(const TouchView& view, int32_t x, int32_t y)
 {
@@ -125,6 +151,12 @@ void HandleWindowInputEvent(const SDL_Event& event)
         return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        // A click that starts on the keyboard's strip is the strip's (its Done and Cancel), never an engine
+        // touch; one that started elsewhere ends where it started.
+        if (event.button.button == SDL_BUTTON_LEFT &&
+            PressOnStrip(state.stripPointers, event.button.which == SDL_TOUCH_MOUSEID ? -2 : -1, event.button.x,
+                         event.button.y, event.type == SDL_MOUSEBUTTONUP))
+            return;
         // The left button reaches the engine as a touch; the right one, which no touch stands for, as the
         // mouse's second button at its point (the map's context ring opens on it).
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_RIGHT)
@@ -136,6 +168,14 @@ void HandleWindowInputEvent(const SDL_Event& event)
             }
             return;
         }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+        // Finger positions are fractions of the window.
+        if (PressOnStrip(state.stripPointers, int64_t(event.tfinger.fingerId),
+                         double(event.tfinger.x) * state.view.size.x, double(event.tfinger.y) * state.view.size.y,
+                         event.type == SDL_FINGERUP))
+            return;
         break;
     case SDL_MOUSEMOTION:
         // A mouse moving with no button held hovers: the interface tracks it as its mouse pointer (what

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Shims/OS/TextInput.h"
+#include "Shims/OS/Views.h"
 
 namespace
 {
@@ -113,5 +114,151 @@ TEST_F(WindowInputTest, WheelStepsAddUpInTheInputManagersScrollDelta)
     EXPECT_EQ(1.0f, input.mouseScrollDelta.y);
     EXPECT_EQ(3.0f, input.mouseScrollDelta.x);
     SetManagerByIndex(ManagerContext::kInputManager, nullptr);
+}
+} // namespace
+
+namespace
+{
+SDL_Event WindowInputClick(Uint32 type, int x, int y)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+// The centre of a view of the strip, in the main view's points.
+void StripPoint(const osshim::View& button, int& x, int& y)
+{
+    const osshim::View& strip = KeyboardDelegate::Existing()->GetFieldToolbar();
+    x = int(strip.frame.x + button.frame.x + button.frame.width / 2.0);
+    y = int(strip.frame.y + button.frame.y + button.frame.height / 2.0);
+}
+
+TEST_F(WindowInputTest, ClicksOnTheStripPressDoneAndCancelAndReachNoEngineTouch)
+{
+    osshim::SetMainScreen({{0.0, 0.0, 400.0, 300.0}, 1.0});
+    osshim::View main({0.0, 0.0, 400.0, 300.0});
+    KeyboardDelegate::SetMainView(&main);
+    SetKeyboardParams(0, 1, 0, 0, 0, "start", "");
+    ShowKeyboard();
+    KeyboardDelegate& keyboard = *KeyboardDelegate::Existing();
+    ASSERT_EQ(keyboard.GetFieldToolbar().GetSuperview(), &main);
+    HandleWindowInputEvent(WindowInputText("ed"));
+    int x = 0;
+    int y = 0;
+
+    // A click on the field itself stays on the strip: no touch, the edit goes on.
+    StripPoint(keyboard.GetTextField(), x, y);
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONDOWN, x, y));
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONUP, x, y));
+    EndTouchFrame();
+    EXPECT_EQ(GetTouchCount(), 0u);
+    EXPECT_FALSE(IsKeyboardDone());
+
+    StripPoint(keyboard.GetDoneButton(), x, y);
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONDOWN, x, y));
+    EXPECT_FALSE(IsKeyboardDone()) << "a button acts when released";
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONUP, x, y));
+    EndTouchFrame();
+    EXPECT_EQ(GetTouchCount(), 0u);
+    EXPECT_TRUE(IsKeyboardDone());
+    EXPECT_FALSE(WasKeyboardCanceled());
+    EXPECT_EQ(GetKeyboardText(), "started");
+
+    SetKeyboardParams(0, 1, 0, 0, 0, "keep", "");
+    ShowKeyboard();
+    HandleWindowInputEvent(WindowInputText("!"));
+    StripPoint(keyboard.GetCancelButton(), x, y);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = float(x) / 400.0f;
+    finger.tfinger.y = float(y) / 300.0f;
+    HandleWindowInputEvent(finger);
+    finger.type = SDL_FINGERUP;
+    HandleWindowInputEvent(finger);
+    EndTouchFrame();
+    EXPECT_EQ(GetTouchCount(), 0u);
+    EXPECT_TRUE(WasKeyboardCanceled());
+    EXPECT_EQ(GetKeyboardText(), "keep");
+    KeyboardDelegate::SetMainView(nullptr);
+}
+
+TEST_F(WindowInputTest, APressOnTheStripAfterItClosedIsTheEngineTouchAndChangesNoResult)
+{
+    osshim::SetMainScreen({{0.0, 0.0, 400.0, 300.0}, 1.0});
+    osshim::View main({0.0, 0.0, 400.0, 300.0});
+    KeyboardDelegate::SetMainView(&main);
+    SetKeyboardParams(0, 1, 0, 0, 0, "text", "");
+    ShowKeyboard();
+    KeyboardDelegate& keyboard = *KeyboardDelegate::Existing();
+    int doneX = 0;
+    int doneY = 0;
+    int cancelX = 0;
+    int cancelY = 0;
+    StripPoint(keyboard.GetDoneButton(), doneX, doneY);
+    StripPoint(keyboard.GetCancelButton(), cancelX, cancelY);
+
+    // A finger holds Cancel while a click on Done closes the strip: the finger's release cancels nothing.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = float(cancelX) / 400.0f;
+    finger.tfinger.y = float(cancelY) / 300.0f;
+    HandleWindowInputEvent(finger);
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONDOWN, doneX, doneY));
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONUP, doneX, doneY));
+    finger.type = SDL_FINGERUP;
+    HandleWindowInputEvent(finger);
+    EndTouchFrame();
+    EXPECT_EQ(GetTouchCount(), 0u);
+    EXPECT_TRUE(IsKeyboardDone());
+    EXPECT_FALSE(WasKeyboardCanceled());
+
+    // The second click of a double click on Done lands where the strip was: the game's touch.
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONDOWN, doneX, doneY));
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONUP, doneX, doneY));
+    EndTouchFrame();
+    EXPECT_EQ(GetTouchCount(), 1u);
+    EXPECT_TRUE(IsKeyboardDone());
+    EXPECT_FALSE(WasKeyboardCanceled());
+    EXPECT_EQ(GetKeyboardText(), "text");
+    KeyboardDelegate::SetMainView(nullptr);
+}
+
+TEST_F(WindowInputTest, APressStartedOffTheStripEndsAsAnEngineTouch)
+{
+    osshim::SetMainScreen({{0.0, 0.0, 400.0, 300.0}, 1.0});
+    osshim::View main({0.0, 0.0, 400.0, 300.0});
+    KeyboardDelegate::SetMainView(&main);
+    SetKeyboardParams(0, 1, 0, 0, 0, "", "");
+    ShowKeyboard();
+    const osshim::View& strip = KeyboardDelegate::Existing()->GetFieldToolbar();
+    ASSERT_GT(strip.frame.y, 20.0);
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONDOWN, 10, 10));
+    EndTouchFrame();
+    EXPECT_EQ(GetTouchCount(), 1u);
+    int x = 0;
+    int y = 0;
+    StripPoint(KeyboardDelegate::Existing()->GetDoneButton(), x, y);
+    // Released over Done: the touch ends for the engine, and Done is not pressed.
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONUP, x, y));
+    EndTouchFrame();
+    EXPECT_FALSE(IsKeyboardDone());
+    TouchRecord record;
+    ASSERT_TRUE(GetTouchRecord(0, record));
+    EXPECT_EQ(record.phase, kTouchEnded);
+
+    // Once the edit ends the strip takes no clicks.
+    HideKeyboard();
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONDOWN, x, y));
+    EndTouchFrame();
+    ASSERT_TRUE(GetTouchRecord(0, record));
+    EXPECT_EQ(record.phase, kTouchBegan);
+    HandleWindowInputEvent(WindowInputClick(SDL_MOUSEBUTTONUP, x, y));
+    KeyboardDelegate::SetMainView(nullptr);
 }
 } // namespace

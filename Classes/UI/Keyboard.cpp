@@ -161,6 +161,18 @@ KeyboardDelegate::KeyboardDelegate()
     m_TextField.clearButtonMode = 1;
     // The field toolbar carries the field; both toolbars keep their touches from the engine.
     m_FieldToolbar.AddSubview(&m_TextField);
+    m_FieldToolbar.AddSubview(&m_DoneButton);
+    m_FieldToolbar.AddSubview(&m_CancelButton);
+    LayOutButtons();
+    // Plain colours, as the window draws them: a grey strip, a white field, a blue Done, a grey Cancel.
+    m_FieldToolbar.backgroundColor = 0xc8ccd4ffu;
+    m_TextField.backgroundColor = 0xffffffffu;
+    m_DoneButton.backgroundColor = 0x3478f6ffu;
+    m_CancelButton.backgroundColor = 0x8e8e93ffu;
+    m_DoneButton.text = u"Done";
+    m_CancelButton.text = u"Cancel";
+    m_DoneButton.textColor = 0xffffffffu;
+    m_CancelButton.textColor = 0xffffffffu;
     SetViewTouchModeEntry(&m_ToolbarTouchView, 0);
 
     osshim::NotificationCenter& center = osshim::GetDefaultNotificationCenter();
@@ -374,6 +386,7 @@ void KeyboardDelegate::PositionInput(const osshim::Rect& keyboard, double x, dou
     {
         m_FieldToolbar.frame = {0.0, y - kToolbarHeight, keyboard.width, kToolbarHeight};
         m_TextField.frame.width = keyboard.width - kButtonsWidth;
+        LayOutButtons();
     }
     const osshim::View& toolbar = m_Multiline ? m_ViewToolbar : m_FieldToolbar;
     m_ToolbarTouchView.origin = Vector2f(static_cast<float>(toolbar.frame.x), static_cast<float>(toolbar.frame.y));
@@ -381,6 +394,37 @@ void KeyboardDelegate::PositionInput(const osshim::Rect& keyboard, double x, dou
         Vector2f(static_cast<float>(toolbar.frame.width), static_cast<float>(toolbar.frame.height));
     m_Area = {x, y, keyboard.width, keyboard.height};
     UpdateInputHidden();
+}
+
+void KeyboardDelegate::LayOutButtons()
+{
+    const double width = m_FieldToolbar.frame.width;
+    m_DoneButton.frame = {width - kButtonsWidth, 0.0, kButtonsWidth / 2.0, kToolbarHeight};
+    m_CancelButton.frame = {width - kButtonsWidth / 2.0, 0.0, kButtonsWidth / 2.0, kToolbarHeight};
+    m_DoneButton.bounds = {0.0, 0.0, m_DoneButton.frame.width, m_DoneButton.frame.height};
+    m_CancelButton.bounds = {0.0, 0.0, m_CancelButton.frame.width, m_CancelButton.frame.height};
+}
+
+bool KeyboardDelegate::PressStrip(double x, double y, bool released)
+{
+    const osshim::Rect& strip = m_FieldToolbar.frame;
+    const bool shown =
+        m_Active && m_EditView == &m_FieldToolbar && !m_FieldToolbar.hidden && m_FieldToolbar.GetSuperview() != nullptr;
+    if (!shown || x < strip.x || y < strip.y || x >= strip.x + strip.width || y >= strip.y + strip.height)
+        return false;
+    if (!released)
+        return true;
+    const auto inside = [&](const osshim::View& button)
+    {
+        const double bx = x - strip.x - button.frame.x;
+        const double by = y - strip.y - button.frame.y;
+        return bx >= 0.0 && by >= 0.0 && bx < button.frame.width && by < button.frame.height;
+    };
+    if (inside(m_DoneButton))
+        TextInputDone();
+    else if (inside(m_CancelButton))
+        TextInputCancel();
+    return true;
 }
 
 void KeyboardDelegate::SystemHideKeyboard()

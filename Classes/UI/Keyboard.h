@@ -60,6 +60,10 @@ public:
     // The buttons of the input strip.
     void TextInputDone();
     void TextInputCancel();
+    // A press or release of the pointer at a point of the main view (points, y down): true when the one-line
+    // strip is shown there, so the press is the strip's and not the engine's. Releasing it on Done or Cancel
+    // presses that button.
+    bool PressStrip(double x, double y, bool released);
     void ShouldHideInput(bool hide);
     void UpdateInputHidden();
 
@@ -67,6 +71,8 @@ public:
     osshim::TextEditor& GetTextView() { return m_TextView; }
     osshim::View& GetFieldToolbar() { return m_FieldToolbar; }
     osshim::View& GetViewToolbar() { return m_ViewToolbar; }
+    const osshim::View& GetDoneButton() const { return m_DoneButton; }
+    const osshim::View& GetCancelButton() const { return m_CancelButton; }
     osshim::TextEditor* GetInputView() const { return m_InputView; }
     osshim::View* GetEditView() const { return m_EditView; }
     const osshim::Rect& GetArea() const { return m_Area; }
@@ -83,6 +89,7 @@ private:
     void KeyboardDidShow(const osshim::Notification& notification);
     void KeyboardDidChangeFrame(const osshim::Notification& notification);
     void PositionInput(const osshim::Rect& keyboard, double x, double y);
+    void LayOutButtons();
     void SystemHideKeyboard();
     double MainViewHeight() const;
 
@@ -90,6 +97,9 @@ private:
     osshim::View m_ViewToolbar;
     osshim::TextEditor m_TextField;
     osshim::View m_FieldToolbar;
+    // The field toolbar's Done and Cancel, right of the field.
+    osshim::Label m_DoneButton;
+    osshim::Label m_CancelButton;
     // The toolbars' area for the touch table: touches there never reach the engine.
     TouchView m_ToolbarTouchView;
     osshim::TextEditor* m_InputView = nullptr;

@@ -77,4 +77,7 @@ void ApplyOrientationToView(const osshim::ViewController& controller, osshim::Vi
     const double h = view.bounds.height;
     view.transform = next;
     view.bounds = {0.0, 0.0, std::fabs(w * change.a + h * change.c), std::fabs(w * change.b + h * change.d)};
+    // The platform's layout pass follows a change of size: the subviews fit the turned bounds before drawing.
+    if (view.bounds.width != w || view.bounds.height != h)
+        view.LayoutSubviews();
 }

@@ -142,9 +142,11 @@ void SplashScreen::UpdateOrientation(int orientation)
     m_ImageName = LaunchImageFileName(query);
     if (m_ImageView == nullptr)
     {
-        m_ImageView = std::make_unique<osshim::View>(bounds);
+        m_ImageView = std::make_unique<osshim::ImageView>(bounds);
         AddSubview(m_ImageView.get());
     }
+    // Where the file would be: a missing one leaves the splash its background colour.
+    m_ImageView->imagePath = osshim::GetMainBundlePath() + "/" + m_ImageName + ".png";
 }
 
 void SplashScreen::LayoutSubviews()
@@ -191,6 +193,7 @@ void SplashScreenController::Create(osshim::Window& window)
     splash.view = std::make_unique<SplashScreen>(screen.bounds);
     SplashScreen& view = *splash.view;
     view.contentScaleFactor = screen.scale;
+    view.backgroundColor = 0x000000ffu;
     if (state.rotates)
     {
         view.autoresizingMask = osshim::kAutoresizingFlexibleWidthAndHeight;
@@ -298,7 +301,24 @@ void ActivityIndicator::LayoutSubviews()
 {
     // The superview, not a copy of it: a splash freed under the indicator leaves no pointer behind.
     if (const osshim::View* parent = GetSuperview())
+    {
         center = {parent->bounds.width / 2.0, parent->bounds.height / 2.0, 0.0, 0.0};
+        const double side = GetDiameter();
+        frame = {center.x - side / 2.0, center.y - side / 2.0, side, side};
+        bounds = {0.0, 0.0, side, side};
+    }
+}
+
+double ActivityIndicator::GetDiameter() const
+{
+    // The large style is 37 points across, the others 20.
+    return m_Style == 0 ? 37.0 : 20.0;
+}
+
+uint32_t ActivityIndicator::GetColor() const
+{
+    // Styles 0 and 1 are white, 2 grey.
+    return m_Style == 2 ? 0x808080ffu : 0xffffffffu;
 }
 
 void ShowActivityIndicator(osshim::View* view, int style)

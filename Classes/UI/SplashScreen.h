@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,10 +41,10 @@ public:
     // The launch image file shown ("" while none); the launch-screen view, when one was loaded.
     const std::string& GetImageName() const { return m_ImageName; }
     const osshim::View* GetXibView() const { return m_XibView.get(); }
-    const osshim::View* GetImageView() const { return m_ImageView.get(); }
+    const osshim::ImageView* GetImageView() const { return m_ImageView.get(); }
 
 private:
-    std::unique_ptr<osshim::View> m_ImageView;
+    std::unique_ptr<osshim::ImageView> m_ImageView;
     std::unique_ptr<osshim::View> m_XibView;
     std::string m_ImageName;
 };
@@ -78,7 +79,7 @@ const SplashState& GetSplashState();
 void ShowSplashScreen(VantoAppController& app, osshim::Window& window);
 void HideSplashScreen();
 
-// A spinning indicator centred in a view.
+// A spinning indicator centred in a view: a ring of the style's size and colour turning once a second.
 class ActivityIndicator final : public osshim::View
 {
 public:
@@ -88,6 +89,9 @@ public:
     void StopAnimating() { m_Animating = false; }
     bool IsAnimating() const { return m_Animating; }
     int GetStyle() const { return m_Style; }
+    double GetDiameter() const;
+    // 0xRRGGBBAA.
+    uint32_t GetColor() const;
     osshim::Rect center;
 
 private:

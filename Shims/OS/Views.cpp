@@ -21,6 +21,12 @@ struct ViewEnvironment
     std::vector<std::unique_ptr<osshim::Screen>> otherScreens;
 };
 
+uint64_t NextSnapshotSerial()
+{
+    static uint64_t s_Serial = 0;
+    return ++s_Serial;
+}
+
 ViewEnvironment& Environment()
 {
     static ViewEnvironment* const environment = new ViewEnvironment;
@@ -66,6 +72,8 @@ AffineTransform AffineTransform::Inverted() const
     r.ty = (b * tx - a * ty) / determinant;
     return r;
 }
+
+SnapshotView::SnapshotView(const Rect& frame) : View(frame), serial(NextSnapshotSerial()) {}
 
 View::~View()
 {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // The phone OS's views, view controllers and window, as far as the shell uses them: geometry,
@@ -66,10 +67,40 @@ public:
     int autoresizingMask = 0;
     bool autoresizesSubviews = false;
     int needsLayoutRequests = 0;
+    // 0xRRGGBBAA filling the bounds under the content; alpha 0 draws nothing.
+    uint32_t backgroundColor = 0;
 
 private:
     View* m_Superview = nullptr;
     std::vector<View*> m_Subviews;
+};
+
+// A view showing a PNG file stretched over its bounds; no file (or none there) shows only the background.
+class ImageView : public View
+{
+public:
+    using View::View;
+    std::string imagePath;
+};
+
+// A view showing one line of text in the engine's built-in font, centred in its bounds (nothing before the
+// engine's resources are loaded).
+class Label : public View
+{
+public:
+    using View::View;
+    std::u16string text;
+    // 0xRRGGBBAA.
+    uint32_t textColor = 0x000000ffu;
+};
+
+// A picture of what the screen showed when it was made; the drawing side takes the picture the first time
+// it meets the view (headless, nothing does). Each snapshot has its own serial number.
+class SnapshotView : public View
+{
+public:
+    explicit SnapshotView(const Rect& frame);
+    const uint64_t serial;
 };
 
 // What a size transition hands the controller: the rotation it is about to apply and the steps to

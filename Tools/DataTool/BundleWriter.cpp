@@ -23,6 +23,8 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/PngCodec.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
@@ -2883,6 +2885,7 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
     if (!ReadResources(document, m_Resources, error))
         return false;
     if (!ReadNamedList(document, "textures", m_Textures, ReadTexture, error) ||
+        !ReadNamedList(document, "launchImages", m_LaunchImages, ReadTexture, error) ||
         !ReadNamedList(document, "sprites", m_Sprites, ReadSprite, error) ||
         !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error) ||
         !ReadNamedList(document, "terrains", m_Terrains, ReadTerrain, error) ||
@@ -3860,6 +3863,21 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         if (!info)
         {
             error = "cannot write Info.json";
+            return false;
+        }
+    }
+
+    for (const TextureDescription& image : m_LaunchImages)
+    {
+        std::vector<uint8_t> pixels = image.pixels;
+        dynamic_array<uint8_t> png(kMemTempAlloc);
+        std::ofstream file(bundle / (image.name + ".png"), std::ios::binary | std::ios::trunc);
+        if (image.name.find('/') != std::string::npos ||
+            !EncodeImageToPNG(
+                ImageReference(image.width, image.height, image.width * 4, kTexFormatRGBA32, pixels.data()), png) ||
+            !file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())))
+        {
+            error = "cannot write the launch image \"" + image.name + ".png\"";
             return false;
         }
     }

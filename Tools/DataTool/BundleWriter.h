@@ -47,6 +47,7 @@ private:
 //     "textAssets": [ { "name": "English", "file": "Text/English.tsv" }, { "name": "Extra", "text": "a\tb\n" } ],
 //     "textures": [ { "name": "Checker", "filterMode": "point", "wrapMode": "clamp",
 //                     "pixels": [ [ "ffffffff", "203070ff" ], [ "203070ff", "ffffffff" ] ] } ],
+//     "launchImages": [ { "name": "LaunchImage-700", "pixels": [ [ "203070ff" ] ], "size": [8, 6] } ],
 //     "sprites": [ { "name": "Flag", "texture": "Checker", "rect": [0, 0, 2, 2], "pivot": [0.5, 0.5],
 //                    "pixelsPerUnit": 100, "border": [0, 0, 0, 0], "extrude": 0, "meshType": "tight" } ],
 //     "materials": [ { "name": "Ground", "shader": "Legacy Shaders/Diffuse", "color": [0.35, 0.6, 0.3, 1] } ],
@@ -491,6 +492,8 @@ private:
     std::vector<TextAssetDescription> m_TextAssets;
     std::vector<ResourceDescription> m_Resources;
     std::vector<TextureDescription> m_Textures;
+    // Written as "<name>.png" at the bundle's top, where the splash screen looks for its launch image.
+    std::vector<TextureDescription> m_LaunchImages;
     std::vector<SpriteDescription> m_Sprites;
     std::vector<SplashLogoDescription> m_SplashLogos;
     std::vector<MaterialDescription> m_Materials;
