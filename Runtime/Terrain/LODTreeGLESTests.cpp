@@ -53,18 +53,8 @@ TEST_P(LODTreeGLES, ABillboardLevelDrawsAtTheTreesPlaceWithItsScales)
     ids.push_back(leaves->GetInstanceID());
     leaves->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.9f, 0.1f, 0.1f, 1.0f));
     leaves->SetFloat(FastPropertyName("_Cutoff"), 0.0f);
-    auto& asset =
-        *static_cast<BillboardAsset*>(Object::Produce(&TypeOf::BillboardAsset, 0, kMemTest, kCreateObjectDefault));
+    BillboardAsset& asset = MakeRectangleBillboardAsset(2.0f, 4.0f, 0.0f);
     ids.push_back(asset.GetInstanceID());
-    dynamic_array<Vector4f> rectangles(kMemTest);
-    rectangles.push_back(Vector4f(0, 0, 1, 1));
-    dynamic_array<Vector2f> outline(kMemTest);
-    for (const Vector2f& corner : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
-        outline.push_back(corner);
-    dynamic_array<uint16_t> indices(kMemTest);
-    for (uint16_t index : {0, 1, 2, 0, 2, 3})
-        indices.push_back(index);
-    asset.SetGeometry(2.0f, 4.0f, 0.0f, rectangles, outline, indices);
     asset.SetMaterial(leaves->GetInstanceID());
 
     GameObject& far = CreateGameObject("Far", {"Transform", "BillboardRenderer"});
