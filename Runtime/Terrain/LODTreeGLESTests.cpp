@@ -21,6 +21,7 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
+#include "Runtime/Terrain/TerrainGLESTestSupport.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Testing/GLES/GLESTestDevice.h"
@@ -39,22 +40,17 @@ TEST_P(LODTreeGLES, ABillboardLevelDrawsAtTheTreesPlaceWithItsScales)
     GLESTestDevice device(GetParam());
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
-    BuiltinTextures builtins;
-    builtins.Create();
-    const bool ownsContext = gShaderPassContext == nullptr;
-    if (ownsContext)
-        ShaderPassContext::CreateGlobal();
-    std::vector<int32_t> ids;
+    TerrainGLESScene scene;
     std::string error;
     Shader* shader = LoadAuthoredShader("Billboard", error);
     ASSERT_NE(nullptr, shader) << error;
-    ids.push_back(shader->GetInstanceID());
+    scene.ids.push_back(shader->GetInstanceID());
     Material* leaves = Material::CreateMaterial(shader, Material::kInternalHideFlags);
-    ids.push_back(leaves->GetInstanceID());
+    scene.ids.push_back(leaves->GetInstanceID());
     leaves->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.9f, 0.1f, 0.1f, 1.0f));
     leaves->SetFloat(FastPropertyName("_Cutoff"), 0.0f);
     BillboardAsset& asset = MakeRectangleBillboardAsset(2.0f, 4.0f, 0.0f);
-    ids.push_back(asset.GetInstanceID());
+    scene.ids.push_back(asset.GetInstanceID());
     asset.SetMaterial(leaves->GetInstanceID());
 
     GameObject& far = CreateGameObject("Far", {"Transform", "BillboardRenderer"});
@@ -144,12 +140,6 @@ TEST_P(LODTreeGLES, ABillboardLevelDrawsAtTheTreesPlaceWithItsScales)
         queue.GetNode(0).cleanupCallback(queue.GetNodes(), 0);
         queue.Clear();
     }
-
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        if (Object* object = FindObjectInRegistry(*it))
-            DestroyAndFreeObject(object);
-    if (ownsContext)
-        ShaderPassContext::DestroyGlobal();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LODTreeGLES, ::testing::Values(2, 3),
