@@ -71,23 +71,7 @@ protected:
     void SetUp() override
     {
         EnsureAllTypesInitialized();
-        AnimationClipRecord record;
-        record.muscleClipSize = 4096;
-        record.muscleClip.stopTime = 1.0f;
-        record.muscleClip.clip.denseFrameCount = 1;
-        record.muscleClip.clip.denseCurveCount = 1;
-        record.muscleClip.clip.denseSampleRate = 1.0f;
-        record.muscleClip.clip.denseSamples = {0.0f};
-        GenericBindingRecord speed;
-        speed.attribute = AnimatorNameHash("Speed");
-        speed.classID = kAnimatorClassID;
-        record.genericBindings = {speed};
-        dynamic_array<uint8_t> bytes(kMemTest);
-        WriteAnimationClip(record, false, bytes);
-        m_Clip =
-            static_cast<AnimationClip*>(Object::Produce(&TypeOf::AnimationClip, 0, kMemTest, kCreateObjectDefault));
-        ReadObjectBytes(*m_Clip, bytes);
-        m_Clip->AwakeFromLoad(0);
+        m_Clip = MakeAnimatorParameterClip("Speed");
         m_Controller = std::make_unique<LoadedController>(ControllerPlayableFixture(m_Clip->GetInstanceID()));
         m_Playable.SetController(&**m_Controller);
         ASSERT_TRUE(m_Playable.IsValid());

@@ -25,23 +25,7 @@ protected:
     {
         TransformTestBase::SetUp();
         EnsureAllTypesInitialized();
-        AnimationClipRecord record;
-        record.muscleClipSize = 4096;
-        record.muscleClip.stopTime = 1.0f;
-        record.muscleClip.clip.denseFrameCount = 1;
-        record.muscleClip.clip.denseCurveCount = 1;
-        record.muscleClip.clip.denseSampleRate = 1.0f;
-        record.muscleClip.clip.denseSamples = {0.0f};
-        GenericBindingRecord rest;
-        rest.attribute = AnimatorNameHash("Rest");
-        rest.classID = kAnimatorClassID;
-        record.genericBindings = {rest};
-        dynamic_array<uint8_t> bytes(kMemTest);
-        WriteAnimationClip(record, false, bytes);
-        m_Clip =
-            static_cast<AnimationClip*>(Object::Produce(&TypeOf::AnimationClip, 0, kMemTest, kCreateObjectDefault));
-        ReadObjectBytes(*m_Clip, bytes);
-        m_Clip->AwakeFromLoad(0);
+        m_Clip = MakeAnimatorParameterClip("Rest");
         const int32_t clip = m_Clip->GetInstanceID();
         m_Controller =
             std::make_unique<LoadedController>(ThreeStateController({{clip, 0}, {clip, 0}, {clip, 0}, {clip, 0}}));

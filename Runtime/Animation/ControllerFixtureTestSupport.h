@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationClipBindingConstant.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorStateTestSupport.h"
 #include "Runtime/Animation/Kinetra/StateMachineConstant.h"
@@ -10,11 +12,35 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Tools/Serialize/AnimationClipWriter.h"
 #include "Tools/Serialize/AnimatorControllerWriter.h"
 
 // Three states of one layer: "Idle" (clip 0, looping) goes to "Move" on the trigger "Go"; "Move" blends
 // clips 1, 2 and 3 at thresholds 0, 1 and 2 by "Speed" and, looping, leaves for "Stop" (clip 0) at exit
 // time 0.75; "Stop" returns to "Idle" when the bool "Rest" is set. Every clip lasts one second.
+// A loaded clip of one second holding one constant curve (0), bound to the Animator parameter `parameter`.
+inline AnimationClip* MakeAnimatorParameterClip(const char* parameter)
+{
+    AnimationClipRecord record;
+    record.muscleClipSize = 4096;
+    record.muscleClip.stopTime = 1.0f;
+    record.muscleClip.clip.denseFrameCount = 1;
+    record.muscleClip.clip.denseCurveCount = 1;
+    record.muscleClip.clip.denseSampleRate = 1.0f;
+    record.muscleClip.clip.denseSamples = {0.0f};
+    GenericBindingRecord binding;
+    binding.attribute = AnimatorNameHash(parameter);
+    binding.classID = kAnimatorClassID;
+    record.genericBindings = {binding};
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteAnimationClip(record, false, bytes);
+    auto* clip =
+        static_cast<AnimationClip*>(Object::Produce(&TypeOf::AnimationClip, 0, kMemTest, kCreateObjectDefault));
+    ReadObjectBytes(*clip, bytes);
+    clip->AwakeFromLoad(0);
+    return clip;
+}
+
 inline AnimatorControllerDescription ThreeStateController(std::vector<SerializedReference> clips)
 {
     AnimatorControllerDescription description;

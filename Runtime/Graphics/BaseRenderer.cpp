@@ -104,6 +104,15 @@ void* ReservePageBufferBytes(PageAllocatorBuffer& buffer, uint32_t bytes)
     return buffer.data + aligned;
 }
 
+void* ReserveNodeDrawData(RenderNodeQueue& queue, const RenderNodeCullEntry& entry, int index, uint32_t bytes)
+{
+    PageAllocatorBuffer& scratch = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
+    void* data = ReservePageBufferBytes(scratch, bytes);
+    if (data == nullptr)
+        queue.ReleaseNodeReferences(index);
+    return data;
+}
+
 BaseRenderer::BaseRenderer(uint32_t kind)
 {
     m_Settings.flags = (kind & kKindMask);

@@ -376,3 +376,6 @@ void ReleaseRenderNodeMaterial(SharedMaterialData* data);
 // Raw bytes reserved at the end of a page buffer, beginning a new page (at least 32768 bytes) when they
 // do not fit.
 void* ReservePageBufferBytes(PageAllocatorBuffer& buffer, uint32_t bytes);
+// Bytes for the draw data of the node `index` just filled, from the entry's scratch buffer or, without one, the
+// queue's; nullptr when no page is left, and then the node has dropped what it holds.
+void* ReserveNodeDrawData(RenderNodeQueue& queue, const RenderNodeCullEntry& entry, int index, uint32_t bytes);

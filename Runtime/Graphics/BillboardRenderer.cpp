@@ -1,7 +1,5 @@
 #include "Runtime/Graphics/BillboardRenderer.h"
 
-#include <new>
-
 #include "Runtime/Graphics/BillboardAsset.h"
 #include "Runtime/Graphics/BillboardRendering.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -73,26 +71,9 @@ int BillboardRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntr
     if (asset == nullptr)
         return -1;
     const int index = BaseRenderer::FillRenderNode(queue, entry);
-    RenderNode& node = queue.GetNode(index);
-    PageAllocatorBuffer& scratch = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
-    auto* data = static_cast<BillboardNodeData*>(ReservePageBufferBytes(scratch, sizeof(BillboardNodeData)));
-    if (data == nullptr)
-    {
-        queue.ReleaseNodeReferences(index);
-        return -1;
-    }
-    // The node holds its own reference: the asset may change its geometry or go while the node is queued.
-    BillboardRenderData& geometry = asset->GetRenderData();
-    geometry.AddRef();
     // A node drawn alone takes its size from its world matrix; batched draws place the bare position, so the node
     // carries the matrix's width and height scales for them.
-    const float width = Magnitude(node.worldMatrix.GetAxisX());
-    const float height = Magnitude(node.worldMatrix.GetAxisY());
-    new (data) BillboardNodeData{&geometry, width, height, 0.0f, 0};
-    node.customData = data;
-    node.drawCallback = &BillboardRenderNodeDraw;
-    node.batchedDrawCallback = &BillboardRenderNodeDrawList;
-    node.cleanupCallback = &BillboardRenderNodeRelease;
-    node.batchFlags = 1;
-    return index;
+    const Matrix4x4f& world = queue.GetNode(index).worldMatrix;
+    return AttachBillboardNodeData(queue, entry, index, asset->GetRenderData(), Magnitude(world.GetAxisX()),
+                                   Magnitude(world.GetAxisY()), 0.0f, 0);
 }

@@ -357,3 +357,21 @@ void BillboardRenderNodeRelease(RenderNode* nodes, int nodeIndex)
     data->geometry->Release();
     data->geometry = nullptr;
 }
+
+int AttachBillboardNodeData(RenderNodeQueue& queue, const RenderNodeCullEntry& entry, int index,
+                            BillboardRenderData& geometry, float width, float height, float rotation, uint32_t fourth)
+{
+    auto* data = static_cast<BillboardNodeData*>(ReserveNodeDrawData(queue, entry, index, sizeof(BillboardNodeData)));
+    if (data == nullptr)
+        return -1;
+    // The node holds its own reference: the asset may change its geometry or go while the node is queued.
+    geometry.AddRef();
+    new (data) BillboardNodeData{&geometry, width, height, rotation, fourth};
+    RenderNode& node = queue.GetNode(index);
+    node.customData = data;
+    node.drawCallback = &BillboardRenderNodeDraw;
+    node.batchedDrawCallback = &BillboardRenderNodeDrawList;
+    node.cleanupCallback = &BillboardRenderNodeRelease;
+    node.batchFlags = 1;
+    return index;
+}

@@ -12,6 +12,8 @@ struct AABB;
 class ShaderPropertySheet;
 struct RenderNode;
 struct RenderNodeBatch;
+struct RenderNodeCullEntry;
+class RenderNodeQueue;
 
 // The cut-out of one kind of billboard tree, made and owned by the terrain and held by each render node and
 // geometry job that draws it.
@@ -85,6 +87,10 @@ void FillBillboardGeometry(BillboardVertex* vertices, uint16_t* indices, const B
 void BillboardRenderNodeDraw(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh);
 void BillboardRenderNodeDrawList(const RenderNode* nodes, const RenderNodeBatch& batch, const uint32_t* channels);
 void BillboardRenderNodeRelease(RenderNode* nodes, int nodeIndex);
+// Gives the node `index` just filled its BillboardNodeData and the callbacks above, the node holding its own
+// reference to `geometry`; `index`, or -1 when no scratch page is left (the node has then dropped what it holds).
+int AttachBillboardNodeData(RenderNodeQueue& queue, const RenderNodeCullEntry& entry, int index,
+                            BillboardRenderData& geometry, float width, float height, float rotation, uint32_t fourth);
 
 // Instances of one geometry per draw, so that their vertices stay addressable by 16-bit indices.
 int GetBillboardBatchLimit(const BillboardRenderData& geometry);

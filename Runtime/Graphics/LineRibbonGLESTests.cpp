@@ -26,20 +26,6 @@
 
 namespace
 {
-const char* const kRibbonColourText = R"(#version 100
-#ifdef VERTEX
-attribute vec4 in_POSITION0;
-attribute vec4 in_COLOR0;
-uniform mat4 glstate_matrix_mvp;
-varying vec4 vColor;
-void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; vColor = in_COLOR0; }
-#endif
-#ifdef FRAGMENT
-varying lowp vec4 vColor;
-void main() { gl_FragColor = vColor; }
-#endif
-)";
-
 class LineRibbonGLES : public ::testing::TestWithParam<int>
 {
 };
@@ -53,7 +39,7 @@ TEST_P(LineRibbonGLES, StraightRibbonOfWidthTwoCoversItsRectangleExactly)
     device.Device().SetProjectionMatrix(Matrix4x4f::identity);
     device.Device().SetViewMatrix(Matrix4x4f::identity);
     device.Device().SetWorldMatrixAndType(Matrix4x4f::identity, 0);
-    GLESBoundProgram program(device.Device(), kRibbonColourText);
+    GLESBoundProgram program(device.Device(), kGLESVertexColourText);
     ASSERT_TRUE(program.Valid());
     program.Bind();
     const ColorRGBAf black{0.0f, 0.0f, 0.0f, 1.0f};

@@ -69,13 +69,10 @@ int MeshIntermediateRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeC
     RenderNode& node = queue.GetNode(index);
     node.meshID = m_Mesh->GetInstanceID();
     node.settings.staticBatchInfo = {static_cast<uint16_t>(m_SubMeshIndex), 0};
-    PageAllocatorBuffer& scratch = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
-    auto* handles = static_cast<SharedMeshHandles*>(ReservePageBufferBytes(scratch, sizeof(SharedMeshHandles)));
+    auto* handles =
+        static_cast<SharedMeshHandles*>(ReserveNodeDrawData(queue, entry, index, sizeof(SharedMeshHandles)));
     if (handles == nullptr)
-    {
-        queue.ReleaseNodeReferences(index);
         return -1;
-    }
     new (handles) SharedMeshHandles();
     SharedMeshHandles::Acquire(*handles, *m_Mesh, nullptr, 0);
     node.customData = handles;

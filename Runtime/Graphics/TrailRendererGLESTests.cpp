@@ -25,20 +25,6 @@
 
 namespace
 {
-const char* const kTrailColourText = R"(#version 100
-#ifdef VERTEX
-attribute vec4 in_POSITION0;
-attribute vec4 in_COLOR0;
-uniform mat4 glstate_matrix_mvp;
-varying vec4 vColor;
-void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; vColor = in_COLOR0; }
-#endif
-#ifdef FRAGMENT
-varying lowp vec4 vColor;
-void main() { gl_FragColor = vColor; }
-#endif
-)";
-
 class TrailRendererGLES : public ::testing::TestWithParam<int>
 {
 };
@@ -89,7 +75,7 @@ TEST_P(TrailRendererGLES, TrailMovedAlongXCoversItsRibbonRectangle)
     RasterStateDesc noCulling;
     noCulling.cullMode = kCullOff;
     gfx.SetRasterState(gfx.CreateRasterState(noCulling));
-    GLESBoundProgram program(gfx, kTrailColourText);
+    GLESBoundProgram program(gfx, kGLESVertexColourText);
     ASSERT_TRUE(program.Valid());
     program.Bind();
     const ColorRGBAf black{0.0f, 0.0f, 0.0f, 1.0f};

@@ -11,6 +11,7 @@
 #include "Runtime/Networking/ConnectionTester.h"
 #include "Runtime/Networking/NetworkClock.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkingTestSupport.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Shims/NetKit/Peer.h"
@@ -20,6 +21,8 @@
 // clock is the test's.
 namespace connection_tester_tests
 {
+using namespace networking_test_support;
+
 namespace
 {
 double s_Now = 5000;
@@ -28,11 +31,6 @@ double TestClock()
     return s_Now;
 }
 
-struct PeerDestroyer
-{
-    void operator()(netkit::Peer* peer) const { netkit::Peer::Destroy(peer); }
-};
-
 class ConnectionTesterTest : public testing::Test
 {
 protected:
@@ -40,32 +38,25 @@ protected:
     {
         EnsureGameObjectClassesInitialized();
         s_Now = 5000;
-        SetNetworkWallClock(&TestClock);
-        m_Previous = GetManagerByIndex(ManagerContext::kNetworkManager);
-        m_Manager =
-            static_cast<NetworkManager*>(Object::Produce(&TypeOf::NetworkManager, 0, kMemTest, kCreateObjectDefault));
-        m_Manager->Reset();
-        SetManagerByIndex(ManagerContext::kNetworkManager, m_Manager);
+        m_Net.Install(&TestClock);
     }
 
     void TearDown() override
     {
-        DestroyAndFreeObject(m_Manager);
-        SetManagerByIndex(ManagerContext::kNetworkManager, m_Previous);
+        m_Net.Remove();
         m_Tester.reset();
-        SetNetworkWallClock(nullptr);
     }
 
     // A running server whose connection tester is a stand-in on loopback.
     void StartWithStandIn()
     {
-        ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, "127.0.0.1"));
+        ASSERT_EQ(0, m_Net.manager->InitializeServer(4, 0, "127.0.0.1"));
         m_Tester.reset(netkit::Peer::Create());
         netkit::SocketDescriptor descriptor;
         descriptor.hostAddress = "127.0.0.1";
         ASSERT_EQ(netkit::StartupResult::kStarted, m_Tester->Startup(4, 0, &descriptor, 1));
         m_Tester->SetMaximumIncomingConnections(4);
-        ASSERT_TRUE(m_Manager->SetTesterAddress("127.0.0.1", m_Tester->GetInternalId().port));
+        ASSERT_TRUE(m_Net.manager->SetTesterAddress("127.0.0.1", m_Tester->GetInternalId().port));
     }
 
     // Runs the manager's frames and the stand-in until the condition holds; the stand-in's packets are kept.
@@ -77,7 +68,7 @@ protected:
         {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            m_Manager->PollAndSync();
+            m_Net.manager->PollAndSync();
             while (m_Tester != nullptr)
             {
                 netkit::Packet* packet = m_Tester->Receive();
@@ -109,9 +100,8 @@ protected:
                                    netkit::kReliableOrdered, 0, TestRequest()->first, false));
     }
 
-    NetworkManager* m_Manager = nullptr;
-    Object* m_Previous = nullptr;
-    std::unique_ptr<netkit::Peer, PeerDestroyer> m_Tester;
+    TestNetworkManager m_Net;
+    PeerPointer m_Tester;
     std::vector<std::pair<netkit::SystemAddress, std::vector<uint8_t>>> m_Heard;
 };
 } // namespace
@@ -121,22 +111,22 @@ protected:
 TEST_F(ConnectionTesterTest, WithNoTesterNamedTheTestFailsAfterSixtyOneSeconds)
 {
     LogCapture log;
-    EXPECT_EQ(-1, m_Manager->TestConnection(false, false));
-    ASSERT_NE(nullptr, m_Manager->GetTester());
-    EXPECT_FALSE(m_Manager->GetTester()->GetPeer()->IsActive());
+    EXPECT_EQ(-1, m_Net.manager->TestConnection(false, false));
+    ASSERT_NE(nullptr, m_Net.manager->GetTester());
+    EXPECT_FALSE(m_Net.manager->GetTester()->GetPeer()->IsActive());
     EXPECT_TRUE(log.Contains("Cannot resolve connection tester address, you must be connected to the internet "
                              "before performing this or set the address to something accessible to you."));
     s_Now += 60;
-    m_Manager->PollAndSync();
-    EXPECT_EQ(-1, m_Manager->GetTesterStatus());
+    m_Net.manager->PollAndSync();
+    EXPECT_EQ(-1, m_Net.manager->GetTesterStatus());
     EXPECT_FALSE(log.Contains("Timeout during connection test"));
     s_Now += 1;
-    m_Manager->PollAndSync();
-    EXPECT_EQ(-2, m_Manager->GetTesterStatus());
+    m_Net.manager->PollAndSync();
+    EXPECT_EQ(-2, m_Net.manager->GetTesterStatus());
     EXPECT_TRUE(log.Contains("Timeout during connection test"));
-    m_Manager->PollAndSync();
-    EXPECT_EQ(-2, m_Manager->GetTesterStatus());
-    EXPECT_EQ(-2, m_Manager->TestConnection(false, false));
+    m_Net.manager->PollAndSync();
+    EXPECT_EQ(-2, m_Net.manager->GetTesterStatus());
+    EXPECT_EQ(-2, m_Net.manager->TestConnection(false, false));
     EXPECT_EQ(1u, log.CountOf("Timeout during connection test"));
 }
 
@@ -157,19 +147,19 @@ TEST_F(ConnectionTesterTest, TheTestersReportBecomesTheStatus)
         SCOPED_TRACE(static_cast<int>(c.report.back()));
         m_Heard.clear();
         LogCapture log;
-        EXPECT_EQ(-1, m_Manager->TestConnection(false, true));
+        EXPECT_EQ(-1, m_Net.manager->TestConnection(false, true));
         ASSERT_TRUE(PumpUntil([&] { return TestRequest() != nullptr; }));
         const std::vector<uint8_t>& request = TestRequest()->second;
         ASSERT_EQ(5u, request.size());
         const uint32_t port =
             uint32_t{request[1]} << 24 | uint32_t{request[2]} << 16 | uint32_t{request[3]} << 8 | request[4];
-        EXPECT_EQ(m_Manager->LocalPort(), port);
+        EXPECT_EQ(m_Net.manager->LocalPort(), port);
         Answer(c.report);
-        ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetTesterStatus() != -1; }));
-        EXPECT_EQ(c.status, m_Manager->GetTesterStatus());
+        ASSERT_TRUE(PumpUntil([&] { return m_Net.manager->GetTesterStatus() != -1; }));
+        EXPECT_EQ(c.status, m_Net.manager->GetTesterStatus());
         EXPECT_EQ(c.status == -2, log.Contains("Connection Tester returned invalid NAT type."));
-        EXPECT_EQ(0, m_Manager->GetTester()->GetTestMode());
-        EXPECT_FALSE(m_Manager->GetTester()->GetPeer()->IsActive());
+        EXPECT_EQ(0, m_Net.manager->GetTester()->GetTestMode());
+        EXPECT_FALSE(m_Net.manager->GetTester()->GetPeer()->IsActive());
     }
 }
 
@@ -177,12 +167,12 @@ TEST_F(ConnectionTesterTest, TheTesterClosingTheConnectionFailsTheTest)
 {
     StartWithStandIn();
     LogCapture log;
-    m_Manager->SetDebugLevel(1);
-    m_Manager->TestConnection(false, false);
+    m_Net.manager->SetDebugLevel(1);
+    m_Net.manager->TestConnection(false, false);
     ASSERT_TRUE(PumpUntil([&] { return TestRequest() != nullptr; }));
     m_Tester->CloseConnection(TestRequest()->first, true);
-    ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetTesterStatus() != -1; }));
-    EXPECT_EQ(-2, m_Manager->GetTesterStatus());
+    ASSERT_TRUE(PumpUntil([&] { return m_Net.manager->GetTesterStatus() != -1; }));
+    EXPECT_EQ(-2, m_Net.manager->GetTesterStatus());
     EXPECT_TRUE(log.Contains("Disconnected from connection tester."));
 }
 
@@ -190,10 +180,10 @@ TEST_F(ConnectionTesterTest, TheTesterClosingTheConnectionFailsTheTest)
 TEST_F(ConnectionTesterTest, TheTesterConnectingToThisPeerEndsTheTestAsReachable)
 {
     StartWithStandIn();
-    m_Manager->TestConnection(false, false);
-    ASSERT_TRUE(m_Tester->Connect("127.0.0.1", m_Manager->LocalPort(), "", 0));
-    ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetTesterStatus() != -1; }));
-    EXPECT_EQ(2, m_Manager->GetTesterStatus());
-    EXPECT_TRUE(m_Manager->GetPlayers().empty());
+    m_Net.manager->TestConnection(false, false);
+    ASSERT_TRUE(m_Tester->Connect("127.0.0.1", m_Net.manager->LocalPort(), "", 0));
+    ASSERT_TRUE(PumpUntil([&] { return m_Net.manager->GetTesterStatus() != -1; }));
+    EXPECT_EQ(2, m_Net.manager->GetTesterStatus());
+    EXPECT_TRUE(m_Net.manager->GetPlayers().empty());
 }
 } // namespace connection_tester_tests

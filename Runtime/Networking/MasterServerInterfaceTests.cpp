@@ -13,6 +13,7 @@
 #include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkClock.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkingTestSupport.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -28,6 +29,8 @@
 // server's messages by hand; the wall clock is the test's.
 namespace master_server_tests
 {
+using namespace networking_test_support;
+
 namespace
 {
 struct Heard
@@ -62,12 +65,6 @@ struct HeardRequest
     netkit::DatabaseRequest request;
 };
 
-struct PeerDestroyer
-{
-    void operator()(netkit::Peer* peer) const { netkit::Peer::Destroy(peer); }
-};
-using PeerPointer = std::unique_ptr<netkit::Peer, PeerDestroyer>;
-
 class MasterServerInterfaceTest : public testing::Test
 {
 protected:
@@ -75,8 +72,6 @@ protected:
     {
         EnsureGameObjectClassesInitialized();
         s_Now = 1000;
-        SetNetworkWallClock(&TestClock);
-        m_PreviousNetwork = GetManagerByIndex(ManagerContext::kNetworkManager);
         m_PreviousMaster = GetManagerByIndex(ManagerContext::kMasterServerInterface);
         MessageHandler& handler = GetMessageHandler();
         handler.Cleanup();
@@ -90,10 +85,7 @@ protected:
         m_Listener->UpdateSupportedMessages();
         s_Heard.clear();
 
-        m_Network =
-            static_cast<NetworkManager*>(Object::Produce(&TypeOf::NetworkManager, 0, kMemTest, kCreateObjectDefault));
-        m_Network->Reset();
-        SetManagerByIndex(ManagerContext::kNetworkManager, m_Network);
+        m_Net.Install(&TestClock);
         m_Master = static_cast<MasterServerInterface*>(
             Object::Produce(&TypeOf::MasterServerInterface, 0, kMemTest, kCreateObjectDefault));
         SetManagerByIndex(ManagerContext::kMasterServerInterface, m_Master);
@@ -105,10 +97,8 @@ protected:
         DestroyGameObjectHierarchy(*m_Listener);
         SetManagerByIndex(ManagerContext::kMasterServerInterface, m_PreviousMaster);
         DestroyAndFreeObject(m_Master);
-        SetManagerByIndex(ManagerContext::kNetworkManager, m_PreviousNetwork);
-        DestroyAndFreeObject(m_Network);
+        m_Net.Remove();
         m_Stand.clear();
-        SetNetworkWallClock(nullptr);
         ResetMessageHandlerForTests();
     }
 
@@ -133,7 +123,7 @@ protected:
         {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            m_Network->PollAndSync();
+            m_Net.manager->PollAndSync();
             m_Master->Poll();
             for (PeerPointer& stand : m_Stand)
             {
@@ -157,7 +147,7 @@ protected:
     // The running server registered with a stand-in: its update-row request has reached it.
     netkit::Peer& RegisterWithStandIn(const char* gameName = "Night race")
     {
-        EXPECT_EQ(0, m_Network->InitializeServer(4, 0, "127.0.0.1"));
+        EXPECT_EQ(0, m_Net.manager->InitializeServer(4, 0, "127.0.0.1"));
         netkit::Peer& stand = MakeStandIn();
         EXPECT_TRUE(m_Master->SetMasterServerAddress("127.0.0.1", stand.GetInternalId().port));
         m_Master->RegisterHost("Racing", gameName, "fast");
@@ -194,22 +184,14 @@ protected:
         m_Master->HandlePacket(packet);
     }
 
-    NetworkManager* m_Network = nullptr;
+    TestNetworkManager m_Net;
     MasterServerInterface* m_Master = nullptr;
     GameObject* m_Listener = nullptr;
-    Object* m_PreviousNetwork = nullptr;
     Object* m_PreviousMaster = nullptr;
     std::vector<PeerPointer> m_Stand;
     std::map<netkit::Peer*, netkit::SystemAddress> m_Incoming;
     std::vector<HeardRequest> m_Requests;
 };
-
-netkit::SystemAddress Loopback(uint16_t port)
-{
-    netkit::SystemAddress address;
-    netkit::ResolveAddress("127.0.0.1", port, address);
-    return address;
-}
 
 // The kit's wire form of an address: inverted address bytes, then the port most significant byte first.
 void AppendWireAddress(std::vector<uint8_t>& bytes, const netkit::SystemAddress& address)
@@ -227,8 +209,8 @@ void AppendWireAddress(std::vector<uint8_t>& bytes, const netkit::SystemAddress&
 // pending, so a later attempt is made afresh.
 TEST_F(MasterServerInterfaceTest, WithNoMasterServerNamedRegistrationAndQueriesFailCleanly)
 {
-    ASSERT_EQ(0, m_Network->InitializeServer(4, 0, "127.0.0.1"));
-    const uint64_t sentBefore = m_Network->GetPeer()->GetStatistics().datagramsSent;
+    ASSERT_EQ(0, m_Net.manager->InitializeServer(4, 0, "127.0.0.1"));
+    const uint64_t sentBefore = m_Net.manager->GetPeer()->GetStatistics().datagramsSent;
     LogCapture log;
     m_Master->RegisterHost("Racing", "Night race", "");
     EXPECT_TRUE(log.Contains("Cannot resolve master server address, you must be connected to the internet before "
@@ -243,7 +225,7 @@ TEST_F(MasterServerInterfaceTest, WithNoMasterServerNamedRegistrationAndQueriesF
     EXPECT_EQ(1u, HeardCount("OnFailedToConnectToMasterServer", -3));
     EXPECT_FALSE(m_Master->IsQueryPending());
     EXPECT_FALSE(m_Master->GetQueryPeer()->IsActive());
-    EXPECT_EQ(sentBefore, m_Network->GetPeer()->GetStatistics().datagramsSent);
+    EXPECT_EQ(sentBefore, m_Net.manager->GetPeer()->GetStatistics().datagramsSent);
 
     m_Master->RegisterHost("Racing", "Night race", "");
     EXPECT_EQ(2u, HeardCount("OnFailedToConnectToMasterServer", -5));
@@ -268,9 +250,9 @@ TEST_F(MasterServerInterfaceTest, ARegistrationMissingAFieldOrAServerIsRefusedWi
     {
         SCOPED_TRACE(c.error);
         if (c.serverRunning)
-            ASSERT_EQ(0, m_Network->InitializeServer(4, 0, "127.0.0.1"));
+            ASSERT_EQ(0, m_Net.manager->InitializeServer(4, 0, "127.0.0.1"));
         else
-            m_Network->CloseConnections(0, true);
+            m_Net.manager->CloseConnections(0, true);
         s_Heard.clear();
         LogCapture log;
         m_Master->RegisterHost(c.type, c.name, "");
@@ -295,7 +277,7 @@ TEST_F(MasterServerInterfaceTest, ASecondRegistrationWithinTwoSecondsDoesNothing
     EXPECT_EQ(1.0, row[2].number);          // the server itself
     EXPECT_EQ(5.0, row[3].number);          // four connections and the server
     EXPECT_EQ(0u, row[5].text.size() % 16); // whole 16-byte address slots
-    EXPECT_EQ(m_Network->LocalPort(), row[6].number);
+    EXPECT_EQ(m_Net.manager->LocalPort(), row[6].number);
     EXPECT_EQ("fast", row[7].text);
 
     s_Now += 1.5;
@@ -529,8 +511,8 @@ TEST_F(MasterServerInterfaceTest, ARedirectOnAClientQueriesTheNewMasterServer)
     AppendWireAddress(redirect, facilitator);
     Deliver(redirect, m_Master->GetMasterServerAddress());
     EXPECT_EQ(next, m_Master->GetMasterServerAddress());
-    EXPECT_EQ(Loopback(first.GetInternalId().port), m_Network->GetRetiredMasterEndpoint());
-    EXPECT_EQ(facilitator, m_Network->GetFacilitatorEndpoint());
+    EXPECT_EQ(Loopback(first.GetInternalId().port), m_Net.manager->GetRetiredMasterEndpoint());
+    EXPECT_EQ(facilitator, m_Net.manager->GetFacilitatorEndpoint());
     EXPECT_TRUE(m_Master->IsQueryPending());
     EXPECT_EQ("Racing", m_Master->GetGameType());
     ASSERT_TRUE(PumpUntil([&] { return RequestCount(netkit::kMessageDatabaseQueryRequest) == 2; }));
@@ -553,7 +535,7 @@ TEST_F(MasterServerInterfaceTest, ARegistrationAndAHostListQueryRoundTripThrough
     EXPECT_FALSE(registration.request.hasRowId);
     ASSERT_EQ(8u, registration.request.cells.size());
     EXPECT_EQ("Night race", registration.request.cells[1].text);
-    EXPECT_EQ(m_Network->LocalPort(), registration.request.cells[6].number);
+    EXPECT_EQ(m_Net.manager->LocalPort(), registration.request.cells[6].number);
     EXPECT_EQ("fast", registration.request.cells[7].text);
 
     const uint8_t identifier[] = {200, 0, 0, 0, 42};
@@ -605,12 +587,12 @@ TEST_F(MasterServerInterfaceTest, ARegistrationAndAHostListQueryRoundTripThrough
     ASSERT_EQ(1u, hosts.size());
     EXPECT_EQ("Night race", hosts[0].gameName);
     EXPECT_EQ("Racing", hosts[0].gameType);
-    EXPECT_EQ(m_Network->LocalPort(), hosts[0].port);
+    EXPECT_EQ(m_Net.manager->LocalPort(), hosts[0].port);
     EXPECT_EQ(0, hosts[0].connectedPlayers);
     EXPECT_EQ(4, hosts[0].playerLimit);
     EXPECT_EQ("fast", hosts[0].comment);
     EXPECT_FALSE(hosts[0].ip.empty());
-    EXPECT_EQ(m_Network->OwnGuidText(), hosts[0].guid);
+    EXPECT_EQ(m_Net.manager->OwnGuidText(), hosts[0].guid);
 
     m_Master->UnregisterHost();
     ASSERT_TRUE(PumpUntil([&] { return RequestCount(netkit::kMessageDatabaseRemoveRow) == 1; }));

@@ -13,6 +13,7 @@
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkView.h"
+#include "Runtime/Networking/NetworkingTestSupport.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -27,6 +28,8 @@
 // a stand-in proxy is a bare kit peer on loopback.
 namespace network_endpoint_tests
 {
+using namespace networking_test_support;
+
 namespace
 {
 struct Heard
@@ -53,18 +56,6 @@ void OnDisconnectedFromServer(Object*, int, const MessageData& data)
     s_Heard.push_back({"OnDisconnectedFromServer", data.GetData<int32_t>()});
 }
 
-struct PeerDestroyer
-{
-    void operator()(netkit::Peer* peer) const { netkit::Peer::Destroy(peer); }
-};
-
-netkit::SystemAddress Loopback(uint16_t port)
-{
-    netkit::SystemAddress address;
-    netkit::ResolveAddress("127.0.0.1", port, address);
-    return address;
-}
-
 class NetworkEndpointTest : public testing::Test
 {
 protected:
@@ -72,8 +63,6 @@ protected:
     {
         EnsureGameObjectClassesInitialized();
         s_Now = 100;
-        SetNetworkWallClock(&TestClock);
-        m_Previous = GetManagerByIndex(ManagerContext::kNetworkManager);
         MessageHandler& handler = GetMessageHandler();
         handler.Cleanup();
         handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
@@ -85,19 +74,14 @@ protected:
         m_Listener = &CreateGameObject("Listener", {"Transform", "Projector"});
         m_Listener->UpdateSupportedMessages();
         s_Heard.clear();
-        m_Manager =
-            static_cast<NetworkManager*>(Object::Produce(&TypeOf::NetworkManager, 0, kMemTest, kCreateObjectDefault));
-        m_Manager->Reset();
-        SetManagerByIndex(ManagerContext::kNetworkManager, m_Manager);
+        m_Net.Install(&TestClock);
     }
 
     void TearDown() override
     {
         DestroyGameObjectHierarchy(*m_Listener);
-        DestroyAndFreeObject(m_Manager);
-        SetManagerByIndex(ManagerContext::kNetworkManager, m_Previous);
+        m_Net.Remove();
         m_Proxy.reset();
-        SetNetworkWallClock(nullptr);
         ResetMessageHandlerForTests();
     }
 
@@ -108,7 +92,7 @@ protected:
         packet.data = bytes.data();
         packet.length = static_cast<uint32_t>(bytes.size());
         packet.bitSize = packet.length * 8;
-        m_Manager->DispatchReceived(packet);
+        m_Net.manager->DispatchReceived(packet);
     }
 
     static size_t HeardCount(const std::string& message, int32_t value)
@@ -119,10 +103,9 @@ protected:
         return count;
     }
 
-    NetworkManager* m_Manager = nullptr;
+    TestNetworkManager m_Net;
     GameObject* m_Listener = nullptr;
-    Object* m_Previous = nullptr;
-    std::unique_ptr<netkit::Peer, PeerDestroyer> m_Proxy;
+    PeerPointer m_Proxy;
 };
 } // namespace
 
@@ -148,7 +131,7 @@ TEST_F(NetworkEndpointTest, TheProxysRelayAnswerTellsTheScripts)
         EXPECT_EQ("OnServerInitialized", s_Heard[0].message);
         EXPECT_EQ(c.player, s_Heard[0].value);
     }
-    EXPECT_EQ(7777, m_Manager->GetProxyRelayPort());
+    EXPECT_EQ(7777, m_Net.manager->GetProxyRelayPort());
 
     LogCapture log;
     s_Heard.clear();
@@ -160,13 +143,13 @@ TEST_F(NetworkEndpointTest, TheProxysRelayAnswerTellsTheScripts)
 // With no proxy named, a relayed connect fails at once and nothing is sent.
 TEST_F(NetworkEndpointTest, ARelayedConnectWithNoProxyNamedFails)
 {
-    m_Manager->SetRelayViaProxy(true);
+    m_Net.manager->SetRelayViaProxy(true);
     LogCapture log;
-    EXPECT_EQ(-2, m_Manager->Connect("127.0.0.1", 25000, ""));
+    EXPECT_EQ(-2, m_Net.manager->Connect("127.0.0.1", 25000, ""));
     EXPECT_TRUE(log.Contains("Cannot resolve proxy address, make sure you are connected to the internet before "
                              "connecting to a server."));
     EXPECT_TRUE(log.Contains("Failed to connect to proxy server at 0.0.0.0|10746\n"));
-    EXPECT_EQ(0u, m_Manager->GetPeer()->GetStatistics().datagramsSent);
+    EXPECT_EQ(0u, m_Net.manager->GetPeer()->GetStatistics().datagramsSent);
 }
 
 // A client connecting through the proxy tells it the server, the password and the NAT flag once accepted.
@@ -177,16 +160,16 @@ TEST_F(NetworkEndpointTest, AClientThroughTheProxySendsItsInitialisationToThePro
     descriptor.hostAddress = "127.0.0.1";
     ASSERT_EQ(netkit::StartupResult::kStarted, m_Proxy->Startup(2, 0, &descriptor, 1));
     m_Proxy->SetMaximumIncomingConnections(2);
-    m_Manager->SetProxyEndpoint(Loopback(m_Proxy->GetInternalId().port));
-    m_Manager->SetRelayViaProxy(true);
-    ASSERT_EQ(0, m_Manager->Connect("10.1.2.3", 25000, "pw"));
-    EXPECT_EQ("10.1.2.3", m_Manager->GetHostAddress().ToString(false));
+    m_Net.manager->SetProxyEndpoint(Loopback(m_Proxy->GetInternalId().port));
+    m_Net.manager->SetRelayViaProxy(true);
+    ASSERT_EQ(0, m_Net.manager->Connect("10.1.2.3", 25000, "pw"));
+    EXPECT_EQ("10.1.2.3", m_Net.manager->GetHostAddress().ToString(false));
 
     std::vector<uint8_t> received;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (received.empty() && std::chrono::steady_clock::now() < deadline)
     {
-        m_Manager->PollAndSync();
+        m_Net.manager->PollAndSync();
         while (netkit::Packet* packet = m_Proxy->Receive())
         {
             if (packet->length > 0 && packet->data[0] == kMessageProxyClientInitialization)
@@ -222,7 +205,7 @@ TEST_F(NetworkEndpointTest, AClientThroughTheProxySendsItsInitialisationToThePro
 TEST_F(NetworkEndpointTest, AWrongPasswordNamesTheProxyWhenItRefused)
 {
     const netkit::SystemAddress proxy = Loopback(10746);
-    m_Manager->SetProxyEndpoint(proxy);
+    m_Net.manager->SetProxyEndpoint(proxy);
     LogCapture log;
     Deliver({netkit::kMessageInvalidPassword}, proxy);
     Deliver({netkit::kMessageInvalidPassword}, Loopback(25000));
@@ -265,38 +248,38 @@ TEST_F(NetworkEndpointTest, PunchThroughReportsReachTheScriptsWithTheirTexts)
         else
             EXPECT_TRUE(s_Heard.empty());
     }
-    EXPECT_EQ(Loopback(50005), m_Manager->GetHostAddress());
+    EXPECT_EQ(Loopback(50005), m_Net.manager->GetHostAddress());
 }
 
 // Waiting for the internal pong: the first pong connects to its sender; none within 6 s fails with -5.
 TEST_F(NetworkEndpointTest, TheInternalPongConnectsOrTimesOutAfterSixSeconds)
 {
-    m_Manager->SetDebugLevel(1);
-    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, "127.0.0.1")); // a started peer with connections free
-    m_Manager->AwaitInternalPong();
+    m_Net.manager->SetDebugLevel(1);
+    ASSERT_EQ(0, m_Net.manager->InitializeServer(4, 0, "127.0.0.1")); // a started peer with connections free
+    m_Net.manager->AwaitInternalPong();
     LogCapture log;
     Deliver({netkit::kMessagePong}, Loopback(25001));
     EXPECT_TRUE(log.Contains("Received pong from 127.0.0.1|25001"));
     EXPECT_TRUE(log.Contains("Running as client. No player ID set yet."));
-    EXPECT_FALSE(m_Manager->IsAwaitingInternalPong());
+    EXPECT_FALSE(m_Net.manager->IsAwaitingInternalPong());
 
-    m_Manager->AwaitInternalPong();
+    m_Net.manager->AwaitInternalPong();
     s_Now += 5;
-    m_Manager->PollAndSync();
+    m_Net.manager->PollAndSync();
     EXPECT_EQ(0u, HeardCount("OnFailedToConnect", -5));
     s_Now += 1;
-    m_Manager->PollAndSync();
+    m_Net.manager->PollAndSync();
     EXPECT_EQ(1u, HeardCount("OnFailedToConnect", -5));
     EXPECT_TRUE(log.Contains("Unable to connect internally to NAT target(s), no response."));
-    EXPECT_FALSE(m_Manager->IsAwaitingInternalPong());
+    EXPECT_FALSE(m_Net.manager->IsAwaitingInternalPong());
 }
 
 // A client losing the proxy tells its scripts but keeps its role and players; losing the tester is nothing.
 TEST_F(NetworkEndpointTest, LosingTheProxyOrTheTesterIsNotLosingTheServer)
 {
     const netkit::SystemAddress proxy = Loopback(10746);
-    m_Manager->SetProxyEndpoint(proxy);
-    ASSERT_TRUE(m_Manager->SetTesterAddress("127.0.0.1", 10737));
+    m_Net.manager->SetProxyEndpoint(proxy);
+    ASSERT_TRUE(m_Net.manager->SetTesterAddress("127.0.0.1", 10737));
     LogCapture log;
     Deliver({netkit::kMessageConnectionLost}, Loopback(10737));
     EXPECT_TRUE(s_Heard.empty());
@@ -312,13 +295,13 @@ namespace network_endpoint_tests
 // player, and everything the server sends that player goes to the proxy behind the forward prefix.
 TEST_F(NetworkEndpointTest, APlayerJoiningThroughTheProxyIsAnsweredThroughIt)
 {
-    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, "127.0.0.1"));
-    m_Manager->SetRelayViaProxy(true);
+    ASSERT_EQ(0, m_Net.manager->InitializeServer(4, 0, "127.0.0.1"));
+    m_Net.manager->SetRelayViaProxy(true);
     m_Proxy.reset(netkit::Peer::Create());
     netkit::SocketDescriptor descriptor;
     descriptor.hostAddress = "127.0.0.1";
     ASSERT_EQ(netkit::StartupResult::kStarted, m_Proxy->Startup(2, 0, &descriptor, 1));
-    ASSERT_TRUE(m_Proxy->Connect("127.0.0.1", m_Manager->LocalPort(), "", 0));
+    ASSERT_TRUE(m_Proxy->Connect("127.0.0.1", m_Net.manager->LocalPort(), "", 0));
     std::vector<std::vector<uint8_t>> atProxy;
     bool connected = false;
     const auto pump = [&](const std::function<bool()>& done)
@@ -326,7 +309,7 @@ TEST_F(NetworkEndpointTest, APlayerJoiningThroughTheProxyIsAnsweredThroughIt)
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done() && std::chrono::steady_clock::now() < deadline)
         {
-            m_Manager->PollAndSync();
+            m_Net.manager->PollAndSync();
             while (netkit::Packet* packet = m_Proxy->Receive())
             {
                 connected |= packet->data[0] == netkit::kMessageConnectionAccepted;
@@ -338,7 +321,7 @@ TEST_F(NetworkEndpointTest, APlayerJoiningThroughTheProxyIsAnsweredThroughIt)
         return done();
     };
     ASSERT_TRUE(pump([&] { return connected; }));
-    const netkit::SystemAddress server = Loopback(m_Manager->LocalPort());
+    const netkit::SystemAddress server = Loopback(m_Net.manager->LocalPort());
 
     // 10.0.0.9:40000 as the kit writes it.
     const std::vector<uint8_t> client = {0xF5, 0xFF, 0xFF, 0xF6, 0x9C, 0x40};
@@ -363,19 +346,19 @@ TEST_F(NetworkEndpointTest, APlayerJoiningThroughTheProxyIsAnsweredThroughIt)
 
     relayed({kMessageClientInitialization, 0, 0, 0, 1, 0, 0, 0, 1});
     ASSERT_TRUE(pump([&] { return forwarded(kMessageServerWelcome, 7) != nullptr; }));
-    ASSERT_EQ(1u, m_Manager->GetPlayers().size());
-    EXPECT_TRUE(m_Manager->GetPlayers()[0].relayed);
-    EXPECT_EQ("10.0.0.9", m_Manager->PlayerAddressText(1));
-    EXPECT_EQ(40000, m_Manager->PlayerPort(1));
+    ASSERT_EQ(1u, m_Net.manager->GetPlayers().size());
+    EXPECT_TRUE(m_Net.manager->GetPlayers()[0].relayed);
+    EXPECT_EQ("10.0.0.9", m_Net.manager->PlayerAddressText(1));
+    EXPECT_EQ(40000, m_Net.manager->PlayerPort(1));
     const std::vector<uint8_t>& welcome = *forwarded(kMessageServerWelcome, 7);
     ASSERT_GE(welcome.size(), 20u);
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 1}), std::vector<uint8_t>(welcome.begin() + 16, welcome.begin() + 20));
     // Player -2 stands for the server as seen through the proxy.
-    EXPECT_EQ("127.0.0.1", m_Manager->PlayerAddressText(-2));
+    EXPECT_EQ("127.0.0.1", m_Net.manager->PlayerAddressText(-2));
 
     NetworkBitStream arguments;
     arguments.WriteUInt8(7);
-    m_Manager->SendCallToPlayer("Echo", arguments, 1);
+    m_Net.manager->SendCallToPlayer("Echo", arguments, 1);
     ASSERT_TRUE(pump([&] { return forwarded(netkit::kMessageTimestamp, 7) != nullptr; }));
 
     LogCapture log;
@@ -386,7 +369,7 @@ TEST_F(NetworkEndpointTest, APlayerJoiningThroughTheProxyIsAnsweredThroughIt)
                                 Loopback(m_Proxy->GetInternalId().port).ToString());
         }));
     relayed({netkit::kMessageDisconnectionNotification});
-    ASSERT_TRUE(pump([&] { return m_Manager->GetPlayers().empty(); }));
+    ASSERT_TRUE(pump([&] { return m_Net.manager->GetPlayers().empty(); }));
 }
 } // namespace network_endpoint_tests
 
@@ -419,7 +402,7 @@ std::vector<uint8_t> Wire(const netkit::SystemAddress& address)
 // server's copy through the proxy.
 TEST_F(NetworkEndpointTest, AClientsStateReachesTheServerThroughTheProxy)
 {
-    NetworkManager& server = *m_Manager;
+    NetworkManager& server = *m_Net.manager;
     ASSERT_EQ(0, server.InitializeServer(4, 0, "127.0.0.1"));
     server.SetRelayViaProxy(true);
     auto* client =

@@ -21,6 +21,7 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
+#include "Runtime/Terrain/TerrainGLESTestSupport.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Testing/GLES/GLESTestDevice.h"
@@ -39,32 +40,17 @@ TEST_P(LODTreeGLES, ABillboardLevelDrawsAtTheTreesPlaceWithItsScales)
     GLESTestDevice device(GetParam());
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
-    BuiltinTextures builtins;
-    builtins.Create();
-    const bool ownsContext = gShaderPassContext == nullptr;
-    if (ownsContext)
-        ShaderPassContext::CreateGlobal();
-    std::vector<int32_t> ids;
+    TerrainGLESScene scene;
     std::string error;
     Shader* shader = LoadAuthoredShader("Billboard", error);
     ASSERT_NE(nullptr, shader) << error;
-    ids.push_back(shader->GetInstanceID());
+    scene.ids.push_back(shader->GetInstanceID());
     Material* leaves = Material::CreateMaterial(shader, Material::kInternalHideFlags);
-    ids.push_back(leaves->GetInstanceID());
+    scene.ids.push_back(leaves->GetInstanceID());
     leaves->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.9f, 0.1f, 0.1f, 1.0f));
     leaves->SetFloat(FastPropertyName("_Cutoff"), 0.0f);
-    auto& asset =
-        *static_cast<BillboardAsset*>(Object::Produce(&TypeOf::BillboardAsset, 0, kMemTest, kCreateObjectDefault));
-    ids.push_back(asset.GetInstanceID());
-    dynamic_array<Vector4f> rectangles(kMemTest);
-    rectangles.push_back(Vector4f(0, 0, 1, 1));
-    dynamic_array<Vector2f> outline(kMemTest);
-    for (const Vector2f& corner : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
-        outline.push_back(corner);
-    dynamic_array<uint16_t> indices(kMemTest);
-    for (uint16_t index : {0, 1, 2, 0, 2, 3})
-        indices.push_back(index);
-    asset.SetGeometry(2.0f, 4.0f, 0.0f, rectangles, outline, indices);
+    BillboardAsset& asset = MakeRectangleBillboardAsset(2.0f, 4.0f, 0.0f);
+    scene.ids.push_back(asset.GetInstanceID());
     asset.SetMaterial(leaves->GetInstanceID());
 
     GameObject& far = CreateGameObject("Far", {"Transform", "BillboardRenderer"});
@@ -154,12 +140,6 @@ TEST_P(LODTreeGLES, ABillboardLevelDrawsAtTheTreesPlaceWithItsScales)
         queue.GetNode(0).cleanupCallback(queue.GetNodes(), 0);
         queue.Clear();
     }
-
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        if (Object* object = FindObjectInRegistry(*it))
-            DestroyAndFreeObject(object);
-    if (ownsContext)
-        ShaderPassContext::DestroyGlobal();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LODTreeGLES, ::testing::Values(2, 3),

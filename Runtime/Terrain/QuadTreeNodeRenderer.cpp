@@ -111,13 +111,9 @@ int QuadTreeNodeRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullE
         return -1;
     const int index = BaseRenderer::FillRenderNode(queue, entry);
     RenderNode& node = queue.GetNode(index);
-    PageAllocatorBuffer& scratch = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
-    auto* data = static_cast<PatchNodeData*>(ReservePageBufferBytes(scratch, sizeof(PatchNodeData)));
+    auto* data = static_cast<PatchNodeData*>(ReserveNodeDrawData(queue, entry, index, sizeof(PatchNodeData)));
     if (data == nullptr)
-    {
-        queue.ReleaseNodeReferences(index);
         return -1;
-    }
     vertices->AddRef();
     indices->AddRef();
     const size_t indexBytes = indices->GetBuffer() != nullptr ? indices->GetBuffer()->size : 0;

@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
+#include "Runtime/Terrain/TerrainGLESTestSupport.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
@@ -42,26 +43,21 @@ TEST_P(TerrainDetailGLES, ABillboardQuadFacesTheCameraAndFadesBeyondTheDetailDis
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
     EnsureAllTypesInitialized();
-    BuiltinTextures builtins;
-    builtins.Create();
-    const bool ownsContext = gShaderPassContext == nullptr;
-    if (ownsContext)
-        ShaderPassContext::CreateGlobal();
+    TerrainGLESScene scene;
     const bool ownsPool = MeshIntermediateRenderer::GetPool() == nullptr;
     if (ownsPool)
         MeshIntermediateRenderer::CreatePool();
-    std::vector<int32_t> ids;
 
     std::string error;
     Shader* shader = LoadAuthoredShader("TerrainDetailBillboard", error);
     ASSERT_NE(nullptr, shader) << error;
-    ids.push_back(shader->GetInstanceID());
+    scene.ids.push_back(shader->GetInstanceID());
     ASSERT_TRUE(shader->IsSupported());
     Material* material = Material::CreateMaterial(shader, Material::kInternalHideFlags);
-    ids.push_back(material->GetInstanceID());
+    scene.ids.push_back(material->GetInstanceID());
 
     auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
-    ids.push_back(texture->GetInstanceID());
+    scene.ids.push_back(texture->GetInstanceID());
     texture->Reset();
     ASSERT_TRUE(texture->InitTexture(2, 2, 4, 0, 1));
     const ColorRGBA32 green(30, 200, 40, 255);
@@ -80,7 +76,7 @@ TEST_P(TerrainDetailGLES, ABillboardQuadFacesTheCameraAndFadesBeyondTheDetailDis
     // One quad, all four vertices at its foot (0, -0.5, 0); the corner offsets spread it half a unit either side and
     // one unit up: clip x -0.5 … 0.5, y -0.5 … 0.5.
     auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
-    ids.push_back(mesh->GetInstanceID());
+    scene.ids.push_back(mesh->GetInstanceID());
     mesh->Reset();
     const Vector3f positions[4] = {{0, -0.5f, 0}, {0, -0.5f, 0}, {0, -0.5f, 0}, {0, -0.5f, 0}};
     const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
@@ -143,11 +139,6 @@ TEST_P(TerrainDetailGLES, ABillboardQuadFacesTheCameraAndFadesBeyondTheDetailDis
 
     if (ownsPool)
         MeshIntermediateRenderer::DestroyPool();
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        if (Object* object = FindObjectInRegistry(*it))
-            DestroyAndFreeObject(object);
-    if (ownsContext)
-        ShaderPassContext::DestroyGlobal();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TerrainDetailGLES, ::testing::Values(2, 3),

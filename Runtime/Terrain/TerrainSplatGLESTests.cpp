@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/SplatMaterials.h"
+#include "Runtime/Terrain/TerrainGLESTestSupport.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
 #include "Testing/GLES/GLESTestDevice.h"
@@ -62,12 +63,7 @@ TEST_P(TerrainSplatGLES, TwoLayersOnTheControlMapsHalvesDrawEachHalfInItsLayersC
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
     EnsureAllTypesInitialized();
-    BuiltinTextures builtins;
-    builtins.Create();
-    const bool ownsContext = gShaderPassContext == nullptr;
-    if (ownsContext)
-        ShaderPassContext::CreateGlobal();
-    std::vector<int32_t> ids;
+    TerrainGLESScene scene;
 
     // The terrain's shader set as the built-in resources name it.
     ScriptMapper mapper(kMemTest);
@@ -76,7 +72,7 @@ TEST_P(TerrainSplatGLES, TwoLayersOnTheControlMapsHalvesDrawEachHalfInItsLayersC
         std::string error;
         Shader* shader = LoadAuthoredShader(file, error);
         ASSERT_NE(nullptr, shader) << error;
-        ids.push_back(shader->GetInstanceID());
+        scene.ids.push_back(shader->GetInstanceID());
         ASSERT_TRUE(shader->IsSupported()) << file;
         mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
     }
@@ -87,7 +83,7 @@ TEST_P(TerrainSplatGLES, TwoLayersOnTheControlMapsHalvesDrawEachHalfInItsLayersC
     // A flat 16 x 16 terrain: a red layer and a blue one, the control map's left column on the red, its right on
     // the blue.
     TerrainData& data = MakeTerrainData();
-    ids.push_back(data.GetInstanceID());
+    scene.ids.push_back(data.GetInstanceID());
     data.GetHeightmap().m_Levels = 0;
     data.GetHeightmap().CheckConsistency();
     SplatDatabase& splats = data.GetSplatDatabase();
@@ -98,11 +94,12 @@ TEST_P(TerrainSplatGLES, TwoLayersOnTheControlMapsHalvesDrawEachHalfInItsLayersC
     for (const ColorRGBA32& color : {red, blue})
     {
         SplatPrototype layer;
-        layer.texture = PPtr<Texture2D>(MakeTexture(ids, {color, color, color, color}).GetInstanceID());
+        layer.texture = PPtr<Texture2D>(MakeTexture(scene.ids, {color, color, color, color}).GetInstanceID());
         layer.tileSize = Vector2f(16.0f, 16.0f);
         splats.m_Splats.push_back(layer);
     }
-    splats.m_AlphaTextures.push_back(PPtr<Texture2D>(MakeTexture(ids, {left, right, left, right}).GetInstanceID()));
+    splats.m_AlphaTextures.push_back(
+        PPtr<Texture2D>(MakeTexture(scene.ids, {left, right, left, right}).GetInstanceID()));
 
     SplatMaterials materials(data.GetInstanceID(), 0, SplatMaterials::kDiffuseShaderSet, ColorRGBA32(), 0.0f);
     materials.FindShaders();
@@ -175,11 +172,6 @@ TEST_P(TerrainSplatGLES, TwoLayersOnTheControlMapsHalvesDrawEachHalfInItsLayersC
 
     SetManagerByIndex(ManagerContext::kScriptMapper, previousMapper);
     materials.DestroyMaterials();
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        if (Object* object = FindObjectInRegistry(*it))
-            DestroyAndFreeObject(object);
-    if (ownsContext)
-        ShaderPassContext::DestroyGlobal();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TerrainSplatGLES, ::testing::Values(2, 3),

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Graphics/BillboardAsset.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -50,6 +51,23 @@ inline TerrainData& MakeTerrainData()
     EnsureAllTypesInitialized();
     auto* data = static_cast<TerrainData*>(Object::Produce(&TypeOf::TerrainData, 0, kMemTest, kCreateObjectDefault));
     return *data;
+}
+
+// A billboard asset of one view whose cut-out is its whole width-by-height rectangle, `bottom` above its origin.
+inline BillboardAsset& MakeRectangleBillboardAsset(float width, float height, float bottom)
+{
+    auto& asset =
+        *static_cast<BillboardAsset*>(Object::Produce(&TypeOf::BillboardAsset, 0, kMemTest, kCreateObjectDefault));
+    dynamic_array<Vector4f> rectangles(kMemTest);
+    rectangles.push_back(Vector4f(0, 0, 1, 1));
+    dynamic_array<Vector2f> outline(kMemTest);
+    for (const Vector2f& corner : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
+        outline.push_back(corner);
+    dynamic_array<uint16_t> indices(kMemTest);
+    for (uint16_t index : {0, 1, 2, 0, 2, 3})
+        indices.push_back(index);
+    asset.SetGeometry(width, height, bottom, rectangles, outline, indices);
+    return asset;
 }
 
 // A 3D physics module that keeps a copy of the samples of every height field it is asked for.

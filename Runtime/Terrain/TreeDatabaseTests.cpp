@@ -35,17 +35,7 @@ TEST_F(TreeDatabaseTest, AnEmptyPrototypeListStillFlushesTheRenderers)
 int32_t MakeBillboardObject(std::vector<GameObject*>& objects, std::vector<int32_t>& objectIDs,
                             std::vector<int32_t>& assetIDs)
 {
-    auto& asset =
-        *static_cast<BillboardAsset*>(Object::Produce(&TypeOf::BillboardAsset, 0, kMemTest, kCreateObjectDefault));
-    dynamic_array<Vector4f> rectangles(kMemTest);
-    rectangles.push_back(Vector4f(0, 0, 1, 1));
-    dynamic_array<Vector2f> outline(kMemTest);
-    for (const Vector2f& corner : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
-        outline.push_back(corner);
-    dynamic_array<uint16_t> indices(kMemTest);
-    for (uint16_t index : {0, 1, 2, 0, 2, 3})
-        indices.push_back(index);
-    asset.SetGeometry(6.0f, 8.0f, 1.0f, rectangles, outline, indices);
+    BillboardAsset& asset = MakeRectangleBillboardAsset(6.0f, 8.0f, 1.0f);
     assetIDs.push_back(asset.GetInstanceID());
     GameObject& object = CreateGameObject("Far", {"Transform", "BillboardRenderer"});
     objects.push_back(&object);

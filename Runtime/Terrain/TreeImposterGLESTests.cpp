@@ -22,6 +22,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
+#include "Runtime/Terrain/TerrainGLESTestSupport.h"
 #include "Runtime/Terrain/TerrainTestSupport.h"
 #include "Runtime/Terrain/TreeBillboards.h"
 #include "Runtime/Terrain/TreeRenderer.h"
@@ -47,24 +48,19 @@ TEST_P(TreeImposterGLES, APrototypeIsDrawnIntoItsAreaOfTheAtlas)
 {
     GLESTestDevice device(GetParam());
     VANTO_REQUIRE_GLES_DEVICE(device);
-    BuiltinTextures builtins;
-    builtins.Create();
-    const bool ownsContext = gShaderPassContext == nullptr;
-    if (ownsContext)
-        ShaderPassContext::CreateGlobal();
-    std::vector<int32_t> ids;
+    TerrainGLESScene scene;
 
     std::string error;
     Shader* unlit = LoadAuthoredShader("Unlit", error);
     ASSERT_NE(nullptr, unlit) << error;
-    ids.push_back(unlit->GetInstanceID());
+    scene.ids.push_back(unlit->GetInstanceID());
     Material* bark = Material::CreateMaterial(unlit, Material::kInternalHideFlags);
-    ids.push_back(bark->GetInstanceID());
+    scene.ids.push_back(bark->GetInstanceID());
     bark->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.9f, 0.1f, 0.1f, 1.0f));
 
     // A card 2 wide and 2 high standing on its pivot, in both windings so that either side faces the camera.
     auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
-    ids.push_back(mesh->GetInstanceID());
+    scene.ids.push_back(mesh->GetInstanceID());
     mesh->Reset();
     const Vector3f positions[4] = {{-1, 0, 0}, {-1, 2, 0}, {1, 2, 0}, {1, 0, 0}};
     const float uvs[8] = {0, 0, 0, 1, 1, 1, 1, 0};
@@ -105,12 +101,6 @@ TEST_P(TreeImposterGLES, APrototypeIsDrawnIntoItsAreaOfTheAtlas)
         EXPECT_TRUE(NearRGB(border, 51, 51, 51, 2)) << "the texel before the area: " << std::hex << border;
         RenderTexture::SetActive(nullptr);
     }
-
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        if (Object* object = FindObjectInRegistry(*it))
-            DestroyAndFreeObject(object);
-    if (ownsContext)
-        ShaderPassContext::DestroyGlobal();
 }
 
 // A far tree drawn in its leaf's batch mesh of the billboard layout: the shader's tree variant spreads the quad along
@@ -120,32 +110,27 @@ TEST_P(TreeImposterGLES, AFarTreeIsABillboardShowingItsPrototype)
     GLESTestDevice device(GetParam());
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
-    BuiltinTextures builtins;
-    builtins.Create();
-    const bool ownsContext = gShaderPassContext == nullptr;
-    if (ownsContext)
-        ShaderPassContext::CreateGlobal();
+    TerrainGLESScene scene;
     const bool ownsPool = MeshIntermediateRenderer::GetPool() == nullptr;
     if (ownsPool)
         MeshIntermediateRenderer::CreatePool();
-    std::vector<int32_t> ids;
     ScriptMapper mapper(kMemTest);
     std::string error;
     for (const char* file : {"Unlit", "Billboard"})
     {
         Shader* shader = LoadAuthoredShader(file, error);
         ASSERT_NE(nullptr, shader) << error;
-        ids.push_back(shader->GetInstanceID());
+        scene.ids.push_back(shader->GetInstanceID());
         mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
     }
     mapper.GetShaders().RebuildNameIndex();
     Object* previousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
     SetManagerByIndex(ManagerContext::kScriptMapper, &mapper);
     Material* bark = Material::CreateMaterial(mapper.FindShader("Unlit"), Material::kInternalHideFlags);
-    ids.push_back(bark->GetInstanceID());
+    scene.ids.push_back(bark->GetInstanceID());
     bark->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.1f, 0.1f, 0.9f, 1.0f));
     auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
-    ids.push_back(mesh->GetInstanceID());
+    scene.ids.push_back(mesh->GetInstanceID());
     mesh->Reset();
     const Vector3f positions[4] = {{-1, 0, 0}, {-1, 2, 0}, {1, 2, 0}, {1, 0, 0}};
     const float uvs[8] = {0, 0, 0, 1, 1, 1, 1, 0};
@@ -217,11 +202,6 @@ TEST_P(TreeImposterGLES, AFarTreeIsABillboardShowingItsPrototype)
     SetManagerByIndex(ManagerContext::kScriptMapper, previousMapper);
     if (ownsPool)
         MeshIntermediateRenderer::DestroyPool();
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        if (Object* object = FindObjectInRegistry(*it))
-            DestroyAndFreeObject(object);
-    if (ownsContext)
-        ShaderPassContext::DestroyGlobal();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TreeImposterGLES, ::testing::Values(2, 3),

@@ -113,13 +113,10 @@ int FillTreeMeshNode(BaseRenderer& renderer, Mesh* mesh, RenderNodeQueue& queue,
     RenderNode& node = queue.GetNode(index);
     node.meshID = mesh->GetInstanceID();
     node.settings.staticBatchInfo = {0, 0};
-    PageAllocatorBuffer& scratch = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
-    auto* handles = static_cast<SharedMeshHandles*>(ReservePageBufferBytes(scratch, sizeof(SharedMeshHandles)));
+    auto* handles =
+        static_cast<SharedMeshHandles*>(ReserveNodeDrawData(queue, entry, index, sizeof(SharedMeshHandles)));
     if (handles == nullptr)
-    {
-        queue.ReleaseNodeReferences(index);
         return -1;
-    }
     new (handles) SharedMeshHandles();
     SharedMeshHandles::Acquire(*handles, *mesh, nullptr, 0);
     node.customData = handles;
@@ -263,25 +260,10 @@ int BillboardTreeInstanceRenderer::FillRenderNode(RenderNodeQueue& queue, Render
     if (asset == nullptr)
         return -1;
     const int index = BaseRenderer::FillRenderNode(queue, entry);
-    RenderNode& node = queue.GetNode(index);
-    PageAllocatorBuffer& scratch = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
-    auto* data = static_cast<BillboardNodeData*>(ReservePageBufferBytes(scratch, sizeof(BillboardNodeData)));
-    if (data == nullptr)
-    {
-        queue.ReleaseNodeReferences(index);
-        return -1;
-    }
-    BillboardRenderData& geometry = asset->GetRenderData();
-    geometry.AddRef();
     uint32_t phase = 0;
     std::memcpy(&phase, &m_WindPhase, sizeof(phase));
-    new (data) BillboardNodeData{&geometry, m_WidthScale, m_HeightScale, m_Rotation, phase};
-    node.customData = data;
-    node.drawCallback = &BillboardRenderNodeDraw;
-    node.batchedDrawCallback = &BillboardRenderNodeDrawList;
-    node.cleanupCallback = &BillboardRenderNodeRelease;
-    node.batchFlags = 1;
-    return index;
+    return AttachBillboardNodeData(queue, entry, index, asset->GetRenderData(), m_WidthScale, m_HeightScale, m_Rotation,
+                                   phase);
 }
 
 void BillboardTreeInstanceRenderer::PrepareWind()

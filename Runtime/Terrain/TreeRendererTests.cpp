@@ -93,18 +93,8 @@ protected:
             static_cast<MeshFilter*>(trunkObject.QueryComponentByType(&TypeOf::MeshFilter))->GetSharedMeshID());
         static_cast<Tree*>(AddComponentByClassName(trunkObject, "Tree", nullptr))->SetWindAsset(wind.GetInstanceID());
 
-        auto& asset =
-            *static_cast<BillboardAsset*>(Object::Produce(&TypeOf::BillboardAsset, 0, kMemTest, kCreateObjectDefault));
+        BillboardAsset& asset = MakeRectangleBillboardAsset(2.0f, 4.0f, 0.0f);
         m_ObjectIDs.push_back(asset.GetInstanceID());
-        dynamic_array<Vector4f> rectangles(kMemTest);
-        rectangles.push_back(Vector4f(0, 0, 1, 1));
-        dynamic_array<Vector2f> outline(kMemTest);
-        for (const Vector2f& corner : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
-            outline.push_back(corner);
-        dynamic_array<uint16_t> indices(kMemTest);
-        for (uint16_t index : {0, 1, 2, 0, 2, 3})
-            indices.push_back(index);
-        asset.SetGeometry(2.0f, 4.0f, 0.0f, rectangles, outline, indices);
         GameObject& far = CreateGameObject("Far", {"Transform", "BillboardRenderer"});
         m_TerrainObjects.push_back(&far);
         m_TerrainObjectIDs.push_back(far.GetInstanceID());

@@ -9,6 +9,21 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 
+// A program placing positions by the model-view-projection matrix and drawing each vertex's colour.
+inline constexpr const char* kGLESVertexColourText = R"(#version 100
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+attribute vec4 in_COLOR0;
+uniform mat4 glstate_matrix_mvp;
+varying vec4 vColor;
+void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; vColor = in_COLOR0; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 vColor;
+void main() { gl_FragColor = vColor; }
+#endif
+)";
+
 // A GLSL program compiled on a test's OpenGL ES device for its level, bound for the test's draws with the values
 // of `sheet` and the device's built-in ones as they are when Bind() is called; unbound and destroyed at the end.
 class GLESBoundProgram

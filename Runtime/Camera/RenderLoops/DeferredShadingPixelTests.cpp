@@ -524,6 +524,24 @@ protected:
         RecordProperty("worst", worst);
     }
 
+    // The legacy-deferred loop's lighting shader, the one the scene loaded.
+    void UseLegacyDeferredLighting()
+    {
+        m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
+            1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    }
+
+    // The authored depth-normals shader as the built-in one, kept among the scene's objects.
+    void UseDepthNormalsShader()
+    {
+        std::string error;
+        Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
+        ASSERT_NE(nullptr, depthNormals) << error;
+        m_Scene.objects.insert(m_Scene.objects.begin(), depthNormals);
+        m_Graphics.GetBuiltinShaderSettings(kBuiltinDepthNormals) = {
+            1, PPtr<ShaderReference>(depthNormals->GetInstanceID())};
+    }
+
     bool DeferredUsable() const
     {
         const GraphicsCaps& caps = GetGraphicsCaps();
@@ -851,8 +869,7 @@ TEST_P(DeferredShadingPixelTest, EachLoopDrawsALightsMapWhenItReachesTheLight)
     const ManagerScope builds(ManagerContext::kBuildSettings, &build);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
-        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    UseLegacyDeferredLighting();
     m_Quality.GetCurrent().shadows = 1;
     m_Quality.GetCurrent().shadowProjection = 1;
     Camera& camera = AddLitScene();
@@ -926,8 +943,7 @@ TEST_P(DeferredShadingPixelTest, ALocalLightsShadowDarkensTheGroundBehindABox)
     const ManagerScope builds(ManagerContext::kBuildSettings, &build);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
-        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    UseLegacyDeferredLighting();
     m_Quality.GetCurrent().shadows = 1;
     Camera& camera = AddLitScene();
     m_Sun->SetEnabled(false);
@@ -1013,8 +1029,7 @@ TEST_P(DeferredShadingPixelTest, ASoftShadowsEdgeBlendsBetweenLitAndShadowedGrou
     const ManagerScope builds(ManagerContext::kBuildSettings, &build);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
-        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    UseLegacyDeferredLighting();
     m_Quality.GetCurrent().shadows = 2;
     m_Quality.GetCurrent().shadowProjection = 1;
     Camera& camera = AddLitScene();
@@ -1085,14 +1100,8 @@ TEST_P(DeferredShadingPixelTest, TheDepthNormalsTextureCombinesTheDepthAndTheGBu
     ASSERT_TRUE(Start(device));
     if (!DeferredUsable())
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
-    std::string error;
-    Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
-    ASSERT_NE(nullptr, depthNormals) << error;
-    m_Scene.objects.insert(m_Scene.objects.begin(), depthNormals);
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinDepthNormals) = {1,
-                                                                 PPtr<ShaderReference>(depthNormals->GetInstanceID())};
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
-        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    ASSERT_NO_FATAL_FAILURE(UseDepthNormalsShader());
+    UseLegacyDeferredLighting();
     const DeferredCapsScope caps(true);
     const LegacyCapsScope legacy(true);
     ScopedLightColorSpace gamma(0);
@@ -1125,14 +1134,8 @@ TEST_P(DeferredShadingPixelTest, LeftoverForwardObjectsAreAddedToTheDepthNormals
     ASSERT_TRUE(Start(device));
     if (!DeferredUsable())
         GTEST_SKIP() << "the G-buffer needs ES 3, four colour targets and depth textures";
-    std::string error;
-    Shader* depthNormals = LoadAuthoredShader("Internal-DepthNormals", error);
-    ASSERT_NE(nullptr, depthNormals) << error;
-    m_Scene.objects.insert(m_Scene.objects.begin(), depthNormals);
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinDepthNormals) = {1,
-                                                                 PPtr<ShaderReference>(depthNormals->GetInstanceID())};
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
-        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    ASSERT_NO_FATAL_FAILURE(UseDepthNormalsShader());
+    UseLegacyDeferredLighting();
     const DeferredCapsScope caps(true);
     const LegacyCapsScope legacy(true);
     ScopedLightColorSpace gamma(0);
@@ -1176,8 +1179,7 @@ TEST_P(DeferredShadingPixelTest, ACameraDestroyedAtALoopEventEndsItsRenderCleanl
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
     m_Graphics.GetBuiltinShaderSettings(kBuiltinDeferredReflections) = {
         1, PPtr<ShaderReference>(m_Reflections->GetInstanceID())};
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
-        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    UseLegacyDeferredLighting();
     AddLitScene();
     m_Sun->SetShadows(1);
     Material& caster = MakeMaterial(m_Diffuse, {1, 1, 1, 1});
@@ -1391,8 +1393,7 @@ TEST_P(DeferredShadingPixelTest, EachPassDrawsWithTheObjectsProbesAndTheReflecti
     const LegacyCapsScope legacy(true);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
-        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    UseLegacyDeferredLighting();
     ReflectionProbeManager* manager = GetReflectionProbeManagerPtr();
     ASSERT_NE(nullptr, manager);
     Camera& camera = AddLitScene();
@@ -1572,8 +1573,7 @@ TEST_P(DeferredShadingPixelTest, TheSunsMapResolvedOnScreenShadesAsTheForwardIma
     const ManagerScope builds(ManagerContext::kBuildSettings, &build);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
-        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    UseLegacyDeferredLighting();
     m_Quality.GetCurrent().shadows = 1;
     m_Quality.GetCurrent().shadowProjection = 1;
     Camera& camera = AddLitScene();
@@ -1631,8 +1631,7 @@ TEST_P(DeferredShadingPixelTest, AStereoCameraDrawsTheSunsMapOnceWithTheCullsMat
     const ManagerScope builds(ManagerContext::kBuildSettings, &build);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
-        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    UseLegacyDeferredLighting();
     m_Quality.GetCurrent().shadows = 1;
     m_Quality.GetCurrent().shadowProjection = 1;
     Camera& camera = AddLitScene();
@@ -1726,8 +1725,7 @@ TEST_P(DeferredShadingPixelTest, TheLitSceneDrawnThroughTheLightBufferEqualsTheF
     const LegacyCapsScope caps(true);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
-        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    UseLegacyDeferredLighting();
     Camera& camera = AddLitScene();
     camera.SetRenderingPath(2);
     ASSERT_EQ(2, camera.CalculateRenderingPath());
@@ -1781,8 +1779,7 @@ TEST_P(DeferredShadingPixelTest, WithoutLightsAFakeLightBufferStandsInAndUnlitOb
     const LegacyCapsScope caps(true);
     ScopedLightColorSpace gamma(0);
     const ManagerScope settings(ManagerContext::kRenderSettings, &m_Settings);
-    m_Graphics.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting) = {
-        1, PPtr<ShaderReference>(m_Legacy->GetInstanceID())};
+    UseLegacyDeferredLighting();
     Camera& camera = AddLitScene();
     m_Sun->SetEnabled(false);
     Material& unlit = MakeMaterial(m_Unlit, {1.0f, 0.0f, 0.0f, 1.0f});
