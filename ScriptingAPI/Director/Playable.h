@@ -17,7 +17,9 @@ enum class PlayState : int32_t
 {
 };
 
-using PlayableArray = scriptrt::TypedArray<struct Playable>;
+// Declared first so the array names this value and not the engine's node class where both headers are seen.
+struct Playable;
+using PlayableArray = scriptrt::TypedArray<Playable>;
 
 struct Playable
 {
