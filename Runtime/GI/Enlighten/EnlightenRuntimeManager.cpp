@@ -149,6 +149,27 @@ template <typename Map> const Hash128& AddedSetHash(const Map& added, Hash128& c
     }
     return cached;
 }
+// Both sequences are in hash order: one walk finds the requested hashes the map lacks and the map's keys no
+// longer requested.
+template <typename Map>
+void DiffSortedKeys(const Map& current, const dynamic_array<Hash128>& requested, dynamic_array<Hash128>& added,
+                    dynamic_array<Hash128>& removed)
+{
+    auto entry = current.begin();
+    const Hash128* hash = requested.begin();
+    while (entry != current.end() || hash != requested.end())
+    {
+        if (entry == current.end() || (hash != requested.end() && HashLess(*hash, entry->first)))
+            added.push_back(*hash++);
+        else if (hash == requested.end() || HashLess(entry->first, *hash))
+            removed.push_back((entry++)->first);
+        else
+        {
+            ++entry;
+            ++hash;
+        }
+    }
+}
 } // namespace
 
 Hash128 HashSortedKeys(const Hash128* keys, size_t count)
@@ -439,20 +460,7 @@ void EnlightenRuntimeManager::SyncProbeSets(const dynamic_array<Hash128>& reques
         return;
     dynamic_array<Hash128> added(kMemTempAlloc);
     dynamic_array<Hash128> removed(kMemTempAlloc);
-    auto entry = m_AddedProbeSets.begin();
-    const Hash128* hash = requested.begin();
-    while (entry != m_AddedProbeSets.end() || hash != requested.end())
-    {
-        if (entry == m_AddedProbeSets.end() || (hash != requested.end() && HashLess(*hash, entry->first)))
-            added.push_back(*hash++);
-        else if (hash == requested.end() || HashLess(entry->first, *hash))
-            removed.push_back((entry++)->first);
-        else
-        {
-            ++entry;
-            ++hash;
-        }
-    }
+    DiffSortedKeys(m_AddedProbeSets, requested, added, removed);
     if (added.empty() && removed.empty())
         return;
     AddRemoveProbeSets(added, removed, table);
@@ -546,21 +554,7 @@ void EnlightenRuntimeManager::SyncSystems(const dynamic_array<Hash128>& requeste
         return;
     dynamic_array<Hash128> added(kMemTempAlloc);
     dynamic_array<Hash128> removed(kMemTempAlloc);
-    // Both sequences are in hash order: one walk finds what each lacks.
-    auto entry = m_AddedSystems.begin();
-    const Hash128* hash = requested.begin();
-    while (entry != m_AddedSystems.end() || hash != requested.end())
-    {
-        if (entry == m_AddedSystems.end() || (hash != requested.end() && HashLess(*hash, entry->first)))
-            added.push_back(*hash++);
-        else if (hash == requested.end() || HashLess(entry->first, *hash))
-            removed.push_back((entry++)->first);
-        else
-        {
-            ++entry;
-            ++hash;
-        }
-    }
+    DiffSortedKeys(m_AddedSystems, requested, added, removed);
     if (added.empty() && removed.empty())
         return;
     AddRemoveSystems(added, removed);
